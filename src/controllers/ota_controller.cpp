@@ -22,6 +22,21 @@ OtaController::OtaController(QObject* parent)
 
 OtaController::~OtaController() = default;
 
+OtaController* OtaController::openRegistered()
+{
+    auto& registry = Registry::instance();
+    if (auto* existing = registry.find<OtaController>())
+        return existing;
+    return registry.put(std::make_unique<OtaController>());
+}
+
+void OtaController::closeRegistered(OtaController* controller)
+{
+    auto& registry = Registry::instance();
+    if (controller && registry.find<OtaController>() == controller)
+        registry.remove<OtaController>();
+}
+
 void OtaController::onInit()
 {
     const QVariant argument = Router::arguments();

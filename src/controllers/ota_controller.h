@@ -34,6 +34,13 @@ public:
     explicit OtaController(QObject* parent = nullptr);
     ~OtaController() override;
 
+    // The controller of a page that lives in the registry for as long as the
+    // page: the one registered, else a new one put there (onInit runs).
+    static OtaController* openRegistered();
+    // The page went: the controller leaves the registry (onClose runs) when it
+    // is still the one registered.
+    static void closeRegistered(OtaController* controller);
+
     // Reads the route argument {"deviceId", "deviceName", "deviceVersion"};
     // a missing key, or an argument that is not such a map, gives empty texts.
     void onInit();

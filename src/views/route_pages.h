@@ -21,8 +21,11 @@
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/auth/register_mobile_page.h"
+#include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/ota/ota_view.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -43,7 +46,6 @@ CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
 CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
 CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
-CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
 
 // Whether a route argument carries a device record.
 bool hasDeviceArgument(const QVariant& argument);
@@ -74,5 +76,3 @@ private:
     };
 
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
-CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
-CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

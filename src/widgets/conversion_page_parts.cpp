@@ -1,5 +1,7 @@
 #include "widgets/conversion_page_parts.h"
 
+#include "platform/phone_services.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
@@ -95,21 +97,47 @@ void ConversionOptionCard::placeLines()
 namespace ConversionPageParts
 {
 
-QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey)
+Look desktopLook()
 {
-    outer->addWidget(new PageAppBar(tr_(titleKey), true, page));
+    return {};
+}
+
+Look mobileLook()
+{
+    Look look;
+    look.maxWidth = QWIDGETSIZE_MAX;
+    look.sideMargin = ScreenUtil::wPx(16);
+    look.bottomInset = PhoneServices::safeAreaInsets().bottom();
+    look.buttonHeight = qMax(kButtonHeight, ScreenUtil::hPx(40));
+    look.centredTitle = true;
+    look.equalButtons = true;
+    return look;
+}
+
+QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey, const Look& look)
+{
+    auto* bar = new PageAppBar(tr_(titleKey), true, page);
+    if (look.centredTitle) {
+        bar->centreTitle();
+        bar->handleBackKeysOf(page);
+    }
+    outer->addWidget(bar);
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 8, 20, 8);
+    centre->setContentsMargins(look.sideMargin, 8, look.sideMargin, 8);
     auto* body = new QWidget(content);
-    body->setMaximumWidth(640);
-    centre->addStretch(1);
+    body->setMaximumWidth(look.maxWidth);
+    // A column narrower than the page stands in its middle.
+    const bool bounded = look.maxWidth < QWIDGETSIZE_MAX;
+    if (bounded)
+        centre->addStretch(1);
     centre->addWidget(body, 100);
-    centre->addStretch(1);
+    if (bounded)
+        centre->addStretch(1);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
@@ -131,6 +159,18 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     return column;
 }
 
+QVBoxLayout* buildDevicePage(QWidget* page, const DeviceModel& device, const Look& look, QVBoxLayout** outer)
+{
+    page->setObjectName(QStringLiteral("page"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QVBoxLayout* column = buildFrame(page, layout, QStringLiteral("set_conversion_rules"), look);
+    column->addWidget(buildDeviceCard(device, column->parentWidget()));
+    *outer = layout;
+    return column;
+}
+
 QWidget* buildCard(QWidget* parent)
 {
     auto* card = new QWidget(parent);
@@ -139,13 +179,13 @@ QWidget* buildCard(QWidget* parent)
     return card;
 }
 
-QHBoxLayout* buildBottomBar(QWidget* page)
+QHBoxLayout* buildBottomBar(QWidget* page, const Look& look)
 {
     auto* bar = new QWidget(page);
     bar->setObjectName(QStringLiteral("saveBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 8, 20, 8);
+    row->setContentsMargins(look.sideMargin, 8, look.sideMargin, 8 + look.bottomInset);
     row->setSpacing(16);
     return row;
 }

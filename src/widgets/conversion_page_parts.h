@@ -58,15 +58,35 @@ inline constexpr int kButtonHeight = 36; // a bottom bar's buttons
 inline constexpr int kFieldHeight = 30; // a text field
 inline constexpr int kSpacing = 4; // between the cards of the column
 
-// The app bar with its back arrow, then a scrolling column at most 640 px wide
-// that fades in over 400 ms; returns the column's layout. The caller adds its
-// fixed bottom bar to `outer` afterwards.
-QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey);
+// What the two page sets change in the frame: the desktop centres the column
+// at most 640 px wide; the phone uses the full width with margins in design
+// units and keeps the bottom bar above the screen's bottom inset.
+struct Look {
+    int maxWidth = 640;
+    int sideMargin = 20;
+    int bottomInset = 0;
+    int buttonHeight = kButtonHeight;
+    bool centredTitle = false;
+    // The bottom bar's buttons share its width (else each is as wide as its
+    // label, spread across the bar).
+    bool equalButtons = false;
+};
+Look desktopLook();
+Look mobileLook();
+
+// The app bar with its back arrow, then a scrolling column (as wide as the
+// look allows) that fades in over 400 ms; returns the column's layout. The
+// caller adds its fixed bottom bar to `outer` afterwards.
+QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey, const Look& look = {});
+// The whole frame of a rule page for the device: "set_conversion_rules" over
+// the column, the device card first in it; returns the column and hands out
+// the page's outer layout, to which the caller adds its bottom bar.
+QVBoxLayout* buildDevicePage(QWidget* page, const DeviceModel& device, const Look& look, QVBoxLayout** outer);
 // A rounded card of the page's card colour.
 QWidget* buildCard(QWidget* parent);
 // The bar fixed under the scrolling column, holding the page's buttons in the
 // returned row; the bar is the row's parent widget.
-QHBoxLayout* buildBottomBar(QWidget* page);
+QHBoxLayout* buildBottomBar(QWidget* page, const Look& look = {});
 // "device_info" over the device's id and name (the name cut with an ellipsis).
 QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent);
 // A small accent icon before a bold title.

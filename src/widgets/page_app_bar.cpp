@@ -47,15 +47,36 @@ QString PageAppBar::title() const
     return m_title->text();
 }
 
+void PageAppBar::centreTitle()
+{
+    if (m_centred)
+        return;
+    m_centred = true;
+    m_title->setAlignment(Qt::AlignCenter);
+    // As wide as the back button, so the title stands in the middle of the bar.
+    auto* balance = new QWidget(this);
+    balance->setFixedWidth(m_back ? m_back->sizeHint().width() : 0);
+    layout()->addWidget(balance);
+}
+
+void PageAppBar::useHeaderColours()
+{
+    centreTitle();
+    m_headerColours = true;
+    applyTheme();
+}
+
 void PageAppBar::applyTheme()
 {
     m_appliedTheme = int(AppTheme::currentIsDark());
     const auto& e = AppThemeExtension::current();
+    const QColor background = m_headerColours ? e.headerBackgroundColor : e.cardBackgroundColor;
+    const QColor foreground = m_headerColours ? e.headerForegroundColor : e.textColor;
     setStyleSheet(QStringLiteral(
         "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: 18px; font-weight: 600; }")
-                      .arg(cssColor(e.cardBackgroundColor), cssColor(e.textColor)));
+                      .arg(cssColor(background), cssColor(foreground)));
     if (m_back)
-        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, e.textColor, 20));
+        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground, 20));
 }
 
 void PageAppBar::handleBackKeysOf(QWidget* page)

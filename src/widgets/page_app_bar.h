@@ -20,6 +20,10 @@ public:
     // (or on a child that leaves them unhandled) do what the back button
     // does. Only for a bar with a back button.
     void handleBackKeysOf(QWidget* page);
+    // The title centred between the back button and an equal space.
+    void centreTitle();
+    // The phone's look of some pages: the theme's header colours, the title centred.
+    void useHeaderColours();
 
 signals:
     void backRequested();
@@ -31,6 +35,8 @@ protected:
 private:
     void applyTheme();
     int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
+    bool m_headerColours = false;
+    bool m_centred = false;
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
     QWidget* m_backKeysPage = nullptr;

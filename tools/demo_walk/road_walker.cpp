@@ -5,7 +5,9 @@
 #include "app/startup.h"
 #include "controllers/cloud_records/cloud_can_data_controller.h"
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
+#include "controllers/d9_conversion_rule.h"
 #include "controllers/device_controller.h"
+#include "controllers/ota_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
 #include "controllers/panel/families/multimeter/h5_tabs_model.h"
@@ -16,6 +18,7 @@
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "controllers/tools/light_sense_controller.h"
+#include "models/conversion_rules.h"
 #include "models/device_model.h"
 #include "platform/phone_services.h"
 #include "platform/platform_utils.h"
@@ -23,6 +26,7 @@
 #include "platform/router.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/desktop_page_set.h"
@@ -33,6 +37,7 @@
 #include "views/mobile/ble_tool/ble_tool_parts.h"
 #include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
 #include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
+#include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
 #include "views/mobile/home/device_card_mobile.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/home_mobile_page.h"
@@ -40,6 +45,7 @@
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/light_sense/light_sense_view.h"
 #include "views/mobile/mobile_page_set.h"
+#include "views/mobile/ota/ota_view.h"
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/battery_pack/batt_series_settings_mobile_page.h"
@@ -52,12 +58,17 @@
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
+#include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
+#include "widgets/conversion_rules_page_body.h"
+#include "widgets/d9_conversion_rules_page_body.h"
+#include "widgets/ota_page_body.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -216,7 +227,8 @@ bool RoadWalker::walk()
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && openMobileTools() && mobileSignOut()
             && signIn() && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
-            && walkMobileA9Panel() && walkMobileMultimeters() && walkMobileBusTerminals();
+            && walkMobileA9Panel() && walkMobileMultimeters() && walkMobileMaintenancePages()
+            && walkMobileBusTerminals();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -657,6 +669,75 @@ bool RoadWalker::walkMobileMultimeters()
         return false;
     m_mobilePanels << m_deviceId;
     return true;
+}
+
+bool RoadWalker::walkMobileMaintenancePages()
+{
+    // The settings page of the panel, and the page one of its entries opens by its route.
+    const auto openFromSettings = [&](MobilePanelPage* page, const char* key, const char* route) {
+        if (QAbstractButton* settings = page->view()->button(QStringLiteral("other_settings")))
+            click(settings);
+        MobileOtherSettingsPage* list = nullptr;
+        if (!waitFor([&] { return (list = visibleChild<MobileOtherSettingsPage>(page, QString())); },
+                QStringLiteral("the settings page of %1 did not open").arg(m_deviceId)))
+            return false;
+        list->activate(QString::fromLatin1(key));
+        return waitFor(
+            [&] { return Router::currentRoute() == QLatin1String(route) && currentPage()->isVisible(); },
+            QStringLiteral("%1 of %2 did not open %3")
+                .arg(QLatin1String(key), m_deviceId, QLatin1String(route)));
+    };
+    const auto backToPanel = [&] {
+        return waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+            QStringLiteral("the page of %1 did not close").arg(m_deviceId));
+    };
+
+    MobilePanelPage* d9 = openMobileFamilyPanel(QStringLiteral("D9TransmitterPanelMobilePage"));
+    if (!d9 || !openFromSettings(d9, "set_conversion_rules", "/d9_set_conversion_rules"))
+        return false;
+    auto* rule = qobject_cast<D9SetConversionRulesMobilePage*>(currentPage());
+    if (!rule || !rule->body())
+        return fail(QStringLiteral("the D9 rule route showed no phone page"));
+    click(rule->body()->channelRow(true));
+    click(rule->body()->optionRow(D9ConversionRule::Range4To20mA));
+    rule->body()->converted1Field()->setText(QStringLiteral("0"));
+    rule->body()->converted2Field()->setText(QStringLiteral("100"));
+    rule->body()->decimalsField()->setText(QStringLiteral("1"));
+    rule->body()->unitField()->setText(QStringLiteral("%"));
+    shot(QStringLiteral("d9_conversion_rule"));
+    click(rule->body()->confirmButton()); // the device's acknowledgement closes the page
+    if (!backToPanel() || !mobileBackHome())
+        return false;
+
+    MobilePanelPage* h4 = openMobileFamilyPanel(QStringLiteral("MultimeterNolcdPanelMobilePage"));
+    if (!h4 || !openFromSettings(h4, "set_conversion_rules", "/set_conversion_rules"))
+        return false;
+    auto* stored = qobject_cast<SetConversionRulesMobilePage*>(currentPage());
+    if (!stored || !stored->body())
+        return fail(QStringLiteral("the conversion rule route showed no phone page"));
+    click(stored->body()->optionRow(11)); // 4-20mA
+    stored->body()->data2Field()->selectAll();
+    QTest::keyClicks(stored->body()->data2Field(), QStringLiteral("100"));
+    shot(QStringLiteral("conversion_rule"));
+    click(stored->body()->saveButton());
+    if (!backToPanel())
+        return false;
+    const auto record = StorageService::instance().getConversionRules(m_deviceId);
+    if (!record || ConversionRules::fromJson(*record).conversionCheck != 11)
+        return fail(QStringLiteral("the H4's conversion rule was not kept"));
+
+    // The firmware page, with the version the service offers for the H4.
+    if (!openFromSettings(h4, "firmware_update", "/ota_upgrade"))
+        return false;
+    auto* ota = qobject_cast<OtaView*>(currentPage());
+    if (!ota
+        || !waitFor(
+            [&] { return !ota->body()->showsSpinner() && !ota->controller()->latestVersion().isEmpty(); },
+            QStringLiteral("the firmware page of %1 got no version").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("ota_upgrade"));
+    Router::back();
+    return backToPanel() && mobileBackHome();
 }
 
 bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)

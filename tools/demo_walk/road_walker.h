@@ -85,6 +85,11 @@ public:
     // Mobile set: the H4's panel, its gear sheet and a new gear; the H5's
     // panel through each of its five tabs, a PWM and an output step sent.
     bool walkMobileMultimeters();
+    // Mobile set: from the D9's settings page its conversion rule page (a
+    // 4-20 mA rule written to the device), back home; from the H4's the
+    // stored conversion rule page (a range saved) and the firmware page with
+    // the service's version, back home.
+    bool walkMobileMaintenancePages();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit

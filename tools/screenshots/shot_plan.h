@@ -78,6 +78,7 @@ private:
     void captureMobileRelay(const QString& theme); // shot_plan_mobile_relay.cpp
     void captureMobileMultimeter(const QString& theme); // shot_plan_mobile_multimeter.cpp
     void captureMobileRecords(const QString& theme); // shot_plan_mobile_records.cpp
+    void captureMobileMaintenance(const QString& theme); // shot_plan_mobile_maintenance.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     // The D8 phone panel's hint bubble over a cell in alarm.
     void captureMobileBattHint(MobilePanelPage* panel, const QString& name);

@@ -23,7 +23,8 @@ bool ShotPlan::runMobile()
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
-        || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")) {
+        || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")
+        || only == QLatin1String("mobile_maintenance")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
@@ -38,6 +39,8 @@ bool ShotPlan::runMobile()
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_records")) {
                 captureMobileRecords(theme);
+            } else if (only == QLatin1String("mobile_maintenance")) {
+                captureMobileMaintenance(theme);
             } else if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
                 captureMobileCardMenu(theme);
@@ -79,6 +82,7 @@ bool ShotPlan::runMobile()
         captureMobilePanels(theme);
         captureMobileRecords(theme);
         captureMobileTools(theme);
+        captureMobileMaintenance(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

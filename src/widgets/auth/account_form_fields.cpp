@@ -446,7 +446,9 @@ void BusyButton::paintEvent(QPaintEvent*)
     // A full-size label is large text (bold, 19 px), which the card colour on
     // the accent reaches in the dark theme (3.2 : 1); in the light theme the
     // fill is darkened just as far as the label needs 3 : 1.
-    QColor bg = compact ? m_background : readableOn(m_background, fg, kLargeContrast);
+    // A label set below the full size reads as ordinary text: 4.5 : 1.
+    QColor bg = compact ? m_background
+                        : readableOn(m_background, fg, m_labelPx >= 19 ? kLargeContrast : kTextContrast);
     if (!isEnabled() && !m_busy)
         bg.setAlphaF(0.5);
     p.setPen(Qt::NoPen);
@@ -460,7 +462,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     }
     p.setPen(fg);
     QFont f = font();
-    f.setPixelSize(compact ? 12 : 19);
+    f.setPixelSize(compact ? 12 : m_labelPx);
     f.setWeight(compact ? QFont::Medium : QFont::Bold);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());

@@ -151,6 +151,9 @@ public:
     // Compact: the get-code button's small label and spinner. Unset, a button
     // 45 or more high is compact.
     void setCompact(bool compact) { m_compact = compact; }
+    // The full-size label's pixel size (19 unset); a smaller one darkens the
+    // fill as far as ordinary text needs.
+    void setLabelPixelSize(int px) { m_labelPx = px; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -164,6 +167,7 @@ private:
     QString m_label;
     QColor m_background;
     std::optional<bool> m_compact;
+    int m_labelPx = 19;
     bool m_busy = false;
     int m_timer = 0;
     int m_angle = 0;

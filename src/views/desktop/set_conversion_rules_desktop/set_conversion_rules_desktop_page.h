@@ -2,19 +2,11 @@
 
 #include "controllers/page_services.h"
 #include "models/conversion_rules.h"
-#include "models/device_model.h"
+#include "widgets/conversion_rules_page_body.h"
 
-#include <QCoro/QCoroTask>
-#include <QList>
 #include <QWidget>
 
-#include <optional>
-
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
+class ConversionRulesModel;
 
 // Page of route "/set_conversion_rules": the sensor or linear range a
 // multimeter's readings are converted by, kept per device on this computer.
@@ -27,42 +19,18 @@ class SetConversionRulesDesktopPage : public QWidget
 public:
     explicit SetConversionRulesDesktopPage(PageServices services, QWidget* parent = nullptr);
 
-    bool showsError() const { return !m_device.has_value(); }
-    const ConversionRules& workingCopy() const { return m_rules; }
+    bool showsError() const { return !m_body; }
+    const ConversionRules& workingCopy() const;
     // The option rows 0-11, the parameter card and its fields, the buttons.
-    QAbstractButton* optionRow(int index) const { return m_rows.value(index); }
-    QWidget* paramCard() const { return m_paramCard; }
-    QLineEdit* data1Field() const { return m_data1; }
-    QLineEdit* data2Field() const { return m_data2; }
-    QLineEdit* unitField() const { return m_unit; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
-protected:
-    void changeEvent(QEvent* e) override;
+    QAbstractButton* optionRow(int index) const { return m_body ? m_body->optionRow(index) : nullptr; }
+    QWidget* paramCard() const { return m_body ? m_body->paramCard() : nullptr; }
+    QLineEdit* data1Field() const { return m_body ? m_body->data1Field() : nullptr; }
+    QLineEdit* data2Field() const { return m_body ? m_body->data2Field() : nullptr; }
+    QLineEdit* unitField() const { return m_body ? m_body->unitField() : nullptr; }
+    QPushButton* saveButton() const { return m_body ? m_body->saveButton() : nullptr; }
+    QPushButton* cancelButton() const { return m_body ? m_body->cancelButton() : nullptr; }
 
 private:
-    void applyTheme();
-    QWidget* _buildSensorCard(int first, int last, QWidget* parent);
-    QWidget* _buildParamConfigCard(QWidget* parent);
-    QWidget* _buildParamInputRow(QWidget* parent);
-    QWidget* _buildBottomBar(QWidget* parent);
-    QCoro::Task<void> _save();
-
-    void select(int index);
-    void showSelection();
-
-    PageServices m_services;
-    std::optional<DeviceModel> m_device;
-    ConversionRules m_rules;
-    QList<QAbstractButton*> m_rows;
-    QWidget* m_paramCard = nullptr;
-    QLabel* m_paramChip = nullptr;
-    QLineEdit* m_data1 = nullptr;
-    QLineEdit* m_data2 = nullptr;
-    QLineEdit* m_unit = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_cancel = nullptr;
-    bool m_saving = false;
-    int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
+    ConversionRulesModel* m_model = nullptr;
+    ConversionRulesPageBody* m_body = nullptr;
 };

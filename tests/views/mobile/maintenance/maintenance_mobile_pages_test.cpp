@@ -1,0 +1,304 @@
+// The phone's firmware upgrade and conversion rule pages as real widgets on a
+// 375 x 812 screen: the upgrade of a simulated device through the service
+// stand-in and a real broker, the stored conversion rule, and the D9 rule
+// written to and read back from the device simulator.
+#include "controllers/conversion_rules_model.h"
+#include "controllers/d9_conversion_rules_model.h"
+#include "controllers/ota_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/screen_util.h"
+#include "services/mqtt_message_service.h"
+#include "support/coro.h"
+#include "support/live_peers.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
+#include "views/mobile/ota/ota_view.h"
+#include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
+#include "widgets/auth/account_form_fields.h"
+#include "widgets/conversion_page_parts.h"
+#include "widgets/conversion_rules_page_body.h"
+#include "widgets/d9_conversion_rules_page_body.h"
+#include "widgets/ota_page_body.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace maintenance_mobile_pages_test
+{
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kCellular = QStringLiteral("D5B1000001"); // a simulated collector, firmware "12"
+const QString kTransmitter = QStringLiteral("D9A1000001");
+const QString kMultimeter = QStringLiteral("H4A1000001");
+
+struct PhoneRouter : Router::Backend {
+    QVariant argument;
+    QString route;
+    int pops = 0;
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { ++pops; }
+    QString currentRoute() const override { return route; }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+// A field as the device reads it: ASCII text padded with 0x00 to 10 bytes.
+QByteArray field(const char* text)
+{
+    QByteArray f(text);
+    f.append(QByteArray(10 - f.size(), '\0'));
+    return f;
+}
+
+class MaintenancePages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        Router::setBackend(&router);
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        Registry::resetInstance();
+    }
+    void startPeers(bool simulator)
+    {
+        testsupport::LivePeers::Options o;
+        o.fakeService = true;
+        o.devices = { kCellular, kTransmitter };
+        o.deviceClient = true;
+        if (simulator)
+            o.simulatorRate = 0.2;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+    }
+    template <class Page> std::unique_ptr<Page> open(const QString& route, const QVariant& argument)
+    {
+        router.route = route;
+        router.argument = argument;
+        std::unique_ptr<Page> page;
+        if constexpr (std::is_constructible_v<Page, PageServices>)
+            page = std::make_unique<Page>(PageServices::fromRegistry());
+        else
+            page = std::make_unique<Page>();
+        page->resize(375, 812);
+        page->show();
+        return page;
+    }
+    static QVariant device(const QString& id, const char* model)
+    {
+        return QVariant::fromValue(DeviceModel(id, "Pump house", model));
+    }
+    static bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+    static void typeInto(QLineEdit* f, const QString& text)
+    {
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, text);
+    }
+    // Nothing of the page reaches past the phone's width.
+    static void expectFitsThePhone(QWidget* page)
+    {
+        for (auto* scroll : page->findChildren<QScrollArea*>())
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        for (auto* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->width() == 0)
+                continue;
+            const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+            EXPECT_LE(r.right(), 375) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
+    int toastCount(const char* key) const { return toasts.texts().count(tr_(key)); }
+
+    testsupport::LivePeers peers;
+    testsupport::ToastRecorder toasts;
+    PhoneRouter router;
+};
+
+TEST_F(MaintenancePages, TheUpgradeShowsEachPercentageAndAFailureGivesTheButtonBack)
+{
+    startPeers(true);
+    const QVariantMap argument { { "deviceId", kCellular }, { "deviceName", "Pump house" },
+        { "deviceVersion", "12" } };
+    auto page = open<OtaView>("/ota_upgrade", argument);
+    // The page runs the controller it registered.
+    ASSERT_NE(page->controller(), nullptr);
+    EXPECT_EQ(Registry::instance().find<OtaController>(), page->controller());
+    OtaPageBody* body = page->body();
+    ASSERT_TRUE(
+        waitUntil([&] { return !body->showsSpinner() && body->latestVersionValue()->text() == "13"; }));
+    ASSERT_TRUE(shown(body->upgradeButton()));
+    // Inset 40 from each side, 44 high, at the phone's design size.
+    EXPECT_EQ(body->upgradeButton()->height(), 44);
+    EXPECT_EQ(body->upgradeButton()->mapTo(page.get(), QPoint(0, 0)).x(), 16 + 40);
+    EXPECT_EQ(body->progressBar()->width(), 200);
+    expectFitsThePhone(page.get());
+
+    // 0, 35, 0: each percentage shows until the device gives up.
+    ASSERT_TRUE(peers.simulator().control("upgrade " + kCellular.toLatin1() + " fail"));
+    int seen35 = 0;
+    // The status line is the last field a percentage changes.
+    QObject::connect(page->controller(), &OtaController::promptTextChanged, page.get(), [&] {
+        if (page->controller()->progress() == 35) {
+            seen35 += body->progressBar()->value() == 35 && shown(body->progressBar())
+                && !shown(body->upgradeButton())
+                && body->promptLabel()->text() == tr_("upgrade_progress").replace("@progress", "35");
+        }
+    });
+    QTest::mouseClick(body->upgradeButton(), Qt::LeftButton);
+    const auto upgrade = peers.waitForCommand(kCellular, 0x0709);
+    ASSERT_TRUE(upgrade.has_value());
+    EXPECT_TRUE(upgrade->payload.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return body->promptLabel()->text() == tr_("upgrade_failed"); }));
+    EXPECT_EQ(seen35, 1);
+    EXPECT_FALSE(shown(body->progressBar()));
+    EXPECT_TRUE(shown(body->upgradeButton()));
+    EXPECT_FALSE(body->promptLabel()->property("done").toBool());
+
+    // Closing the page removes its controller from the registry.
+    page.reset();
+    EXPECT_EQ(Registry::instance().find<OtaController>(), nullptr);
+}
+
+TEST_F(MaintenancePages, AFailedVersionQueryOffersNothingAndARegisteredControllerIsUsed)
+{
+    startPeers(false);
+    peers.fake().service().addFault({ .path = "/device/version", .status = 500 });
+    router.argument = QVariantMap { { "deviceId", kCellular }, { "deviceVersion", "12" } };
+    auto* registered = Registry::instance().put(std::make_unique<OtaController>());
+    auto page = open<OtaView>("/ota_upgrade", router.argument);
+    EXPECT_EQ(page->controller(), registered);
+    ASSERT_TRUE(waitUntil([&] { return toasts.toasts.size() == 1; }));
+    EXPECT_TRUE(toasts.toasts[0].second.startsWith(tr_("fetch_version_info_failed") + ": "));
+    ASSERT_TRUE(waitUntil([&] { return !page->body()->showsSpinner(); }));
+    EXPECT_EQ(page->body()->latestVersionValue()->text(), tr_("loading"));
+    EXPECT_FALSE(shown(page->body()->updateCard()));
+    EXPECT_FALSE(shown(page->body()->upgradeButton()));
+    EXPECT_FALSE(shown(page->body()->promptLabel()));
+}
+
+TEST_F(MaintenancePages, TheConversionRuleIsSavedFromThePhoneAndCancelKeepsTheStoredOne)
+{
+    testsupport::TempStorage store;
+    runTask(store.storage().init());
+    auto page = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+    ASSERT_FALSE(page->showsError());
+    ConversionRulesPageBody* body = page->body();
+    QTest::mouseClick(body->optionRow(11), Qt::LeftButton); // 4-20mA
+    ASSERT_TRUE(waitUntil([&] { return shown(body->paramCard()) && body->paramCard()->height() > 0; }));
+    typeInto(body->data1Field(), "0");
+    typeInto(body->data2Field(), "1e2");
+    typeInto(body->unitField(), "°C");
+    ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+    expectFitsThePhone(page.get());
+    QTest::mouseClick(body->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.pops == 1; }));
+    EXPECT_EQ(toastCount("saved"), 1);
+    ConversionRules expected;
+    expected.conversionCheck = 11;
+    expected.conversionList[5] = { 0, 100, QStringLiteral("°C") };
+    const auto stored = [&] {
+        return ConversionRules::fromJson(
+            store.storage().getConversionRules(kMultimeter).value_or(nlohmann::json()));
+    };
+    EXPECT_EQ(stored(), expected);
+
+    // Reopened: the stored rule shows; edits dropped by cancel leave it.
+    page = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+    body = page->body();
+    EXPECT_TRUE(body->optionRow(11)->isChecked());
+    EXPECT_EQ(body->data2Field()->text(), "100.0");
+    typeInto(body->data2Field(), "5");
+    QTest::mouseClick(body->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(router.pops, 2);
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTheNextOpening)
+{
+    startPeers(true);
+    int replies = 0;
+    Subscription heard = peers.mqtt().getParameterStream(kTransmitter)->listen([&](const QVariantMap& m) {
+        replies += m.value("type").toString() == QLatin1String("d9Params");
+    });
+    auto page = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", device(kTransmitter, "D9"));
+    ASSERT_FALSE(page->showsError());
+    ASSERT_TRUE(waitUntil([&] { return replies == 1; })); // the simulator answered the opening query
+    D9ConversionRulesPageBody* body = page->body();
+
+    QTest::mouseClick(body->channelRow(true), Qt::LeftButton);
+    QTest::mouseClick(body->optionRow(D9ConversionRule::Range4To20mA), Qt::LeftButton);
+    EXPECT_TRUE(body->measured1Field()->isReadOnly());
+    typeInto(body->converted1Field(), "0");
+    typeInto(body->converted2Field(), "100");
+    typeInto(body->decimalsField(), "1");
+    typeInto(body->unitField(), "%");
+    ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+    expectFitsThePhone(page.get());
+    // Each button's label (15 px, bold) fits inside it.
+    for (QPushButton* b : { static_cast<QPushButton*>(body->queryButton()),
+             static_cast<QPushButton*>(body->confirmButton()) }) {
+        QFont painted = b->font();
+        painted.setPixelSize(15);
+        painted.setBold(true);
+        EXPECT_LT(QFontMetrics(painted).horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+    }
+    QTest::mouseClick(body->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(body->confirmButton()->isEnabled());
+
+    const auto write = peers.waitForCommand(kTransmitter, 0x1301);
+    ASSERT_TRUE(write.has_value());
+    EXPECT_EQ(write->payload,
+        QByteArray::fromHex("ffff01") + field("4000") + field("20000") + field("0") + field("100")
+            + QByteArray::fromHex("0125"));
+    ASSERT_TRUE(waitUntil([&] { return router.pops == 1; })); // acknowledged: the page closes
+    EXPECT_EQ(toastCount("settings_saved"), 1);
+
+    // The next opening reads the rule the simulator now keeps.
+    page = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", device(kTransmitter, "D9"));
+    body = page->body();
+    ASSERT_TRUE(waitUntil([&] { return replies == 2; }));
+    const D9ConversionRule::Form form = page->model()->form();
+    EXPECT_TRUE(form.isCurrent);
+    EXPECT_EQ(form.option, D9ConversionRule::Range4To20mA);
+    EXPECT_TRUE(body->optionRow(D9ConversionRule::Range4To20mA)->isChecked());
+    EXPECT_EQ(body->measured1Field()->text(), "4");
+    EXPECT_EQ(body->measured2Field()->text(), "20");
+    EXPECT_EQ(body->converted2Field()->text(), "100");
+    EXPECT_EQ(body->decimalsField()->text(), "1");
+    EXPECT_EQ(body->unitField()->text(), "%");
+}
+
+TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
+{
+    auto plain = open<SetConversionRulesMobilePage>("/set_conversion_rules", QVariant());
+    auto d9 = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", QVariant());
+    EXPECT_TRUE(plain->showsError());
+    EXPECT_TRUE(d9->showsError());
+    EXPECT_EQ(d9->model(), nullptr);
+}
+
+} // namespace
+
+} // namespace maintenance_mobile_pages_test
