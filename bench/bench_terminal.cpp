@@ -24,6 +24,7 @@
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/uart_receive_view.h"
@@ -31,6 +32,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -170,6 +173,49 @@ void BM_UartReceiveBoxRedrawSpacedHex(benchmark::State& state)
 }
 BENCHMARK(BM_UartReceiveBoxRedrawSpacedHex)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+// The area every paint event asked for, in pixels, by the painted widget's
+// class and name (CORVANE_BENCH_PAINTS=1 prints the largest at the end).
+class PaintArea : public QObject
+{
+public:
+    PaintArea() { qApp->installEventFilter(this); }
+    ~PaintArea() override { qApp->removeEventFilter(this); }
+    double pixels() const { return m_pixels; }
+    void print() const
+    {
+        if (qEnvironmentVariableIntValue("CORVANE_BENCH_PAINTS") == 0)
+            return;
+        QList<std::pair<double, QString>> rows;
+        for (auto it = m_byWidget.cbegin(); it != m_byWidget.cend(); ++it)
+            rows.append({ it.value(), it.key() });
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (qsizetype i = 0; i < rows.size() && i < 15; ++i)
+            fprintf(stderr, "%12.0f px  %s\n", rows[i].first, qPrintable(rows[i].second));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            double area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += double(r.width()) * double(r.height());
+            m_pixels += area;
+            QObject* named = watched;
+            if (named->objectName() == QLatin1String("qt_scrollarea_viewport") && named->parent())
+                named = named->parent();
+            m_byWidget[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
+                + named->objectName()]
+                += area;
+        }
+        return false;
+    }
+
+private:
+    double m_pixels = 0;
+    QHash<QString, double> m_byWidget;
+};
+
 double threadCpuSeconds()
 {
     timespec t {};
@@ -252,8 +298,11 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double uiCpuStart = threadCpuSeconds();
+        auto* cells = qobject_cast<CachedTextDelegate*>(can.frameTable()->itemDelegate());
+        const qint64 cellsBefore = cells ? cells->cachedDraws() : 0;
         benchsupport::LoopLagProbe probe(clock);
         probe.start();
+        PaintArea painted;
         double rssPeak = rssStart;
         double rssAtBound = 0;
         QTimer memory;
@@ -276,6 +325,10 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         state.counters["serial_bytes_per_s"] = double(uart.terminal().rxCount() - rxBefore) / elapsed;
         state.counters["can_frames_per_s"] = double(can.terminal().rxCount() - framesBefore) / elapsed;
         state.counters["serial_cache_kib"] = double(uart.terminal().cache().bytes()) / 1024.0;
+        state.counters["painted_mpx_per_s"] = painted.pixels() / 1e6 / elapsed;
+        state.counters["can_cells_drawn_per_s"]
+            = cells ? double(cells->cachedDraws() - cellsBefore) / elapsed : 0;
+        painted.print();
         probe.report(state);
         state.counters["rss_start_mib"] = rssStart;
         state.counters["rss_peak_mib"] = rssPeak;
