@@ -1,5 +1,6 @@
 #include "widgets/cloud_history/history_daily_chart.h"
 
+#include "platform/screen_util.h"
 #include "widgets/app_theme.h"
 
 #include <QDebug>
@@ -37,10 +38,11 @@ std::optional<QDate> lenientDate(const QString& text)
 class DailyCanvas : public QWidget
 {
 public:
-    DailyCanvas(const DailyChartData& data, const bool& dateAxis, QWidget* parent)
+    DailyCanvas(const DailyChartData& data, const bool& dateAxis, const int& phoneLift, QWidget* parent)
         : QWidget(parent)
         , m_data(data)
         , m_dateAxis(dateAxis)
+        , m_phoneLift(phoneLift)
     {
     }
 
@@ -61,6 +63,18 @@ protected:
         for (const DailyChartPoint& pt : m_data.points) {
             const double v = pt.count > 0 ? double(pt.count) : 0;
             columns.append({ v, dailyColumnLabel(v), pt.label });
+        }
+        if (m_phoneLift >= 0) {
+            // On the page gradient: white at 40 % columns, white counts and
+            // the days at 50 %.
+            paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
+                HistoryColumnStyle { .share = 0.8,
+                    .fontPx = ScreenUtil::spPx(10),
+                    .column = QColor(255, 255, 255, 102),
+                    .text = Qt::white,
+                    .labelLift = double(m_phoneLift),
+                    .category = QColor(255, 255, 255, 128) });
+            return;
         }
         QColor column = ext.accentColor;
         column.setAlphaF(0.6f);
@@ -112,6 +126,7 @@ private:
 
     const DailyChartData& m_data;
     const bool& m_dateAxis;
+    const int& m_phoneLift;
 };
 
 }
@@ -165,6 +180,7 @@ QList<QList<QRectF>> historyColumnLabelRects(const QRectF& area, const QList<His
                 = columnBar(plot, columns.size(), i, values.size(), k, values[k], top, style.share);
             const double w = metrics.horizontalAdvance(label) + 2;
             QRectF r(bar.center().x() - w / 2, std::min(bar.top() + 1, plot.bottom() - kLine), w, kLine);
+            r.moveTop(std::max(r.top() - style.labelLift, area.top()));
             if (collides(r)) {
                 // Just above the highest text it touches.
                 double above = r.top();
@@ -217,7 +233,7 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             p.setPen(style.text);
             p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
         }
-        p.setPen(style.text);
+        p.setPen(style.category.isValid() ? style.category : style.text);
         p.drawText(
             QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
     }
@@ -253,22 +269,11 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("historyDailyChart"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    QColor strip = ext.accentColor;
-    strip.setAlphaF(0.05f);
-    setFixedHeight(kStripHeight);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setStyleSheet(QStringLiteral(
-        "#historyDailyChart { background: %1; border-radius: 8px; }"
-        " #historyDailyChart > QWidget { background: transparent; }"
-        " QScrollBar:horizontal { height: 6px; background: transparent; }"
-        " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
-                      .arg(cssColor(strip), cssColor(ext.accentColor)));
-    m_canvas = new DailyCanvas(m_data, m_dateAxis, this);
+    restyle();
+    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, this);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
@@ -276,16 +281,53 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     viewport()->installEventFilter(this);
 }
 
+void HistoryDailyChart::restyle()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const bool phone = hasPhoneForm();
+    QColor strip = ext.accentColor;
+    strip.setAlphaF(phone ? 0.2f : 0.05f);
+    setFixedHeight(phone ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight);
+    setHorizontalScrollBarPolicy(phone ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    setStyleSheet(QStringLiteral(
+        "#historyDailyChart { background: %1; border-radius: 8px; }"
+        " #historyDailyChart > QWidget { background: transparent; }"
+        " QScrollBar:horizontal { height: 6px; background: transparent; }"
+        " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                      .arg(cssColor(strip), cssColor(ext.accentColor)));
+}
+
+void HistoryDailyChart::setPhoneForm(int height, int labelLift)
+{
+    m_phoneHeight = height;
+    m_phoneLift = std::max(labelLift, 0);
+    restyle();
+    setViewportMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    setStats({});
+}
+
+int HistoryDailyChart::dayWidth() const
+{
+    return hasPhoneForm() ? ScreenUtil::wPx(50) : kDayWidth;
+}
+
 void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
 {
     m_data = buildDailyChartData(stats);
     setVisible(!m_data.points.isEmpty());
-    m_canvas->setFixedSize(int(m_data.points.size()) * kDayWidth, kStripHeight - 6);
+    const int days = int(m_data.points.size());
+    m_canvas->setFixedSize(
+        days * dayWidth(), hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
     m_canvas->update();
-    if (m_data.points.size() > 7) {
-        // The newest day in view once the new width is laid out.
-        QTimer::singleShot(
-            0, this, [this] { horizontalScrollBar()->setValue(horizontalScrollBar()->maximum()); });
+    if (days > 7) {
+        // The newest days in view once the new width is laid out: the
+        // desktop's end, the phone's last seven.
+        QTimer::singleShot(0, this, [this, days] {
+            QScrollBar* bar = horizontalScrollBar();
+            bar->setValue(
+                hasPhoneForm() ? std::min((days - 7) * dayWidth(), bar->maximum()) : bar->maximum());
+        });
     }
 }
 
