@@ -452,8 +452,14 @@ void CloudHistoryMobilePage::showSaveDialog(const QString& path)
     auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     keep(dialog);
+    m_saveDialog = dialog;
     dialog->open();
-    emit fileSaved(path, dialog);
+    emit fileSaved(path);
+}
+
+MobileSaveDialog* CloudHistoryMobilePage::saveDialog() const
+{
+    return static_cast<MobileSaveDialog*>(m_saveDialog.data());
 }
 
 void CloudHistoryMobilePage::keep(QDialog* dialog)

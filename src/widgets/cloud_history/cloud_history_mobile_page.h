@@ -71,6 +71,8 @@ public:
     QLabel* storageTermLabel() const { return m_term; }
     QLabel* totalLabel() const { return m_total; }
     QLabel* storedPeriodLabel() const { return m_period; }
+    // The dialog of the last save, while it is open.
+    MobileSaveDialog* saveDialog() const;
     // A control of the normal bar or of the full-screen bar, by its tooltip
     // key ("file_list", "save_to_file", "quick_to_top", "fullscreen",
     // "exit_fullscreen") or a toggle segment ("waveform_chart",
@@ -97,8 +99,8 @@ public:
     HistoryDeleteDialog* showDeleteDialog();
 
 signals:
-    // A file was written and its dialog shown.
-    void fileSaved(const QString& path, MobileSaveDialog* dialog);
+    // A file was written and its dialog (saveDialog()) shown.
+    void fileSaved(const QString& path);
     // The chart was started afresh by scrollToTop.
     void chartRenewed();
 
@@ -141,6 +143,7 @@ private:
     QList<QAbstractButton*> m_controls[2];
     MobileFileSheet* m_files = nullptr;
     QList<QPointer<QDialog>> m_dialogs;
+    QPointer<QDialog> m_saveDialog;
     int m_mode = 0;
     bool m_fullscreen = false;
 };
