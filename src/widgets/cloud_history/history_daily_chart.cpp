@@ -3,36 +3,21 @@
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace
 {
 
 constexpr int kDayWidth = 70;
 constexpr int kStripHeight = 80;
-
-std::optional<QDate> lenientDate(const QString& text)
-{
-    static const QRegularExpression numbers(
-        QStringLiteral("^\\s*(\\d{1,4})\\D+(\\d{1,2})\\D+(\\d{1,2})\\s*$"));
-    const auto m = numbers.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
-    // Month and day run over as a calendar does (month 13: January of the next year).
-    return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-}
 
 // Paints the columns, their labels and the day labels.
 class DailyCanvas : public QWidget
@@ -239,32 +224,6 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
     }
 }
 
-DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats)
-{
-    DailyChartData out;
-    for (const DailyStat& s : stats) {
-        const std::optional<QDate> date = lenientDate(s.statDate);
-        if (!date || !date->isValid()) {
-            qDebug().noquote() << QString::fromUtf8("日期解析失败: ") + s.statDate + QStringLiteral(", ")
-                    + QStringLiteral("not a yyyy-MM-dd date");
-            continue;
-        }
-        out.points.append({ s.recordCount, date->toString(QStringLiteral("MM-dd")), *date });
-        out.largest = std::max(out.largest, s.recordCount);
-    }
-    return out;
-}
-
-QString dailyColumnLabel(double value)
-{
-    if (value <= 0.1)
-        return {};
-    const qint64 n = qint64(value);
-    if (n < 1000)
-        return QString::number(n);
-    return QString::number(double(n) / 1000.0, 'f', 1) + QStringLiteral("K+");
-}
-
 HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -320,13 +279,13 @@ void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
     m_canvas->setFixedSize(
         days * dayWidth(), hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
     m_canvas->update();
-    if (days > 7) {
+    if (m_data.jumpsToNewest()) {
         // The newest days in view once the new width is laid out: the
         // desktop's end, the phone's last seven.
-        QTimer::singleShot(0, this, [this, days] {
+        QTimer::singleShot(0, this, [this] {
             QScrollBar* bar = horizontalScrollBar();
-            bar->setValue(
-                hasPhoneForm() ? std::min((days - 7) * dayWidth(), bar->maximum()) : bar->maximum());
+            bar->setValue(hasPhoneForm() ? std::min(m_data.firstShownColumn() * dayWidth(), bar->maximum())
+                                         : bar->maximum());
         });
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/cloud_history/history_records.h"
+#include "controllers/cloud_history/history_daily_data.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,19 +12,6 @@
 
 #include <utility>
 #include <vector>
-
-struct DailyChartPoint {
-    qint64 count = 0;
-    QString label; // "MM-dd"
-    QDate date = {};
-};
-
-struct DailyChartData {
-    QList<DailyChartPoint> points;
-    qint64 largest = 1; // the greatest count, at least 1
-    // The top of the value axis: largest × 1.3 below 1000, × 1.2 from 1000 on.
-    double axisMax() const { return double(largest) * (largest < 1000 ? 1.3 : 1.2); }
-};
 
 class QPainter;
 
@@ -63,15 +50,6 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
 // the floor) goes just above that one, and is left out when it would still touch another or leave the area.
 QList<QList<QRectF>> historyColumnLabelRects(const QRectF& area, const QList<HistoryColumn>& columns,
     double top, const HistoryColumnStyle& style, QFont font);
-
-// The columns of the days, in list order. A date is read leniently: three
-// numbers in its three places make a calendar date however they overflow
-// (month 13 runs into the next year); a text without them costs only its own
-// column ("日期解析失败: " on the debug console).
-DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats);
-// The label over a column: none at or below 0.1, the count below 1000,
-// else thousands with one decimal and "K+".
-QString dailyColumnLabel(double value);
 
 // The daily record chart of the desktop top bar: 70 px per day in a strip 80
 // px high that scrolls sideways (by its bar or a drag), brought to the newest

@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_statistics_card.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_statistics_rows.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_phase_statistics.h"
@@ -14,31 +15,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace
 {
 const char* const kFigureKeys[3] = { "min_value", "avg_value", "max_value" };
 constexpr int kSideBySideWidth = 480;
-
-// What follows a series' figures: the family's fixed unit, or the unit the
-// newest reading of the series came in.
-QString statisticsSuffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& rows)
-{
-    if (series < 0 || series >= family.seriesCount())
-        return {};
-    const HistoryValueColumn& column = family.values[series];
-    if (!column.statisticsRowUnit)
-        return column.statisticsSuffix;
-    for (const HistoryRow& row : rows) {
-        if (std::isnan(row.values[series]))
-            continue;
-        const QString unit = row.seriesUnits.value(series);
-        return unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
-    }
-    return {};
-}
 
 // A figure's label, dimmed but readable on its card's tint of the colour.
 QColor dimLabelOn(const QColor& color)
@@ -364,26 +346,24 @@ void HistoryStatisticsCard::refreshTabs()
 {
     const HistoryFamily& family = m_controller.family();
     const int selected = m_controller.selectedChannel();
+    const QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(m_controller);
     if (selected == family.energyTabIndex()) {
         m_tabStack->setCurrentIndex(1);
-        const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
         for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
-            const CloudHistoryController::EnergyStats e
-                = k < energy.size() ? energy[k] : CloudHistoryController::EnergyStats {};
-            const QString unit = QLatin1Char(' ') + family.energyTabAt(selected)->unit;
-            m_energyValues[k][0]->setText(e.start + unit);
-            m_energyValues[k][1]->setText(e.end + unit);
-            m_energyValues[k][2]->setText(e.accumulated + unit);
+            const HistoryStatisticsRow row = k < rows.size()
+                ? rows[k]
+                : HistoryStatisticsRows::energyRow({}, family.energyTabAt(selected)->unit);
+            for (int i = 0; i < 3; ++i)
+                m_energyValues[k][size_t(i)]->setText(row.values[size_t(i)]);
         }
         return;
     }
     m_tabStack->setCurrentIndex(0);
-    const QList<int> series = family.tabSeries(selected);
     const HistoryQuantityTab& tab = family.tabs[std::clamp(selected, 0, int(family.tabs.size()) - 1)];
     for (qsizetype k = 0; k < m_figures.size(); ++k) {
-        const int index = series.value(k, -1);
-        const HistoryStats st = m_controller.statistics(index);
-        const QColor color = index >= 0 ? QColor::fromRgba(family.values[index].argb) : QColor(0xFF2196F3);
+        const HistoryStatisticsRow row
+            = k < rows.size() ? rows[k] : HistoryStatisticsRows::seriesRow(m_controller, -1);
+        const QColor color = QColor::fromRgba(row.argb);
         if (k < m_blockFrames.size())
             m_blockFrames[k]->setStyleSheet(
                 QStringLiteral(
@@ -391,25 +371,24 @@ void HistoryStatisticsCard::refreshTabs()
                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
         std::array<Figure, 3>& f = m_figures[k];
         QLabel* title = m_blockTitles.value(k);
-        title->setText(tr_(tab.seriesKeys.value(k)));
+        title->setText(k < rows.size() ? row.name : tr_(tab.seriesKeys.value(k)));
         title->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                 .arg(cssColor(color)));
-        const QString suffix = statisticsSuffixOf(family, index, m_controller.dataList());
-        const QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
-        QString subs[3] = { st.minTime, QString(), st.maxTime };
         for (int i = 0; i < 3; ++i) {
-            // A narrow card shows a time's date above its clock.
+            // "--" means no second line; a narrow card shows a time's date
+            // above its clock.
+            QString sub = row.times[size_t(i)] == QLatin1String("--") ? QString() : row.times[size_t(i)];
             if (m_narrow)
-                subs[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
-            f[i].value->setText(values[i]);
+                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            f[i].value->setText(row.values[size_t(i)]);
             f[i].card->setStyleSheet(
                 QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
                     .arg(HistoryStyle::alpha(color, 0.08)));
             f[i].value->setStyleSheet(
                 QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                     .arg(cssColor(color)));
-            f[i].sub->setText(subs[i]);
+            f[i].sub->setText(sub);
             // The average has no time line.
             f[i].sub->setVisible(i != 1);
         }
@@ -418,13 +397,7 @@ void HistoryStatisticsCard::refreshTabs()
 
 void HistoryStatisticsCard::refresh()
 {
-    // A toggle family counts the rows of the query; a one-series family its series.
-    const QString count = m_controller.family().poolsTabs()
-            || m_controller.family().statCount == HistoryFamily::StatCount::PooledPoints
-        ? m_controller.statCount()
-        : m_controller.family().hasChannelToggle() ? QString::number(m_controller.dataList().size())
-                                                   : m_controller.statistics(0).count;
-    m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
+    m_count->setText(HistoryStatisticsRows::countText(m_controller));
     const HistoryFamily& family = m_controller.family();
     if (m_phaseTable)
         return; // it follows the controller itself
@@ -432,42 +405,27 @@ void HistoryStatisticsCard::refresh()
         refreshTabs();
         return;
     }
-    const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
     // By tab: one row, showing the selected tab's figures in its colour.
     const int selected = m_controller.selectedChannel();
     if (family.statisticsByTab)
         showTab(selected == family.energyTabIndex() ? -1 : selected);
     else if (m_largeRow)
         sizeLargeFigures();
-    for (qsizetype s = 0; s < m_figures.size(); ++s) {
-        const int tab = family.statisticsByTab ? selected : int(s);
-        const HistoryStats st = m_controller.statistics(tab);
-        const QString suffix = statisticsSuffixOf(family, tab, m_controller.dataList());
-        QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
-        QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
-        if (tab >= family.seriesCount() && family.energyTab) {
-            // The energy row: oldest, newest and used, without second lines.
-            const qsizetype e = tab - family.seriesCount();
-            const CloudHistoryController::EnergyStats texts
-                = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
-            const QString unit = QLatin1Char(' ') + family.energyTab->unit;
-            values[0] = texts.start + unit;
-            values[1] = texts.end + unit;
-            values[2] = texts.accumulated + unit;
-            subs[0] = subs[1] = subs[2] = QStringLiteral("--");
-        }
+    const QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(m_controller);
+    for (qsizetype s = 0; s < m_figures.size() && s < rows.size(); ++s) {
         for (int i = 0; i < 3; ++i) {
+            QString value = rows[s].values[size_t(i)];
             if (m_largeRow && m_narrow)
-                values[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
-            m_figures[s][i].value->setText(values[i]);
+                value.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            m_figures[s][i].value->setText(value);
             // "--" means no second line.
-            const bool none = subs[i] == QLatin1String("--");
+            const bool none = rows[s].times[size_t(i)] == QLatin1String("--");
             // A narrow card shows a time's date above its clock.
-            QString sub = none ? QString() : subs[i];
+            QString sub = none ? QString() : rows[s].times[size_t(i)];
             if (m_narrow)
                 sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].sub->setText(sub);
-            if (m_controller.family().hasChannelToggle())
+            if (family.hasChannelToggle())
                 m_figures[s][i].sub->setVisible(!none);
         }
     }

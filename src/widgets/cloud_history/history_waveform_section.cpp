@@ -1,7 +1,6 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
-#include "platform/off_thread.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -12,60 +11,12 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
-
-QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns)
-{
-    QList<ChartDataPoint> out;
-    const qsizetype n = newestFirst.size();
-    const auto chartPoint = [](const CloudDataPoint& p) {
-        return ChartDataPoint { p.time.toDateTime(), p.value, p.seriesLabel, p.isMarked, false };
-    };
-    columns = std::max(columns, 1);
-    if (n <= 4 * qsizetype(columns)) {
-        out.reserve(n);
-        for (qsizetype i = n - 1; i >= 0; --i)
-            out.append(chartPoint(newestFirst[i]));
-        return out;
-    }
-    // Each reading's time once: a local time's offset is a time-zone lookup.
-    std::vector<qint64> ms;
-    ms.reserve(size_t(n));
-    for (const CloudDataPoint& p : newestFirst)
-        ms.push_back(p.time.toMSecsSinceEpoch());
-    const qint64 first = ms.back();
-    const double width = double(std::max<qint64>(ms.front() - first, 1)) / columns;
-    const auto columnOf
-        = [&](qsizetype i) { return std::min(int(double(ms[size_t(i)] - first) / width), columns - 1); };
-    out.reserve(6 * qsizetype(columns));
-    qsizetype i = n - 1;
-    while (i >= 0) {
-        // One column: the run of points whose time falls into it.
-        const int column = columnOf(i);
-        qsizetype end = i;
-        qsizetype lo = i, hi = i;
-        for (; end >= 0 && columnOf(end) == column; --end) {
-            if (newestFirst[end].value < newestFirst[lo].value)
-                lo = end;
-            if (newestFirst[end].value > newestFirst[hi].value)
-                hi = end;
-        }
-        const qsizetype lastOfColumn = end + 1;
-        for (qsizetype k = i; k >= lastOfColumn; --k)
-            if (k == i || k == lo || k == hi || k == lastOfColumn || newestFirst[k].isMarked)
-                out.append(chartPoint(newestFirst[k]));
-        i = end;
-    }
-    return out;
-}
 
 namespace
 {
@@ -105,6 +56,7 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
 HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent)
     : QFrame(parent)
     , m_controller(controller)
+    , m_model(new HistoryChartModel(controller, this))
 {
     setObjectName(QStringLiteral("historyWaveformSection"));
     setStyleSheet(QStringLiteral("#historyWaveformSection { background: %1; border-radius: 12px; }")
@@ -115,17 +67,10 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     column->addWidget(buildHeader());
     column->addWidget(buildBody(), 1);
 
-    // A commit always redraws; other notices (info loads, a deletion) only
-    // when the rows changed.
-    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
-    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
-    // The energy tab follows its result and the box at once.
-    connect(&controller, &CloudHistoryController::energyResultChanged, this, [this] { refresh(true); });
-    connect(&controller, &CloudHistoryController::energyByTimeChanged, this, [this] { refresh(true); });
-    // A tab chosen elsewhere (the energy box) starts afresh too.
-    connect(&controller, &CloudHistoryController::selectedChannelChanged, this, [this] {
-        m_chart->resetZoom();
-        refresh(true);
+    connect(m_model, &HistoryChartModel::windowReset, m_chart, &TimeSeriesChart::resetZoom);
+    connect(m_model, &HistoryChartModel::frameChanged, this, [this] {
+        syncToggle();
+        show(m_model->frame());
     });
     refresh(true);
 }
@@ -295,19 +240,10 @@ QWidget* HistoryWaveformSection::buildBody()
     m_stack->addWidget(chartBox);
     const HistoryFamily& family = m_controller.family();
     for (int t = 0; t <= family.tabCount(); ++t) {
-        const HistoryEnergyTab* tab = family.energyTabAt(t);
-        if (!tab)
+        if (!family.energyTabAt(t))
             continue;
         // Each energy tab charts its own series of the energy query.
-        HistoryEnergyQuery query = family.energyQuery.value_or(HistoryEnergyQuery {});
-        query.unit = tab->unit;
-        if (!tab->chartSeries.isEmpty()) {
-            const QList<HistoryEnergySeries> all = query.allSeries();
-            query.series.clear();
-            for (const int s : tab->chartSeries)
-                query.series.append(all.value(s));
-        }
-        auto* chart = new HistoryEnergyChart(query, body);
+        auto* chart = new HistoryEnergyChart(HistoryChartModel::energyQueryOf(family, t), body);
         m_energyCharts.append({ t, chart });
         m_stack->addWidget(chart);
     }
@@ -323,10 +259,7 @@ int HistoryWaveformSection::shownSeries() const
 
 QList<int> HistoryWaveformSection::shownTabSeries() const
 {
-    const HistoryFamily& family = m_controller.family();
-    if (!family.hasChannelToggle())
-        return family.tabs.isEmpty() ? QList<int> { 0 } : family.tabs[0].series;
-    return family.tabSeries(m_controller.selectedChannel());
+    return m_model->shownTabSeries();
 }
 
 bool HistoryWaveformSection::showsNoData() const
@@ -334,199 +267,78 @@ bool HistoryWaveformSection::showsNoData() const
     return m_stack->currentWidget() == m_noData;
 }
 
-namespace
-{
-// A series of more rows than this is prepared on the thread pool: the pass over
-// it takes longer than a frame. Fewer are drawn at once.
-constexpr size_t kInlineChartRows = 20000;
-// A series prepared there is thinned first to this many time columns (each
-// keeping its first, lowest, highest and last reading): a grid far finer than
-// any plot, so the chart's own thinning of the visible range keeps every
-// extreme down to a deep zoom, while the UI thread is handed tens of
-// thousands of points instead of millions.
-constexpr int kPreparedColumns = 16384;
-}
-
-// What the chart is given for one series: every point, oldest first (the
-// chart thins what it shows of them to its width at every zoom and pan), and
-// the label the value axis names.
-struct HistoryWaveformSection::Drawing {
-    QString label;
-    QList<ChartDataPoint> points; // empty: the series has no point
-};
-
-HistoryWaveformSection::Drawing HistoryWaveformSection::drawingOf(const QList<CloudDataPoint>& newestFirst)
-{
-    Drawing drawing;
-    if (newestFirst.isEmpty())
-        return drawing;
-    drawing.label = newestFirst.first().seriesLabel;
-    drawing.points.reserve(newestFirst.size());
-    for (auto p = newestFirst.crbegin(); p != newestFirst.crend(); ++p)
-        drawing.points.append({ p->time.toDateTime(), p->value, p->seriesLabel, p->isMarked, false });
-    return drawing;
-}
-
 bool HistoryWaveformSection::showsEnergy() const
 {
     return m_energyChart && m_stack->currentWidget() == m_energyChart;
 }
 
-void HistoryWaveformSection::showEnergyTab()
+void HistoryWaveformSection::syncToggle()
 {
-    // The columns show while the box is ticked and the last energy query
-    // found some; otherwise the tab says there is nothing.
-    const HistoryEnergyResult& energy = m_controller.energyResult();
-    ++m_drawing;
-    const int selected = m_controller.selectedChannel();
-    for (const auto& [tab, chart] : m_energyCharts)
-        if (tab == selected)
-            m_energyChart = chart;
-    if (!m_controller.energyByTime() || energy.items.empty() || energy.timeType == QLatin1String("none")) {
-        m_stack->setCurrentWidget(m_noData);
+    if (!m_toggle)
         return;
+    QAbstractButton* b = m_toggle->button(m_controller.selectedChannel());
+    if (!b)
+        return;
+    if (m_strip) {
+        b->setChecked(true);
+        m_strip->ensureWidgetVisible(b, 0, 0);
+    } else if (m_energyChart && m_controller.family().energyTabAt(m_controller.selectedChannel())
+        && !b->isChecked()) {
+        b->setChecked(true);
     }
-    const HistoryEnergyTab* tab = m_controller.family().energyTabAt(selected);
-    if (tab && !tab->chartSeries.isEmpty()) {
-        // The tab's own series of every entry, in its order.
-        HistoryEnergyResult own;
-        own.timeType = energy.timeType;
-        for (const EnergyByTimeRangeItem& item : energy.items) {
-            EnergyByTimeRangeItem e { item.time, item.value(tab->chartSeries.first()) };
-            for (qsizetype k = 1; k < tab->chartSeries.size(); ++k)
-                e.further.push_back(item.value(tab->chartSeries[k]));
-            own.items.push_back(std::move(e));
-        }
-        m_energyChart->setResult(own);
-    } else {
-        m_energyChart->setResult(energy);
-    }
-    m_stack->setCurrentWidget(m_energyChart);
 }
 
 void HistoryWaveformSection::refresh(bool force)
 {
-    if (m_strip)
-        if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel())) {
-            b->setChecked(true);
-            m_strip->ensureWidgetVisible(b, 0, 0);
-        }
-    if (m_energyChart && m_controller.family().energyTabAt(m_controller.selectedChannel())) {
-        if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()); b && !b->isChecked())
-            b->setChecked(true);
-        m_shown = { m_controller.dataVersion(), m_controller.dataList().size() };
-        showEnergyTab();
-        return;
-    }
-    const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
-    if (!force && shown == m_shown)
-        return;
-    m_shown = shown;
-    const QList<int> series = shownTabSeries();
-    if (m_controller.dataList().size() > kInlineChartRows) {
-        prepareOffThread(series);
-        return;
-    }
-    ++m_drawing;
-    QList<Drawing> drawings;
-    for (const int s : series)
-        drawings.append(drawingOf(m_controller.points(s)));
-    show(series, drawings);
+    syncToggle();
+    m_model->refresh(force);
 }
 
-QCoro::Task<void> HistoryWaveformSection::prepareOffThread(QList<int> series)
+void HistoryWaveformSection::show(const HistoryChartModel::Frame& frame)
 {
-    const quint64 generation = ++m_drawing;
-    QPointer<HistoryWaveformSection> self(this);
-    auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series,
-                       result = m_controller.resultContext()]() mutable {
-        QList<Drawing> drawings;
-        for (const int s : series) {
-            const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, s, result);
-            drawings.append(points.isEmpty()
-                    ? Drawing {}
-                    : Drawing { points.first().seriesLabel, thinHistoryPoints(points, kPreparedColumns) });
+    using Shows = HistoryChartModel::Frame::Shows;
+    if (frame.energyTab >= 0) {
+        // The columns show while the box is ticked and the last energy query
+        // found some; otherwise the tab says there is nothing.
+        for (const auto& [tab, chart] : m_energyCharts)
+            if (tab == frame.energyTab)
+                m_energyChart = chart;
+        if (frame.shows != Shows::Energy || !m_energyChart) {
+            m_stack->setCurrentWidget(m_noData);
+            return;
         }
-        rows.reset();
-        return drawings;
-    };
-    QCoro::Task<QList<Drawing>> preparing = offthread::run(std::move(prepare));
-    const QList<Drawing> drawings = co_await preparing;
-    if (!self || generation != m_drawing)
-        co_return;
-    show(series, drawings);
-}
-
-void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>& drawings)
-{
-    const HistoryFamily& family = m_controller.family();
-    QList<ChartSeries> shown;
-    std::optional<QDateTime> first, last;
-    // A legend family draws its first tab.
-    const HistoryQuantityTab* tab = family.tabs.isEmpty()
-        ? nullptr
-        : &family.tabs[family.hasChannelToggle() ? m_controller.selectedChannel() : 0];
-    for (qsizetype i = 0; i < series.size() && i < drawings.size(); ++i) {
-        const Drawing& d = drawings[i];
-        // A series without points is left out; the others still draw.
-        if (d.points.isEmpty())
-            continue;
-        const HistoryValueColumn& column = family.values[series[i]];
-        const QString name = tab ? tr_(tab->seriesKeys.value(i)) : column.seriesLabel;
-        shown.append({ name, QColor::fromRgba(column.argb), d.points });
-        if (!family.chart.markedDots)
-            for (ChartDataPoint& p : shown.last().points)
-                p.isMarked = false;
-        if (!first || d.points.first().time < *first)
-            first = d.points.first().time;
-        if (!last || d.points.last().time > *last)
-            last = d.points.last().time;
+        m_energyChart->setResult(frame.energy);
+        m_stack->setCurrentWidget(m_energyChart);
+        return;
     }
-    if (shown.isEmpty()) {
+    if (frame.shows != Shows::Chart) {
         m_stack->setCurrentWidget(m_noData);
         m_chart->setSeries({});
         return;
     }
-    const int firstShown = series[std::distance(drawings.begin(),
-        std::find_if(
-            drawings.begin(), drawings.end(), [](const Drawing& d) { return !d.points.isEmpty(); }))];
-    const HistoryValueColumn& column = family.values[firstShown];
+    QList<ChartSeries> shown;
+    for (const HistoryChartModel::Series& s : frame.lines)
+        shown.append({ s.name, QColor::fromRgba(s.argb), s.points });
+    const HistoryChartModel::Axis& axis = frame.axis;
     ChartOptions options = m_chart->options();
-    // One series: the axis title names it by its points' label. Several:
-    // an untitled axis, a legend naming each, and one tooltip line each.
-    const bool several = tab != nullptr;
-    options.valueTitle = several        ? QString()
-        : family.chart.titleByToggleKey ? tr_(column.toggleKey)
-                                        : drawings.value(int(series.indexOf(firstShown))).label;
-    options.valueLabelFormat = column.axisLabelFormat;
-    if (family.chart.tooltipBorderBySeries)
-        options.tooltipBorder = QColor::fromRgba(column.argb);
-    // An untitled axis of several series names their unit on its labels.
-    if (family.chart.valueUnitOnAxis)
-        options.valueUnit = several ? column.unit : QString();
-    // Under the section's legend the chart draws none of its own.
-    options.legend = several && family.hasChannelToggle();
-    options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
-    // The tooltip writes the value as the series' statistics do; a series
-    // whose texts follow the result labels the value axis with them too.
-    const HistoryResultContext result = m_controller.resultContext();
-    options.formatValue = [&column, result](double v) { return column.valueText(v, result); };
-    options.valueLabel = {};
-    if (column.text)
-        options.valueLabel = options.formatValue;
-    // A series whose axis names its unit names it in the tooltip too.
-    if (!column.axisLabelFormat.isEmpty())
-        options.formatValue = [format = options.formatValue, unit = QLatin1Char(' ') + column.unit](
-                                  double v) { return format(v) + unit; };
-    if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle
-        || result != m_optionsResult) {
-        m_optionsSeries = firstShown;
-        m_optionsResult = result;
+    options.valueTitle = axis.title;
+    options.valueLabelFormat = axis.labelFormat;
+    if (axis.tooltipBorder)
+        options.tooltipBorder = QColor::fromRgba(*axis.tooltipBorder);
+    if (m_controller.family().chart.valueUnitOnAxis)
+        options.valueUnit = axis.unit;
+    options.legend = axis.legend;
+    options.tooltip = axis.grouped ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
+    options.formatValue = axis.formatValue;
+    options.valueLabel = axis.valueLabel;
+    if (axis.series != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle
+        || axis.result != m_optionsResult) {
+        m_optionsSeries = axis.series;
+        m_optionsResult = axis.result;
         m_chart->setOptions(options);
     }
-    if (family.chart.shortTimeRange)
-        // The short rule reads the points' bounds as the range asked for.
-        m_chart->setSeries(shown, *first, *last);
+    if (frame.start.isValid())
+        m_chart->setSeries(shown, frame.start, frame.end);
     else
         m_chart->setSeries(shown);
     m_stack->setCurrentIndex(1);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+struct HistoryFamily;
+struct HistoryRow;
+
+// One row of a history page's statistics: a series' minimum, average and
+// maximum with their unit and the times of the extremes, or an energy
+// counter's oldest, newest and accumulated reading with its unit.
+struct HistoryStatisticsRow {
+    int series = -1; // the value column (-1: an energy row, or none)
+    QString name; // the tab's name of the series (empty outside tabs of several)
+    quint32 argb = 0xFF2196F3;
+    std::array<QString, 3> values;
+    // "--": no second line (the average's always, every one of an energy row).
+    std::array<QString, 3> times;
+    bool operator==(const HistoryStatisticsRow&) const = default;
+};
+
+// The statistics' texts without their widgets, the same on every page set.
+// A page whose tabs pool their phases shows the phase table instead; the
+// count rule holds for it too.
+namespace HistoryStatisticsRows
+{
+// The count of the last query:
+//   tabs that pool, or a pooled-points count   CloudHistoryController::statCount
+//   a channel toggle                           the rows of the query
+//   one series                                 its statistics' count
+QString count(const CloudHistoryController& controller);
+// "current_count" with the count in it.
+QString countText(const CloudHistoryController& controller);
+// What follows a series' figures: the family's fixed suffix (" ℃"), or
+// " " and the unit the newest reading of the series came in (none without
+// one); nothing past the plotted series.
+QString suffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& newestFirst);
+// A series' row (statistics(series) with its suffix); its tab's name and colour
+// are the caller's.
+HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series);
+// An energy counter's row: each text with " " and the unit.
+HistoryStatisticsRow energyRow(const CloudHistoryController::EnergyStats& texts, const QString& unit);
+// The rows shown now:
+//   tabs of several series    the selected tab's series (named, coloured),
+//                             or the energy tab's counters
+//   by tab                    one: the selected series, or the energy row
+//   a channel toggle          one per series, then the energy row (if any)
+//   one series                its row
+QList<HistoryStatisticsRow> rows(const CloudHistoryController& controller);
+}

@@ -1,0 +1,168 @@
+// The statistics' texts without their widgets, from controllers that queried
+// the service stand-in: the count rule, units after the figures, energy rows
+// and the "--" of a figure without a second line.
+#include "controllers/cloud_history/history_statistics_rows.h"
+
+#include "controllers/cloud_history/history_family.h"
+#include "history_test_rows.h"
+#include "support/coro.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+
+namespace history_statistics_rows_test
+{
+
+using historytest::Json;
+using historytest::periodBody;
+using testsupport::runTask;
+using Texts = std::array<QString, 3>;
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+const QString kNone = QStringLiteral("--");
+
+class HistoryStatisticsRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    template <class Controller>
+    std::unique_ptr<Controller> queried(const QString& id, const Json& columns, const Json& values)
+    {
+        env.replyOnce(
+            "/v2/history/period", Json { { "code", 0 }, { "data", periodBody(columns, values)["data"] } });
+        auto c = std::make_unique<Controller>(env.device(id));
+        c->setStartTime(kEnd.addSecs(-3600));
+        c->setEndTime(kEnd);
+        runTask(c->getCloudData());
+        return c;
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+// E6: one row by tab, its unit after every figure, the average without a
+// time; the count is every valid reading of both channels.
+TEST_F(HistoryStatisticsRowsTest, ByTabRowCarriesTheTabsUnitAndPooledCount)
+{
+    const Json values = Json::array({ Json::array({ "2026-03-02 11:50:00", 23000, 51000, nullptr }),
+        Json::array({ "2026-03-02 11:40:00", 22000, 50000, nullptr }),
+        Json::array({ "2026-03-02 11:30:00", 25000, 4000000, nullptr }) }); // humidity out of range
+    auto c = queried<TempHumidityCloudDataController>(QStringLiteral("E6A1000001"),
+        Json::array({ "time", "tandh1_value", "tandh2_value", "sign" }), values);
+    ASSERT_EQ(c->dataList().size(), 3u);
+    EXPECT_EQ(HistoryStatisticsRows::count(*c), "5");
+    EXPECT_EQ(HistoryStatisticsRows::countText(*c), tr_("current_count").replace("@count", "5"));
+
+    QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(*c);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].series, 0);
+    EXPECT_EQ(rows[0].values,
+        (Texts { QString::fromUtf8("22.0 ℃"), QString::fromUtf8("23.3 ℃"), QString::fromUtf8("25.0 ℃") }));
+    EXPECT_EQ(rows[0].times, (Texts { "2026-03-02 11:40:00", kNone, "2026-03-02 11:30:00" }));
+
+    c->switchChannel(1);
+    rows = HistoryStatisticsRows::rows(*c);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].series, 1);
+    EXPECT_EQ(rows[0].values, (Texts { "50.0 %RH", "50.5 %RH", "51.0 %RH" }));
+    EXPECT_EQ(rows[0].argb, tempHumidityHistoryFamily().values[1].argb);
+}
+
+// D7: the selected tab's two channels by name, then on the energy tab a row per
+// counter: oldest, newest and accumulated with "kWh", none with a second line.
+TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSecondLine)
+{
+    const auto row = [](const char* time, double f1, double r1, double f2, double r2) {
+        return Json::array({ time, 24000, 1000, 2400, f1 * 1000, r1 * 1000, 12000, 500, 600, f2 * 1000,
+            r2 * 1000, nullptr });
+    };
+    const Json columns = Json::array({ "time", "dcv1", "dca1", "dcp1", "forward1", "reverse1", "dcv2", "dca2",
+        "dcp2", "forward2", "reverse2", "sign" });
+    auto c = queried<MultiChannelDCCollectCloudDataController>(QStringLiteral("D7A1000001"), columns,
+        Json::array(
+            { row("2026-03-02 11:50:00", 3.5, 0.25, 10, 2), row("2026-03-02 11:40:00", 1, 0, 7.5, 2) }));
+    ASSERT_EQ(c->dataList().size(), 2u);
+    EXPECT_EQ(HistoryStatisticsRows::count(*c), "2");
+
+    c->switchChannel(0);
+    QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(*c);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, tr_("channel_1_short"));
+    EXPECT_EQ(rows[1].name, tr_("channel_2_short"));
+    EXPECT_EQ(rows[0].times[1], kNone);
+    EXPECT_EQ(rows[0].times[0], "2026-03-02 11:50:00");
+    EXPECT_NE(rows[0].values, rows[1].values);
+
+    c->switchChannel(multiChannelDCHistoryFamily().energyTabIndex());
+    rows = HistoryStatisticsRows::rows(*c);
+    ASSERT_EQ(rows.size(), 4);
+    const Texts expected[4] = {
+        { "1.000 kWh", "3.500 kWh", "2.500 kWh" },
+        { "0.000 kWh", "0.250 kWh", "0.250 kWh" },
+        { "7.500 kWh", "10.000 kWh", "2.500 kWh" },
+        { "2.000 kWh", "2.000 kWh", "0.000 kWh" },
+    };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(rows[k].values, expected[k]) << k;
+        EXPECT_EQ(rows[k].times, (Texts { kNone, kNone, kNone })) << k;
+    }
+    EXPECT_EQ(HistoryStatisticsRows::count(*c), "2"); // the count follows the query on the energy tab too
+}
+
+// DC: a row per channel under the toggle; the count is the query's rows. A
+// single-voltage collector: one row, its series' own count.
+TEST_F(HistoryStatisticsRowsTest, ToggleRowsPerChannelAndOneSeriesCount)
+{
+    auto dc = queried<DCCollectCloudDataController>(QStringLiteral("D4A1000001"), historytest::dcColumns(),
+        Json::array({ Json::array({ "2026-03-02 11:50:00", 12000000, 150000, 1500000000, nullptr }) }));
+    EXPECT_EQ(HistoryStatisticsRows::count(*dc), "1");
+    const QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(*dc);
+    ASSERT_EQ(rows.size(), 3);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(rows[s].series, s);
+        EXPECT_EQ(rows[s].argb, dcCollectHistoryFamily().values[s].argb);
+        EXPECT_EQ(rows[s].times, (Texts { "2026-03-02 11:50:00", kNone, "2026-03-02 11:50:00" }));
+    }
+
+    auto sv = queried<SingleVoltageCollectCloudDataController>(QStringLiteral("D3A1000001"),
+        historytest::svColumns(),
+        Json::array({ Json::array({ "2026-03-02 11:50:00", 5000, nullptr }),
+            Json::array({ "2026-03-02 11:49:00", 6000, nullptr }) }));
+    EXPECT_EQ(HistoryStatisticsRows::count(*sv), sv->statistics(0).count);
+    EXPECT_EQ(HistoryStatisticsRows::count(*sv), "2");
+    ASSERT_EQ(HistoryStatisticsRows::rows(*sv).size(), 1);
+}
+
+// Units that follow the rows: the newest reading's unit of the series, none
+// past the plotted series or without a reading.
+TEST(HistoryStatisticsSuffixTest, FixedSuffixOrTheNewestReadingsUnit)
+{
+    const HistoryFamily& d9 = transmitterHistoryFamily();
+    std::vector<HistoryRow> rows(3);
+    for (HistoryRow& r : rows)
+        r.values = { 1, 2 };
+    rows[0].values[0] = std::numeric_limits<double>::quiet_NaN();
+    rows[0].seriesUnits = QStringList { "V", "kPa" };
+    rows[1].seriesUnits = QStringList { "mA", "" };
+    rows[2].seriesUnits = QStringList { "V", "bar" };
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 0, rows), " mA"); // the newest with a value
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 1, rows), " kPa");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 1, { rows[1] }), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 7, rows), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 0, {}), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(tempHumidityHistoryFamily(), 0, {}), QString::fromUtf8(" ℃"));
+}
+
+}
