@@ -22,15 +22,19 @@ bool ShotPlan::runMobile()
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
-        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")) {
+        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
+        || only == QLatin1String("mobile_history")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
                 captureMobilePanels(theme);
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_relay")) {
                 captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_multimeter")) {
                 captureMobileMultimeter(theme);
+            } else if (only == QLatin1String("mobile_history")) {
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_home")) {
@@ -72,6 +76,7 @@ bool ShotPlan::runMobile()
         captureMobileCardMenu(theme);
         captureMobileHomeDrawers(theme);
         captureMobilePanels(theme);
+        captureMobileHistories(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();
