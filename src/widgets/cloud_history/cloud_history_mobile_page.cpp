@@ -97,6 +97,8 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled by touch (and the wheel): no bar over the rows' right edge.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget(m_scroll);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +121,7 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
         { .quick = [this] { showQuickDateTimeDialog(); },
             .download = [this] { downloadFile(); },
             .email = [this] { showSendEmailDialog(); } },
-        services.language, rows);
+        services.language, rows, HistoryQueryCard::Form::Phone);
     auto* padded = new QVBoxLayout();
     padded->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     padded->setSpacing(ScreenUtil::hPx(8));

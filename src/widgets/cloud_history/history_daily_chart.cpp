@@ -233,8 +233,9 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     restyle();
     m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, this);
-    m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    // The strip's own colour shows through (setWidget fills a widget's background).
+    m_canvas->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_canvas->installEventFilter(this);
     viewport()->installEventFilter(this);
