@@ -131,6 +131,30 @@ QString HistoryEnergyQuery::columnLabel(double v) const
     return QString::number(std::llround(v));
 }
 
+QList<EnergyChartColumn> energyChartColumns(
+    const HistoryEnergyQuery& query, const HistoryEnergyResult& result, const QList<int>& hidden)
+{
+    QList<EnergyChartColumn> out;
+    out.reserve(qsizetype(result.items.size()));
+    const bool daily = result.daily();
+    const qsizetype series = query.allSeries().size();
+    for (const EnergyByTimeRangeItem& item : result.items) {
+        const double v = std::max(item.energy, 0.0);
+        EnergyChartColumn c { v, query.columnLabel(v), energyColumnCategory(item, daily) };
+        if (series > 1) {
+            for (qsizetype s = 0; s < series; ++s) {
+                if (hidden.contains(int(s)) || size_t(s) > item.further.size())
+                    continue;
+                const double sv = std::max(item.value(int(s)), 0.0);
+                c.values.append(sv);
+                c.labels.append(query.columnLabel(sv));
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items)
 {
     double m = 0.01;

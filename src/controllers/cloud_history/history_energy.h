@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -82,6 +83,21 @@ QString energyColumnCategory(const EnergyByTimeRangeItem& item, bool daily);
 //   1000 ≤ v        v ÷ 1000, 2 decimals, "k"    (2500 → "2.50k")
 //   otherwise       2 decimals                   (12.3456 → "12.35")
 QString energyColumnLabel(double v);
+// One column of an energy chart as drawn: its value (a negative energy as 0),
+// the text at its top and its category; of a query of several series, the
+// value and text of each shown series in order.
+struct EnergyChartColumn {
+    double value;
+    QString label;
+    QString category;
+    QList<double> values = {};
+    QStringList labels = {};
+};
+// The columns of a result, one per entry in its order, under the query's
+// label rule; the series of a query of several are left out where hidden
+// lists them (or where an entry has no value for them).
+QList<EnergyChartColumn> energyChartColumns(
+    const HistoryEnergyQuery& query, const HistoryEnergyResult& result, const QList<int>& hidden = {});
 // The top of the value axis: the largest energy m of every series (at least
 // 0.01) × 1.3 below 1000, × 1.2 from 1000 on. Negative energies count as 0.
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items);

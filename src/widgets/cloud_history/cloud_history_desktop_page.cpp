@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_delete_model.h"
+#include "controllers/cloud_history/history_export_flow.h"
 #include "controllers/language_controller.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -145,10 +146,10 @@ QWidget* CloudHistoryDesktopPage::buildTopBar()
 
 void CloudHistoryDesktopPage::refreshInfo()
 {
-    m_term->setText(
-        tr_("storage_term_months").replace(QStringLiteral("@count"), m_controller->storageTerm()));
-    m_total->setText(tr_("total_count") + m_controller->totalRecords());
-    static_cast<ElidedLabel*>(m_period)->setFullText(tr_("time_range_colon") + m_controller->storedPeriod());
+    const HistoryStoredSummary summary = HistoryExportFlow::summaryOf(*m_controller);
+    m_term->setText(summary.storageTerm);
+    m_total->setText(summary.total);
+    static_cast<ElidedLabel*>(m_period)->setFullText(summary.period);
 }
 
 void CloudHistoryDesktopPage::refreshDaily()
@@ -202,30 +203,34 @@ HistoryDeleteDialog* CloudHistoryDesktopPage::showDeleteDialog()
 
 QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
 {
-    if (m_controller->dataList().empty()) {
-        ToastUtil::showInfo(tr_("no_data_to_save"));
-        co_return;
-    }
     QPointer<CloudHistoryDesktopPage> self(this);
-    const auto file = co_await m_controller->saveToFile();
-    if (!self)
-        co_return;
-    if (!file) {
-        // A family whose controller clears the toasts before its result has
-        // shown the failure already.
-        if (!m_controller->family().dismissToastsBeforeResults)
-            ToastUtil::showError(tr_("save_failed"));
-        co_return;
-    }
-    showSaveSuccessDialog(file->absoluteFilePath());
+    const HistoryExportResult result = co_await HistoryExportFlow::save(*m_controller);
+    if (self)
+        showExportResult(result);
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::downloadFile()
 {
     QPointer<CloudHistoryDesktopPage> self(this);
-    const auto file = co_await m_controller->downloadFile();
-    if (self && file)
-        showSaveSuccessDialog(file->absoluteFilePath());
+    const HistoryExportResult result = co_await HistoryExportFlow::download(*m_controller);
+    if (self)
+        showExportResult(result);
+}
+
+void CloudHistoryDesktopPage::showExportResult(const HistoryExportResult& result)
+{
+    switch (result.outcome) {
+    case HistoryExportResult::Outcome::NoData:
+        ToastUtil::showInfo(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Failed:
+        if (!result.toast.isEmpty())
+            ToastUtil::showError(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Saved:
+        showSaveSuccessDialog(result.file.absoluteFilePath());
+        return;
+    }
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CloudHistoryController;
+struct HistoryExportResult;
 class HistoryDailyChart;
 class HistoryDeleteDialog;
 class HistoryEmailDialog;
@@ -70,6 +71,7 @@ signals:
 private:
     QWidget* buildTopBar();
     void showSaveSuccessDialog(const QString& path);
+    void showExportResult(const HistoryExportResult& result);
     void refreshInfo();
     void refreshDaily();
 

@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_email_dialog.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_email_model.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -15,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace
 {
 const QColor kOrange(0xFFFF9800);
@@ -25,29 +24,14 @@ const QColor kEditBlue(0xFF49A1FF);
 
 HistoryEmailTarget HistoryEmailTarget::of(CloudHistoryController& controller)
 {
-    CloudHistoryController* c = &controller;
-    return { c, [c] { return c->contacts(); }, [c] { return c->selectedContact(); },
-        [c](std::optional<NotificationContact> contact) { c->setSelectedContact(std::move(contact)); },
-        [c] { c->loadContacts(); }, [c](const QString& address) { c->sendToMail(address); },
-        [c]() -> std::optional<std::pair<QString, bool>> {
-            const QMap<QString, QString> r = c->getQueryTotalTimeAndInterval();
-            const QString interval = r.value(QStringLiteral("interval"));
-            if (interval.isEmpty())
-                return std::make_pair(r.value(QStringLiteral("time")), true);
-            return std::make_pair(tr_("query_total_time_interval")
-                                      .replace(QStringLiteral("@time"), r.value(QStringLiteral("time")))
-                                      .replace(QStringLiteral("@interval"), interval),
-                false);
-        },
-        [c](HistoryEmailDialog* d) {
-            QObject::connect(
-                c, &CloudHistoryController::contactsChanged, d, &HistoryEmailDialog::refreshContacts);
-            QObject::connect(
-                c, &CloudHistoryController::selectedContactChanged, d, &HistoryEmailDialog::refreshContacts);
-            QObject::connect(
-                c, &CloudHistoryController::startTimeChanged, d, &HistoryEmailDialog::refreshSummary);
-            QObject::connect(
-                c, &CloudHistoryController::endTimeChanged, d, &HistoryEmailDialog::refreshSummary);
+    const HistoryEmailModel m(controller);
+    return { m.owner(), [m] { return m.contacts(); }, [m] { return m.selected(); },
+        [m](std::optional<NotificationContact> contact) { m.select(std::move(contact)); },
+        [m] { m.reloadContacts(); }, [m](const QString& address) { m.send(address); },
+        [m]() -> std::optional<std::pair<QString, bool>> { return m.summary(); },
+        [m](HistoryEmailDialog* d) {
+            m.watch(
+                d, [d] { d->refreshContacts(); }, [d] { d->refreshSummary(); });
         } };
 }
 
@@ -175,15 +159,8 @@ QLayout* HistoryEmailDialog::buildButtons()
 void HistoryEmailDialog::connectAddressRow()
 {
     connect(m_selector, &QComboBox::activated, this, [this](int index) {
-        const QString value = m_selector->itemText(index);
-        std::optional<NotificationContact> picked;
-        const auto selected = m_target.selected();
-        if (selected && selected->value == value)
-            picked = selected;
-        for (const NotificationContact& c : m_target.contacts())
-            if (c.value == value)
-                picked = c;
-        m_target.select(picked);
+        m_target.select(
+            HistoryEmailModel::pick(m_selector->itemText(index), m_target.contacts(), m_target.selected()));
     });
     connect(m_edit, &QPushButton::clicked, this, [this] {
         // The contacts page opens under this modal dialog, which would keep
@@ -207,15 +184,7 @@ void HistoryEmailDialog::refreshContacts()
     const QSignalBlocker block(m_selector);
     m_selector->clear();
     const auto selected = m_target.selected();
-    const QList<NotificationContact> contacts = m_target.contacts();
-    if (selected && selected->id == -1) {
-        const bool listed = std::any_of(contacts.begin(), contacts.end(),
-            [&](const NotificationContact& c) { return c.value == selected->value; });
-        if (!listed)
-            m_selector->addItem(selected->value);
-    }
-    for (const NotificationContact& c : contacts)
-        m_selector->addItem(c.value);
+    m_selector->addItems(HistoryEmailModel::addresses(m_target.contacts(), selected));
     m_selector->setCurrentIndex(selected ? m_selector->findText(selected->value) : -1);
 }
 

@@ -270,24 +270,7 @@ int HistoryEnergyChart::chartWidth() const
 
 QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
 {
-    QList<Column> out;
-    out.reserve(qsizetype(m_result.items.size()));
-    const bool daily = m_result.daily();
-    for (const EnergyByTimeRangeItem& item : m_result.items) {
-        const double v = std::max(item.energy, 0.0);
-        Column c { v, m_query.columnLabel(v), energyColumnCategory(item, daily) };
-        if (m_series.size() > 1) {
-            for (qsizetype s = 0; s < m_series.size(); ++s) {
-                if (!isSeriesShown(int(s)) || size_t(s) > item.further.size())
-                    continue;
-                const double sv = std::max(item.value(int(s)), 0.0);
-                c.values.append(sv);
-                c.labels.append(m_query.columnLabel(sv));
-            }
-        }
-        out.append(c);
-    }
-    return out;
+    return energyChartColumns(m_query, m_result, m_hidden);
 }
 
 QList<QList<QRectF>> HistoryEnergyChart::labelRects() const

@@ -34,13 +34,7 @@ public:
     int chartWidth() const;
     // The columns as drawn: value, text at the top, category; of a group,
     // the value and text of each shown series in order.
-    struct Column {
-        double value;
-        QString label;
-        QString category;
-        QList<double> values = {};
-        QStringList labels = {};
-    };
+    using Column = EnergyChartColumn;
     QList<Column> columns() const;
     // Where the columns' texts stand on the drawn canvas (canvasGeometry), as
     // columns() lists them; an empty rectangle: a text left out, as it would
