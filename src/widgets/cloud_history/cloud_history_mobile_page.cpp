@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_delete_model.h"
+#include "controllers/cloud_history/history_export_flow.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
@@ -402,10 +403,10 @@ void CloudHistoryMobilePage::scrollToTop()
 
 void CloudHistoryMobilePage::refreshInfo()
 {
-    m_term->setText(
-        tr_("storage_term_months").replace(QStringLiteral("@count"), m_controller->storageTerm()));
-    m_total->setText(tr_("total_count") + m_controller->totalRecords());
-    static_cast<ElidedLabel*>(m_period)->setFullText(tr_("time_range_colon") + m_controller->storedPeriod());
+    const HistoryStoredSummary summary = HistoryExportFlow::summaryOf(*m_controller);
+    m_term->setText(summary.storageTerm);
+    m_total->setText(summary.total);
+    static_cast<ElidedLabel*>(m_period)->setFullText(summary.period);
 }
 
 void CloudHistoryMobilePage::refreshDaily()
@@ -424,28 +425,34 @@ MobileFileSheet* CloudHistoryMobilePage::showFileList()
 
 QCoro::Task<void> CloudHistoryMobilePage::saveToFile()
 {
-    if (m_controller->dataList().empty()) {
-        ToastUtil::showInfo(tr_("no_data_to_save"));
-        co_return;
-    }
     QPointer<CloudHistoryMobilePage> self(this);
-    const auto file = co_await m_controller->saveToFile();
-    if (!self)
-        co_return;
-    if (!file) {
-        if (!m_controller->family().dismissToastsBeforeResults)
-            ToastUtil::showError(tr_("save_failed"));
-        co_return;
-    }
-    showSaveDialog(file->absoluteFilePath());
+    const HistoryExportResult result = co_await HistoryExportFlow::save(*m_controller);
+    if (self)
+        showExportResult(result);
 }
 
 QCoro::Task<void> CloudHistoryMobilePage::downloadFile()
 {
     QPointer<CloudHistoryMobilePage> self(this);
-    const auto file = co_await m_controller->downloadFile();
-    if (self && file)
-        showSaveDialog(file->absoluteFilePath());
+    const HistoryExportResult result = co_await HistoryExportFlow::download(*m_controller);
+    if (self)
+        showExportResult(result);
+}
+
+void CloudHistoryMobilePage::showExportResult(const HistoryExportResult& result)
+{
+    switch (result.outcome) {
+    case HistoryExportResult::Outcome::NoData:
+        ToastUtil::showInfo(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Failed:
+        if (!result.toast.isEmpty())
+            ToastUtil::showError(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Saved:
+        showSaveDialog(result.file.absoluteFilePath());
+        return;
+    }
 }
 
 void CloudHistoryMobilePage::showSaveDialog(const QString& path)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CloudHistoryController;
+struct HistoryExportResult;
 class HistoryDailyChart;
 class HistoryDeleteDialog;
 class HistoryEmailDialog;
@@ -116,6 +117,7 @@ private:
     void refreshInfo();
     void refreshDaily();
     void showSaveDialog(const QString& path);
+    void showExportResult(const HistoryExportResult& result);
     void keep(QDialog* dialog);
 
     std::unique_ptr<CloudHistoryController> m_controller;
