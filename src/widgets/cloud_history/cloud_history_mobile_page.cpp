@@ -20,6 +20,7 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel/mobile_file_sheet.h"
+#include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/mobile_save_dialog.h"
 #include "widgets/panel/sub_page_bar.h"
 
@@ -166,9 +167,11 @@ QWidget* CloudHistoryMobilePage::buildFirstRow()
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* row = new QFrame(this);
     row->setObjectName(QStringLiteral("historyFirstRow"));
-    row->setStyleSheet(QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                                      " stop:0 %1, stop:1 %2); }")
-                           .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
+    // The gradient's top as the panels' first row has it, so white reads on it.
+    row->setStyleSheet(
+        QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                       " stop:0 %1, stop:1 %2); }")
+            .arg(cssColor(MobileHeaderLook::gradientTop(ext)), cssColor(ext.gradientEndColor)));
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(10));

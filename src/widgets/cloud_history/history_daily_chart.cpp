@@ -2,6 +2,7 @@
 
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mobile_header_look.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -23,11 +24,13 @@ constexpr int kStripHeight = 80;
 class DailyCanvas : public QWidget
 {
 public:
-    DailyCanvas(const DailyChartData& data, const bool& dateAxis, const int& phoneLift, QWidget* parent)
+    DailyCanvas(const DailyChartData& data, const bool& dateAxis, const int& phoneLift,
+        const QColor& phoneDays, QWidget* parent)
         : QWidget(parent)
         , m_data(data)
         , m_dateAxis(dateAxis)
         , m_phoneLift(phoneLift)
+        , m_phoneDays(phoneDays)
     {
     }
 
@@ -58,7 +61,7 @@ protected:
                     .column = QColor(255, 255, 255, 102),
                     .text = Qt::white,
                     .labelLift = double(m_phoneLift),
-                    .category = QColor(255, 255, 255, 128) });
+                    .category = m_phoneDays });
             return;
         }
         QColor column = ext.accentColor;
@@ -81,11 +84,16 @@ private:
         const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
         const double day = plot.width() / span;
         const double top = m_data.axisMax();
+        // The phone's strip stands on the page gradient: white columns and texts.
+        const bool phone = m_phoneLift >= 0;
         QFont small = p.font();
-        small.setPixelSize(9);
+        small.setPixelSize(phone ? ScreenUtil::spPx(10) : 9);
         p.setFont(small);
-        QColor column = ext.accentColor;
-        column.setAlphaF(0.6f);
+        QColor column = phone ? QColor(255, 255, 255, 102) : ext.accentColor;
+        if (!phone)
+            column.setAlphaF(0.6f);
+        const QColor text = phone ? QColor(Qt::white) : ext.textColor;
+        const double lift = phone ? m_phoneLift : 0;
         const double slot = day * 0.5; // the half-day before the next tick's column
         for (const DailyChartPoint& pt : m_data.points) {
             const double x = plot.left() + day * double(first.daysTo(pt.date));
@@ -93,13 +101,15 @@ private:
             const double h = plot.height() * v / top;
             const QRectF bar(x + slot * 0.1, plot.bottom() - h, slot * 0.8, h);
             p.fillRect(bar, column);
-            p.setPen(ext.textColor);
+            p.setPen(text);
             const QString label = dailyColumnLabel(v);
+            // Never lower than just above the days, so a short column's
+            // count stays clear of its date.
+            const double labelTop = std::max(std::min(bar.top() + 1, plot.bottom() - 12) - lift, 0.0);
             if (!label.isEmpty())
-                p.drawText(
-                    QRectF(bar.left() - 10, bar.top() + 1, bar.width() + 20, 12), Qt::AlignCenter, label);
+                p.drawText(QRectF(bar.left() - 10, labelTop, bar.width() + 20, 12), Qt::AlignCenter, label);
         }
-        p.setPen(ext.textColor);
+        p.setPen(phone ? m_phoneDays : ext.textColor);
         const int labelWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("00-00")) + 4;
         const int every = std::max(1, int(std::ceil(labelWidth / std::max(day, 1.0))));
         for (qint64 d = 0; d <= first.daysTo(last); d += every) {
@@ -112,6 +122,7 @@ private:
     const DailyChartData& m_data;
     const bool& m_dateAxis;
     const int& m_phoneLift;
+    const QColor& m_phoneDays;
 };
 
 }
@@ -232,7 +243,7 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     restyle();
-    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, this);
+    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, this);
     setWidget(m_canvas);
     // The strip's own colour shows through (setWidget fills a widget's background).
     m_canvas->setAutoFillBackground(false);
@@ -263,6 +274,13 @@ void HistoryDailyChart::setPhoneForm(int height, int labelLift)
     m_phoneHeight = height;
     m_phoneLift = std::max(labelLift, 0);
     restyle();
+    // The days in white at half strength, as far as that reads on the strip
+    // over the lighter end of the page gradient.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor strip = ext.accentColor;
+    strip.setAlphaF(0.2f);
+    m_phoneDays
+        = readableOn(QColor(255, 255, 255, 128), composite(strip, MobileHeaderLook::gradientTop(ext)));
     setViewportMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     setStats({});
 }

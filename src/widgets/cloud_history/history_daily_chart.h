@@ -89,6 +89,7 @@ private:
     bool m_dateAxis = false;
     int m_phoneLift = -1; // -1: the desktop form
     int m_phoneHeight = 100;
+    QColor m_phoneDays; // the phone's day labels
     void restyle();
     int m_dragX = 0;
     bool m_dragging = false;

@@ -287,6 +287,8 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     MobileSaveDialog* dialog = page->saveDialog();
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_TRUE(dialog);
+    // The folder is the path up to its last separator.
+    EXPECT_EQ(dialog->directoryText(), QFileInfo(path).absolutePath());
     QSignalSpy shared(dialog, &MobileSaveDialog::shareFinished);
     dialog->shareButton()->click();
     ASSERT_TRUE(shared.wait(5000));
