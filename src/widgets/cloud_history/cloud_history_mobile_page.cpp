@@ -111,9 +111,7 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     // the full-screen body; both are built once and keep their state.
     m_view = new QStackedWidget(this);
     m_view->setObjectName(QStringLiteral("historyViewArea"));
-    m_waveform = new HistoryWaveformSection(*m_controller, m_view);
-    if (TimeSeriesChart* chart = m_waveform->chart())
-        chart->setTouchForm(true);
+    m_waveform = new HistoryWaveformSection(*m_controller, m_view, HistoryWaveformSection::Form::Phone);
     m_list = new HistoryListSection(*m_controller,
         { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view);
     m_view->addWidget(m_waveform);
@@ -129,6 +127,9 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     padded->setSpacing(ScreenUtil::hPx(8));
     padded->addWidget(m_queryCard);
     m_statistics = new HistoryStatisticsCard(*m_controller, rows);
+    // The card takes the phone's width and arranges its figures narrow
+    // there, rather than widening the page to its wide arrangement.
+    m_statistics->setMinimumWidth(1);
     padded->addWidget(m_statistics);
     column->addLayout(padded);
     column->addWidget(buildFourthRow());

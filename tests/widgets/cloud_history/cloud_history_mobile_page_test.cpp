@@ -276,13 +276,14 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     EXPECT_EQ(sheet->state(), MobileFileSheet::State::Empty);
     sheet->close();
     page->control(QStringLiteral("save_to_file"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !env.toasts.texts().isEmpty(); }));
     EXPECT_EQ(env.toasts.texts(), QStringList { tr_("no_data_to_save") });
 
     ASSERT_TRUE(query(*page));
     QSignalSpy saved(page.get(), &CloudHistoryMobilePage::fileSaved);
     page->control(QStringLiteral("fullscreen"))->click();
     page->control(QStringLiteral("save_to_file"), true)->click(); // the full-screen bar saves too
-    ASSERT_TRUE(saved.wait(10000));
+    ASSERT_TRUE(saved.size() == 1 || saved.wait(10000));
     const QString path = saved.first().at(0).toString();
     MobileSaveDialog* dialog = page->saveDialog();
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -291,7 +292,7 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     EXPECT_EQ(dialog->directoryText(), QFileInfo(path).absolutePath());
     QSignalSpy shared(dialog, &MobileSaveDialog::shareFinished);
     dialog->shareButton()->click();
-    ASSERT_TRUE(shared.wait(5000));
+    ASSERT_TRUE(shared.size() == 1 || shared.wait(5000));
     ASSERT_EQ(shares.requests.size(), 1);
     EXPECT_EQ(shares.requests.first().fileName, QFileInfo(path).fileName());
     EXPECT_TRUE(shares.requests.first().bytes.startsWith("\xEF\xBB\xBF")); // the CSV as written
