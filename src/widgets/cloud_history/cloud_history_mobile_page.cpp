@@ -133,6 +133,11 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     padded->addWidget(m_statistics);
     column->addLayout(padded);
     column->addWidget(buildFourthRow());
+    // The rows are taller than the screen, so the scroll gives them their
+    // least height: let that be the height they ask for, or a card's lines
+    // are squeezed.
+    for (QWidget* w : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
+        w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     m_scroll->setWidget(rows);
     m_modes->addWidget(m_scroll);
     m_modes->addWidget(buildFullscreenBody());

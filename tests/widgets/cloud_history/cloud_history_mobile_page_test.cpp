@@ -364,4 +364,20 @@ TEST_F(CloudHistoryMobilePageTest, ThePhonesDailyChartShowsTheLastSevenDaysAtFif
     }
 }
 
+// The rows are taller than the phone: each still gets the height its lines
+// ask for (a narrow statistics card's figures and times take two lines).
+TEST_F(CloudHistoryMobilePageTest, AfterAQueryNoLineOfTheRowsIsCutInHeight)
+{
+    env.setRecords(kSv, 30, 60, kEnd);
+    auto page = open<SingleVoltageCollectCloudDataMobilePage>(env.device(kSv));
+    ASSERT_TRUE(query(*page));
+    QWidget* rows = page->pageScroll()->widget();
+    ASSERT_TRUE(waitUntil([&] { return rows->height() == rows->sizeHint().height(); }));
+    QStringList cut;
+    for (const QLabel* l : page->statisticsCard()->findChildren<QLabel*>())
+        if (l->isVisibleTo(page.get()) && !l->text().isEmpty() && l->height() < l->sizeHint().height())
+            cut << l->text();
+    EXPECT_EQ(cut, QStringList());
+}
+
 }
