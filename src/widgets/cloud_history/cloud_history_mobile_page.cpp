@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_export_flow.h"
+#include "controllers/language_controller.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
