@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_records/cloud_can_data_controller.h"
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
 #include "controllers/d9_conversion_rule.h"
@@ -65,6 +66,8 @@
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
 #include "widgets/conversion_rules_page_body.h"
 #include "widgets/d9_conversion_rules_page_body.h"
@@ -395,7 +398,10 @@ bool RoadWalker::walkMobileFamilyPanels()
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
             return false;
-        if (pageClass == families.first() && !(markAndShareOnMobile(page)))
+        if (pageClass == families.first() && !(markAndShareOnMobile(page) && queryMobileHistory(page, true)))
+            return false;
+        if (pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
+            && !queryMobileHistory(page, false))
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
@@ -778,6 +784,56 @@ bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
     return true;
 }
 
+bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
+{
+    QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
+    if (!cloud)
+        return fail(QStringLiteral("the panel of %1 has no cloud-data button").arg(m_deviceId));
+    click(cloud);
+    CloudHistoryMobilePage* history = nullptr;
+    if (!waitFor([&] { return (history = findVisible<CloudHistoryMobilePage>(QString())); },
+            QStringLiteral("Cloud Data of %1 opened no history page").arg(m_deviceId)))
+        return false;
+    CloudHistoryController& c = history->controller();
+    if (!waitFor([&] { return !c.totalRecords().isEmpty(); },
+            QStringLiteral("the history of %1 shows no summary").arg(m_deviceId)))
+        return false;
+    c.setStartTime(c.now().addSecs(-6 * 3600));
+    c.setEndTime(c.now());
+    const qint64 version = c.dataVersion();
+    click(history->queryCard()->button(QStringLiteral("query_data")));
+    if (!waitFor([&] { return c.dataVersion() != version && !c.dataList().empty(); },
+            QStringLiteral("the history query of %1 brought no readings").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("history-") + m_deviceId);
+    if (saveAndShare) {
+        click(history->control(QStringLiteral("fullscreen")));
+        if (!history->isFullscreen())
+            return fail(QStringLiteral("the history page did not go full screen"));
+        shot(QStringLiteral("history-fullscreen"));
+        click(history->control(QStringLiteral("save_to_file"), true));
+        MobileSaveDialog* dialog = nullptr;
+        if (!waitFor([&] { return (dialog = history->saveDialog()) && dialog->isVisible(); },
+                QStringLiteral("the history's save dialog did not open")))
+            return false;
+        const QFileInfo saved = dialog->file();
+        const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
+        QFile::remove(shared);
+        QPointer<MobileSaveDialog> guard(dialog);
+        click(dialog->shareButton());
+        if (!waitFor(
+                [&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
+                QStringLiteral("the history's share did not hand %1 on").arg(saved.fileName())))
+            return false;
+        shot(QStringLiteral("history-shared"));
+        click(history->control(QStringLiteral("exit_fullscreen"), true));
+    }
+    QPointer<CloudHistoryMobilePage> open(history);
+    click(history->backButton());
+    return waitFor([&] { return (!open || !open->isVisible()) && page->view()->isVisible(); },
+        QStringLiteral("back from the history of %1 did not return to the panel").arg(m_deviceId));
+}
+
 bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
 {
     MobilePanelView* view = page->view();
@@ -978,9 +1034,11 @@ bool RoadWalker::walkMobileA9Panel()
     view->hideStrip()->click();
     if (!view->buttonPanelShown())
         return fail(QStringLiteral("the A9 button panel did not come back"));
-    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data", "cloud_data" })
+    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data" })
         if (!press(QLatin1String(key)))
             return false;
+    if (!queryMobileHistory(page, false))
+        return false;
     if (!waitFor([&] { return !page->core()->measurements().empty(); },
             QStringLiteral("the A9 panel got no reading after clearing")))
         return false;

@@ -91,6 +91,9 @@ public:
     // the service's version, back home.
     bool walkMobileMaintenancePages();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    // The panel's Cloud Data: its phone history page queried (on the first,
+    // full screen, saved and shared too), then back to the panel.
+    bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full

@@ -24,17 +24,20 @@ bool ShotPlan::runMobile()
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
         || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")
-        || only == QLatin1String("mobile_maintenance")) {
+        || only == QLatin1String("mobile_maintenance") || only == QLatin1String("mobile_history")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
                 captureMobilePanels(theme);
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_relay")) {
                 captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_multimeter")) {
                 captureMobileMultimeter(theme);
             } else if (only == QLatin1String("mobile_tools")) {
                 captureMobileTools(theme);
+            } else if (only == QLatin1String("mobile_history")) {
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_records")) {
@@ -83,6 +86,7 @@ bool ShotPlan::runMobile()
         captureMobileRecords(theme);
         captureMobileTools(theme);
         captureMobileMaintenance(theme);
+        captureMobileHistories(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();
