@@ -23,6 +23,7 @@
 #include "views/mobile/auth/register_mobile_page.h"
 #include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -73,6 +74,5 @@ private:
         }                                                                                                    \
     };
 
-CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

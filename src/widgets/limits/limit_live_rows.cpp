@@ -63,7 +63,7 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(pill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal d = 22;
+    const qreal d = height() - 4;
     const QRectF knob(2 + m_knob * (width() - d - 4), 2, d, d);
     p.setBrush(m_on ? ext.accentColor : QColor::fromRgba(0xFFBDBDBD));
     p.drawEllipse(knob);
@@ -75,11 +75,25 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     p.drawText(knob, Qt::AlignCenter, text());
 }
 
+PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
+    : LimitPhaseChip(letter, parent)
+{
+    setObjectName(QStringLiteral("phaseSwitch"));
+    setFixedSize(44, 24);
+}
+
 LimitLiveRowView::LimitLiveRowView(
     LimitController& controller, Binding binding, const QString& unit, QWidget* parent)
+    : LimitLiveRowView(controller, std::move(binding), unit, Look {}, parent)
+{
+}
+
+LimitLiveRowView::LimitLiveRowView(
+    LimitController& controller, Binding binding, const QString& unit, Look look, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_binding(std::move(binding))
+    , m_look(std::move(look))
 {
     const bool upper = m_binding.upper;
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
@@ -114,9 +128,9 @@ LimitLiveRowView::LimitLiveRowView(
     }
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("limitField"));
-    m_field->setPlaceholderText(QStringLiteral("0.000"));
+    m_field->setPlaceholderText(m_look.hint);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setFixedSize(80, 36);
+    m_field->setFixedSize(m_look.fieldSize);
     top->addWidget(m_field);
     m_unit = Style::title(unit, this, 14);
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
@@ -125,7 +139,8 @@ LimitLiveRowView::LimitLiveRowView(
         auto* chipLine = new QHBoxLayout;
         chipLine->setSpacing(8);
         for (int i = 0; i < m_binding.chips.size(); ++i) {
-            auto* chip = new LimitPhaseChip(m_binding.chips[i], this);
+            LimitPhaseChip* chip = m_look.phoneChips ? new PhaseSwitch(m_binding.chips[i], this)
+                                                     : new LimitPhaseChip(m_binding.chips[i], this);
             chipLine->addStretch(1);
             chipLine->addWidget(chip);
             m_chips << chip;
@@ -204,7 +219,7 @@ void LimitLiveRowView::refresh()
         anyOn = first && (upper ? first->upperEnabled : first->lowerEnabled);
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(anyOn);
-        m_field->setEnabled(anyOn);
+        m_field->setEnabled(anyOn || m_look.alwaysEditable);
     }
     for (int i = 0; i < m_chips.size(); ++i) {
         const int row = i < rows.size() ? rows[i] : -1;

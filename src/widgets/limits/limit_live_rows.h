@@ -38,6 +38,15 @@ private:
     QVariantAnimation m_slide;
 };
 
+// The phone's phase chip: the same pill at 44 × 24, its knob 20.
+class PhaseSwitch : public LimitPhaseChip
+{
+    Q_OBJECT
+public:
+    PhaseSwitch(const QString& letter, QWidget* parent);
+    QSize sizeHint() const override { return { 44, 24 }; }
+};
+
 // One upper or lower limit whose field writes the rows' values as typed:
 // an empty text writes 0, a readable number that number, anything else
 // nothing; each write announces the rows once. The field's text is kept in
@@ -57,7 +66,18 @@ public:
         std::function<QList<int>()> rows; // the rows written, by position; the first is shown
         QStringList chips;
     };
+    // What differs between the desktop's live rows and the phone's: the
+    // field's size and hint, the chips' kind, and whether a limit switched
+    // off still takes typing (the phone's fields always do).
+    struct Look {
+        QSize fieldSize { 80, 36 };
+        QString hint = QStringLiteral("0.000");
+        bool phoneChips = false;
+        bool alwaysEditable = false;
+    };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
+    LimitLiveRowView(
+        LimitController& controller, Binding binding, const QString& unit, Look look, QWidget* parent);
     void refresh();
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
@@ -74,6 +94,7 @@ private:
 
     LimitController& m_controller;
     Binding m_binding;
+    Look m_look;
     QLabel* m_arrow = nullptr;
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_field = nullptr;

@@ -16,7 +16,12 @@ class LimitSummaryCard : public QWidget
 public:
     static constexpr int kDailyMax = 20;
 
+    // The phone's card stacks its lines in one column beside a smaller
+    // doughnut; the desktop's puts the count and the points side by side.
+    enum class Layout { Desktop, Phone };
+
     LimitSummaryCard(const LimitController& controller, QWidget* parent);
+    LimitSummaryCard(const LimitController& controller, Layout layout, QWidget* parent);
     void refresh();
 
     QString centreText() const;
@@ -26,7 +31,7 @@ public:
     QString pointsText() const;
 
 private:
-    QWidget* buildChart(QWidget* parent);
+    QWidget* buildChart(QWidget* parent, int size);
 
     const LimitController& m_controller;
     QChartView* m_chartView = nullptr;

@@ -1,0 +1,21 @@
+#include "views/mobile/set_exceed_limits/batt_collect_set_exceed_limits_mobile_page.h"
+
+#include "controllers/limits/limit_family.h"
+#include "widgets/limits/limit_mobile_region.h"
+
+BattCollectSetExceedLimitsMobilePage::BattCollectSetExceedLimitsMobilePage(QWidget* parent)
+    : SetExceedLimitsMobilePageBase(family(), parent)
+{
+}
+
+const LimitPageFamily& BattCollectSetExceedLimitsMobilePage::family()
+{
+    static const LimitPageFamily f {
+        .core = &LimitFamily::batteryPack(),
+        .pageClass = QStringLiteral("BattCollectSetExceedLimitsMobilePage"),
+        .makeMobileRegion = LimitMobileRegions::tabs(
+            { "all_channels_enable_limits", "click_to_switch_channel_D8", "switch_can_close_limit" },
+            [](const auto&) { return LimitMobileRows::rowPanels(LimitFamily::batteryPack().rows); }),
+    };
+    return f;
+}

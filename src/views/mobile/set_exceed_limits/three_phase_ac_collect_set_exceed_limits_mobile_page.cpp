@@ -1,0 +1,22 @@
+#include "views/mobile/set_exceed_limits/three_phase_ac_collect_set_exceed_limits_mobile_page.h"
+
+#include "controllers/limits/limit_family.h"
+#include "widgets/limits/limit_mobile_region.h"
+
+ThreePhaseACCollectSetExceedLimitsMobilePage::ThreePhaseACCollectSetExceedLimitsMobilePage(QWidget* parent)
+    : SetExceedLimitsMobilePageBase(family(), parent)
+{
+}
+
+const LimitPageFamily& ThreePhaseACCollectSetExceedLimitsMobilePage::family()
+{
+    static const LimitPageFamily f {
+        .core = &LimitFamily::threePhase(),
+        .pageClass = QStringLiteral("ThreePhaseACCollectSetExceedLimitsMobilePage"),
+        .makeMobileRegion
+        = LimitMobileRegions::tabs({ "all_channels_enable_limits", "click_to_switch_channel_A8" },
+            [](const auto&) { return LimitMobileRows::groupPanels(LimitFamily::threePhase().groups); }),
+        .mobileRegionFullWidth = true,
+    };
+    return f;
+}
