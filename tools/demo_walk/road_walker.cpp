@@ -45,11 +45,15 @@
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
+#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_mobile_region.h"
+#include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -375,7 +379,7 @@ bool RoadWalker::walkMobileFamilyPanels()
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
             return false;
-        if (pageClass == families.first() && !(markAndShareOnMobile(page)))
+        if (pageClass == families.first() && !(markAndShareOnMobile(page) && setMobileDcLimits(page)))
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
@@ -386,6 +390,44 @@ bool RoadWalker::walkMobileFamilyPanels()
         m_mobilePanels << m_deviceId;
     }
     return true;
+}
+
+bool RoadWalker::setMobileDcLimits(MobilePanelPage* page)
+{
+    QAbstractButton* alerts = page->view()->button(QStringLiteral("device_notification_settings"));
+    if (!alerts)
+        return fail(QStringLiteral("the DC panel has no Device Alerts button"));
+    click(alerts);
+    SetExceedLimitsMobilePageBase* limits = nullptr;
+    if (!waitFor(
+            [&] {
+                auto* route = qobject_cast<SetExceedLimitsMobilePage*>(currentPage());
+                limits = route ? qobject_cast<SetExceedLimitsMobilePageBase*>(route->page()) : nullptr;
+                return limits && limits->controller().firstLoadEnded() && limits->saveButton()->isEnabled();
+            },
+            QStringLiteral("Device Alerts did not open the DC's loaded phone limit page")))
+        return false;
+    auto* tabs = qobject_cast<LimitMobileChannelTabs*>(limits->channelRegion());
+    LimitLiveRowView* upper = tabs && !tabs->rows().isEmpty() ? tabs->rows().first() : nullptr;
+    if (!upper)
+        return fail(QStringLiteral("the DC's phone limit page has no voltage row"));
+    if (upper->toggle() && !upper->toggle()->isChecked())
+        click(upper->toggle());
+    upper->field()->setFocus();
+    upper->field()->selectAll();
+    QTest::keyClicks(upper->field(), QStringLiteral("16.5"));
+    shot(QStringLiteral("mobile-dc-limits"));
+    click(limits->saveButton());
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+            QStringLiteral("the DC's phone limit page did not close after its save")))
+        return false;
+    const auto* devices = Registry::instance().find<DeviceController>();
+    auto rx = devices ? devices->getDeviceRx(m_deviceId) : nullptr;
+    const std::optional<ExceedLimitV2> stored = rx ? rx->value().exceedLimitV2 : std::nullopt;
+    bool saved = false;
+    for (const ExceedLimitChannel& c : stored ? stored->channels : QList<ExceedLimitChannel> {})
+        saved = saved || (c.channelName == QStringLiteral("电压") && c.exceedUpperValue == 16500000);
+    return saved || fail(QStringLiteral("the DC's saved limit did not reach the device's copy"));
 }
 
 bool RoadWalker::tapMobileCardOf(const QString& pageClass)

@@ -84,6 +84,9 @@ public:
     // panel through each of its five tabs, a PWM and an output step sent.
     bool walkMobileMultimeters();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    // The DC panel's Device Alerts: a voltage limit typed on the phone's
+    // limit page and saved, the page closing back to the panel.
+    bool setMobileDcLimits(MobilePanelPage* page);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full
