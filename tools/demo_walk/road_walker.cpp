@@ -421,7 +421,7 @@ bool RoadWalker::setMobileDcLimits(MobilePanelPage* page)
     if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
             QStringLiteral("the DC's phone limit page did not close after its save")))
         return false;
-    const auto* devices = Registry::instance().find<DeviceController>();
+    auto* devices = Registry::instance().find<DeviceController>();
     auto rx = devices ? devices->getDeviceRx(m_deviceId) : nullptr;
     const std::optional<ExceedLimitV2> stored = rx ? rx->value().exceedLimitV2 : std::nullopt;
     bool saved = false;

@@ -155,7 +155,11 @@ class LimitGearCard : public LimitChannelRegion
 {
     Q_OBJECT
 public:
+    // The phone's card puts the drop-down on a line of its own under the
+    // title and each field under its label.
+    enum class Layout { Desktop, Phone };
     LimitGearCard(LimitController& controller, QWidget* parent);
+    LimitGearCard(LimitController& controller, Layout layout, QWidget* parent);
     void refresh() override;
     LimitSelect* gearList() const { return m_gears; }
     QList<LimitRowView*> rows() const { return m_rows; }
@@ -170,5 +174,6 @@ private:
     LimitSelect* m_gears = nullptr;
     QWidget* m_body = nullptr;
     int m_shownRow = -2; // the row whose editors the body holds
+    bool m_phone = false;
     QList<LimitRowView*> m_rows;
 };

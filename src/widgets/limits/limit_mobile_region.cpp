@@ -6,11 +6,14 @@
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_page_style.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Style = LimitPageStyle;
 
@@ -90,7 +93,9 @@ Factory tabs(
 Factory gears()
 {
     return [](LimitController& controller, const std::optional<DeviceModel>&,
-               QWidget* parent) -> LimitChannelRegion* { return new LimitGearCard(controller, parent); };
+               QWidget* parent) -> LimitChannelRegion* {
+        return new LimitGearCard(controller, LimitGearCard::Layout::Phone, parent);
+    };
 }
 
 }
@@ -117,14 +122,14 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(LimitController& controller, cons
     setStyleSheet(QStringLiteral(
         "#limitMobileChannels { background: %1; border-radius: 12px; }"
         "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 8px;"
-        " border-top-right-radius: 8px; padding: 6px 2px; font-size: 13px; }"
+        " border-top-right-radius: 8px; padding: 6px 2px; }"
         "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 600; }"
         "#limitPanelArea { background: %2; border-radius: 8px; }"
         "#limitHint { color: %3; font-size: 12px; background: transparent; }")
                       .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
                           cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor)));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
     for (const QString& key : hintKeys) {
         auto* hint = new QLabel(tr_(key), this);
@@ -138,6 +143,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(LimitController& controller, cons
         tabLine->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < panels.size(); ++i) {
             auto* tab = new QPushButton(tr_(panels[i].tabKey), this);
+            tab->setProperty("fullText", tab->text());
             tab->setObjectName(QStringLiteral("limitTab"));
             tab->setCursor(Qt::PointingHandCursor);
             tab->setMinimumWidth(0);
@@ -176,6 +182,8 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(LimitController& controller, cons
                     { col.keyPrefix + (upper ? QStringLiteral("_upper") : QStringLiteral("_lower")), upper,
                         rowsOf, col.chips },
                     col.unit, rowLook(), pair);
+                // Field and unit under the label, until the panel proves wide enough.
+                row->setCompact(true);
                 rows->addWidget(row);
                 m_rows << row;
                 m_panelOf << p;
@@ -224,6 +232,43 @@ void LimitMobileChannelTabs::refresh()
 
 void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
 {
+    // A label wider than its tab breaks at its spaces, in a smaller type
+    // (down to 9 px) while one word is still too wide; every tab is as
+    // tall as the tallest, so the strip stays even.
+    int lines = 1;
+    for (QAbstractButton* tab : m_tabs) {
+        const QStringList words = tab->property("fullText").toString().split(QLatin1Char(' '));
+        const int room = std::max(1, tab->width() - 4);
+        // Measured in the selected tab's heavier weight, so selecting a tab cuts nothing.
+        QFont font = tab->font();
+        font.setWeight(QFont::DemiBold);
+        int px = 13;
+        for (; px > 9; --px) {
+            font.setPixelSize(px);
+            const QFontMetrics m(font);
+            if (std::all_of(words.begin(), words.end(),
+                    [&](const QString& w) { return m.horizontalAdvance(w) <= room; }))
+                break;
+        }
+        font.setPixelSize(px);
+        QFont plain = tab->font();
+        plain.setPixelSize(px);
+        tab->setFont(plain);
+        const QFontMetrics m(font);
+        QStringList shown;
+        for (const QString& w : words) {
+            if (!shown.isEmpty() && m.horizontalAdvance(shown.last() + QLatin1Char(' ') + w) <= room)
+                shown.last() += QLatin1Char(' ') + w;
+            else
+                shown << w;
+        }
+        lines = std::max(lines, int(shown.size()));
+        const QString text = shown.join(QLatin1Char('\n'));
+        if (tab->text() != text)
+            tab->setText(text);
+    }
+    for (QAbstractButton* tab : m_tabs)
+        tab->setMinimumHeight(lines > 1 ? QFontMetrics(tab->font()).lineSpacing() * lines + 12 : 0);
     // A row narrower than its parts puts its field and unit on a line of their own.
     int columns = 1;
     for (int p = 0; p < m_area->count(); ++p)

@@ -11,6 +11,7 @@
 #include "widgets/page_app_bar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Style = LimitPageStyle;
 
@@ -27,10 +30,31 @@ namespace
 QHBoxLayout* halves(QWidget* left, QWidget* right)
 {
     auto* line = new QHBoxLayout;
-    line->setSpacing(10);
+    line->setSpacing(8);
     line->addWidget(left, 1, Qt::AlignVCenter);
     line->addWidget(right, 1, Qt::AlignVCenter);
     return line;
+}
+
+// The phone's column is as wide as the screen: texts wrap at their words and
+// selectors give up their longest entry's width (they elide it), so no
+// region asks for more than its share of the line.
+void fitToPhoneWidth(QWidget* content)
+{
+    for (QLabel* label : content->findChildren<QLabel*>())
+        label->setWordWrap(true);
+    // The cards' inner margins and the gaps of their lines, tightened for a half of the screen.
+    for (QWidget* card : content->findChildren<QWidget*>(QStringLiteral("limitCard")))
+        if (card->layout())
+            card->layout()->setContentsMargins(10, 10, 10, 10);
+    for (QHBoxLayout* line : content->findChildren<QHBoxLayout*>())
+        line->setSpacing(std::min(line->spacing(), 6));
+    for (QComboBox* box : content->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+        // Its hint ("Please select email") must not widen the card either.
+        box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+    }
 }
 }
 
@@ -99,7 +123,7 @@ void SetExceedLimitsMobilePageBase::buildBody()
     content->setObjectName(QStringLiteral("page"));
     content->installEventFilter(this);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(10, 10, 10, 16);
+    column->setContentsMargins(8, 8, 8, 16);
     column->setSpacing(10);
 
     m_summary = new LimitSummaryCard(*m_controller, LimitSummaryCard::Layout::Phone, content);
@@ -127,6 +151,7 @@ void SetExceedLimitsMobilePageBase::buildBody()
     column->addLayout(halves(m_targets[1], m_targets[2]));
     column->addWidget(buildSavePill(content));
     column->addStretch(1);
+    fitToPhoneWidth(content);
     scroll->setWidget(content);
     bodyLayout->addWidget(scroll, 0, 0);
 
