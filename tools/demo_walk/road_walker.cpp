@@ -421,13 +421,18 @@ bool RoadWalker::setMobileDcLimits(MobilePanelPage* page)
     if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
             QStringLiteral("the DC's phone limit page did not close after its save")))
         return false;
+    // The page's last load put the saved record into the registry's copy of the device.
     auto* devices = Registry::instance().find<DeviceController>();
-    auto rx = devices ? devices->getDeviceRx(m_deviceId) : nullptr;
-    const std::optional<ExceedLimitV2> stored = rx ? rx->value().exceedLimitV2 : std::nullopt;
-    bool saved = false;
-    for (const ExceedLimitChannel& c : stored ? stored->channels : QList<ExceedLimitChannel> {})
-        saved = saved || (c.channelName == QStringLiteral("电压") && c.exceedUpperValue == 16500000);
-    return saved || fail(QStringLiteral("the DC's saved limit did not reach the device's copy"));
+    return waitFor(
+        [&] {
+            for (const DeviceModel& d : devices ? devices->getDevicesForView() : QList<DeviceModel> {})
+                if (d.deviceId == m_deviceId && d.exceedLimitV2)
+                    for (const ExceedLimitChannel& c : d.exceedLimitV2->channels)
+                        if (c.channelName == QStringLiteral("电压") && c.exceedUpperValue == 16500000)
+                            return true;
+            return false;
+        },
+        QStringLiteral("the DC's saved limit did not reach the device's copy"));
 }
 
 bool RoadWalker::tapMobileCardOf(const QString& pageClass)
