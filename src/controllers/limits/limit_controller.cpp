@@ -1,4 +1,5 @@
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_live_binding.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
@@ -12,6 +13,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 const QString LimitController::kRoute = QStringLiteral("/set_exceed_limits");
@@ -174,8 +176,16 @@ QCoro::Task<void> LimitController::loadContacts()
 QCoro::Task<void> LimitController::loadExceedLimit()
 {
     auto keep = shared_from_this();
-    if (!m_device)
+    if (!m_device) {
+        // A phone page without a device leaves nothing waiting on a load.
+        if (m_family.isMobile()) {
+            m_loadingTimer.stop();
+            m_isBusy = false;
+            m_showLoadingOverlay = false;
+            emit updated();
+        }
         co_return;
+    }
     m_isBusy = true;
     m_showLoadingOverlay = false;
     m_loadingTimer.stop();
@@ -271,6 +281,8 @@ void LimitController::applyRecord(const ExceedLimitV2& record)
     }
     if (gear >= 0)
         setSelectedGearIndex(gear);
+    if (m_family.gearSelection == LimitGearSelection::FirstMatchedCode)
+        setSelectedGearCode(firstMatched >= 0 ? m_channels[firstMatched].exceedFun : 1);
     emit channelsChanged();
 }
 
@@ -280,6 +292,28 @@ void LimitController::setSelectedGearIndex(int index)
         return;
     m_selectedGearIndex = index;
     emit gearChanged();
+}
+
+void LimitController::setSelectedGearCode(qint64 code)
+{
+    const int row = std::find_if(m_channels.cbegin(), m_channels.cend(), [code](const ChannelConfig& r) {
+        return r.exceedFun == code;
+    }) - m_channels.cbegin();
+    const bool moved = row < m_channels.size() && row != m_selectedGearIndex;
+    if (moved)
+        m_selectedGearIndex = int(row);
+    if (m_selectedGearCode == code && !moved)
+        return;
+    m_selectedGearCode = code;
+    emit gearChanged();
+}
+
+void LimitController::setSelectedChannelIndex(int index)
+{
+    if (m_selectedChannelIndex == index)
+        return;
+    m_selectedChannelIndex = index;
+    emit selectedChannelIndexChanged();
 }
 
 QCoro::Task<void> LimitController::failLoad(const QString& message)
@@ -415,13 +449,41 @@ void LimitController::setCallPhoneText(const QString& text)
 
 void LimitController::setWechatPushEnable(bool on)
 {
+    if (const auto refusal = setWechatPush(on))
+        ToastUtil::showError(*refusal);
+}
+
+std::optional<QString> LimitController::setWechatPush(bool on)
+{
     if (!isWechatBound()) {
-        ToastUtil::showError(tr_("please_bind_wechat_first"));
         // The switch that asked shows the field again.
         emit updated();
-        return;
+        return tr_("please_bind_wechat_first");
     }
     change(m_wechatPushEnable, on);
+    return std::nullopt;
+}
+
+QString LimitController::userInfoText(std::initializer_list<const char*> names) const
+{
+    if (!m_userInfo || !m_userInfo->is_object())
+        return QString();
+    for (const char* n : names) {
+        const auto it = m_userInfo->find(n);
+        if (it != m_userInfo->end() && !it->is_null())
+            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    }
+    return QString();
+}
+
+QString LimitController::wechatAvatarUrl() const
+{
+    return isWechatBound() ? userInfoText({ "HeadImgUrl", "head_img_url", "headImgUrl" }) : QString();
+}
+
+QString LimitController::wechatName() const
+{
+    return isWechatBound() ? userInfoText({ "NickName", "nick_name", "nickName" }) : QString();
 }
 
 bool LimitController::targetEnabled(TargetMethod method) const

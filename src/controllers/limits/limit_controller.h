@@ -69,12 +69,26 @@ public:
     bool isBusy() const { return m_isBusy; }
     bool showLoadingOverlay() const { return m_showLoadingOverlay; }
     bool firstLoadEnded() const { return m_firstLoadEnded; }
+    // The save button waits (disabled, with its spinner) while a load or a
+    // save runs and until the first load has ended, so nothing can post the
+    // starting values over the stored ones.
+    bool saveWaits() const { return m_isBusy || !m_firstLoadEnded; }
 
     const QList<ChannelConfig>& channels() const { return m_channels; }
     // The gear shown by a gear page, a position in channels(); a change
     // through setSelectedGearIndex announces gearChanged.
     int selectedGearIndex() const { return m_selectedGearIndex; }
     void setSelectedGearIndex(int index);
+    // The phone gear pages hold the gear shown as its code (1 at the start;
+    // after a load the code of the first stored channel that found a row,
+    // else 1); a change announces gearChanged and moves selectedGearIndex
+    // to the first row of that code.
+    qint64 selectedGearCode() const { return m_selectedGearCode; }
+    void setSelectedGearCode(qint64 code);
+    // The phone page's channel tab shown, 0 at the start; a change announces
+    // selectedChannelIndexChanged and touches no row.
+    int selectedChannelIndex() const { return m_selectedChannelIndex; }
+    void setSelectedChannelIndex(int index);
     // The editors' texts: channelName + "_upper" / "_lower".
     const QHash<QString, QString>& limitTexts() const { return m_limitTexts; }
 
@@ -103,6 +117,14 @@ public:
     // WeChat pushes need an account bound to WeChat: without one the switch
     // is refused with a toast and stays off.
     void setWechatPushEnable(bool on);
+    // The same rule without the toast: the refusal's text, none when taken.
+    // Either way the views hear updated(), so the switch that asked shows
+    // the field again.
+    std::optional<QString> setWechatPush(bool on);
+    // The bound account's WeChat avatar address and nickname from the user
+    // information; empty while the account is not bound.
+    QString wechatAvatarUrl() const;
+    QString wechatName() const;
     void setPhoneNotifyEnable(bool on);
     void setSmsNotifyEnable(bool on);
     void setEmailText(const QString& text);
@@ -163,6 +185,7 @@ signals:
     void channelsChanged();
     void limitChanged(const QString& key);
     void gearChanged();
+    void selectedChannelIndexChanged();
 
 private:
     QCoro::Task<void> startChain();
@@ -176,6 +199,7 @@ private:
     nlohmann::ordered_json channelEntries(
         const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const;
     QString currentTarget(const std::optional<NotificationContact>& selected, const QString& text) const;
+    QString userInfoText(std::initializer_list<const char*> names) const;
 
     friend struct LimitControllerState; // tests set rows and texts up directly
 
@@ -196,6 +220,8 @@ private:
 
     QList<ChannelConfig> m_channels;
     int m_selectedGearIndex = 0;
+    qint64 m_selectedGearCode = 1;
+    int m_selectedChannelIndex = 0;
     QHash<QString, QString> m_limitTexts;
     qint64 m_exceedFreq = 60;
     QString m_exceedEmail;

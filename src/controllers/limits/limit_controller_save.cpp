@@ -33,6 +33,14 @@ std::optional<qint64> limitValueRaw(double value, qint64 factor)
     return ExceedFunctionCode::displayTextToRawByFactor(limitValueText(value), factor);
 }
 
+int rowOfCode(const QList<ChannelConfig>& rows, qint64 code)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].exceedFun == code)
+            return i;
+    return -1;
+}
+
 std::optional<QString> limitSaveTarget(
     const std::optional<NotificationContact>& selected, const QString& text)
 {
@@ -96,7 +104,15 @@ QCoro::Task<void> LimitController::saveSettings()
         co_return;
     // A gear page sends the gear it shows, and nothing when that is no row.
     QList<int> rows;
-    if (m_family.saveScope == LimitSaveScope::SelectedGear) {
+    if (m_family.gearSelection == LimitGearSelection::FirstMatchedCode) {
+        // The phone gear pages: the first row of the gear code shown.
+        const int at = rowOfCode(m_channels, m_selectedGearCode);
+        if (at < 0) {
+            ToastUtil::showError(tr_("gear_config_not_found"));
+            co_return;
+        }
+        rows << at;
+    } else if (m_family.saveScope == LimitSaveScope::SelectedGear) {
         if (m_selectedGearIndex < 0 || m_selectedGearIndex >= m_channels.size()) {
             ToastUtil::showError(tr_("gear_config_not_found"));
             co_return;

@@ -10,6 +10,11 @@
 
 struct DeviceFamily;
 struct ExceedLimitChannel;
+enum class ChannelMatch;
+
+// The page set a limit page is drawn for. The phone pages keep their own
+// gates, admitted codes, factors, rows and labels where they differ.
+enum class LimitPageSet { Desktop, Mobile };
 
 // One limited quantity as a limit page edits it, in displayed units.
 struct ChannelConfig {
@@ -48,6 +53,7 @@ enum class LimitValueSource {
 enum class LimitLabelRule {
     Catalogue, // the catalogue entry's channel label rule
     RowTitle, // a row's stored name gives its title key's text; any other name is itself a key
+    StoredName, // the row's stored name as it stands
 };
 
 // What a save reads, checks and sends.
@@ -61,6 +67,46 @@ enum class LimitGearSelection {
     Kept, // the selection stays
     FirstStoredCode, // the row of the first stored channel's code, else kept
     FirstMatched, // the row the first matching stored channel filled, else kept
+    // The code of the first stored channel that found a row, else 1: the
+    // gear is held as its code (selectedGearCode), not as a position.
+    FirstMatchedCode,
+};
+
+// How a phone tab's column finds the rows it edits.
+enum class LimitTabMatch {
+    Position, // the row at the column's place; the first when the list is shorter
+    LabelElsePosition, // the first row named by the current language's text of nameKey, else by place
+    ExactName, // the rows of exactly these stored names, in chip order; none below minRows
+};
+
+// One column of a phone tab: an upper and a lower field over its rows.
+struct LimitTabColumn {
+    QString tag; // the fields' text keys: tag + "_upper" / "_lower"
+    QString unit;
+    int position = 0;
+    QString nameKey; // LabelElsePosition
+    QStringList rowNames; // ExactName
+    QStringList chips; // ExactName: "A", "B", "C" or "N"; empty: one switch over the first row
+    int minRows = 0; // ExactName
+    QString upperLabelKey = QStringLiteral("upper_limit");
+    QString lowerLabelKey = QStringLiteral("lower_limit");
+
+    QString textKey(bool upper) const
+    {
+        return tag + (upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
+    }
+};
+
+// One tab of a phone limit page (a page of one quantity has one tab without a label).
+struct LimitTab {
+    QString labelKey;
+    QList<LimitTabColumn> columns;
+};
+
+// The daily doughnut's slice labels.
+enum class LimitDoughnutLabels {
+    Fixed, // "已发送" and "剩余" in every language
+    Translated, // the texts of "sent" and "remaining"
 };
 
 // Rows edited as one quantity: one shared upper and lower text (under key +
@@ -102,36 +148,59 @@ struct LimitFamily {
     // The debug line of a failed contact load, before the error's text.
     QString contactsFailureLog = QStringLiteral("加载联系人列表失败: ");
 
+    LimitPageSet pageSet = LimitPageSet::Desktop;
+    // How loaded channels pair with rows, where the page differs from the catalogue.
+    std::optional<ChannelMatch> match;
+    // The codes the page scales by the common factor table, where it differs
+    // from the catalogue (any other code has the factor 1); empty: the catalogue's.
+    QList<qint64> scaledCodes;
+
+    // The phone page's channel section: its tabs, how their columns find
+    // their rows, the hint lines above the tabs, the fields' hint.
+    QList<LimitTab> tabs;
+    LimitTabMatch tabMatch = LimitTabMatch::Position;
+    QStringList hintKeys;
+    QString fieldHint = QStringLiteral("0.000");
+    LimitDoughnutLabels doughnutLabels = LimitDoughnutLabels::Translated;
+    bool doughnutTooltip = true;
+    // The phone page's fixed heights: the channel panel area and the block
+    // (channel section and the repeat column beside it).
+    struct Sizes {
+        int panel = 183;
+        int block = 270;
+    } sizes;
+
     // Raw limit = displayed value × factor (a power of ten).
     qint64 factor(qint64 exceedFun) const;
     // The index of the row a loaded channel belongs to, -1 for none.
     int rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChannel& stored) const;
     QString channelLabel(const QString& storedName) const;
+    // The rows a phone tab's column edits, by position in rows; empty when
+    // the list holds none for it.
+    QList<int> tabRows(const LimitTabColumn& column, const QList<ChannelConfig>& rows) const;
+    QString doughnutLabel(bool sent) const;
+    bool isMobile() const { return pageSet == LimitPageSet::Mobile; }
 
     // The limit page of a catalogue entry, by one of its model codes.
     static LimitFamily fromCatalogue(const QString& id, const QString& modelCode);
 
-    // The families built so far.
-    static const LimitFamily& dcCollect(); // D4, D5, D6
-    static const LimitFamily& singleVoltage(); // D3, A3
-    static const LimitFamily& transmitter(); // D9
-    static const LimitFamily& batteryPack(); // D8
-    static const LimitFamily& multiChannelDc(); // D7
-    static const LimitFamily& singlePhaseAc(); // A6, A7
-    static const LimitFamily& threePhase(); // A8
-    static const LimitFamily& threePhaseA9(); // A9
-    static const LimitFamily& multimeterColourScreen(); // H5
-    static const LimitFamily& multimeterNoLcd(); // H4
-    static const LimitFamily& temperatureHumidity(); // E6
-    static const LimitFamily& twoChannelTemperature(); // E5
+    // The families built so far, per page set.
+    using Set = LimitPageSet;
+    static const LimitFamily& dcCollect(Set set = Set::Desktop); // D4, D5, D6
+    static const LimitFamily& singleVoltage(Set set = Set::Desktop); // D3, A3
+    static const LimitFamily& transmitter(Set set = Set::Desktop); // D9
+    static const LimitFamily& batteryPack(Set set = Set::Desktop); // D8
+    static const LimitFamily& multiChannelDc(Set set = Set::Desktop); // D7
+    static const LimitFamily& singlePhaseAc(Set set = Set::Desktop); // A6, A7
+    static const LimitFamily& threePhase(Set set = Set::Desktop); // A8
+    static const LimitFamily& threePhaseA9(Set set = Set::Desktop); // A9
+    static const LimitFamily& multimeterColourScreen(Set set = Set::Desktop); // H5
+    static const LimitFamily& multimeterNoLcd(Set set = Set::Desktop); // H4
+    static const LimitFamily& temperatureHumidity(Set set = Set::Desktop); // E6
+    static const LimitFamily& twoChannelTemperature(Set set = Set::Desktop); // E5
 };
 
 // The text of a displayed limit in a field: "" for 0, else the shortest text
 // that reads back as the value, whole numbers with ".0", plain decimals from
 // 1e-6 to below 1e21 and exponent form outside ("1e-9", "1e+21").
 QString limitValueText(double value);
-
-// A live editor's reading of its text: an optional leading minus sign, then
-// digits with at most one point, which may come first or last ("5.", ".5");
-// none for anything else ("", "-", ".", "1.2.3", "1e3").
-std::optional<double> readLiveLimit(const QString& text);

@@ -1,6 +1,7 @@
 #include "widgets/limits/limit_channel_region.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_live_binding.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_live_rows.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -75,15 +75,12 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     connect(m_switch, &ToggleSwitch::toggled, this,
         [this](bool on) { m_controller.setLimitEnabled(m_channelName, m_upper, on); });
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
-        QString kept = typed;
-        kept.remove(refused);
-        if (kept != typed) {
-            const int cursor = m_field->cursorPosition() - int(typed.size() - kept.size());
-            m_field->setText(kept);
-            m_field->setCursorPosition(std::max(0, cursor));
+        const LimitFieldText kept = filterLimitText(typed, m_field->cursorPosition());
+        if (kept.text != typed) {
+            m_field->setText(kept.text);
+            m_field->setCursorPosition(kept.cursor);
         }
-        m_controller.setLimitText(key(), kept);
+        m_controller.setLimitText(key(), kept.text);
     });
     connect(&m_controller, &LimitController::limitChanged, this, [this](const QString& changed) {
         if (changed == key())
@@ -485,7 +482,12 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
     outer->addWidget(cardWidget);
 
     connect(m_gears, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
+        if (index < 0 || index >= m_controller.channels().size())
+            return;
+        // A family that holds its gear as a code (the phone's) is told the code.
+        if (m_controller.family().gearSelection == LimitGearSelection::FirstMatchedCode)
+            m_controller.setSelectedGearCode(m_controller.channels()[index].exceedFun);
+        else
             m_controller.setSelectedGearIndex(index);
     });
     connect(&m_controller, &LimitController::gearChanged, this, [this] {
@@ -532,21 +534,44 @@ void LimitGearCard::showGear()
         m_shownRow = row;
         qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         m_rows.clear();
+        m_liveRows.clear();
         if (valid) {
             const ChannelConfig& gear = m_controller.channels()[at];
             const QString unit = unitFor(gear.exceedFun);
             auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-            const LimitRowSize size = m_phone ? LimitRowSize::Normal : LimitRowSize::Roomy;
-            auto* upper = new LimitRowView(m_controller, gear.channelName, true, unit, size, m_body);
-            auto* lower = new LimitRowView(m_controller, gear.channelName, false, unit, size, m_body);
-            upper->setCompact(m_phone);
-            lower->setCompact(m_phone);
+            QWidget* upper = nullptr;
+            QWidget* lower = nullptr;
+            if (m_phone) {
+                LimitLiveRowView::Look look;
+                look.fieldSize = { 80, 30 };
+                look.hint = m_controller.family().fieldHint;
+                look.alwaysEditable = true;
+                const auto rowsOf = [at] { return QList<int> { at }; };
+                for (bool up : { true, false }) {
+                    auto* live = new LimitLiveRowView(m_controller,
+                        { gear.channelName + (up ? QStringLiteral("_upper") : QStringLiteral("_lower")), up,
+                            rowsOf, {} },
+                        unit, look, m_body);
+                    live->setCompact(true);
+                    m_liveRows << live;
+                    (up ? upper : lower) = live;
+                }
+            } else {
+                auto* upperRow = new LimitRowView(
+                    m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
+                auto* lowerRow = new LimitRowView(
+                    m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
+                m_rows << upperRow << lowerRow;
+                upper = upperRow;
+                lower = lowerRow;
+            }
             column->addWidget(upper);
             column->addWidget(Style::divider(m_body));
             column->addWidget(lower);
-            m_rows << upper << lower;
         }
     }
+    for (LimitLiveRowView* r : m_liveRows)
+        r->refresh();
     for (LimitRowView* r : m_rows) {
         r->setVisible(m_controller.limitTexts().contains(r->key()));
         r->refresh();

@@ -163,6 +163,8 @@ public:
     void refresh() override;
     LimitSelect* gearList() const { return m_gears; }
     QList<LimitRowView*> rows() const { return m_rows; }
+    // The phone's card: live rows, which write the gear's row as typed.
+    QList<LimitLiveRowView*> liveRows() const { return m_liveRows; }
     // The unit beside a gear code's fields: the family's row of that code, none without one.
     QString unitFor(qint64 exceedFun) const;
 
@@ -175,5 +177,6 @@ private:
     QWidget* m_body = nullptr;
     int m_shownRow = -2; // the row whose editors the body holds
     bool m_phone = false;
+    QList<LimitLiveRowView*> m_liveRows;
     QList<LimitRowView*> m_rows;
 };

@@ -1,6 +1,7 @@
 #include "widgets/limits/limit_live_rows.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_live_binding.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_page_style.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -94,6 +94,7 @@ LimitLiveRowView::LimitLiveRowView(
     , m_controller(controller)
     , m_binding(std::move(binding))
     , m_look(std::move(look))
+    , m_live(new LimitLiveBinding(controller, { m_binding.textKey, m_binding.upper, m_binding.rows }, this))
 {
     const bool upper = m_binding.upper;
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
@@ -114,17 +115,16 @@ LimitLiveRowView::LimitLiveRowView(
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
     top->addWidget(m_arrow);
-    top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, 14));
+    const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
+        : upper                                         ? QStringLiteral("upper_limit")
+                                                        : QStringLiteral("lower_limit");
+    top->addWidget(Style::title(tr_(labelKey), this, 14));
     top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
         m_switch->setObjectName(QStringLiteral("limitSwitch"));
         top->addWidget(m_switch);
-        connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
-            const QList<int> rows = m_binding.rows();
-            if (!rows.isEmpty())
-                m_controller.setRowEnabled(rows.first(), m_binding.upper, on);
-        });
+        connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) { m_live->setEnabled(0, on); });
     }
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("limitField"));
@@ -144,11 +144,8 @@ LimitLiveRowView::LimitLiveRowView(
             chipLine->addStretch(1);
             chipLine->addWidget(chip);
             m_chips << chip;
-            connect(chip, &QAbstractButton::clicked, this, [this, i, chip] {
-                const QList<int> rows = m_binding.rows();
-                if (i < rows.size())
-                    m_controller.setRowEnabled(rows[i], m_binding.upper, !chip->isOn());
-            });
+            connect(chip, &QAbstractButton::clicked, this,
+                [this, i, chip] { m_live->setEnabled(i, !chip->isOn()); });
         }
         chipLine->addStretch(1);
         lines->addLayout(chipLine);
@@ -176,22 +173,12 @@ void LimitLiveRowView::setCompact(bool compact)
 
 void LimitLiveRowView::typed(const QString& text)
 {
-    static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
-    QString kept = text;
-    kept.remove(refused);
-    if (kept != text) {
-        const int cursor = m_field->cursorPosition() - int(text.size() - kept.size());
+    const LimitFieldText kept = m_live->typed(text, m_field->cursorPosition());
+    if (kept.text != text) {
         const QSignalBlocker block(m_field);
-        m_field->setText(kept);
-        m_field->setCursorPosition(std::max(0, cursor));
+        m_field->setText(kept.text);
+        m_field->setCursorPosition(kept.cursor);
     }
-    m_controller.setLiveText(m_binding.textKey, kept);
-    const std::optional<double> value = kept.isEmpty() ? std::optional<double>(0) : readLiveLimit(kept);
-    if (!value)
-        return;
-    for (int row : m_binding.rows())
-        m_controller.setRowValue(row, m_binding.upper, *value);
-    m_controller.announceRows();
 }
 
 bool LimitLiveRowView::arrowIsRed() const
@@ -201,14 +188,7 @@ bool LimitLiveRowView::arrowIsRed() const
 
 void LimitLiveRowView::refresh()
 {
-    const QList<int> rows = m_binding.rows();
-    const ChannelConfig* first
-        = rows.isEmpty() || rows.first() < 0 || rows.first() >= m_controller.channels().size()
-        ? nullptr
-        : &m_controller.channels()[rows.first()];
-    const bool upper = m_binding.upper;
-    const double value = first ? (upper ? first->upperValue : first->lowerValue) : 0;
-    const QString text = m_controller.liveTextFor(m_binding.textKey, value);
+    const QString text = m_live->text();
     if (m_field->text() != text) {
         const QSignalBlocker block(m_field);
         m_field->setText(text);
@@ -216,16 +196,13 @@ void LimitLiveRowView::refresh()
 
     bool anyOn = false;
     if (m_switch) {
-        anyOn = first && (upper ? first->upperEnabled : first->lowerEnabled);
+        anyOn = m_live->enabled(0);
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(anyOn);
         m_field->setEnabled(anyOn || m_look.alwaysEditable);
     }
     for (int i = 0; i < m_chips.size(); ++i) {
-        const int row = i < rows.size() ? rows[i] : -1;
-        const bool on = row >= 0 && row < m_controller.channels().size()
-            && (upper ? m_controller.channels()[row].upperEnabled
-                      : m_controller.channels()[row].lowerEnabled);
+        const bool on = m_live->enabled(i);
         m_chips[i]->setOn(on);
         anyOn = anyOn || on;
     }

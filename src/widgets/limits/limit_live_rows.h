@@ -11,6 +11,7 @@
 #include <optional>
 
 class LimitController;
+class LimitLiveBinding;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -47,15 +48,11 @@ public:
     QSize sizeHint() const override { return { 44, 24 }; }
 };
 
-// One upper or lower limit whose field writes the rows' values as typed:
-// an empty text writes 0, a readable number that number, anything else
-// nothing; each write announces the rows once. The field's text is kept in
-// the controller's limit texts under `textKey` (made when missing); a
-// refresh puts the first row's value there when the text does not read or
-// reads more than 0.0001 off, so the field typed in keeps its text, caret
-// and focus. With no chips a switch turns the first row's flag and the
-// field is disabled while off; with chips (one per row, "A", "B", "C" or
-// "N") the field is never disabled and each chip turns its own row's flag.
+// One upper or lower limit whose field writes the rows' values as typed,
+// through a LimitLiveBinding (which keeps its text and reconciles it with
+// the rows), so the field typed in keeps its text, caret and focus. With no chips a switch turns the first
+// row's flag and the field is disabled while off (unless its Look keeps it editable); with chips (one per
+// row, "A", "B", "C" or "N") the field is never disabled and each chip turns its own row's flag.
 class LimitLiveRowView : public QWidget
 {
     Q_OBJECT
@@ -74,6 +71,7 @@ public:
         QString hint = QStringLiteral("0.000");
         bool phoneChips = false;
         bool alwaysEditable = false;
+        QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
     };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
     LimitLiveRowView(
@@ -95,6 +93,7 @@ private:
     LimitController& m_controller;
     Binding m_binding;
     Look m_look;
+    LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_field = nullptr;

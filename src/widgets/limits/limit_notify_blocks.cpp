@@ -222,19 +222,6 @@ LimitWechatBlock::LimitWechatBlock(LimitController& controller, QWidget* parent)
     });
 }
 
-QString LimitWechatBlock::infoText(std::initializer_list<const char*> names) const
-{
-    const auto& info = m_controller.userInfo();
-    if (!info || !info->is_object())
-        return QString();
-    for (const char* n : names) {
-        const auto it = info->find(n);
-        if (it != info->end() && !it->is_null())
-            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-    }
-    return QString();
-}
-
 QString LimitWechatBlock::avatarSource() const
 {
     if (!m_bound)
@@ -261,7 +248,7 @@ void LimitWechatBlock::refresh()
         m_switch->setChecked(m_controller.wechatPushEnable());
     }
     colourLimitMethodBadge(m_badge, m_controller.wechatPushEnable(), 0xFF4CAF50);
-    const QString url = m_bound ? infoText({ "HeadImgUrl", "head_img_url", "headImgUrl" }) : QString();
+    const QString url = m_controller.wechatAvatarUrl();
     if (url != m_avatarUrl) {
         m_avatarUrl = url;
         m_avatarImage->clear();
@@ -277,7 +264,7 @@ void LimitWechatBlock::refresh()
         Style::withAlpha(AppThemeExtension::current().textColor, 0.1), QColor::fromRgba(Style::kGrey));
     if (m_bound) {
         m_name->setObjectName(QStringLiteral("limitText"));
-        m_name->setText(shownText(infoText({ "NickName", "nick_name", "nickName" }), kShownTargetLength));
+        m_name->setText(shownText(m_controller.wechatName(), kShownTargetLength));
     } else {
         m_name->setObjectName(QStringLiteral("limitPale"));
         m_name->setText(tr_("wechat_not_bound"));

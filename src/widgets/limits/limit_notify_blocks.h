@@ -73,7 +73,6 @@ signals:
     void avatarShown();
 
 private:
-    QString infoText(std::initializer_list<const char*> names) const;
     QCoro::Task<void> loadAvatar(QString url);
     void onWechatSwitch(bool on);
     void openWechatWiki();

@@ -1,6 +1,7 @@
 #include "widgets/limits/limit_summary_card.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_family.h"
 #include "platform/host_settings.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -110,18 +111,21 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent, int size)
     m_series = new QPieSeries();
     m_series->setHoleSize(0.7);
     m_series->setPieSize(1.0);
+    const LimitFamily& family = m_controller.family();
     const struct {
-        const char* key;
+        bool sent;
         QColor color;
-    } slices[] = { { "sent", ext.headerForegroundColor }, { "remaining", ext.headerBackgroundColor } };
+    } slices[] = { { true, ext.headerForegroundColor }, { false, ext.headerBackgroundColor } };
     for (const auto& s : slices) {
-        auto* slice = m_series->append(tr_(s.key), 0);
+        auto* slice = m_series->append(family.doughnutLabel(s.sent), 0);
         slice->setColor(s.color);
         // A slice as faint as its card (the dark theme's "remaining", 1.4 : 1)
         // still shows its ring by an edge that stands out from the card.
         slice->setBorderColor(readableOn(s.color, ext.cardBackgroundColor, kLargeContrast));
         slice->setBorderWidth(2);
         slice->setLabelVisible(false);
+        if (!family.doughnutTooltip)
+            continue;
         connect(slice, &QPieSlice::hovered, this, [slice](bool on) {
             if (on)
                 QToolTip::showText(
@@ -176,6 +180,14 @@ QList<int> LimitSummaryCard::sliceValues() const
     QList<int> out;
     for (const QPieSlice* s : m_series->slices())
         out << int(s->value());
+    return out;
+}
+
+QStringList LimitSummaryCard::sliceLabels() const
+{
+    QStringList out;
+    for (const QPieSlice* s : m_series->slices())
+        out << s->label();
     return out;
 }
 

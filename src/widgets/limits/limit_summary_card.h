@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class LimitController;
@@ -25,8 +26,9 @@ public:
     void refresh();
 
     QString centreText() const;
-    // The slices' values in order: sent, remaining.
+    // The slices' values and labels in order: sent, remaining.
     QList<int> sliceValues() const;
+    QStringList sliceLabels() const;
     QString countText() const;
     QString pointsText() const;
 

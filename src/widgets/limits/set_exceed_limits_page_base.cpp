@@ -202,9 +202,7 @@ bool SetExceedLimitsPageBase::saveShowsSpinner() const
 
 void SetExceedLimitsPageBase::refreshSaveButton()
 {
-    // Busy covers loads and saves; before the first load has ended nothing may
-    // post the starting values over the stored ones.
-    const bool busy = m_controller->isBusy() || !m_controller->firstLoadEnded();
+    const bool busy = m_controller->saveWaits();
     m_save->setEnabled(!busy);
     m_save->setText(busy ? QString() : tr_("complete_settings"));
     m_saveSpinner->setVisible(busy);

@@ -93,16 +93,7 @@ TEST_F(GearLimitsTest, ALoadWithoutAMatchKeepsTheGearShownAndAnEmptyAnswerCloses
     EXPECT_EQ(c->selectedGearIndex(), 7);
 
     // Code 0 without data is no configuration: the page closes once.
-    fake::Fault empty;
-    empty.path = "/v2/device/exceed";
-    empty.replyBody = Json { { "code", 0 }, { "message", "ok" } };
-    empty.times = 1;
-    fake.service().addFault(empty);
-    router.calls.clear();
-    toasts.toasts.clear();
-    auto h4 = opened(LimitFamily::multimeterNoLcd(), QStringLiteral("H4A1000001"));
-    EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
-    EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
+    expectAnEmptyAnswerCloses(LimitFamily::multimeterNoLcd(), QStringLiteral("H4A1000001"));
 }
 
 TEST_F(GearLimitsTest, TypedLimitsAreSentInTheirGearsUnits)

@@ -92,6 +92,21 @@ protected:
         fake.service().addFault(f);
     }
 
+    // Code 0 without data is no configuration: the load fails and the page closes once.
+    void expectAnEmptyAnswerCloses(const LimitFamily& family, const QString& deviceId)
+    {
+        fake::Fault empty;
+        empty.path = "/v2/device/exceed";
+        empty.replyBody = Json { { "code", 0 }, { "message", "ok" } };
+        empty.times = 1;
+        fake.service().addFault(empty);
+        router.calls.clear();
+        toasts.toasts.clear();
+        auto c = opened(family, deviceId);
+        EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
+        EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
+    }
+
     std::map<std::string, std::string> lastForm() const
     {
         std::map<std::string, std::string> m;

@@ -12,4 +12,6 @@ struct LimitControllerState {
         return c.m_selectedSmsContact;
     }
     static bool& offlineAlert(LimitController& c) { return c.m_offlineAlertEnable; }
+    static bool& busy(LimitController& c) { return c.m_isBusy; }
+    static bool& overlay(LimitController& c) { return c.m_showLoadingOverlay; }
 };

@@ -1,5 +1,6 @@
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 
+#include "controllers/limits/limit_page_dispatch.h"
 #include "models/device_model.h"
 #include "platform/router.h"
 #include "views/desktop/desktop_page_set.h"
@@ -22,7 +23,8 @@ SetExceedLimitsDesktopPage::SetExceedLimitsDesktopPage(PageServices services, QW
     }
     // Every code has a limit page: the fallback family's for the codes without one of their own.
     const DeviceModel device = argument.value<DeviceModel>();
-    const PageFactory* limits = DesktopPageSet::resolve(PageKind::Limits, device.deviceType);
+    const LimitPageRoute route = limitPageRoute(device, LimitPageSet::Desktop);
+    const PageFactory* limits = DesktopPageSet::pages().find(PageKind::Limits, route.familyId);
     m_pageClass = limits->pageClass;
     m_page = limits->make(device, services, this);
     column->addWidget(m_page);

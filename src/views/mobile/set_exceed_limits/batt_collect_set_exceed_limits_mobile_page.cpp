@@ -11,11 +11,9 @@ BattCollectSetExceedLimitsMobilePage::BattCollectSetExceedLimitsMobilePage(QWidg
 const LimitPageFamily& BattCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::batteryPack(),
+        .core = &LimitFamily::batteryPack(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("BattCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs(
-            { "all_channels_enable_limits", "click_to_switch_channel_D8", "switch_can_close_limit" },
-            [](const auto&) { return LimitMobileRows::rowPanels(LimitFamily::batteryPack().rows); }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
     };
     return f;
 }

@@ -7,15 +7,15 @@
 
 namespace
 {
-QList<LimitMobilePanel> transmitterPanels(const std::optional<DeviceModel>& device)
+// The converted value's unit is the device's own choice: its newest reading names it.
+void nameConvertedUnit(QList<LimitTab>& tabs, const std::optional<DeviceModel>& device)
 {
-    auto out = LimitMobileRows::rowPanels(
-        LimitFamily::transmitter().rows, { "voltage", "current_ma", "converted_value" });
     const auto* reading
         = device ? dynamic_cast<const TransmitterMeasurement*>(device->lastMeasurement.get()) : nullptr;
-    if (reading && out.size() > 2 && out[2].columns[0].unit.isEmpty())
-        out[2].columns[0].unit = D9Transmitter::convertedUnit(*reading);
-    return out;
+    for (LimitTab& tab : tabs)
+        for (LimitTabColumn& column : tab.columns)
+            if (reading && column.tag == QLatin1String("converted_value") && column.unit.isEmpty())
+                column.unit = D9Transmitter::convertedUnit(*reading);
 }
 }
 
@@ -27,11 +27,9 @@ D9SetExceedLimitsMobilePage::D9SetExceedLimitsMobilePage(QWidget* parent)
 const LimitPageFamily& D9SetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::transmitter(),
+        .core = &LimitFamily::transmitter(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("D9SetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs(
-            { "all_channels_enable_limits", "click_to_switch_channel_D9", "switch_can_close_limit" },
-            transmitterPanels),
+        .makeMobileRegion = LimitMobileRegions::tabs(nameConvertedUnit),
     };
     return f;
 }

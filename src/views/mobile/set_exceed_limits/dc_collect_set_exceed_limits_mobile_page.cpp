@@ -11,14 +11,9 @@ DCCollectSetExceedLimitsMobilePage::DCCollectSetExceedLimitsMobilePage(QWidget* 
 const LimitPageFamily& DCCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::dcCollect(),
+        .core = &LimitFamily::dcCollect(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("DCCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs(
-            { "all_channels_enable_limits", "click_to_switch_channel_D4", "switch_can_close_limit" },
-            [](const auto&) {
-                return LimitMobileRows::rowPanels(
-                    LimitFamily::dcCollect().rows, { "voltage", "current_ma", "current_a" });
-            }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
     };
     return f;
 }

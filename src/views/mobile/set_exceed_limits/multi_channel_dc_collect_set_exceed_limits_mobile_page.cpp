@@ -3,26 +3,6 @@
 #include "controllers/limits/limit_family.h"
 #include "widgets/limits/limit_mobile_region.h"
 
-namespace
-{
-// Rows 0-2 are channel 1's voltage, current and power, rows 3-5 channel 2's.
-QList<LimitMobilePanel> twoChannelPanels(const std::optional<DeviceModel>&)
-{
-    const QList<LimitRow>& rows = LimitFamily::multiChannelDc().rows;
-    const char* tabs[] = { "voltage", "current", "power" };
-    QList<LimitMobilePanel> out;
-    for (int q = 0; q < 3 && q + 3 < rows.size(); ++q) {
-        LimitMobilePanel panel { QString::fromLatin1(tabs[q]), {} };
-        for (int ch : { q, q + 3 })
-            panel.columns << LimitMobileColumn { rows[ch].channelName, rows[ch].unit,
-                LimitMobileRows::named(rows[ch].channelName, ch), {},
-                ch < 3 ? QStringLiteral("channel_1") : QStringLiteral("channel_2") };
-        out << panel;
-    }
-    return out;
-}
-}
-
 MultiChannelDCCollectSetExceedLimitsMobilePage::MultiChannelDCCollectSetExceedLimitsMobilePage(
     QWidget* parent)
     : SetExceedLimitsMobilePageBase(family(), parent)
@@ -32,11 +12,9 @@ MultiChannelDCCollectSetExceedLimitsMobilePage::MultiChannelDCCollectSetExceedLi
 const LimitPageFamily& MultiChannelDCCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::multiChannelDc(),
+        .core = &LimitFamily::multiChannelDc(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("MultiChannelDCCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs(
-            { "all_channels_enable_limits", "click_to_switch_channel_D7", "switch_can_close_limit" },
-            twoChannelPanels),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
         .mobileRegionFullWidth = true,
     };
     return f;

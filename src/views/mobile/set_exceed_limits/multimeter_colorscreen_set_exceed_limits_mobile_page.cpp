@@ -12,7 +12,7 @@ MultimeterColorscreenSetExceedLimitsMobilePage::MultimeterColorscreenSetExceedLi
 const LimitPageFamily& MultimeterColorscreenSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::multimeterColourScreen(),
+        .core = &LimitFamily::multimeterColourScreen(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("MultimeterColorscreenSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::gears(),
         .mobileRegionFullWidth = true,

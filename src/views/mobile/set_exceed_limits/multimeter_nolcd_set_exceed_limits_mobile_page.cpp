@@ -11,7 +11,7 @@ MultimeterNolcdSetExceedLimitsMobilePage::MultimeterNolcdSetExceedLimitsMobilePa
 const LimitPageFamily& MultimeterNolcdSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::multimeterNoLcd(),
+        .core = &LimitFamily::multimeterNoLcd(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("MultimeterNolcdSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::gears(),
         .mobileRegionFullWidth = true,

@@ -1,5 +1,6 @@
 #include "views/mobile/set_exceed_limits/other_set_exceed_limits_mobile_page.h"
 
+#include "controllers/limits/limit_page_dispatch.h"
 #include "models/device_model.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
@@ -40,8 +41,9 @@ QString OtherSetExceedLimitsMobilePage::message() const
 void OtherSetExceedLimitsMobilePage::showMessage()
 {
     if (m_message)
-        m_message->setText(trParams(
-            QStringLiteral("feature_under_development"), { { QStringLiteral("deviceType"), m_modelCode } }));
+        m_message->setText(
+            limitPageRoute(DeviceModel(QString(), QString(), m_modelCode), LimitPageSet::Mobile)
+                .message(m_modelCode));
 }
 
 void OtherSetExceedLimitsMobilePage::changeEvent(QEvent* e)

@@ -1,5 +1,6 @@
 #include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 
+#include "controllers/limits/limit_page_dispatch.h"
 #include "models/device_model.h"
 #include "platform/router.h"
 #include "views/mobile/mobile_page_set.h"
@@ -10,12 +11,16 @@ SetExceedLimitsMobilePage::SetExceedLimitsMobilePage(PageServices services, QWid
     : ShownPageRoute(parent)
 {
     const QVariant argument = Router::arguments();
-    const PageFactory* limits = hasDeviceArgument(argument)
-        ? MobilePageSet::pages().resolve(PageKind::Limits, argument.value<DeviceModel>().deviceType)
+    std::optional<DeviceModel> device;
+    if (hasDeviceArgument(argument))
+        device = argument.value<DeviceModel>();
+    const LimitPageRoute route = limitPageRoute(device, LimitPageSet::Mobile);
+    const PageFactory* limits = route.kind == LimitPageRoute::Kind::Family
+        ? MobilePageSet::pages().find(PageKind::Limits, route.familyId)
         : nullptr;
     // The fallback tells a missing device from a model without a page itself.
     if (limits)
-        show(limits->make(argument.value<DeviceModel>(), services, this), limits->pageClass);
+        show(limits->make(*device, services, this), limits->pageClass);
     else
         show(new OtherSetExceedLimitsMobilePage(this), QStringLiteral("OtherSetExceedLimitsMobilePage"));
 }

@@ -11,11 +11,9 @@ SinglePhaseACCollectSetExceedLimitsMobilePage::SinglePhaseACCollectSetExceedLimi
 const LimitPageFamily& SinglePhaseACCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::singlePhaseAc(),
+        .core = &LimitFamily::singlePhaseAc(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("SinglePhaseACCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs(
-            { "all_channels_enable_limits", "click_to_switch_channel_A6", "switch_can_close_limit" },
-            [](const auto&) { return LimitMobileRows::rowPanels(LimitFamily::singlePhaseAc().rows); }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
     };
     return f;
 }

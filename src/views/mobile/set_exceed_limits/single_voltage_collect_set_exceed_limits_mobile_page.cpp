@@ -11,10 +11,9 @@ SingleVoltageCollectSetExceedLimitsMobilePage::SingleVoltageCollectSetExceedLimi
 const LimitPageFamily& SingleVoltageCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::singleVoltage(),
+        .core = &LimitFamily::singleVoltage(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("SingleVoltageCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion = LimitMobileRegions::tabs({ "single_voltage_channel_limits" },
-            [](const auto&) { return LimitMobileRows::rowPanels(LimitFamily::singleVoltage().rows); }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
     };
     return f;
 }

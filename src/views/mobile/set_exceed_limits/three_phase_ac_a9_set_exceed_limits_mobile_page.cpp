@@ -11,11 +11,9 @@ ThreePhaseACA9SetExceedLimitsMobilePage::ThreePhaseACA9SetExceedLimitsMobilePage
 const LimitPageFamily& ThreePhaseACA9SetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::threePhaseA9(),
+        .core = &LimitFamily::threePhaseA9(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("ThreePhaseACA9SetExceedLimitsMobilePage"),
-        .makeMobileRegion
-        = LimitMobileRegions::tabs({ "all_channels_enable_limits", "click_to_switch_channel_A8" },
-            [](const auto&) { return LimitMobileRows::groupPanels(LimitFamily::threePhaseA9().groups); }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
         .mobileRegionFullWidth = true,
     };
     return f;

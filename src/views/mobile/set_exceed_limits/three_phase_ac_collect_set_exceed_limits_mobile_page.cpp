@@ -11,11 +11,9 @@ ThreePhaseACCollectSetExceedLimitsMobilePage::ThreePhaseACCollectSetExceedLimits
 const LimitPageFamily& ThreePhaseACCollectSetExceedLimitsMobilePage::family()
 {
     static const LimitPageFamily f {
-        .core = &LimitFamily::threePhase(),
+        .core = &LimitFamily::threePhase(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("ThreePhaseACCollectSetExceedLimitsMobilePage"),
-        .makeMobileRegion
-        = LimitMobileRegions::tabs({ "all_channels_enable_limits", "click_to_switch_channel_A8" },
-            [](const auto&) { return LimitMobileRows::groupPanels(LimitFamily::threePhase().groups); }),
+        .makeMobileRegion = LimitMobileRegions::tabs(),
         .mobileRegionFullWidth = true,
     };
     return f;

@@ -240,10 +240,10 @@ TEST_F(MobileLimitPages, TheDcTabsShowOnePanelAtATimeAndKeepWhatWasTyped)
     for (QAbstractButton* t : tabs->tabs())
         labels << t->text();
     EXPECT_EQ(labels, (QStringList { "Voltage", "mA", "A" }));
-    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(page->controller().selectedChannelIndex(), 0);
     // The seed's stored 15 V upper limit, on; the mA limits off but editable.
-    LimitLiveRowView* upper = row(page, QStringLiteral("电压_upper"));
-    LimitLiveRowView* maUpper = row(page, QStringLiteral("电流mA_upper"));
+    LimitLiveRowView* upper = row(page, QStringLiteral("voltage_upper"));
+    LimitLiveRowView* maUpper = row(page, QStringLiteral("current_ma_upper"));
     ASSERT_TRUE(upper && maUpper);
     EXPECT_EQ(upper->field()->text(), QStringLiteral("15.0"));
     EXPECT_TRUE(upper->arrowIsRed());
@@ -255,7 +255,7 @@ TEST_F(MobileLimitPages, TheDcTabsShowOnePanelAtATimeAndKeepWhatWasTyped)
     EXPECT_TRUE(maUpper->field()->isEnabled());
 
     tabs->tabs()[1]->click();
-    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(page->controller().selectedChannelIndex(), 1);
     EXPECT_TRUE(maUpper->field()->isVisible());
     EXPECT_FALSE(upper->field()->isVisible());
     type(maUpper->field(), QStringLiteral("12.5"));
@@ -269,7 +269,7 @@ TEST_F(MobileLimitPages, ALiveFieldTakesNumbersAsTypedAndLeavesTheRestAlone)
 {
     auto* page = open(QStringLiteral("D4A1000001"));
     ASSERT_TRUE(page);
-    LimitLiveRowView* upper = row(page, QStringLiteral("电压_upper"));
+    LimitLiveRowView* upper = row(page, QStringLiteral("voltage_upper"));
     ASSERT_TRUE(upper);
     const struct {
         const char* typed;
@@ -314,15 +314,17 @@ TEST_F(MobileLimitPages, TheDoughnutShowsADayPastItsBoundAndTheOverlayTakesEvery
     QWidget* hit = page->overlay()->parentWidget()->childAt(page->overlay()->mapToParent(at));
     EXPECT_TRUE(hit == page->overlay() || page->overlay()->isAncestorOf(hit));
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(page->overlay(), at));
-    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(page->controller().selectedChannelIndex(), 0);
 
     ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
     EXPECT_FALSE(page->showsOverlay());
     EXPECT_EQ(page->summaryCard()->centreText(), QStringLiteral("23/20"));
     EXPECT_EQ(page->summaryCard()->sliceValues(), (QList<int> { 23, 0 }));
+    EXPECT_EQ(page->summaryCard()->sliceLabels(), (QStringList { "已发送", "剩余" }))
+        << "fixed on the DC page";
     EXPECT_EQ(page->summaryCard()->countText(), QStringLiteral("Sent 23 notifications today"));
     // Loaded 12 shows as 12.0; a tap on the card's empty space ends the editing.
-    LimitLiveRowView* upper = row(page, QStringLiteral("电压_upper"));
+    LimitLiveRowView* upper = row(page, QStringLiteral("voltage_upper"));
     EXPECT_EQ(upper->field()->text(), QStringLiteral("12.0"));
     upper->field()->setFocus();
     ASSERT_TRUE(upper->field()->hasFocus());
@@ -337,7 +339,7 @@ TEST_F(MobileLimitPages, TheDcAndBatterySavesSendTheTypedRowsAndCloseWithTrue)
     ASSERT_TRUE(page);
     LimitMobileChannelTabs* tabs = tabsOf(page);
     tabs->tabs()[2]->click();
-    LimitLiveRowView* aLower = row(page, QStringLiteral("电流A_lower"));
+    LimitLiveRowView* aLower = row(page, QStringLiteral("current_a_lower"));
     aLower->toggle()->click();
     type(aLower->field(), QStringLiteral("-1.5"));
     saveAndClose(page);
@@ -352,9 +354,9 @@ TEST_F(MobileLimitPages, TheDcAndBatterySavesSendTheTypedRowsAndCloseWithTrue)
             channel("电流", 5, 0, 0, 0, 0) }));
     page = open(QStringLiteral("D8B1000001"));
     ASSERT_TRUE(page);
-    EXPECT_EQ(row(page, QStringLiteral("单串电压_upper"))->field()->text(), QStringLiteral("3.6"));
+    EXPECT_EQ(row(page, QStringLiteral("cell_voltage_upper"))->field()->text(), QStringLiteral("3.6"));
     tabsOf(page)->tabs()[1]->click();
-    type(row(page, QStringLiteral("单串电压_upper"))->field(), QStringLiteral("3.65"));
+    type(row(page, QStringLiteral("cell_voltage_upper"))->field(), QStringLiteral("3.65"));
     saveAndClose(page);
     sent = sentChannels();
     const Json* cell = sentNamed(sent, "单串电压");
@@ -411,7 +413,9 @@ TEST_F(MobileLimitPages, TheGearListSavesTheGearShown)
     ASSERT_GE(gear, 0);
     card->gearList()->setCurrentIndex(gear);
     emit card->gearList()->activated(gear);
-    LimitRowView* upper = card->rows()[0];
+    ASSERT_EQ(card->liveRows().size(), 2);
+    EXPECT_TRUE(card->rows().isEmpty()) << "the phone's gear rows are live";
+    LimitLiveRowView* upper = card->liveRows()[0];
     if (!upper->toggle()->isChecked())
         upper->toggle()->click();
     type(upper->field(), QStringLiteral("20"));
@@ -429,6 +433,7 @@ TEST_F(MobileLimitPages, TheSingleVoltagePageHasOnePanelAndATypedLimitSaves)
     LimitMobileChannelTabs* tabs = tabsOf(page);
     EXPECT_TRUE(tabs->tabs().isEmpty());
     EXPECT_EQ(tabs->panelArea()->count(), 1);
+    EXPECT_EQ(page->summaryCard()->sliceLabels(), (QStringList { tr_("sent"), tr_("remaining") }));
     LimitLiveRowView* upper = tabs->rows().first();
     if (!upper->toggle()->isChecked())
         upper->toggle()->click();
