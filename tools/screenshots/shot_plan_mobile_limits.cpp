@@ -11,6 +11,7 @@
 #include "support/coro.h"
 #include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "widgets/limits/limit_mobile_region.h"
+#include "widgets/limits/limit_summary_card.h"
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 
 #include <QAbstractButton>
@@ -53,9 +54,13 @@ void ShotPlan::captureMobileLimits(const QString& theme)
             if (!tabs->tabs().isEmpty())
                 tabs->tabs()[0]->click();
         }
+        // The lower half: the summary card set aside for the shot, so that
+        // nothing stands cut at the top.
         if (auto* scroll = page->findChild<QScrollArea*>()) {
+            page->summaryCard()->hide();
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             m_shots.take(QLatin1String(p.name) + QStringLiteral("_bottom-") + theme);
+            page->summaryCard()->show();
         }
     }
     if (open(QStringLiteral("/set_exceed_limits")))

@@ -6,6 +6,7 @@
 #include "translations/app_translations.h"
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,7 +30,10 @@ OtherSetExceedLimitsMobilePage::OtherSetExceedLimitsMobilePage(QWidget* parent)
     column->addWidget(page);
     m_message = page->findChild<QLabel*>(QStringLiteral("underDevelopmentText"));
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px; padding: 20px;"));
+    // Grey, as dark as the theme's page lets it stay readable.
+    const QColor grey = readableOn(QColor(0x75, 0x75, 0x75), AppTheme::current().scaffoldBackground);
+    m_message->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 15px; padding: 20px;").arg(cssColor(grey)));
     showMessage();
 }
 
