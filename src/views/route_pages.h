@@ -26,6 +26,7 @@
 #include "views/mobile/ota/ota_view.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
+#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -50,29 +51,3 @@ CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 // Whether a route argument carries a device record.
 bool hasDeviceArgument(const QVariant& argument);
 
-// A page that needs a device: with one it shows the feature (for now a
-// placeholder), without one the error page with its title.
-class DeviceRoutePage : public QWidget
-{
-    Q_OBJECT
-public:
-    DeviceRoutePage(const QString& className, const QString& titleKey, QWidget* parent = nullptr);
-    QVariant deviceArgument() const { return m_device; }
-    bool showsError() const { return m_error; }
-
-private:
-    QVariant m_device;
-    bool m_error = false;
-};
-
-#define CORVANE_DEVICE_ROUTE_PAGE(Name, TitleKey)                                                            \
-    class Name : public DeviceRoutePage                                                                      \
-    {                                                                                                        \
-    public:                                                                                                  \
-        explicit Name(QWidget* parent = nullptr)                                                             \
-            : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent)                       \
-        {                                                                                                    \
-        }                                                                                                    \
-    };
-
-CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")

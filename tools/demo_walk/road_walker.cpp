@@ -60,6 +60,7 @@
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
+#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/account_form_fields.h"
@@ -71,6 +72,9 @@
 #include "widgets/cloud_records/mobile_record_frame.h"
 #include "widgets/conversion_rules_page_body.h"
 #include "widgets/d9_conversion_rules_page_body.h"
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_mobile_region.h"
+#include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 #include "widgets/ota_page_body.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
@@ -398,7 +402,8 @@ bool RoadWalker::walkMobileFamilyPanels()
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
             return false;
-        if (pageClass == families.first() && !(markAndShareOnMobile(page) && queryMobileHistory(page, true)))
+        if (pageClass == families.first()
+            && !(markAndShareOnMobile(page) && queryMobileHistory(page, true) && setMobileDcLimits(page)))
             return false;
         if (pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
             && !queryMobileHistory(page, false))
@@ -412,6 +417,49 @@ bool RoadWalker::walkMobileFamilyPanels()
         m_mobilePanels << m_deviceId;
     }
     return true;
+}
+
+bool RoadWalker::setMobileDcLimits(MobilePanelPage* page)
+{
+    QAbstractButton* alerts = page->view()->button(QStringLiteral("device_notification_settings"));
+    if (!alerts)
+        return fail(QStringLiteral("the DC panel has no Device Alerts button"));
+    click(alerts);
+    SetExceedLimitsMobilePageBase* limits = nullptr;
+    if (!waitFor(
+            [&] {
+                auto* route = qobject_cast<SetExceedLimitsMobilePage*>(currentPage());
+                limits = route ? qobject_cast<SetExceedLimitsMobilePageBase*>(route->page()) : nullptr;
+                return limits && limits->controller().firstLoadEnded() && limits->saveButton()->isEnabled();
+            },
+            QStringLiteral("Device Alerts did not open the DC's loaded phone limit page")))
+        return false;
+    auto* tabs = qobject_cast<LimitMobileChannelTabs*>(limits->channelRegion());
+    LimitLiveRowView* upper = tabs && !tabs->rows().isEmpty() ? tabs->rows().first() : nullptr;
+    if (!upper)
+        return fail(QStringLiteral("the DC's phone limit page has no voltage row"));
+    if (upper->toggle() && !upper->toggle()->isChecked())
+        click(upper->toggle());
+    upper->field()->setFocus();
+    upper->field()->selectAll();
+    QTest::keyClicks(upper->field(), QStringLiteral("16.5"));
+    shot(QStringLiteral("mobile-dc-limits"));
+    click(limits->saveButton());
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+            QStringLiteral("the DC's phone limit page did not close after its save")))
+        return false;
+    // The page's last load put the saved record into the registry's copy of the device.
+    auto* devices = Registry::instance().find<DeviceController>();
+    return waitFor(
+        [&] {
+            for (const DeviceModel& d : devices ? devices->getDevicesForView() : QList<DeviceModel> {})
+                if (d.deviceId == m_deviceId && d.exceedLimitV2)
+                    for (const ExceedLimitChannel& c : d.exceedLimitV2->channels)
+                        if (c.channelName == QStringLiteral("电压") && c.exceedUpperValue == 16500000)
+                            return true;
+            return false;
+        },
+        QStringLiteral("the DC's saved limit did not reach the device's copy"));
 }
 
 bool RoadWalker::tapMobileCardOf(const QString& pageClass)

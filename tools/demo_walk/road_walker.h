@@ -94,6 +94,9 @@ public:
     // The panel's Cloud Data: its phone history page queried (on the first,
     // full screen, saved and shared too), then back to the panel.
     bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare);
+    // The DC panel's Device Alerts: a voltage limit typed on the phone's
+    // limit page and saved, the page closing back to the panel.
+    bool setMobileDcLimits(MobilePanelPage* page);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full

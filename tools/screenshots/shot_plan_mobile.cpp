@@ -24,7 +24,8 @@ bool ShotPlan::runMobile()
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
         || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")
-        || only == QLatin1String("mobile_maintenance") || only == QLatin1String("mobile_history")) {
+        || only == QLatin1String("mobile_maintenance") || only == QLatin1String("mobile_history")
+        || only == QLatin1String("mobile_limits")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
@@ -38,6 +39,8 @@ bool ShotPlan::runMobile()
                 captureMobileTools(theme);
             } else if (only == QLatin1String("mobile_history")) {
                 captureMobileHistories(theme);
+            } else if (only == QLatin1String("mobile_limits")) {
+                captureMobileLimits(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_records")) {
@@ -87,6 +90,7 @@ bool ShotPlan::runMobile()
         captureMobileTools(theme);
         captureMobileMaintenance(theme);
         captureMobileHistories(theme);
+        captureMobileLimits(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

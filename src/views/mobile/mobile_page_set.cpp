@@ -22,6 +22,16 @@
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
+#include "views/mobile/set_exceed_limits/batt_collect_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/d9_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/dc_collect_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/multi_channel_dc_collect_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/multimeter_colorscreen_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/multimeter_nolcd_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/single_phase_ac_collect_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/single_voltage_collect_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/three_phase_ac_a9_set_exceed_limits_mobile_page.h"
+#include "views/mobile/set_exceed_limits/three_phase_ac_collect_set_exceed_limits_mobile_page.h"
 
 namespace MobilePageSet
 {
@@ -88,11 +98,47 @@ void addHistories(PageSet& s)
         devicePage<ThreePhaseACA9CloudDataMobilePage>("ThreePhaseACA9CloudDataMobilePage"));
 }
 
+// The phone's limit pages by family; E5 and E6 have none here (their
+// panels push their own), so they and every other code get the fallback.
+void addLimits(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, const char* pageClass, auto make) {
+        s.add(PageKind::Limits, QString::fromLatin1(familyId),
+            { QString::fromLatin1(pageClass),
+                [make](const DeviceModel&, const PageServices&, QWidget* parent) -> QWidget* {
+                    return make(parent);
+                } });
+    };
+    add("multi_channel_dc", "MultiChannelDCCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new MultiChannelDCCollectSetExceedLimitsMobilePage(p); });
+    add("single_voltage_d3", "SingleVoltageCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new SingleVoltageCollectSetExceedLimitsMobilePage(p); });
+    add("single_voltage_a3", "SingleVoltageCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new SingleVoltageCollectSetExceedLimitsMobilePage(p); });
+    add("dc", "DCCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new DCCollectSetExceedLimitsMobilePage(p); });
+    add("transmitter", "D9SetExceedLimitsMobilePage",
+        [](QWidget* p) { return new D9SetExceedLimitsMobilePage(p); });
+    add("battery_pack", "BattCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new BattCollectSetExceedLimitsMobilePage(p); });
+    add("single_phase_ac", "SinglePhaseACCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new SinglePhaseACCollectSetExceedLimitsMobilePage(p); });
+    add("three_phase_ac", "ThreePhaseACCollectSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new ThreePhaseACCollectSetExceedLimitsMobilePage(p); });
+    add("three_phase_ac_a9", "ThreePhaseACA9SetExceedLimitsMobilePage",
+        [](QWidget* p) { return new ThreePhaseACA9SetExceedLimitsMobilePage(p); });
+    add("multimeter_no_lcd", "MultimeterNolcdSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new MultimeterNolcdSetExceedLimitsMobilePage(p); });
+    add("multimeter_colour_screen", "MultimeterColorscreenSetExceedLimitsMobilePage",
+        [](QWidget* p) { return new MultimeterColorscreenSetExceedLimitsMobilePage(p); });
+}
+
 PageSet makePages()
 {
     PageSet s;
     addLivePanels(s);
     addHistories(s);
+    addLimits(s);
     return s;
 }
 

@@ -411,11 +411,18 @@ void LimitChannelSection::refresh()
 }
 
 LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
+    : LimitGearCard(controller, Layout::Desktop, parent)
+{
+}
+
+LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget* parent)
     : LimitChannelRegion(parent)
     , m_controller(controller)
+    , m_phone(layout == Layout::Phone)
 {
     setObjectName(QStringLiteral("limitGearCard"));
-    setMinimumWidth(300);
+    if (!m_phone)
+        setMinimumWidth(300);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* cardWidget = Style::card(this);
@@ -425,11 +432,19 @@ LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
 
     // The header's texts are the same in every language.
     auto* strip = Style::card(cardWidget, QStringLiteral("limitStrip"));
-    auto* header = new QHBoxLayout(strip);
-    header->setContentsMargins(16, 10, 16, 10);
+    auto* stripLines = new QVBoxLayout(strip);
+    stripLines->setContentsMargins(m_phone ? 12 : 16, 10, m_phone ? 12 : 16, 10);
+    stripLines->setSpacing(8);
+    auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
     header->addStretch(1);
+    stripLines->addLayout(header);
+    if (m_phone) {
+        header = new QHBoxLayout;
+        header->setSpacing(8);
+        stripLines->addLayout(header);
+    }
     auto* caption = new QLabel(QStringLiteral("当前配置档位："), strip);
     caption->setObjectName(QStringLiteral("limitText"));
     QFont captionFont = caption->font();
@@ -437,15 +452,23 @@ LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
     caption->setFont(captionFont);
     header->addWidget(caption);
     m_gears = new LimitSelect(strip);
-    m_gears->setFixedSize(180, 36);
+    if (m_phone) {
+        m_gears->setFixedHeight(36);
+        m_gears->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        header->addWidget(m_gears, 1);
+    } else {
+        m_gears->setFixedSize(180, 36);
+    }
     QFont listFont = m_gears->font();
     listFont.setPixelSize(14);
     m_gears->setFont(listFont);
-    header->addWidget(m_gears);
+    if (!m_phone)
+        header->addWidget(m_gears);
     column->addWidget(strip);
 
     auto* centre = new QHBoxLayout;
-    centre->setContentsMargins(32, 32, 32, 32);
+    const int margin = m_phone ? 12 : 32;
+    centre->setContentsMargins(margin, margin, margin, margin);
     centre->addStretch(1);
     m_body = new QWidget(cardWidget);
     m_body->setObjectName(QStringLiteral("limitGearBody"));
@@ -459,7 +482,12 @@ LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
     outer->addWidget(cardWidget);
 
     connect(m_gears, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
+        if (index < 0 || index >= m_controller.channels().size())
+            return;
+        // A family that holds its gear as a code (the phone's) is told the code.
+        if (m_controller.family().gearSelection == LimitGearSelection::FirstMatchedCode)
+            m_controller.setSelectedGearCode(m_controller.channels()[index].exceedFun);
+        else
             m_controller.setSelectedGearIndex(index);
     });
     connect(&m_controller, &LimitController::gearChanged, this, [this] {
@@ -506,20 +534,44 @@ void LimitGearCard::showGear()
         m_shownRow = row;
         qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         m_rows.clear();
+        m_liveRows.clear();
         if (valid) {
             const ChannelConfig& gear = m_controller.channels()[at];
             const QString unit = unitFor(gear.exceedFun);
             auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-            auto* upper
-                = new LimitRowView(m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
-            auto* lower
-                = new LimitRowView(m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
+            QWidget* upper = nullptr;
+            QWidget* lower = nullptr;
+            if (m_phone) {
+                LimitLiveRowView::Look look;
+                look.fieldSize = { 80, 30 };
+                look.hint = m_controller.family().fieldHint;
+                look.alwaysEditable = true;
+                const auto rowsOf = [at] { return QList<int> { at }; };
+                for (bool up : { true, false }) {
+                    auto* live = new LimitLiveRowView(m_controller,
+                        { gear.channelName + (up ? QStringLiteral("_upper") : QStringLiteral("_lower")), up,
+                            rowsOf, {} },
+                        unit, look, m_body);
+                    live->setCompact(true);
+                    m_liveRows << live;
+                    (up ? upper : lower) = live;
+                }
+            } else {
+                auto* upperRow = new LimitRowView(
+                    m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
+                auto* lowerRow = new LimitRowView(
+                    m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
+                m_rows << upperRow << lowerRow;
+                upper = upperRow;
+                lower = lowerRow;
+            }
             column->addWidget(upper);
             column->addWidget(Style::divider(m_body));
             column->addWidget(lower);
-            m_rows << upper << lower;
         }
     }
+    for (LimitLiveRowView* r : m_liveRows)
+        r->refresh();
     for (LimitRowView* r : m_rows) {
         r->setVisible(m_controller.limitTexts().contains(r->key()));
         r->refresh();

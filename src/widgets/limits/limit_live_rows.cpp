@@ -63,7 +63,7 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(pill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal d = 22;
+    const qreal d = height() - 4;
     const QRectF knob(2 + m_knob * (width() - d - 4), 2, d, d);
     p.setBrush(m_on ? ext.accentColor : QColor::fromRgba(0xFFBDBDBD));
     p.drawEllipse(knob);
@@ -75,11 +75,25 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     p.drawText(knob, Qt::AlignCenter, text());
 }
 
+PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
+    : LimitPhaseChip(letter, parent)
+{
+    setObjectName(QStringLiteral("phaseSwitch"));
+    setFixedSize(44, 24);
+}
+
 LimitLiveRowView::LimitLiveRowView(
     LimitController& controller, Binding binding, const QString& unit, QWidget* parent)
+    : LimitLiveRowView(controller, std::move(binding), unit, Look {}, parent)
+{
+}
+
+LimitLiveRowView::LimitLiveRowView(
+    LimitController& controller, Binding binding, const QString& unit, Look look, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_binding(std::move(binding))
+    , m_look(std::move(look))
     , m_live(new LimitLiveBinding(controller, { m_binding.textKey, m_binding.upper, m_binding.rows }, this))
 {
     const bool upper = m_binding.upper;
@@ -101,7 +115,10 @@ LimitLiveRowView::LimitLiveRowView(
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
     top->addWidget(m_arrow);
-    top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, 14));
+    const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
+        : upper                                         ? QStringLiteral("upper_limit")
+                                                        : QStringLiteral("lower_limit");
+    top->addWidget(Style::title(tr_(labelKey), this, 14));
     top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
@@ -111,9 +128,9 @@ LimitLiveRowView::LimitLiveRowView(
     }
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("limitField"));
-    m_field->setPlaceholderText(QStringLiteral("0.000"));
+    m_field->setPlaceholderText(m_look.hint);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setFixedSize(80, 36);
+    m_field->setFixedSize(m_look.fieldSize);
     top->addWidget(m_field);
     m_unit = Style::title(unit, this, 14);
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
@@ -122,7 +139,8 @@ LimitLiveRowView::LimitLiveRowView(
         auto* chipLine = new QHBoxLayout;
         chipLine->setSpacing(8);
         for (int i = 0; i < m_binding.chips.size(); ++i) {
-            auto* chip = new LimitPhaseChip(m_binding.chips[i], this);
+            LimitPhaseChip* chip = m_look.phoneChips ? new PhaseSwitch(m_binding.chips[i], this)
+                                                     : new LimitPhaseChip(m_binding.chips[i], this);
             chipLine->addStretch(1);
             chipLine->addWidget(chip);
             m_chips << chip;
@@ -181,7 +199,7 @@ void LimitLiveRowView::refresh()
         anyOn = m_live->enabled(0);
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(anyOn);
-        m_field->setEnabled(anyOn);
+        m_field->setEnabled(anyOn || m_look.alwaysEditable);
     }
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool on = m_live->enabled(i);

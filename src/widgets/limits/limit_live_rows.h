@@ -39,11 +39,20 @@ private:
     QVariantAnimation m_slide;
 };
 
+// The phone's phase chip: the same pill at 44 × 24, its knob 20.
+class PhaseSwitch : public LimitPhaseChip
+{
+    Q_OBJECT
+public:
+    PhaseSwitch(const QString& letter, QWidget* parent);
+    QSize sizeHint() const override { return { 44, 24 }; }
+};
+
 // One upper or lower limit whose field writes the rows' values as typed,
 // through a LimitLiveBinding (which keeps its text and reconciles it with
 // the rows), so the field typed in keeps its text, caret and focus. With no chips a switch turns the first
-// row's flag and the field is disabled while off; with chips (one per row, "A", "B", "C" or "N") the field is
-// never disabled and each chip turns its own row's flag.
+// row's flag and the field is disabled while off (unless its Look keeps it editable); with chips (one per
+// row, "A", "B", "C" or "N") the field is never disabled and each chip turns its own row's flag.
 class LimitLiveRowView : public QWidget
 {
     Q_OBJECT
@@ -54,7 +63,19 @@ public:
         std::function<QList<int>()> rows; // the rows written, by position; the first is shown
         QStringList chips;
     };
+    // What differs between the desktop's live rows and the phone's: the
+    // field's size and hint, the chips' kind, and whether a limit switched
+    // off still takes typing (the phone's fields always do).
+    struct Look {
+        QSize fieldSize { 80, 36 };
+        QString hint = QStringLiteral("0.000");
+        bool phoneChips = false;
+        bool alwaysEditable = false;
+        QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
+    };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
+    LimitLiveRowView(
+        LimitController& controller, Binding binding, const QString& unit, Look look, QWidget* parent);
     void refresh();
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
@@ -71,6 +92,7 @@ private:
 
     LimitController& m_controller;
     Binding m_binding;
+    Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
     ToggleSwitch* m_switch = nullptr;

@@ -41,4 +41,12 @@ struct LimitPageFamily {
         bool smsOnPageBackground = false;
         bool plainGreyUnbound = false;
     } blockLook = {};
+    // The phone's channel region of the same family (tabs, phase chips or
+    // the gear list), built by the mobile frame with the same arguments.
+    std::function<LimitChannelRegion*(
+        LimitController& controller, const std::optional<DeviceModel>& device, QWidget* parent)>
+        makeMobileRegion = {};
+    // The phone's region takes the whole width instead of sharing its line
+    // with the repeat and notice cards (wide tab rows, chips, gear lists).
+    bool mobileRegionFullWidth = false;
 };

@@ -1,6 +1,7 @@
 #include "widgets/limits/limit_summary_card.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_family.h"
 #include "platform/host_settings.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -22,14 +23,20 @@
 namespace Style = LimitPageStyle;
 
 LimitSummaryCard::LimitSummaryCard(const LimitController& controller, QWidget* parent)
+    : LimitSummaryCard(controller, Layout::Desktop, parent)
+{
+}
+
+LimitSummaryCard::LimitSummaryCard(const LimitController& controller, Layout layout, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
 {
+    const bool phone = layout == Layout::Phone;
     setObjectName(QStringLiteral("limitSummaryCard"));
     setAttribute(Qt::WA_StyledBackground);
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 14);
+    column->setContentsMargins(phone ? 12 : 16, 8, phone ? 12 : 16, 14);
     column->setSpacing(8);
 
     auto* helpRow = new QHBoxLayout;
@@ -44,26 +51,25 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, QWidget* p
 
     auto* panel = Style::card(this);
     auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(16);
-    row->addWidget(buildChart(panel));
+    row->setContentsMargins(phone ? 12 : 16, 12, phone ? 12 : 16, 12);
+    row->setSpacing(phone ? 12 : 16);
+    row->addWidget(buildChart(panel, phone ? 96 : 120), 0, Qt::AlignVCenter);
     auto* info = new QVBoxLayout;
     info->setSpacing(4);
     const std::optional<DeviceModel>& device = controller.device();
-    auto* name = Style::title(device ? device->deviceName : QString(), panel, 17);
+    auto* name = Style::title(device ? device->deviceName : QString(), panel, phone ? 15 : 17);
     name->setObjectName(QStringLiteral("limitTitle"));
     info->addWidget(name);
     info->addWidget(Style::pale(device ? device->deviceId : QString(), panel));
     info->addSpacing(6);
-    auto* halves = new QHBoxLayout;
-    halves->setSpacing(12);
     auto* left = new QVBoxLayout;
     m_count = new QLabel(panel);
     m_count->setObjectName(QStringLiteral("limitText"));
     m_count->setWordWrap(true);
     left->addWidget(m_count);
     left->addWidget(Style::pale(tr_("max_20_per_day"), panel));
-    left->addStretch(1);
+    if (!phone)
+        left->addStretch(1);
     auto* right = new QVBoxLayout;
     m_points = new QLabel(panel);
     m_points->setObjectName(QStringLiteral("limitText"));
@@ -71,10 +77,19 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, QWidget* p
     m_points->setTextFormat(Qt::RichText);
     right->addWidget(m_points);
     right->addWidget(Style::pale(tr_("phone_costs_2_sms_costs_1"), panel));
-    right->addStretch(1);
-    halves->addLayout(left, 1);
-    halves->addLayout(right, 1);
-    info->addLayout(halves);
+    if (!phone)
+        right->addStretch(1);
+    if (phone) {
+        // One column: the count, its daily bound, the points and their costs.
+        info->addLayout(left);
+        info->addLayout(right);
+    } else {
+        auto* halves = new QHBoxLayout;
+        halves->setSpacing(12);
+        halves->addLayout(left, 1);
+        halves->addLayout(right, 1);
+        info->addLayout(halves);
+    }
     info->addStretch(1);
     row->addLayout(info, 1);
     column->addWidget(panel);
@@ -90,24 +105,27 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, QWidget* p
     column->addStretch(1);
 }
 
-QWidget* LimitSummaryCard::buildChart(QWidget* parent)
+QWidget* LimitSummaryCard::buildChart(QWidget* parent, int size)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     m_series = new QPieSeries();
     m_series->setHoleSize(0.7);
     m_series->setPieSize(1.0);
+    const LimitFamily& family = m_controller.family();
     const struct {
-        const char* key;
+        bool sent;
         QColor color;
-    } slices[] = { { "sent", ext.headerForegroundColor }, { "remaining", ext.headerBackgroundColor } };
+    } slices[] = { { true, ext.headerForegroundColor }, { false, ext.headerBackgroundColor } };
     for (const auto& s : slices) {
-        auto* slice = m_series->append(tr_(s.key), 0);
+        auto* slice = m_series->append(family.doughnutLabel(s.sent), 0);
         slice->setColor(s.color);
         // A slice as faint as its card (the dark theme's "remaining", 1.4 : 1)
         // still shows its ring by an edge that stands out from the card.
         slice->setBorderColor(readableOn(s.color, ext.cardBackgroundColor, kLargeContrast));
         slice->setBorderWidth(2);
         slice->setLabelVisible(false);
+        if (!family.doughnutTooltip)
+            continue;
         connect(slice, &QPieSlice::hovered, this, [slice](bool on) {
             if (on)
                 QToolTip::showText(
@@ -125,12 +143,12 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent)
     m_chartView = new QChartView(chart, parent);
     m_chartView->setObjectName(QStringLiteral("limitDailyChart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setFixedSize(120, 120);
+    m_chartView->setFixedSize(size, size);
     m_chartView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_chartView->setFrameShape(QFrame::NoFrame);
     auto* overlay = new QVBoxLayout(m_chartView);
     overlay->setContentsMargins(0, 0, 0, 0);
-    m_centre = Style::title(QString(), m_chartView, 18);
+    m_centre = Style::title(QString(), m_chartView, size < 120 ? 16 : 18);
     m_centre->setAlignment(Qt::AlignCenter);
     m_centre->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay->addWidget(m_centre);
@@ -162,6 +180,14 @@ QList<int> LimitSummaryCard::sliceValues() const
     QList<int> out;
     for (const QPieSlice* s : m_series->slices())
         out << int(s->value());
+    return out;
+}
+
+QStringList LimitSummaryCard::sliceLabels() const
+{
+    QStringList out;
+    for (const QPieSlice* s : m_series->slices())
+        out << s->label();
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class LimitController;
@@ -16,17 +17,23 @@ class LimitSummaryCard : public QWidget
 public:
     static constexpr int kDailyMax = 20;
 
+    // The phone's card stacks its lines in one column beside a smaller
+    // doughnut; the desktop's puts the count and the points side by side.
+    enum class Layout { Desktop, Phone };
+
     LimitSummaryCard(const LimitController& controller, QWidget* parent);
+    LimitSummaryCard(const LimitController& controller, Layout layout, QWidget* parent);
     void refresh();
 
     QString centreText() const;
-    // The slices' values in order: sent, remaining.
+    // The slices' values and labels in order: sent, remaining.
     QList<int> sliceValues() const;
+    QStringList sliceLabels() const;
     QString countText() const;
     QString pointsText() const;
 
 private:
-    QWidget* buildChart(QWidget* parent);
+    QWidget* buildChart(QWidget* parent, int size);
 
     const LimitController& m_controller;
     QChartView* m_chartView = nullptr;

@@ -22,11 +22,19 @@
 namespace Style = LimitPageStyle;
 
 SetExceedLimitsPageBase::SetExceedLimitsPageBase(const LimitPageFamily& family, QWidget* parent)
+    : SetExceedLimitsPageBase(family, Layout::Desktop, parent)
+{
+}
+
+SetExceedLimitsPageBase::SetExceedLimitsPageBase(
+    const LimitPageFamily& family, Layout layout, QWidget* parent)
     : QWidget(parent)
     , m_family(family)
+    , m_layout(layout)
     , m_controller(std::make_shared<LimitController>(*family.core))
 {
     setObjectName(family.pageClass);
+    setAttribute(Qt::WA_StyledBackground);
     const QVariant argument = Router::arguments();
     if (argument.metaType() == QMetaType::fromType<DeviceModel>())
         m_device = argument.value<DeviceModel>();
@@ -34,6 +42,8 @@ SetExceedLimitsPageBase::SetExceedLimitsPageBase(const LimitPageFamily& family, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_appBar = new PageAppBar(tr_("device_notification_settings"), true, this);
+    if (m_layout == Layout::Phone)
+        m_appBar->handleBackKeysOf(this);
     outer->addWidget(m_appBar);
     m_bodyArea = new QWidget(this);
     new QGridLayout(m_bodyArea);
@@ -62,7 +72,10 @@ void SetExceedLimitsPageBase::buildBody()
     delete m_body;
     m_targets.clear();
     m_appliedTheme = int(AppTheme::currentIsDark());
-    setStyleSheet(Style::styleSheet());
+    const bool phone = m_layout == Layout::Phone;
+    // The phone's overlay is lighter: black at 30 %.
+    setStyleSheet(Style::styleSheet()
+        + (phone ? QStringLiteral("#limitOverlay { background: rgba(0,0,0,77); }") : QString()));
     m_appBar->setTitle(tr_("device_notification_settings"));
 
     m_body = new QWidget(m_bodyArea);
@@ -74,6 +87,43 @@ void SetExceedLimitsPageBase::buildBody()
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     content->installEventFilter(this);
+    if (phone) {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        buildPhoneColumn(content);
+    } else {
+        buildDesktopColumn(content);
+    }
+    scroll->setWidget(content);
+    bodyLayout->addWidget(scroll, 0, 0);
+
+    m_overlay = Style::card(m_body, QStringLiteral("limitOverlay"));
+    auto* overlayColumn = new QVBoxLayout(m_overlay);
+    overlayColumn->addStretch(1);
+    overlayColumn->addWidget(new LimitSpinner(40, m_overlay), 0, Qt::AlignHCenter);
+    auto* loading = new QLabel(tr_("loading_config"), m_overlay);
+    loading->setObjectName(QStringLiteral("limitOverlayText"));
+    overlayColumn->addWidget(loading, 0, Qt::AlignHCenter);
+    overlayColumn->addStretch(1);
+    bodyLayout->addWidget(m_overlay, 0, 0);
+
+    static_cast<QGridLayout*>(m_bodyArea->layout())->addWidget(m_body, 0, 0);
+    refreshAll();
+}
+
+void SetExceedLimitsPageBase::buildBlocks(QWidget* parent)
+{
+    using Kind = LimitTargetBlock::Kind;
+    m_targets << new LimitTargetBlock(m_controller, Kind::Email, parent);
+    m_wechat = new LimitWechatBlock(*m_controller, parent);
+    m_targets << new LimitTargetBlock(m_controller, Kind::Phone, parent)
+              << new LimitTargetBlock(m_controller, Kind::Sms, parent);
+    if (m_family.blockLook.smsOnPageBackground)
+        m_targets.last()->selector()->setProperty("tone", QStringLiteral("page"));
+    m_wechat->setPlainGreyUnbound(m_family.blockLook.plainGreyUnbound);
+}
+
+void SetExceedLimitsPageBase::buildDesktopColumn(QWidget* content)
+{
     auto* centre = new QHBoxLayout(content);
     centre->setContentsMargins(20, 16, 20, 20);
     auto* columnWidget = new QWidget(content);
@@ -95,14 +145,7 @@ void SetExceedLimitsPageBase::buildBody()
 
     auto* blocks = new LimitWrapRow(240, columnWidget);
     blocks->setObjectName(QStringLiteral("limitBlocks"));
-    using Kind = LimitTargetBlock::Kind;
-    m_targets << new LimitTargetBlock(m_controller, Kind::Email, blocks);
-    m_wechat = new LimitWechatBlock(*m_controller, blocks);
-    m_targets << new LimitTargetBlock(m_controller, Kind::Phone, blocks)
-              << new LimitTargetBlock(m_controller, Kind::Sms, blocks);
-    if (m_family.blockLook.smsOnPageBackground)
-        m_targets.last()->selector()->setProperty("tone", QStringLiteral("page"));
-    m_wechat->setPlainGreyUnbound(m_family.blockLook.plainGreyUnbound);
+    buildBlocks(blocks);
     blocks->addPiece(m_targets[0]);
     blocks->addPiece(m_wechat);
     blocks->addPiece(m_targets[1]);
@@ -114,39 +157,27 @@ void SetExceedLimitsPageBase::buildBody()
     centre->addStretch(1);
     centre->addWidget(columnWidget, 100);
     centre->addStretch(1);
-    scroll->setWidget(content);
-    bodyLayout->addWidget(scroll, 0, 0);
-
-    m_overlay = Style::card(m_body, QStringLiteral("limitOverlay"));
-    auto* overlayColumn = new QVBoxLayout(m_overlay);
-    overlayColumn->addStretch(1);
-    overlayColumn->addWidget(new LimitSpinner(40, m_overlay), 0, Qt::AlignHCenter);
-    auto* loading = new QLabel(tr_("loading_config"), m_overlay);
-    loading->setObjectName(QStringLiteral("limitOverlayText"));
-    overlayColumn->addWidget(loading, 0, Qt::AlignHCenter);
-    overlayColumn->addStretch(1);
-    bodyLayout->addWidget(m_overlay, 0, 0);
-
-    static_cast<QGridLayout*>(m_bodyArea->layout())->addWidget(m_body, 0, 0);
-    refreshAll();
 }
 
 QWidget* SetExceedLimitsPageBase::buildSaveRow(QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
+    // The phone's pill spans the column less a margin on each side.
+    const bool phone = m_layout == Layout::Phone;
+    layout->setContentsMargins(phone ? 6 : 0, phone ? 6 : 0, phone ? 6 : 0, 0);
+    if (!phone)
+        layout->addStretch(1);
     m_save = new QPushButton(tr_("complete_settings"), row);
     m_save->setObjectName(QStringLiteral("limitSaveButton"));
     m_save->setFixedHeight(44);
-    m_save->setMinimumWidth(180);
+    m_save->setMinimumWidth(phone ? 0 : 180);
     m_save->setCursor(Qt::PointingHandCursor);
     auto* inner = new QHBoxLayout(m_save);
     inner->setContentsMargins(0, 0, 0, 0);
     m_saveSpinner = new LimitSpinner(20, m_save);
     inner->addWidget(m_saveSpinner, 0, Qt::AlignCenter);
-    layout->addWidget(m_save);
+    layout->addWidget(m_save, phone ? 1 : 0);
     connect(m_save, &QPushButton::clicked, this, [this] { m_controller->saveSettings(); });
     return row;
 }
@@ -180,6 +211,8 @@ void SetExceedLimitsPageBase::refreshSaveButton()
 void SetExceedLimitsPageBase::refreshAll()
 {
     m_overlay->setVisible(m_controller->showLoadingOverlay());
+    if (m_overlay->isVisible())
+        m_overlay->raise();
     m_summary->refresh();
     m_repeat->refresh();
     m_region->refresh();

@@ -35,6 +35,10 @@ public:
     SetExceedLimitsPageBase(const LimitPageFamily& family, QWidget* parent = nullptr);
     ~SetExceedLimitsPageBase() override;
 
+    // How the body is arranged: the desktop's columns, or the phone's one
+    // column (set_exceed_limits_mobile_page_base.h).
+    enum class Layout { Desktop, Phone };
+
     LimitController& controller() const { return *m_controller; }
     const std::optional<DeviceModel>& device() const { return m_device; }
     PageAppBar* appBar() const { return m_appBar; }
@@ -44,20 +48,28 @@ public:
     LimitTargetBlock* targetBlock(LimitTargetBlock::Kind kind) const;
     LimitWechatBlock* wechatBlock() const { return m_wechat; }
     QPushButton* saveButton() const { return m_save; }
+    QWidget* overlay() const { return m_overlay; }
     bool showsOverlay() const;
     bool saveShowsSpinner() const;
 
 protected:
+    SetExceedLimitsPageBase(const LimitPageFamily& family, Layout layout, QWidget* parent);
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildBody();
+    // The regions in the desktop's arrangement, or the phone's (defined
+    // with the phone page, set_exceed_limits_mobile_page_base.cpp).
+    void buildDesktopColumn(QWidget* content);
+    void buildPhoneColumn(QWidget* content);
+    void buildBlocks(QWidget* parent); // the four notification blocks
     QWidget* buildSaveRow(QWidget* parent);
     void refreshAll();
     void refreshSaveButton();
 
     const LimitPageFamily& m_family;
+    const Layout m_layout;
     std::shared_ptr<LimitController> m_controller;
     std::optional<DeviceModel> m_device;
     int m_appliedTheme = -1; // which theme the body was built for

@@ -23,6 +23,7 @@
 #include "views/mobile/panels/temperature/two_channel_temperature_panel_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/limits/limit_channel_region.h"
+#include "widgets/limits/limit_mobile_region.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
@@ -320,8 +321,11 @@ TEST_F(TemperatureMobilePanels, DeviceAlertsOpenTheFamilysLimitPageWhoseSaveRefr
     EXPECT_EQ(limits->device()->deviceId, kE6);
     ASSERT_TRUE(waitUntil([&] { return limits->controller().firstLoadEnded(); }));
     EXPECT_TRUE(limits->saveButton()->isEnabled());
-    LimitRowView* upper = nullptr;
-    for (LimitRowView* r : limits->channels()->rows())
+    auto* tabs = qobject_cast<LimitMobileChannelTabs*>(limits->channelRegion());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabs().size(), 2);
+    LimitLiveRowView* upper = nullptr;
+    for (LimitLiveRowView* r : tabs->rows())
         if (r->key().endsWith("_upper") && !upper)
             upper = r;
     ASSERT_NE(upper, nullptr);

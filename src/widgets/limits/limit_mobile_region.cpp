@@ -1,0 +1,218 @@
+#include "widgets/limits/limit_mobile_region.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/limits/limit_channel_region.h"
+#include "widgets/limits/limit_page_style.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Style = LimitPageStyle;
+
+namespace LimitMobileRegions
+{
+
+Factory tabs(std::function<void(QList<LimitTab>& tabs, const std::optional<DeviceModel>& device)> adjust)
+{
+    return [adjust = std::move(adjust)](LimitController& controller, const std::optional<DeviceModel>& device,
+               QWidget* parent) -> LimitChannelRegion* {
+        QList<LimitTab> shown = controller.family().tabs;
+        if (adjust)
+            adjust(shown, device);
+        return new LimitMobileChannelTabs(controller, shown, parent);
+    };
+}
+
+Factory gears()
+{
+    return [](LimitController& controller, const std::optional<DeviceModel>&,
+               QWidget* parent) -> LimitChannelRegion* {
+        return new LimitGearCard(controller, LimitGearCard::Layout::Phone, parent);
+    };
+}
+
+}
+
+LimitMobileChannelTabs::LimitMobileChannelTabs(
+    LimitController& controller, const QList<LimitTab>& tabs, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitMobileChannels"));
+    setAttribute(Qt::WA_StyledBackground);
+    const LimitFamily& family = controller.family();
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // Set once per build: a theme change builds the page's body anew.
+    setStyleSheet(QStringLiteral(
+        "#limitMobileChannels { background: %1; border-radius: 12px; }"
+        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 8px;"
+        " border-top-right-radius: 8px; padding: 6px 2px; }"
+        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 600; }"
+        "#limitPanelArea { background: %2; border-radius: 8px; }"
+        "#limitHint { color: %3; font-size: 12px; background: transparent; }")
+                      .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
+                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 8, 6, 8);
+    column->setSpacing(6);
+    for (const QString& key : family.hintKeys) {
+        auto* hint = new QLabel(tr_(key), this);
+        hint->setObjectName(QStringLiteral("limitHint"));
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
+    if (tabs.size() > 1) {
+        auto* tabLine = new QHBoxLayout;
+        tabLine->setSpacing(3);
+        tabLine->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < tabs.size(); ++i) {
+            auto* tab = new QPushButton(tr_(tabs[i].labelKey), this);
+            tab->setProperty("fullText", tab->text());
+            tab->setObjectName(QStringLiteral("limitTab"));
+            tab->setCursor(Qt::PointingHandCursor);
+            tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            tabLine->addWidget(tab, 1);
+            m_tabs << tab;
+            connect(tab, &QPushButton::clicked, this, [this, i] { m_controller.setSelectedChannelIndex(i); });
+        }
+        column->addLayout(tabLine);
+    }
+    LimitLiveRowView::Look look;
+    look.fieldSize = { 80, 30 };
+    look.hint = family.fieldHint;
+    look.phoneChips = true;
+    look.alwaysEditable = true;
+    m_area = new QStackedWidget(this);
+    m_area->setObjectName(QStringLiteral("limitPanelArea"));
+    m_area->setAttribute(Qt::WA_StyledBackground);
+    m_area->setMinimumHeight(family.sizes.panel);
+    for (int p = 0; p < tabs.size(); ++p) {
+        auto* panel = new QWidget(m_area);
+        auto* line = new QHBoxLayout(panel);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* body = new QWidget(panel);
+        auto* bodyLine = new QHBoxLayout(body);
+        bodyLine->setContentsMargins(8, 6, 8, 6);
+        bodyLine->setSpacing(10);
+        for (const LimitTabColumn& col : tabs[p].columns) {
+            auto* pair = new QWidget(body);
+            auto* rows = new QVBoxLayout(pair);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(4);
+            const auto rowsOf
+                = [&controller, col] { return controller.family().tabRows(col, controller.channels()); };
+            for (bool upper : { true, false }) {
+                if (!upper)
+                    rows->addWidget(Style::divider(pair));
+                look.labelKey = upper ? col.upperLabelKey : col.lowerLabelKey;
+                auto* row = new LimitLiveRowView(
+                    controller, { col.textKey(upper), upper, rowsOf, col.chips }, col.unit, look, pair);
+                // Field and unit under the label, until the panel proves wide enough.
+                row->setCompact(true);
+                rows->addWidget(row);
+                m_rows << row;
+                m_panelOf << p;
+            }
+            bodyLine->addWidget(pair, 1);
+        }
+        line->addWidget(body, 1);
+        m_panelBodies << body;
+        m_columnsOf << int(tabs[p].columns.size());
+        m_area->addWidget(panel);
+    }
+    column->addWidget(m_area);
+    column->addStretch(1);
+    connect(&controller, &LimitController::selectedChannelIndexChanged, this,
+        &LimitMobileChannelTabs::showSelected);
+    showSelected();
+}
+
+void LimitMobileChannelTabs::showSelected()
+{
+    const int index = m_controller.selectedChannelIndex();
+    if (index >= 0 && index < m_area->count())
+        m_area->setCurrentIndex(index);
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        m_tabs[i]->setProperty("selected", i == index);
+        m_tabs[i]->style()->unpolish(m_tabs[i]);
+        m_tabs[i]->style()->polish(m_tabs[i]);
+    }
+}
+
+QList<LimitLiveRowView*> LimitMobileChannelTabs::panelRows(int panel) const
+{
+    QList<LimitLiveRowView*> out;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_panelOf[i] == panel)
+            out << m_rows[i];
+    return out;
+}
+
+void LimitMobileChannelTabs::refresh()
+{
+    const bool any = !m_controller.channels().isEmpty();
+    for (QWidget* body : m_panelBodies)
+        body->setVisible(any);
+    for (LimitLiveRowView* r : m_rows)
+        r->refresh();
+}
+
+void LimitMobileChannelTabs::fitTabLabels()
+{
+    // A label wider than its tab breaks at its spaces, in a smaller type
+    // (down to 9 px) while one word is still too wide; every tab is as
+    // tall as the tallest, so the strip stays even. Measured in the selected
+    // tab's heavier weight, so selecting a tab cuts nothing.
+    int lines = 1;
+    for (QAbstractButton* tab : m_tabs) {
+        const QStringList words = tab->property("fullText").toString().split(QLatin1Char(' '));
+        const int room = std::max(1, tab->width() - 4);
+        QFont heavy = tab->font();
+        heavy.setWeight(QFont::DemiBold);
+        int px = 13;
+        for (; px > 9; --px) {
+            heavy.setPixelSize(px);
+            const QFontMetrics m(heavy);
+            if (std::all_of(words.begin(), words.end(),
+                    [&](const QString& w) { return m.horizontalAdvance(w) <= room; }))
+                break;
+        }
+        heavy.setPixelSize(px);
+        QFont plain = tab->font();
+        plain.setPixelSize(px);
+        tab->setFont(plain);
+        const QFontMetrics m(heavy);
+        QStringList shown;
+        for (const QString& w : words) {
+            if (!shown.isEmpty() && m.horizontalAdvance(shown.last() + QLatin1Char(' ') + w) <= room)
+                shown.last() += QLatin1Char(' ') + w;
+            else
+                shown << w;
+        }
+        lines = std::max(lines, int(shown.size()));
+        const QString text = shown.join(QLatin1Char('\n'));
+        if (tab->text() != text)
+            tab->setText(text);
+    }
+    for (QAbstractButton* tab : m_tabs)
+        tab->setMinimumHeight(lines > 1 ? QFontMetrics(tab->font()).lineSpacing() * lines + 12 : 0);
+}
+
+void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
+{
+    fitTabLabels();
+    // A row narrower than its parts puts its field and unit on a line of their own.
+    const int columns = m_columnsOf.isEmpty() ? 1 : *std::max_element(m_columnsOf.begin(), m_columnsOf.end());
+    const bool compact = width() / std::max(1, columns) < 300;
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(compact);
+    LimitChannelRegion::resizeEvent(e);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "controllers/limits/limit_family.h"
+#include "models/device_model.h"
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_page_family.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class LimitController;
+class QAbstractButton;
+class QStackedWidget;
+
+// The phone's channel region of a family's tabs (the controller's family's,
+// or as the page adjusted them): its hint lines, a row of tabs of equal
+// width (none for one tab) and one panel area holding every tab's panel,
+// showing only the controller's selected one. A panel holds one live upper
+// and lower row per column of its tab, found by the family's tab rule. A
+// tap on a tab only selects it: the rows and texts of every panel stay as
+// they are, and every panel is refreshed, hidden ones included, so a late
+// load fills them all. Without rows the panels are empty while hints and
+// tabs stay.
+class LimitMobileChannelTabs : public LimitChannelRegion
+{
+    Q_OBJECT
+public:
+    LimitMobileChannelTabs(LimitController& controller, const QList<LimitTab>& tabs, QWidget* parent);
+    void refresh() override;
+
+    QList<QAbstractButton*> tabs() const { return m_tabs; }
+    QStackedWidget* panelArea() const { return m_area; }
+    // Every panel's live rows, panel by panel, column by column, upper before lower.
+    QList<LimitLiveRowView*> rows() const { return m_rows; }
+    QList<LimitLiveRowView*> panelRows(int panel) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showSelected();
+    void fitTabLabels();
+
+    LimitController& m_controller;
+    QList<QAbstractButton*> m_tabs;
+    QStackedWidget* m_area = nullptr;
+    QList<QWidget*> m_panelBodies;
+    QList<LimitLiveRowView*> m_rows;
+    QList<int> m_panelOf; // the panel of each row
+    QList<int> m_columnsOf; // the columns of each panel
+};
+
+// The phone's channel-region factories a family's page descriptor takes.
+namespace LimitMobileRegions
+{
+using Factory = std::function<LimitChannelRegion*(
+    LimitController& controller, const std::optional<DeviceModel>& device, QWidget* parent)>;
+// The family's tabs, given to `adjust` with the page's device first where it changes them.
+Factory tabs(
+    std::function<void(QList<LimitTab>& tabs, const std::optional<DeviceModel>& device)> adjust = {});
+// The multimeters' gear list over the selected gear's two rows.
+Factory gears();
+}

@@ -1,0 +1,76 @@
+#include "widgets/limits/set_exceed_limits_mobile_page_base.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "widgets/limits/limit_repeat_region.h"
+#include "widgets/limits/limit_summary_card.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+// Two regions sharing a line in equal halves, the shorter one centred against the taller.
+QHBoxLayout* halves(QWidget* left, QWidget* right)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(left, 1, Qt::AlignVCenter);
+    line->addWidget(right, 1, Qt::AlignVCenter);
+    return line;
+}
+
+// The phone's column is as wide as the screen: texts wrap at their words,
+// selectors give up their longest entry's width (they elide it) and the
+// cards tighten their margins and gaps, so no region asks for more than its
+// share of the line.
+void fitToPhoneWidth(QWidget* content)
+{
+    for (QLabel* label : content->findChildren<QLabel*>())
+        label->setWordWrap(true);
+    for (QWidget* card : content->findChildren<QWidget*>(QStringLiteral("limitCard")))
+        if (card->layout())
+            card->layout()->setContentsMargins(10, 10, 10, 10);
+    for (QHBoxLayout* line : content->findChildren<QHBoxLayout*>())
+        line->setSpacing(std::min(line->spacing(), 6));
+    for (QComboBox* box : content->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+        // Its hint ("Please select email") must not widen the card either.
+        box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+    }
+}
+}
+
+SetExceedLimitsMobilePageBase::SetExceedLimitsMobilePageBase(const LimitPageFamily& family, QWidget* parent)
+    : SetExceedLimitsPageBase(family, Layout::Phone, parent)
+{
+}
+
+void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 8, 8, 16);
+    column->setSpacing(10);
+    m_summary = new LimitSummaryCard(*m_controller, LimitSummaryCard::Layout::Phone, content);
+    column->addWidget(m_summary);
+    const auto& makeRegion
+        = m_family.makeMobileRegion ? m_family.makeMobileRegion : m_family.makeChannelRegion;
+    m_region = makeRegion(*m_controller, m_device, content);
+    m_repeat = new LimitRepeatRegion(*m_controller, content);
+    if (m_family.mobileRegionFullWidth) {
+        column->addWidget(m_region);
+        column->addWidget(m_repeat);
+    } else {
+        column->addLayout(halves(m_region, m_repeat));
+    }
+    buildBlocks(content);
+    column->addLayout(halves(m_targets[0], m_wechat));
+    column->addLayout(halves(m_targets[1], m_targets[2]));
+    column->addWidget(buildSaveRow(content));
+    column->addStretch(1);
+    fitToPhoneWidth(content);
+}
