@@ -32,13 +32,18 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
 
 namespace limit_pages_fixture
 {
@@ -85,8 +90,10 @@ protected:
         return {};
     }
 
-    // The limit page of a device, opened from "/panel", once its first load has ended.
-    SetExceedLimitsPageBase* open(const QString& id)
+    // The limit page of a device, opened from "/panel", once its first load has
+    // ended (null when that load failed and closed the page). A load bound of
+    // zero keeps the controller's own.
+    SetExceedLimitsPageBase* open(const QString& id, std::chrono::milliseconds loadBound = {})
     {
         Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)),
             [this](const QVariant& r) { results << r; });
@@ -96,10 +103,18 @@ protected:
         EXPECT_NE(page, nullptr);
         if (!page)
             return nullptr;
+        if (loadBound.count() > 0)
+            page->controller().setLoadTimeout(loadBound); // before the page starts it
         // Nothing may post the starting values before the stored ones have arrived.
         EXPECT_FALSE(page->saveButton()->isEnabled());
-        EXPECT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
-        return page;
+        const QPointer<SetExceedLimitsPageBase> alive(page);
+        EXPECT_TRUE(waitUntil([&] { return !alive || alive->controller().firstLoadEnded(); },
+            std::max<std::chrono::milliseconds>(
+                loadBound + std::chrono::seconds(5), std::chrono::seconds(10))));
+        // A failed load closes the page as it ends.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive) << "the first load failed and closed the page";
+        return alive.data();
     }
 
     static LimitRowView* rowOf(SetExceedLimitsPageBase* page, const QString& key)

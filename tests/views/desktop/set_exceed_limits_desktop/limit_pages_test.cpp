@@ -386,7 +386,8 @@ TEST_F(LimitPagesTest, TargetsOfAnyLengthShowAsALineAndAreKeptWhole)
     fake.service().addFault({ .path = "/v2/device/exceed",
         .rawBody = Json { { "code", 0 }, { "data", record } }.dump(),
         .times = 1 });
-    auto* page = open(QStringLiteral("D4A1000001"));
+    // Ten megabytes take their time on a busy machine: the bound is not what this is about.
+    auto* page = open(QStringLiteral("D4A1000001"), std::chrono::seconds(60));
     ASSERT_TRUE(page);
     ASSERT_NE(page->targetBlock(Kind::Email), nullptr) << "the stored record did not arrive";
     const QStringList shown = page->targetBlock(Kind::Email)->entryTexts();
