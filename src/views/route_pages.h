@@ -21,7 +21,13 @@
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/auth/register_mobile_page.h"
+#include "views/mobile/contacts/notification_contacts_mobile.h"
+#include "views/mobile/groups/group_management_mobile.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/notification/device_notice_view.h"
+#include "views/mobile/notification/system_notice_view.h"
+#include "views/mobile/shared/my_shared_devices_page.h"
+#include "views/mobile/shared/received_shared_devices_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
@@ -37,12 +43,6 @@
         }                                                                                                    \
     };
 
-CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
-CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
-CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
-CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
 
 // Whether a route argument carries a device record.

@@ -21,6 +21,16 @@ public:
     // does. Only for a bar with a back button.
     void handleBackKeysOf(QWidget* page);
 
+    // The phone's look: the header colours and the title centred, `titleSize`
+    // pixels high (already scaled by the caller).
+    void setHeaderLook(int titleSize);
+    bool hasHeaderLook() const { return m_titleSize > 0; }
+    // A control at the bar's right end (the phone pages' menu and add buttons),
+    // drawn in the bar's foreground colour by its owner.
+    void addAction(QWidget* action);
+    // The colour of the bar's text and icons.
+    QColor foreground() const;
+
 signals:
     void backRequested();
 
@@ -34,4 +44,6 @@ private:
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
     QWidget* m_backKeysPage = nullptr;
+    QWidget* m_balance = nullptr; // keeps a centred title centred
+    int m_titleSize = 0;
 };
