@@ -110,10 +110,10 @@ TEST_F(RoutesTest, TheMobileSetsAccountPagesAreBuiltAndLaterPagesAreStillPlaceho
 {
     PlatformUtils::setMobileForTesting(true);
     const QStringList built { "/", "/login", "/register", "/retrieve_password", "/change_password",
-        "/cancellation", "/wechat_bind_phone", "/home" };
+        "/cancellation", "/wechat_bind_phone", "/home", "/group_management", "/my_shared_devices",
+        "/received_shared_devices", "/notification_contacts", "/device_notices", "/system_notices" };
     // The pages later work builds; the device routes show their error page without a device.
-    const QStringList placeholders { "/group_management", "/my_shared_devices", "/received_shared_devices",
-        "/notification_contacts", "/device_notices", "/system_notices", "/ota_upgrade" };
+    const QStringList placeholders { "/ota_upgrade" };
     for (const QString& route : App::routeNames()) {
         Router::offAllNamed(route);
         SCOPED_TRACE(route.toStdString());

@@ -334,7 +334,8 @@ TEST_F(SharedDevicesControllerTest, AnotherGroupsNameComesFromTheRecordThenTheLi
 {
     GroupController groups(ApiService::instance(), temp.storage());
     fake.service().addFault({ .path = "/v2/group/list",
-        .replyBody = Json { { "code", 0 }, { "data", Json::array({ { { "GroupId", 5 }, { "GroupName", "Lab" } } }) } } });
+        .replyBody = Json { { "code", 0 }, { "data", Json::array({ { { "GroupId", 5 }, { "GroupName", "Lab" }, { "CreateTime", "2026-01-05T10:00:00Z" },
+            { "UpdateTime", "2026-01-05T10:00:00Z" } } }) } } });
     runTask(groups.loadGroups());
     const struct {
         DeviceModel device;

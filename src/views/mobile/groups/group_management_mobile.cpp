@@ -127,7 +127,7 @@ MobileGroupCard::MobileGroupCard(const GroupModel& group, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(px(4));
     m_name = plainLabel(group.groupName, 16, ext.textColor, this, true);
-    m_count = plainLabel(trParams("device_count", { { "count", QString::number(group.deviceCount) } }), 13,
+    m_count = plainLabel(tr_("device_count").replace(QStringLiteral("{count}"), QString::number(group.deviceCount)), 13,
         readableOn(kMutedGrey, ext.cardBackgroundColor), this);
     texts->addWidget(m_name);
     texts->addWidget(m_count);
@@ -269,7 +269,7 @@ QWidget* AssignDeviceDialogContent::buildRow(const DeviceModel& d)
     line->addLayout(texts, 1);
     if (m_groups)
         if (const auto other = m_groups->otherGroupName(d, m_group.groupId)) {
-            const QString text = trParams("assigned_to_group", { { "name", *other } });
+            const QString text = tr_("assigned_to_group").replace(QStringLiteral("{name}"), *other);
             auto* mark = new QToolButton(row);
             mark->setObjectName(QStringLiteral("otherGroup"));
             mark->setAutoRaise(true);
