@@ -124,7 +124,8 @@ std::optional<QString> DeviceActionsModel::groupNameRefusal(const QString& name)
     if (name.isEmpty())
         return tr_("group_name_empty");
     if (weightedLength(name, Counting::CodeUnits) > kGroupNameLimit)
-        return tr_("group_name_too_long").replace(QStringLiteral("{count}"), QString::number(kGroupNameLimit));
+        return tr_("group_name_too_long")
+            .replace(QStringLiteral("{count}"), QString::number(kGroupNameLimit));
     return std::nullopt;
 }
 

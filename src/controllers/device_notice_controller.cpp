@@ -71,7 +71,8 @@ QCoro::Task<void> DeviceNoticeController::queryDeviceNotices()
     if (hasDevice())
         query.append({ QStringLiteral("device_id"), *m_deviceId });
     const Fetched got = co_await fetchNotices(m_api,
-        hasDevice() ? QStringLiteral("/v2/devicenotice/query") : QStringLiteral("/devicenotice/query"), query);
+        hasDevice() ? QStringLiteral("/v2/devicenotice/query") : QStringLiteral("/devicenotice/query"),
+        query);
     if (!self)
         co_return;
     if (got.notices) {

@@ -40,7 +40,8 @@ QCoro::Task<NoticeListModel::Fetched> NoticeListModel::fetchNotices(
         if (!answer.ok())
             throw std::runtime_error(answer.error().toStdString());
         if (ApiAnswer::code(answer.value()) == 0) {
-            QList<NoticeRecord> list = NoticeListUtil::readNoticeList(answer.value().value("data", nlohmann::json()));
+            QList<NoticeRecord> list
+                = NoticeListUtil::readNoticeList(answer.value().value("data", nlohmann::json()));
             std::reverse(list.begin(), list.end());
             out.notices = list;
         } else {

@@ -39,8 +39,9 @@ Verdict failureOf(PageSet set, Change change, const std::optional<QString>& refu
     case Change::Cancel:
         v.title = tr_("error");
         if (thrown)
-            v.message = phone ? tr_("cancel_share_failed_with_error").replace(QStringLiteral("{error}"), error)
-                              : tr_("cancel_share_failed");
+            v.message = phone
+                ? tr_("cancel_share_failed_with_error").replace(QStringLiteral("{error}"), error)
+                : tr_("cancel_share_failed");
         else
             v.message = refused.value_or(tr_("cancel_share_failed"));
         break;
@@ -75,7 +76,8 @@ const char* successKey(Change change)
 Verdict verdictOf(PageSet set, Change change, const ApiResult& answer)
 {
     if (!answer.ok())
-        return failureOf(set, change, std::nullopt, answer.error().isNull() ? QStringLiteral("") : answer.error());
+        return failureOf(
+            set, change, std::nullopt, answer.error().isNull() ? QStringLiteral("") : answer.error());
     try {
         if (ApiAnswer::code(answer.value()) == 0)
             return { true, tr_("success"), tr_(successKey(change)) };
@@ -95,7 +97,8 @@ QCoro::Task<Verdict> report(
 {
     const ApiResult answer = co_await std::move(request);
     const Verdict v = verdictOf(set, change, answer);
-    ToastUtil::showTitledSnackbar(v.ok ? ToastUtil::Kind::Success : ToastUtil::Kind::Error, v.title, v.message);
+    ToastUtil::showTitledSnackbar(
+        v.ok ? ToastUtil::Kind::Success : ToastUtil::Kind::Error, v.title, v.message);
     if (v.ok && self)
         self->load();
     co_return v;
@@ -145,7 +148,8 @@ QCoro::Task<SharedDevicesController::Verdict> SharedDevicesController::load()
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what()).left(300);
         if (m_set == PageSet::Mobile)
-            qDebug().noquote() << QString::fromUtf8(mine ? "加载我分享的设备失败: " : "加载分享给我的设备失败: ")
+            qDebug().noquote() << QString::fromUtf8(
+                                      mine ? "加载我分享的设备失败: " : "加载分享给我的设备失败: ")
                     + error;
         v = { false, tr_("error"), tr_("load_device_list_failed") };
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, v.title, v.message);

@@ -26,9 +26,9 @@
 #include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/notification/device_notice_view.h"
 #include "views/mobile/notification/system_notice_view.h"
+#include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/shared/my_shared_devices_page.h"
 #include "views/mobile/shared/received_shared_devices_page.h"
-#include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>

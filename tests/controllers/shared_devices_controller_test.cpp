@@ -50,7 +50,10 @@ protected:
     {
         fake.service().addFault({ .path = path, .replyBody = body, .times = 1 });
     }
-    void failOnce(const std::string& path) { fake.service().addFault({ .path = path, .status = 500, .times = 1 }); }
+    void failOnce(const std::string& path)
+    {
+        fake.service().addFault({ .path = path, .status = 500, .times = 1 });
+    }
 
     testsupport::TempStorage temp;
     testsupport::FakeServiceFixture fake;
@@ -134,7 +137,8 @@ TEST_P(SharePolicyTest, EachChangeEndsInTheVerdictOfItsPageSet)
     EXPECT_EQ(v.ok, c.expected.ok);
     EXPECT_EQ(v.title, c.expected.title);
     if (c.expected.message.endsWith(QStringLiteral("…")))
-        EXPECT_TRUE(v.message.startsWith(c.expected.message.chopped(1)) && v.message.size() > c.expected.message.size())
+        EXPECT_TRUE(v.message.startsWith(c.expected.message.chopped(1))
+            && v.message.size() > c.expected.message.size())
             << v.message.toStdString();
     else
         EXPECT_EQ(v.message, c.expected.message);
@@ -144,9 +148,8 @@ TEST_P(SharePolicyTest, EachChangeEndsInTheVerdictOfItsPageSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, SharePolicyTest,
-    ::testing::Values(
-        PolicyCase { "desktop_expiry_done", Set::Desktop, Change::Expiry, Answer::Done,
-            { true, "Success", "Update expire date successful" } },
+    ::testing::Values(PolicyCase { "desktop_expiry_done", Set::Desktop, Change::Expiry, Answer::Done,
+                          { true, "Success", "Update expire date successful" } },
         PolicyCase { "phone_control_done", Set::Mobile, Change::Control, Answer::Done,
             { true, "Success", "Update control permission successful" } },
         PolicyCase { "desktop_expiry_refused", Set::Desktop, Change::Expiry, Answer::RefusedBare,
@@ -202,7 +205,8 @@ TEST_F(SharedDevicesControllerTest, AnElementTheRecordRefusesFailsTheLoadAndKeep
     runTask(controller.load());
     ASSERT_EQ(controller.entries().size(), 1);
     EXPECT_EQ(controller.entries()[0].phoneNumber, "13800000003");
-    answer("/v2/bind/share/received", { { "code", 0 }, { "data", Json::array({ share("D4A1000002", "1") }) } });
+    answer(
+        "/v2/bind/share/received", { { "code", 0 }, { "data", Json::array({ share("D4A1000002", "1") }) } });
     const Verdict v = runTask(controller.load());
     EXPECT_EQ(v, (Verdict { false, "Error", "Load device list failed" }));
     EXPECT_EQ(controller.entries().size(), 1);
@@ -230,9 +234,11 @@ TEST(SharePickerTest, RangeIsTodayToAYearAheadAndStartsInsideIt)
 {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(SharedDevicesController::firstPickableDay(), today);
-    EXPECT_EQ(SharedDevicesController::lastPickableDay(), QDateTime::currentDateTime().addSecs(31536000).date());
+    EXPECT_EQ(
+        SharedDevicesController::lastPickableDay(), QDateTime::currentDateTime().addSecs(31536000).date());
     EXPECT_EQ(SharedDevicesController::pickerStartDay(today.addDays(-3)), today);
-    EXPECT_EQ(SharedDevicesController::pickerStartDay(today.addDays(400)), SharedDevicesController::lastPickableDay());
+    EXPECT_EQ(SharedDevicesController::pickerStartDay(today.addDays(400)),
+        SharedDevicesController::lastPickableDay());
     EXPECT_EQ(SharedDevicesController::pickerStartDay(today.addDays(10)), today.addDays(10));
 }
 
@@ -273,16 +279,19 @@ INSTANTIATE_TEST_SUITE_P(Weights, GroupNameWeightTest,
         WeightCase { "cjk_9", QString(9, QChar(0x9FFF)), 18, false },
         WeightCase { "latin_3_cjk_7", QStringLiteral("abc") + QString(7, QChar(0x5206)), 17, false },
         WeightCase { "full_width_comma_counts_1", QString(16, QChar(0xFF0C)), 16, true },
-        WeightCase { "astral_counts_2", QString::fromUcs4(U"\U0001F600") + QString(14, QChar('a')), 16, true },
+        WeightCase {
+            "astral_counts_2", QString::fromUcs4(U"\U0001F600") + QString(14, QChar('a')), 16, true },
         WeightCase { "astral_over", QString::fromUcs4(U"\U0001F600") + QString(15, QChar('a')), 17, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GroupNameRuleTest, AnEmptyTrimmedNameIsRefused)
 {
     AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(DeviceActionsModel::groupNameRefusal(QStringLiteral("   ").trimmed()), "Group name cannot be empty");
+    EXPECT_EQ(
+        DeviceActionsModel::groupNameRefusal(QStringLiteral("   ").trimmed()), "Group name cannot be empty");
     // Spaces around a name neither count nor go out: callers trim first.
-    EXPECT_FALSE(DeviceActionsModel::groupNameRefusal(QStringLiteral("  %1  ").arg(QString(16, 'a')).trimmed()));
+    EXPECT_FALSE(
+        DeviceActionsModel::groupNameRefusal(QStringLiteral("  %1  ").arg(QString(16, 'a')).trimmed()));
     AppTranslations::setLocale(std::nullopt);
 }
 
@@ -334,8 +343,11 @@ TEST_F(SharedDevicesControllerTest, AnotherGroupsNameComesFromTheRecordThenTheLi
 {
     GroupController groups(ApiService::instance(), temp.storage());
     fake.service().addFault({ .path = "/v2/group/list",
-        .replyBody = Json { { "code", 0 }, { "data", Json::array({ { { "GroupId", 5 }, { "GroupName", "Lab" }, { "CreateTime", "2026-01-05T10:00:00Z" },
-            { "UpdateTime", "2026-01-05T10:00:00Z" } } }) } } });
+        .replyBody = Json { { "code", 0 },
+            { "data",
+                Json::array(
+                    { { { "GroupId", 5 }, { "GroupName", "Lab" }, { "CreateTime", "2026-01-05T10:00:00Z" },
+                        { "UpdateTime", "2026-01-05T10:00:00Z" } } }) } } });
     runTask(groups.loadGroups());
     const struct {
         DeviceModel device;

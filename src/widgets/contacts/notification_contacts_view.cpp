@@ -3,10 +3,10 @@
 #include "controllers/notification_contacts_controller.h"
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
-#include "widgets/lists/list_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/list_page_frame.h"
 #include "widgets/page_app_bar.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -85,7 +85,8 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     columns->setMaximumWidth(m_phone ? QWIDGETSIZE_MAX : 900);
     // The desktop sets the e-mail and the phone cards side by side, the phone
     // all four cards in one column.
-    QBoxLayout* pair = m_phone ? static_cast<QBoxLayout*>(new QVBoxLayout(columns)) : new QHBoxLayout(columns);
+    QBoxLayout* pair
+        = m_phone ? static_cast<QBoxLayout*>(new QVBoxLayout(columns)) : new QHBoxLayout(columns);
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
     for (const bool email : { true, false }) {
@@ -143,8 +144,7 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
 
 NotificationContactsView::~NotificationContactsView() = default;
 
-QWidget* NotificationContactsView::buildCard(
-    const QString& title, QWidget* content, QLabel** titleLabel)
+QWidget* NotificationContactsView::buildCard(const QString& title, QWidget* content, QLabel** titleLabel)
 {
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("contactCard"));

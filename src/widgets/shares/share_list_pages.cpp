@@ -23,7 +23,7 @@ QCoro::Task<bool> runDialog(QPointer<QWidget> page, QPointer<D> dialog, Read rea
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog)
         dialog->deleteLater();
-    co_return page && result == QDialog::Accepted;
+    co_return page&& result == QDialog::Accepted;
 }
 }
 
@@ -49,11 +49,10 @@ QCoro::Task<void> MySharesListPage::_showDeviceMenu(DeviceShareModel share)
 {
     QPointer<MySharesListPage> self(this);
     const QColor grey(0xFF757575);
-    const QList<OptionDialog::Option> options {
-        { HomeIcons::icon(HomeIcons::Kind::Edit, grey), tr_("update_expire_date") },
+    const QList<OptionDialog::Option> options { { HomeIcons::icon(HomeIcons::Kind::Edit, grey),
+                                                    tr_("update_expire_date") },
         { HomeIcons::icon(HomeIcons::Kind::Key, grey), tr_("update_control_permission") },
-        { HomeIcons::icon(HomeIcons::Kind::Close, kMenuRed), tr_("cancel_share"), true }
-    };
+        { HomeIcons::icon(HomeIcons::Kind::Close, kMenuRed), tr_("cancel_share"), true } };
     const int choice = co_await chooseOption(share.deviceName, options);
     if (!self)
         co_return;
@@ -69,9 +68,9 @@ QCoro::Task<void> MySharesListPage::_showUpdateExpireDateDialog(DeviceShareModel
 {
     QPointer<MySharesListPage> self(this);
     QDate picked;
-    const bool yes = co_await runDialog<ShareExpiryDialog>(this,
-        new ShareExpiryDialog(share.expireDate.date(), this),
-        [&picked](ShareExpiryDialog& d) { picked = d.selectedDate(); });
+    const bool yes
+        = co_await runDialog<ShareExpiryDialog>(this, new ShareExpiryDialog(share.expireDate.date(), this),
+            [&picked](ShareExpiryDialog& d) { picked = d.selectedDate(); });
     if (self && yes)
         co_await _updateExpireDate(share.deviceId, picked);
 }
@@ -80,9 +79,9 @@ QCoro::Task<void> MySharesListPage::_showUpdateControlDialog(DeviceShareModel sh
 {
     QPointer<MySharesListPage> self(this);
     bool allow = share.allowControl;
-    const bool yes = co_await runDialog<ShareControlDialog>(this,
-        new ShareControlDialog(share.allowControl, this),
-        [&allow](ShareControlDialog& d) { allow = d.selectedRight(); });
+    const bool yes
+        = co_await runDialog<ShareControlDialog>(this, new ShareControlDialog(share.allowControl, this),
+            [&allow](ShareControlDialog& d) { allow = d.selectedRight(); });
     if (self && yes)
         co_await _updateControl(share.deviceId, allow);
 }
@@ -135,9 +134,8 @@ ShareRow::Texts ReceivedSharesListPage::rowTexts(const DeviceShareModel& share) 
 QCoro::Task<void> ReceivedSharesListPage::_showDeviceMenu(DeviceShareModel share)
 {
     QPointer<ReceivedSharesListPage> self(this);
-    const QList<OptionDialog::Option> options {
-        { HomeIcons::icon(HomeIcons::Kind::Delete, kMenuRed), tr_("delete_device"), true }
-    };
+    const QList<OptionDialog::Option> options { { HomeIcons::icon(HomeIcons::Kind::Delete, kMenuRed),
+        tr_("delete_device"), true } };
     const int choice = co_await chooseOption(share.deviceName, options);
     if (self && choice == 0)
         co_await _showDeleteDialog(share);

@@ -63,7 +63,8 @@ public:
     QCoro::Task<void> _loadDevices();
 
 protected:
-    SharePageBase(Side side, PageSet set, const QString& title, const PageServices& services, QWidget* parent);
+    SharePageBase(
+        Side side, PageSet set, const QString& title, const PageServices& services, QWidget* parent);
 
     virtual ShareRow::Texts rowTexts(const DeviceShareModel& share) const = 0;
     virtual QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) = 0;

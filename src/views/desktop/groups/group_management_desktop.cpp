@@ -2,11 +2,11 @@
 
 #include "controllers/device_controller.h"
 #include "translations/app_translations.h"
-#include "widgets/lists/list_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/list_page_frame.h"
 #include "widgets/page_app_bar.h"
 
 #include <QCheckBox>

@@ -52,10 +52,12 @@ QPushButton* textButton(const QString& text, bool destructive, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; font-size: %2px; }")
-                         .arg(cssColor(destructive ? kDangerRed : readableOn(AppThemeExtension::current().accentColor,
-                                                         AppTheme::current().cardColor)))
-                         .arg(int(ScreenUtil::sp(15))));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; font-size: %2px; }")
+            .arg(cssColor(destructive
+                    ? kDangerRed
+                    : readableOn(AppThemeExtension::current().accentColor, AppTheme::current().cardColor)))
+            .arg(int(ScreenUtil::sp(15))));
     return b;
 }
 
@@ -122,12 +124,14 @@ MobileGroupCard::MobileGroupCard(const GroupModel& group, QWidget* parent)
     row->setContentsMargins(px(16), px(12), px(8), px(12));
     row->setSpacing(px(12));
     auto* folder = new QLabel(this);
-    folder->setPixmap(HomeIcons::icon(HomeIcons::Kind::Group, ext.accentColor, px(32)).pixmap(px(32), px(32)));
+    folder->setPixmap(
+        HomeIcons::icon(HomeIcons::Kind::Group, ext.accentColor, px(32)).pixmap(px(32), px(32)));
     row->addWidget(folder);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(px(4));
     m_name = plainLabel(group.groupName, 16, ext.textColor, this, true);
-    m_count = plainLabel(tr_("device_count").replace(QStringLiteral("{count}"), QString::number(group.deviceCount)), 13,
+    m_count = plainLabel(
+        tr_("device_count").replace(QStringLiteral("{count}"), QString::number(group.deviceCount)), 13,
         readableOn(kMutedGrey, ext.cardBackgroundColor), this);
     texts->addWidget(m_name);
     texts->addWidget(m_count);
@@ -209,7 +213,8 @@ AssignDeviceDialogContent::AssignDeviceDialogContent(
     m_list = new QVBoxLayout(inner);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
-    m_empty = plainLabel(QString(), 14, readableOn(kMutedGrey, AppTheme::current().scaffoldBackground), inner);
+    m_empty
+        = plainLabel(QString(), 14, readableOn(kMutedGrey, AppTheme::current().scaffoldBackground), inner);
     m_empty->setAlignment(Qt::AlignCenter);
     m_list->addWidget(m_empty);
     m_list->addStretch(1);
@@ -333,7 +338,12 @@ GroupManagementMobilePage::GroupManagementMobilePage(PageServices services, QWid
     render();
     // After the first frame, without waiting.
     QMetaObject::invokeMethod(
-        this, [groups] { if (groups) groups->loadGroups(); }, Qt::QueuedConnection);
+        this,
+        [groups] {
+            if (groups)
+                groups->loadGroups();
+        },
+        Qt::QueuedConnection);
 }
 
 QList<MobileGroupCard*> GroupManagementMobilePage::groupCards() const
@@ -346,7 +356,8 @@ QList<MobileGroupCard*> GroupManagementMobilePage::groupCards() const
 
 AssignDeviceDialogContent* GroupManagementMobilePage::assignSheet() const
 {
-    return m_sheet && m_sheet->isOpen() ? static_cast<AssignDeviceDialogContent*>(m_sheet->content()) : nullptr;
+    return m_sheet && m_sheet->isOpen() ? static_cast<AssignDeviceDialogContent*>(m_sheet->content())
+                                        : nullptr;
 }
 
 void GroupManagementMobilePage::render()
@@ -402,8 +413,9 @@ QCoro::Task<void> GroupManagementMobilePage::runNameDialog(std::optional<GroupMo
         tr_(group ? "edit_group" : "create_group"), group ? group->groupName : QString(), this);
     QPointer<GroupController> groups(m_groups);
     QPointer<QDialog> asDialog(dialog.data());
-    connect(dialog->confirm, &QPushButton::clicked, this,
-        [dialog, asDialog, groups, group] { confirmMobileName(asDialog, groups, group, dialog->field->text()); });
+    connect(dialog->confirm, &QPushButton::clicked, this, [dialog, asDialog, groups, group] {
+        confirmMobileName(asDialog, groups, group, dialog->field->text());
+    });
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog) // deleted after the answer, never on close (see ConfirmDialog::ask)
@@ -457,10 +469,12 @@ QCoro::Task<void> GroupManagementMobilePage::_showGroupDevicesDialog(GroupModel 
         auto* name = plainLabel(members[i].deviceName, 15, ext.textColor, dialog);
         name->setObjectName(QStringLiteral("deviceName"));
         column->addWidget(name);
-        column->addWidget(plainLabel(members[i].deviceId, 12, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog));
+        column->addWidget(
+            plainLabel(members[i].deviceId, 12, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog));
     }
     if (members.isEmpty()) {
-        auto* none = plainLabel(tr_("no_devices"), 14, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog);
+        auto* none
+            = plainLabel(tr_("no_devices"), 14, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog);
         none->setObjectName(QStringLiteral("noDevices"));
         column->addWidget(none);
     }

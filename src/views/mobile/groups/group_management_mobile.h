@@ -51,8 +51,8 @@ class AssignDeviceDialogContent : public QWidget
 {
     Q_OBJECT
 public:
-    AssignDeviceDialogContent(
-        const GroupModel& group, GroupController* groups, DeviceController* devices, QWidget* parent = nullptr);
+    AssignDeviceDialogContent(const GroupModel& group, GroupController* groups, DeviceController* devices,
+        QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return _searchController; }
     // The rows on screen: each has "deviceName", "deviceId", the box

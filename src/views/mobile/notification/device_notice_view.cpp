@@ -58,8 +58,9 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     auto* tile = new QLabel(m_card);
     tile->setFixedSize(dp(45), dp(45));
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(HomeIcons::icon(HomeIcons::Kind::Bell, m_unread ? QColor(0xFF2196F3) : QColor(0xFF9E9E9E), dp(24))
-                        .pixmap(dp(24), dp(24)));
+    tile->setPixmap(
+        HomeIcons::icon(HomeIcons::Kind::Bell, m_unread ? QColor(0xFF2196F3) : QColor(0xFF9E9E9E), dp(24))
+            .pixmap(dp(24), dp(24)));
     QColor pale = ext.inputBackgroundColor;
     pale.setAlphaF(0.8);
     tile->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
@@ -72,8 +73,8 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     m_id = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), QString())
             + NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")),
         m_card);
-    m_name = new QLabel(tr_("device_name_label") + NoticeListUtil::textOf(notice, QStringLiteral("DeviceName")),
-        m_card);
+    m_name = new QLabel(
+        tr_("device_name_label") + NoticeListUtil::textOf(notice, QStringLiteral("DeviceName")), m_card);
     for (QLabel* l : { m_id, m_name }) {
         l->setObjectName(QStringLiteral("mobileNoticeLine"));
         l->setTextFormat(Qt::PlainText);
@@ -129,7 +130,10 @@ DeviceNoticeView::DeviceNoticeView(QWidget* parent)
     auto* c = m_controller.get();
     c->setConfirmer([this](QString question) -> QCoro::Task<bool> {
         return ConfirmDialog::ask(this,
-            { .title = QString(), .message = question, .confirmText = tr_("confirm"), .cancelText = tr_("cancel") });
+            { .title = QString(),
+                .message = question,
+                .confirmText = tr_("confirm"),
+                .cancelText = tr_("cancel") });
     });
     appBar()->setHeaderLook(int(ScreenUtil::sp(15)));
     m_menuButton = new QToolButton;
@@ -172,7 +176,9 @@ QWidget* DeviceNoticeView::buildBand()
     if (c->hasDevice()) {
         m_header = band;
         m_headerLines << new QLabel(tr_("device_name_label") + c->deviceName().value_or(QString()), band)
-                      << new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), *c->deviceId()), band);
+                      << new QLabel(
+                             tr_("device_id_label").replace(QStringLiteral("{deviceId}"), *c->deviceId()),
+                             band);
         for (QLabel* l : std::as_const(m_headerLines)) {
             l->setObjectName(QStringLiteral("mobileNoticeHeaderLine"));
             l->setTextFormat(Qt::PlainText);
@@ -184,7 +190,8 @@ QWidget* DeviceNoticeView::buildBand()
     m_search->setObjectName(QStringLiteral("mobileNoticeSearch"));
     m_search->setFixedHeight(dp(36));
     m_search->setPlaceholderText(tr_("search_device_id_or_name"));
-    m_search->addAction(HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF757575), dp(18)), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF757575), dp(18)), QLineEdit::LeadingPosition);
     m_clear = new QToolButton(m_search);
     m_clear->setObjectName(QStringLiteral("mobileNoticeClear"));
     m_clear->setAutoRaise(true);

@@ -75,7 +75,8 @@ protected:
         page = std::make_unique<GroupManagementMobilePage>(PageServices::fromRegistry());
         place(*page);
         ASSERT_TRUE(waitUntil([&] {
-            return fake.requestsTo("/v2/group/list").size() >= 2 && page->state() == ListPageFrame::State::List;
+            return fake.requestsTo("/v2/group/list").size() >= 2
+                && page->state() == ListPageFrame::State::List;
         }));
     }
     void TearDown() override
@@ -120,7 +121,8 @@ TEST_F(PhoneGroupsTest, TheHeaderLookCardsAndTheNameRule)
     } refused[] = {
         { "   ", "Group name cannot be empty" },
         { QString(17, 'a'), "Group name cannot exceed 16 characters (Chinese characters count as 2)" },
-        { QString(9, QChar(0x4E2D)), "Group name cannot exceed 16 characters (Chinese characters count as 2)" },
+        { QString(9, QChar(0x4E2D)),
+            "Group name cannot exceed 16 characters (Chinese characters count as 2)" },
     };
     for (const auto& r : refused) {
         toasts.toasts.clear();
@@ -133,7 +135,8 @@ TEST_F(PhoneGroupsTest, TheHeaderLookCardsAndTheNameRule)
     field->setText("  " + QString(8, QChar(0x4E2D)) + " ");
     confirm->click();
     ASSERT_TRUE(waitUntil([&] { return card(QString(8, QChar(0x4E2D))) != nullptr; }));
-    EXPECT_EQ(fake.lastRequest("/v2/group/create")->field("group_name"), QString(8, QChar(0x4E2D)).toStdString());
+    EXPECT_EQ(
+        fake.lastRequest("/v2/group/create")->field("group_name"), QString(8, QChar(0x4E2D)).toStdString());
 }
 
 TEST_F(PhoneGroupsTest, TheSheetSearchesMarksOtherGroupsAndAFailedAssignmentChangesNothing)
@@ -175,7 +178,8 @@ TEST_F(PhoneGroupsTest, TheSheetSearchesMarksOtherGroupsAndAFailedAssignmentChan
     row(sheet, "H4A1000001")->findChild<QCheckBox*>("assignBox")->click();
     ASSERT_TRUE(waitUntil([&] {
         auto* r = row(sheet, "H4A1000001");
-        return r && r->findChild<QCheckBox*>("assignBox")->isChecked() && !r->findChild<QToolButton*>("otherGroup");
+        return r && r->findChild<QCheckBox*>("assignBox")->isChecked()
+            && !r->findChild<QToolButton*>("otherGroup");
     }));
     EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), loads);
     EXPECT_EQ(page->assignSheet(), sheet); // the sheet stays open
@@ -208,7 +212,8 @@ TEST_F(PhonePagesTest, PhoneShareMenusRiseInASheetAndKeepTheirListWhenTheService
 
     fake.service().addFault({ .path = "/v2/bind/share/list", .code = 1, .times = 1 });
     page->listArea()->triggerRefresh();
-    ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v2/bind/share/list").size() == 2 && !page->isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return fake.requestsTo("/v2/bind/share/list").size() == 2 && !page->isLoading(); }));
     EXPECT_EQ(page->shareRows().size(), shown); // kept, unlike the desktop's empty text
 
     emit page->shareRows().first()->clicked();
@@ -225,7 +230,8 @@ TEST_F(PhonePagesTest, PhoneShareMenusRiseInASheetAndKeepTheirListWhenTheService
     confirm->cancelButton()->click();
     EXPECT_TRUE(fake.requestsTo("/v2/bind/share/cancel").empty());
 
-    fake.service().addFault({ .path = "/v2/bind/share/update", .replyBody = Json { { "code", 5022 } }, .times = 1 });
+    fake.service().addFault(
+        { .path = "/v2/bind/share/update", .replyBody = Json { { "code", 5022 } }, .times = 1 });
     page->_updateControl(page->entries().first().deviceId, false);
     ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
     EXPECT_EQ(snackbars(), QStringList { "错误: 修改失败" });
@@ -277,7 +283,8 @@ protected:
         auto page = std::make_unique<DeviceNoticeView>();
         place(*page);
         const std::string path = argument.isValid() ? "/v2/devicenotice/query" : "/devicenotice/query";
-        EXPECT_TRUE(waitUntil([&] { return !fake.requestsTo(path).empty() && !page->controller()->isLoading(); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return !fake.requestsTo(path).empty() && !page->controller()->isLoading(); }));
         return page;
     }
     // Holds the card pressed until it reports the long press.
@@ -351,12 +358,13 @@ TEST_F(PhoneNoticesTest, SystemNoticesOnThePhoneOpenTheirLinkThroughTheControlle
     answer("/systemnotice/query",
         { { "code", 0 },
             { "data",
-                Json::array({ { { "Id", 7 }, { "Title", "t" }, { "Message", "m" }, { "Url", " ftp://x.example/a " },
-                    { "Date", "2024-05-06T07:08:09Z" } } }) } });
+                Json::array({ { { "Id", 7 }, { "Title", "t" }, { "Message", "m" },
+                    { "Url", " ftp://x.example/a " }, { "Date", "2024-05-06T07:08:09Z" } } }) } });
     SystemNoticeListPage::setUrlOpener([](const QUrl&) { return true; });
     auto page = std::make_unique<SystemNoticeView>();
     place(*page);
-    ASSERT_TRUE(waitUntil([&] { return !fake.requestsTo("/systemnotice/query").empty() && !page->items().isEmpty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !fake.requestsTo("/systemnotice/query").empty() && !page->items().isEmpty(); }));
     EXPECT_TRUE(page->appBar()->hasHeaderLook());
     page->activate(0);
     EXPECT_EQ(toasts.texts(), QStringList { "Cannot open link" }); // not a web address
@@ -368,11 +376,13 @@ TEST_F(PhonePagesTest, ContactsStandInOneColumnWithTheHeaderLook)
 {
     auto page = std::make_unique<NotificationContactsMobilePage>();
     place(*page);
-    ASSERT_TRUE(waitUntil([&] { return !page->controller()->isLoading() && !page->emailRowTexts().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->controller()->isLoading() && !page->emailRowTexts().isEmpty(); }));
     EXPECT_TRUE(page->appBar()->hasHeaderLook());
     EXPECT_EQ(page->emailRowTexts(), QStringList { "demo@example.com" });
     // One column: the phone card lies below the e-mail list, and nothing is wider than the screen.
-    EXPECT_GT(page->phoneField()->mapTo(page.get(), QPoint()).y(), page->emailField()->mapTo(page.get(), QPoint()).y());
+    EXPECT_GT(page->phoneField()->mapTo(page.get(), QPoint()).y(),
+        page->emailField()->mapTo(page.get(), QPoint()).y());
     EXPECT_LE(page->addPhoneButton()->mapTo(page.get(), QPoint(page->addPhoneButton()->width(), 0)).x(), 375);
     page->phoneField()->setText("138a0000-0042");
     EXPECT_EQ(page->phoneField()->text(), "13800000042");
