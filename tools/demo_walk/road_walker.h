@@ -99,6 +99,9 @@ public:
     // page and back), then a CAN frame sent from the H5's CAN terminal and
     // echoed, back home.
     bool walkMobileBusTerminals();
+    // Mobile set: each list page from its entry (the user menu, the device-list
+    // drawer's group tool), one change on each, back home each time.
+    bool walkMobileListPages();
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view

@@ -151,7 +151,8 @@ MobileGroupCard::MobileGroupCard(const GroupModel& group, QWidget* parent)
             const QString value = values[i];
             menu->addAction(tr_(keys[i]), this, [this, value] { emit menuChosen(value); });
         }
-        menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+        // Right-aligned under the dots, so the menu stays on the screen.
+        menu->popup(m_menu->mapToGlobal(QPoint(m_menu->width() - menu->sizeHint().width(), m_menu->height())));
     });
 }
 

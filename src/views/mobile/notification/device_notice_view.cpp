@@ -220,8 +220,8 @@ QWidget* DeviceNoticeView::buildSelectionBar()
     m_bar->setObjectName(QStringLiteral("mobileNoticeBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(m_bar);
-    row->setContentsMargins(dp(16), dp(8), dp(16), dp(8));
-    row->setSpacing(dp(8));
+    row->setContentsMargins(dp(12), dp(8), dp(12), dp(8));
+    row->setSpacing(dp(6));
     m_count = new QLabel(m_bar);
     m_count->setObjectName(QStringLiteral("mobileNoticeCount"));
     row->addWidget(m_count);
@@ -268,13 +268,17 @@ void DeviceNoticeView::applyTheme()
                          "#mobileNoticeLine { color: %3; font-size: %4px; }"
                          "#mobileNoticeMessage { color: %5; font-size: %4px; }"
                          "#mobileNoticeBar { background: %1; border-top: 1px solid rgba(158,158,158,0.3); }"
-                         "#mobileNoticeCount { color: %3; font-size: %6px; font-weight: 600; }")
+                         "#mobileNoticeCount { color: %3; font-size: %6px; font-weight: 600; }"
+                         "QPushButton#mobileNoticeBarButton { background: %7; color: white; border: none;"
+                         " border-radius: %2px; padding: 0 %8px; font-size: %4px; }")
               .arg(cssColor(t.cardBackgroundColor))
               .arg(dp(10))
               .arg(cssColor(t.textColor))
               .arg(int(ScreenUtil::sp(13)))
               .arg(cssColor(readableOn(kMessageBlue, t.cardBackgroundColor)))
-              .arg(int(ScreenUtil::sp(15))));
+              .arg(int(ScreenUtil::sp(15)))
+              .arg(cssColor(readableOn(t.accentColor, QColor(Qt::white), 4.5)))
+              .arg(dp(8)));
 }
 
 void DeviceNoticeView::render()
