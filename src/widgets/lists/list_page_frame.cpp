@@ -215,6 +215,16 @@ void ListPageFrame::clearRows()
     m_rows.clear();
 }
 
+bool ListPageFrame::beginRows(bool loading, bool empty)
+{
+    clearRows();
+    if (loading || empty) {
+        setState(loading ? State::Loading : State::Empty);
+        return false;
+    }
+    return true;
+}
+
 void ListPageFrame::addRow(QWidget* row)
 {
     m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);

@@ -82,6 +82,10 @@ protected:
     void addEmptyWidget(QWidget* widget);
     void clearRows();
     void addRow(QWidget* row);
+    // The rebuild's first step: clears the rows, then shows the spinner while
+    // loading or the empty state when there is nothing; true when the caller
+    // adds the rows (and then shows the list).
+    bool beginRows(bool loading, bool empty);
     // Spacing between rows and the margins around them.
     void setRowSpacing(int spacing, const QMargins& margins);
     // A widget above the body, centred at the body's width; a flush band

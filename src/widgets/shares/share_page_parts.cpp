@@ -136,15 +136,8 @@ QCoro::Task<int> SharePageBase::chooseOption(QString title, QList<OptionDialog::
 void SharePageBase::render()
 {
     setEmptyText(tr_("no_shared_devices"));
-    clearRows();
-    if (isLoading()) {
-        setState(State::Loading);
+    if (!beginRows(isLoading(), entries().isEmpty()))
         return;
-    }
-    if (entries().isEmpty()) {
-        setState(State::Empty);
-        return;
-    }
     for (const DeviceShareModel& share : entries()) {
         auto* row = new ShareRow(share, rowTexts(share), rowParent());
         connect(row, &ClickableCard::clicked, this, [this, share] { _showDeviceMenu(share); });

@@ -370,15 +370,8 @@ void GroupManagementMobilePage::render()
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Group, kMutedGrey, px(64)).pixmap(px(64), px(64)));
     setEmptyText(tr_("no_groups"));
     m_emptyCreate->setText(QStringLiteral("+  ") + tr_("create_group"));
-    clearRows();
-    if (m_groups->isLoading()) {
-        setState(State::Loading);
+    if (!beginRows(m_groups->isLoading(), m_groups->groups().isEmpty()))
         return;
-    }
-    if (m_groups->groups().isEmpty()) {
-        setState(State::Empty);
-        return;
-    }
     setStyleSheet(QStringLiteral("#groupCard { background: %1; border-radius: %2px; }")
                       .arg(cssColor(ext.cardBackgroundColor))
                       .arg(px(10)));
@@ -398,25 +391,27 @@ void GroupManagementMobilePage::render()
     setState(State::List);
 }
 
-QCoro::Task<void> GroupManagementMobilePage::_showCreateGroupDialog()
+void GroupManagementMobilePage::_showCreateGroupDialog()
 {
-    co_await runNameDialog(std::nullopt);
+    runNameDialog(std::nullopt);
 }
 
-QCoro::Task<void> GroupManagementMobilePage::_showEditGroupDialog(GroupModel group)
+void GroupManagementMobilePage::_showEditGroupDialog(GroupModel group)
 {
-    co_await runNameDialog(group);
+    runNameDialog(group);
 }
 
 QCoro::Task<void> GroupManagementMobilePage::runNameDialog(std::optional<GroupModel> group)
 {
-    QPointer<MobileGroupNameDialog> dialog = new MobileGroupNameDialog(
-        tr_(group ? "edit_group" : "create_group"), group ? group->groupName : QString(), this);
-    QPointer<GroupController> groups(m_groups);
-    QPointer<QDialog> asDialog(dialog.data());
-    connect(dialog->confirm, &QPushButton::clicked, this, [dialog, asDialog, groups, group] {
-        confirmMobileName(asDialog, groups, group, dialog->field->text());
-    });
+    const QString title = tr_(group ? "edit_group" : "create_group");
+    QPointer<MobileGroupNameDialog> dialog
+        = new MobileGroupNameDialog(title, group.has_value() ? group->groupName : QString(), this);
+    // The confirmation is its own coroutine with its own copies: the dialog
+    // may close while the request runs.
+    connect(dialog->confirm, &QPushButton::clicked, this,
+        [dialog, groups = QPointer<GroupController>(m_groups), group] {
+            confirmMobileName(dialog.data(), groups, group, dialog->field->text());
+        });
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog) // deleted after the answer, never on close (see ConfirmDialog::ask)

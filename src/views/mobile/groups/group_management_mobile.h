@@ -98,8 +98,8 @@ public:
     // The open assignment sheet's content, if any.
     AssignDeviceDialogContent* assignSheet() const;
 
-    QCoro::Task<void> _showCreateGroupDialog();
-    QCoro::Task<void> _showEditGroupDialog(GroupModel group);
+    void _showCreateGroupDialog();
+    void _showEditGroupDialog(GroupModel group);
     QCoro::Task<void> _showDeleteGroupDialog(GroupModel group);
     void _showAssignDeviceDialog(GroupModel group);
     QCoro::Task<void> _showGroupDevicesDialog(GroupModel group);

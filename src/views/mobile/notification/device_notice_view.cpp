@@ -43,11 +43,11 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(dp(15), dp(8), dp(15), dp(4));
     column->setSpacing(dp(4));
-    m_date = new QLabel(
+    auto* date = new QLabel(
         NoticeListUtil::noticeDateText(NoticeListUtil::textOf(notice, QStringLiteral("Date"))), this);
-    m_date->setObjectName(QStringLiteral("mobileNoticeDate"));
-    m_date->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_date);
+    date->setObjectName(QStringLiteral("mobileNoticeDate"));
+    date->setAlignment(Qt::AlignCenter);
+    column->addWidget(date);
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("mobileNoticeCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
@@ -70,12 +70,13 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     auto* texts = new QVBoxLayout;
     texts->setSpacing(dp(4));
     // "device_id_label" without its placeholder, the id after it.
-    m_id = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), QString())
+    auto* id = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), QString())
             + NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")),
         m_card);
-    m_name = new QLabel(
+    auto* name = new QLabel(
         tr_("device_name_label") + NoticeListUtil::textOf(notice, QStringLiteral("DeviceName")), m_card);
-    for (QLabel* l : { m_id, m_name }) {
+    m_lines = { date, id, name };
+    for (QLabel* l : { id, name }) {
         l->setObjectName(QStringLiteral("mobileNoticeLine"));
         l->setTextFormat(Qt::PlainText);
         texts->addWidget(l);
@@ -104,17 +105,17 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
 
 QString MobileNoticeCard::dateText() const
 {
-    return m_date->text();
+    return m_lines[Date]->text();
 }
 
 QString MobileNoticeCard::idText() const
 {
-    return m_id->text();
+    return m_lines[Id]->text();
 }
 
 QString MobileNoticeCard::nameText() const
 {
-    return m_name->text();
+    return m_lines[Name]->text();
 }
 
 QString MobileNoticeCard::messageText() const
@@ -286,17 +287,10 @@ void DeviceNoticeView::render()
     auto* c = m_controller.get();
     m_bar->setVisible(c->isSelectMode());
     m_count->setText(QString::number(c->selectedCount())); // a bare number on the phone
-    clearRows();
-    if (c->isLoading()) {
-        setState(State::Loading);
-        return;
-    }
+    setEmptyText(tr_(c->emptyTextKey()));
     const auto& shown = c->shownList();
-    if (shown.isEmpty()) {
-        setEmptyText(tr_(c->searchKeyword().isEmpty() ? "no_device_notices" : "no_matching_notices"));
-        setState(State::Empty);
+    if (!beginRows(c->isLoading(), shown.isEmpty()))
         return;
-    }
     for (int i = 0; i < shown.size(); ++i) {
         auto* card = new MobileNoticeCard(*shown[i], c->isSelected(i), rowParent());
         connect(card, &MobileNoticeCard::tapped, c, [c, i] {

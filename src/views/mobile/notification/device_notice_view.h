@@ -33,13 +33,12 @@ signals:
     void longPressed();
 
 private:
+    enum Line { Date, Id, Name };
+    QList<QLabel*> m_lines; // by Line
+    ElidedLabel* m_message = nullptr;
+    QWidget* m_card = nullptr;
     bool m_unread;
     bool m_lifted;
-    QWidget* m_card = nullptr;
-    QLabel* m_date = nullptr;
-    QLabel* m_id = nullptr;
-    QLabel* m_name = nullptr;
-    ElidedLabel* m_message = nullptr;
 };
 
 // The device notices on the phone, all of them (with the search band) or one
@@ -56,19 +55,17 @@ public:
     ~DeviceNoticeView() override;
 
     DeviceNoticeController* controller() const { return m_controller.get(); }
-    QToolButton* menuButton() const { return m_menuButton; }
-    // The menu's entries in order: multi-select, delete all, mark all read.
+    QList<MobileNoticeCard*> cards() const;
+    // The header menu's entries in order: multi-select, delete all, mark all read.
     QList<QAction*> menuActions() const;
+    // The band under the header: the search field (all notices), or the
+    // device's name and id lines (one device's notices; no search field).
     QLineEdit* searchField() const { return m_search; }
-    QToolButton* clearButton() const { return m_clear; }
-    QWidget* deviceHeader() const { return m_header; }
     QStringList headerTexts() const;
+    // The selection bar: the bare count, delete, mark read and cancel.
     QWidget* selectionBar() const { return m_bar; }
     QString selectedCountText() const;
-    QPushButton* deleteSelectedButton() const { return m_deleteSelected; }
-    QPushButton* markSelectedButton() const { return m_markSelected; }
     QPushButton* cancelButton() const { return m_cancel; }
-    QList<MobileNoticeCard*> cards() const;
 
 private:
     QWidget* buildBand();
