@@ -1283,7 +1283,6 @@ bool RoadWalker::walkMobileListPages()
         || !waitFor(
             [&] { return groups->state() == ListPageFrame::State::List; }, QStringLiteral("no groups")))
         return false;
-    const int before = int(groups->groupCards().size());
     click(groups->addButton());
     QLineEdit* name = nullptr;
     if (!waitFor([&] { return (name = findVisible<QLineEdit>(QStringLiteral("groupName"))) != nullptr; },
@@ -1291,11 +1290,14 @@ bool RoadWalker::walkMobileListPages()
         return false;
     QTest::keyClicks(name, QStringLiteral("Walk group"));
     click(visibleChild<QPushButton>(name->window(), QStringLiteral("confirm")));
-    if (!waitFor(
-            [&] {
-                return groups->state() == ListPageFrame::State::List && groups->groupCards().size() > before;
-            },
-            QStringLiteral("the new group did not show")))
+    // The card of the new group, on the page shown now.
+    const auto hasWalkGroup = [this] {
+        auto* page = dynamic_cast<GroupManagementMobilePage*>(currentPage());
+        const auto cards = page ? page->groupCards() : QList<MobileGroupCard*>();
+        return std::any_of(cards.begin(), cards.end(),
+            [](MobileGroupCard* c) { return c->nameText() == QLatin1String("Walk group"); });
+    };
+    if (!waitFor(hasWalkGroup, QStringLiteral("the new group did not show")))
         return false;
     return backHome(QStringLiteral("groups"));
 }
