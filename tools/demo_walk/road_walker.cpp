@@ -1215,6 +1215,7 @@ bool RoadWalker::walkMobileListPages()
         return page;
     };
     const auto backHome = [this](const QString& what) {
+        QCoreApplication::processEvents(); // rows added by the last rebuild show in a later turn
         shot(QStringLiteral("mobile_") + what);
         Router::back();
         return waitFor([&] { return dynamic_cast<HomeMobilePage*>(currentPage()) != nullptr; },
