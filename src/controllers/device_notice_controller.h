@@ -57,7 +57,10 @@ public:
     QString searchKeyword() const { return m_keyword; }
     // What an empty list says: "no_matching_notices" with a keyword set,
     // "no_device_notices" without.
-    const char* emptyTextKey() const { return m_keyword.isEmpty() ? "no_device_notices" : "no_matching_notices"; }
+    const char* emptyTextKey() const
+    {
+        return m_keyword.isEmpty() ? "no_device_notices" : "no_matching_notices";
+    }
 
     QCoro::Task<void> queryDeviceNotices();
     void setSearchKeyword(const QString& text);

@@ -6,6 +6,8 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
+#include "controllers/group_controller.h"
+#include "platform/registry.h"
 #include "support/coro.h"
 #include "views/mobile/contacts/notification_contacts_mobile.h"
 #include "views/mobile/groups/group_management_mobile.h"
@@ -48,13 +50,34 @@ void ShotPlan::captureMobileLists(const QString& theme)
             .arg(QString::fromLatin1(page), what.isEmpty() ? QString() : QLatin1Char('_') + what, theme);
     };
 
+    // The long names a card must show whole: 8 CJK characters and 16 Latin ones.
+    if (auto* groups = Registry::instance().find<GroupController>()) {
+        for (const QString& longName :
+            { QStringLiteral("浦东数据中心机柜"), QStringLiteral("Production Line1") }) {
+            const auto& have = groups->groups();
+            if (std::none_of(
+                    have.begin(), have.end(), [&](const GroupModel& g) { return g.groupName == longName; }))
+                testsupport::runTask(groups->createGroup(longName));
+        }
+    }
     if (open(QStringLiteral("/group_management"))) {
         auto* page = shownPage<GroupManagementMobilePage>();
-        if (!page || !waitUntil([&] { return page->state() == ListPageFrame::State::List; }, 10s)) {
+        auto* groups = Registry::instance().find<GroupController>();
+        const auto listed = [&] {
+            return page && groups && !groups->isLoading() && page->state() == ListPageFrame::State::List
+                && !page->groupCards().isEmpty();
+        };
+        if (!waitUntil(listed, 10s)) {
             problem(name("group_management") + QStringLiteral(": no group cards"));
         } else {
             m_shots.take(name("group_management"));
-            page->groupCards().first()->menuButton()->click();
+            GroupModel machineRoom = groups->groups().first();
+            for (const GroupModel& g : groups->groups())
+                if (g.groupId == 2)
+                    machineRoom = g;
+            waitUntil(listed, 5s); // the shot may have started a rebuild
+            if (!page->groupCards().isEmpty())
+                page->groupCards().first()->menuButton()->click();
             QMenu* menu = nullptr;
             waitUntil(
                 [&] {
@@ -67,10 +90,6 @@ void ShotPlan::captureMobileLists(const QString& theme)
             m_shots.take(name("group_management", QStringLiteral("card_menu")));
             if (menu)
                 menu->close();
-            GroupModel machineRoom = page->groupCards().first()->group();
-            for (auto* card : page->groupCards())
-                if (card->group().groupId == 2)
-                    machineRoom = card->group();
             page->_showGroupDevicesDialog(machineRoom);
             if (shownDialog(QStringLiteral("GroupDevicesDialog")))
                 m_shots.take(name("group_management", QStringLiteral("devices_dialog")));
@@ -121,7 +140,9 @@ void ShotPlan::captureMobileLists(const QString& theme)
         } else {
             m_shots.take(name("device_notices"));
             page->menuActions().first()->trigger();
-            emit page->cards().first()->tapped();
+            waitUntil([&] { return !page->cards().isEmpty(); }, 5s);
+            if (!page->cards().isEmpty())
+                emit page->cards().first()->tapped();
             m_shots.take(name("device_notices", QStringLiteral("select_mode")));
             page->cancelButton()->click();
         }

@@ -54,9 +54,8 @@ QPushButton* textButton(const QString& text, bool destructive, QWidget* parent)
     b->setFlat(true);
     b->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; font-size: %2px; }")
-            .arg(cssColor(destructive
-                    ? kDangerRed
-                    : readableOn(AppThemeExtension::current().accentColor, AppTheme::current().cardColor)))
+            .arg(cssColor(readableOn(destructive ? kDangerRed : AppThemeExtension::current().accentColor,
+                AppThemeExtension::current().cardBackgroundColor)))
             .arg(int(ScreenUtil::sp(15))));
     return b;
 }
@@ -79,7 +78,8 @@ public:
         field->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1;"
                                             " background: transparent; padding: 4px 0; }")
                                  .arg(cssColor(kMutedGrey)));
-        column->addWidget(plainLabel(tr_("group_name"), 12, kMutedGrey, this));
+        column->addWidget(plainLabel(tr_("group_name"), 12,
+            readableOn(kMutedGrey, AppThemeExtension::current().cardBackgroundColor), this));
         column->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -152,7 +152,8 @@ MobileGroupCard::MobileGroupCard(const GroupModel& group, QWidget* parent)
             menu->addAction(tr_(keys[i]), this, [this, value] { emit menuChosen(value); });
         }
         // Right-aligned under the dots, so the menu stays on the screen.
-        menu->popup(m_menu->mapToGlobal(QPoint(m_menu->width() - menu->sizeHint().width(), m_menu->height())));
+        menu->popup(
+            m_menu->mapToGlobal(QPoint(m_menu->width() - menu->sizeHint().width(), m_menu->height())));
     });
 }
 

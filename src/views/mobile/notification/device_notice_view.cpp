@@ -190,7 +190,13 @@ QWidget* DeviceNoticeView::buildBand()
     m_search = new QLineEdit(band);
     m_search->setObjectName(QStringLiteral("mobileNoticeSearch"));
     m_search->setFixedHeight(dp(36));
-    m_search->setPlaceholderText(tr_("search_device_id_or_name"));
+    // The hint is a label of its own: a style sheet's field gets its hint at
+    // half the text's strength, too faint on the header band.
+    auto* hint = new QLabel(tr_("search_device_id_or_name"), m_search);
+    hint->setObjectName(QStringLiteral("mobileNoticeHint"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(
+        m_search, &QLineEdit::textChanged, hint, [hint](const QString& t) { hint->setVisible(t.isEmpty()); });
     m_search->addAction(
         HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF757575), dp(18)), QLineEdit::LeadingPosition);
     m_clear = new QToolButton(m_search);
@@ -199,7 +205,8 @@ QWidget* DeviceNoticeView::buildBand()
     m_clear->setIcon(HomeIcons::icon(HomeIcons::Kind::Close, QColor(0xFF757575), dp(16)));
     m_clear->hide();
     auto* inField = new QHBoxLayout(m_search);
-    inField->setContentsMargins(0, 0, dp(6), 0);
+    inField->setContentsMargins(dp(30), 0, dp(6), 0);
+    inField->addWidget(hint);
     inField->addStretch(1);
     inField->addWidget(m_clear);
     column->addWidget(m_search);
@@ -256,15 +263,18 @@ void DeviceNoticeView::applyTheme()
         QStringLiteral("#mobileNoticeBand { background: %1; }"
                        "#mobileNoticeHeaderLine { color: %2; font-size: %3px; }"
                        "QLineEdit#mobileNoticeSearch { background: %4; border: none; border-radius: %5px;"
-                       " padding: 0 %6px 0 4px; color: %7; }"
-                       "#mobileNoticeDate { color: %8; font-size: %9px; }")
+                       " padding: 0 %6px 0 4px; color: %9; }"
+                       "#mobileNoticeHint { color: %10; font-size: %3px; }"
+                       "#mobileNoticeDate { color: %7; font-size: %8px; }")
             .arg(cssColor(t.headerBackgroundColor), cssColor(t.headerForegroundColor))
             .arg(int(ScreenUtil::sp(13)))
             .arg(cssColor(field))
             .arg(dp(18))
             .arg(dp(28))
-            .arg(cssColor(t.textColor), cssColor(readableOn(QColor(0xFF757575), page)))
+            .arg(cssColor(readableOn(QColor(0xFF757575), page)))
             .arg(int(ScreenUtil::sp(11)))
+            .arg(cssColor(t.textColor),
+                cssColor(readableOn(QColor(0xFF757575), composite(field, t.headerBackgroundColor))))
         + QStringLiteral("#mobileNoticeCard { background: %1; border-radius: %2px; }"
                          "#mobileNoticeLine { color: %3; font-size: %4px; }"
                          "#mobileNoticeMessage { color: %5; font-size: %4px; }"
