@@ -141,6 +141,7 @@ DeviceNoticeView::DeviceNoticeView(QWidget* parent)
     m_menuButton->setObjectName(QStringLiteral("noticeMenu"));
     m_menuButton->setAutoRaise(true);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu = new QMenu(m_menuButton);
     m_menu->addAction(tr_("multi_select"), c, &DeviceNoticeController::toggleSelectMode);
     m_menu->addSeparator();
