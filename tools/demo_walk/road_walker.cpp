@@ -1265,7 +1265,9 @@ bool RoadWalker::walkMobileListPages()
     if (!waitFor(
             [&] {
                 const auto cards = notices->cards();
-                return !cards.isEmpty()
+                // Read, and the rebuilt cards laid out on screen.
+                return !cards.isEmpty() && cards.first()->card()->isVisible()
+                    && cards.first()->card()->width() > 100
                     && std::none_of(cards.begin(), cards.end(), [](auto* c) { return c->isUnread(); });
             },
             QStringLiteral("the notices were not all marked read"))
