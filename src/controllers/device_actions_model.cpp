@@ -119,6 +119,16 @@ std::optional<QString> DeviceActionsModel::addressRefusal(const QString& address
     return std::nullopt;
 }
 
+std::optional<QString> DeviceActionsModel::groupNameRefusal(const QString& name)
+{
+    if (name.isEmpty())
+        return tr_("group_name_empty");
+    if (weightedLength(name, Counting::CodeUnits) > kGroupNameLimit)
+        return tr_("group_name_too_long")
+            .replace(QStringLiteral("{count}"), QString::number(kGroupNameLimit));
+    return std::nullopt;
+}
+
 QCoro::Task<bool> DeviceActionsModel::requestName(QString deviceId, QString name, QString failureLine)
 {
     const ApiResult r = co_await ApiService::instance().updateDeviceName(deviceId, name);

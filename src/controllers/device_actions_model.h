@@ -48,6 +48,10 @@ public:
     // none when it may be sent. Both expect the trimmed text.
     static std::optional<QString> nameRefusal(const QString& name, Counting counting);
     static std::optional<QString> addressRefusal(const QString& address, Counting counting);
+    // The phone's group names: at most 16 by weight over code units; the
+    // warning toast of an empty or too long trimmed name, none when it may be sent.
+    static constexpr int kGroupNameLimit = 16;
+    static std::optional<QString> groupNameRefusal(const QString& name);
 
     // The update request and its toast; true when the service took the
     // change. A failed request writes failureLine and the error to the debug

@@ -39,7 +39,7 @@ DeviceNoticeController::DeviceNoticeController()
 }
 
 DeviceNoticeController::DeviceNoticeController(const QVariant& argument, ApiService* api)
-    : m_api(api ? *api : ApiService::instance())
+    : NoticeListModel(api)
 {
     if (argument.typeId() != QMetaType::QVariantMap)
         return;
@@ -55,14 +55,6 @@ QCoro::Task<void> DeviceNoticeController::onReady()
     co_await queryDeviceNotices();
 }
 
-void DeviceNoticeController::setLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged(loading);
-}
-
 void DeviceNoticeController::setSelectMode(bool on)
 {
     if (on == m_selectMode)
@@ -75,32 +67,22 @@ QCoro::Task<void> DeviceNoticeController::queryDeviceNotices()
 {
     QPointer<DeviceNoticeController> self(this);
     setLoading(true);
-    QCoro::Task<ApiResult> request = hasDevice() ? m_api.get(QStringLiteral("/v2/devicenotice/query"),
-                                         { { QStringLiteral("device_id"), *m_deviceId } })
-                                                 : m_api.get(QStringLiteral("/devicenotice/query"));
-    const ApiResult answer = co_await std::move(request);
+    QList<std::pair<QString, QVariant>> query;
+    if (hasDevice())
+        query.append({ QStringLiteral("device_id"), *m_deviceId });
+    const Fetched got = co_await fetchNotices(m_api,
+        hasDevice() ? QStringLiteral("/v2/devicenotice/query") : QStringLiteral("/devicenotice/query"),
+        query);
     if (!self)
         co_return;
-    try {
-        if (!answer.ok())
-            throw std::runtime_error(answer.error().toStdString());
-        if (ApiAnswer::code(answer.value()) == 0) {
-            const auto data = answer.value().value("data", nlohmann::json());
-            QList<NoticeRecord> list = NoticeListUtil::readNoticeList(data);
-            std::reverse(list.begin(), list.end());
-            m_full = list;
-            m_shown = m_full;
-            if (!m_keyword.isEmpty())
-                filterNotices();
-            else
-                resetFlags();
-            emit changed();
-        } else {
-            ToastUtil::showError(ApiAnswer::text(answer.value(), "msg").value_or(tr_("fetch_data_failed")));
-        }
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("请求错误: ") + QString::fromUtf8(e.what());
-        ToastUtil::showError(tr_("server_communication_failed"));
+    if (got.notices) {
+        m_full = *got.notices;
+        m_shown = m_full;
+        if (!m_keyword.isEmpty())
+            filterNotices();
+        else
+            resetFlags();
+        emit changed();
     }
     setLoading(false);
 }
@@ -228,10 +210,10 @@ QCoro::Task<void> DeviceNoticeController::sendRead(QString key, QList<QVariant> 
 QCoro::Task<void> DeviceNoticeController::deleteDeviceNotice(int position)
 {
     QPointer<DeviceNoticeController> self(this);
-    if (position < 0 || position >= m_shown.size() || !m_confirm)
+    if (position < 0 || position >= m_shown.size())
         co_return;
     const QVariant id = m_shown[position]->value(kId);
-    const bool confirmed = co_await m_confirm(tr_("confirm_delete_notice"));
+    const bool confirmed = co_await confirm(tr_("confirm_delete_notice"));
     if (!confirmed || !self)
         co_return;
     const QList<QVariant> one { id };
@@ -241,9 +223,7 @@ QCoro::Task<void> DeviceNoticeController::deleteDeviceNotice(int position)
 QCoro::Task<void> DeviceNoticeController::deleteSelectedNotices()
 {
     QPointer<DeviceNoticeController> self(this);
-    if (!m_confirm)
-        co_return;
-    const bool confirmed = co_await m_confirm(tr_("confirm_delete_selected_notices"));
+    const bool confirmed = co_await confirm(tr_("confirm_delete_selected_notices"));
     if (!confirmed || !self)
         co_return;
     QList<QVariant> ids;
@@ -256,9 +236,7 @@ QCoro::Task<void> DeviceNoticeController::deleteSelectedNotices()
 QCoro::Task<void> DeviceNoticeController::deleteAllNotices()
 {
     QPointer<DeviceNoticeController> self(this);
-    if (!m_confirm)
-        co_return;
-    const bool confirmed = co_await m_confirm(tr_("confirm_delete_all_notices"));
+    const bool confirmed = co_await confirm(tr_("confirm_delete_all_notices"));
     if (!confirmed || !self)
         co_return;
     QList<QVariant> ids;

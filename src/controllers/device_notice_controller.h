@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/notice_list_util.h"
+#include "controllers/notice_list_model.h"
 
 #include <QList>
 #include <QObject>
@@ -25,17 +25,13 @@ class ApiService;
 // list the selection flags are one false flag per shown notice.
 //
 // changed() tells the list area to redraw; the reactive fields have their own
-// signals. Deletes ask first through the installed confirmer (the page's
-// dialog); without one nothing is deleted.
-class DeviceNoticeController : public QObject
+// signals.
+class DeviceNoticeController : public NoticeListModel
 {
     Q_OBJECT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSelectMode READ isSelectMode NOTIFY selectModeChanged)
     Q_PROPERTY(QString searchKeyword READ searchKeyword NOTIFY searchKeywordChanged)
 public:
-    using Confirmer = std::function<QCoro::Task<bool>(QString question)>;
-
     // Reads the argument of the route being built.
     DeviceNoticeController();
     // A map with text keys "deviceId" and "deviceName"; anything else: all notices.
@@ -45,8 +41,6 @@ public:
     void onClose() { }
     // The first query; the page calls it after its first frame.
     QCoro::Task<void> onReady();
-
-    void setConfirmer(Confirmer confirmer) { m_confirm = std::move(confirmer); }
 
     std::optional<QString> deviceId() const { return m_deviceId; }
     std::optional<QString> deviceName() const { return m_deviceName; }
@@ -61,7 +55,12 @@ public:
     int selectedCount() const { return int(m_flags.count(true)); }
     bool isSelectMode() const { return m_selectMode; }
     QString searchKeyword() const { return m_keyword; }
-    bool isLoading() const { return m_isLoading; }
+    // What an empty list says: "no_matching_notices" with a keyword set,
+    // "no_device_notices" without.
+    const char* emptyTextKey() const
+    {
+        return m_keyword.isEmpty() ? "no_device_notices" : "no_matching_notices";
+    }
 
     QCoro::Task<void> queryDeviceNotices();
     void setSearchKeyword(const QString& text);
@@ -82,8 +81,6 @@ public:
     QCoro::Task<void> deleteAllNotices();
 
 signals:
-    void changed();
-    void isLoadingChanged(bool loading);
     void selectModeChanged(bool on);
     void searchKeywordChanged(const QString& keyword);
     void selectionChanged();
@@ -94,11 +91,8 @@ private:
     QCoro::Task<void> sendRead(QString body, QList<QVariant> ids);
     void resetFlags();
     void setSelectMode(bool on);
-    void setLoading(bool loading);
     void removeFromLists(const QList<QVariant>& ids);
 
-    ApiService& m_api;
-    Confirmer m_confirm;
     std::optional<QString> m_deviceId;
     std::optional<QString> m_deviceName;
     QList<NoticeRecord> m_full;
@@ -106,5 +100,4 @@ private:
     QList<bool> m_flags;
     bool m_selectMode = false;
     QString m_keyword;
-    bool m_isLoading = false;
 };

@@ -1,10 +1,13 @@
 #include "controllers/group_controller.h"
 
+#include "controllers/device_controller.h"
+#include "models/device_model.h"
 #include "models/json_reader.h"
 #include "platform/json_summary.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/storage_service.h"
+#include "translations/app_translations.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -241,6 +244,48 @@ QCoro::Task<bool> GroupController::assignDeviceToGroup(QString deviceId, std::op
 {
     co_return co_await judgeGroupAnswer(
         this, m_api.assignDeviceToGroup(deviceId, groupId), { "分配设备成功", "分配设备失败" }, false);
+}
+
+QCoro::Task<bool> GroupController::assignAndRefresh(
+    QString deviceId, std::optional<int> groupId, QPointer<DeviceController> devices, QPointer<QObject> shown)
+{
+    const bool ok = co_await assignDeviceToGroup(deviceId, groupId);
+    if (ok && devices && shown)
+        co_await devices->refreshDevices();
+    co_return ok;
+}
+
+QList<DeviceModel> GroupController::groupDevices(const QList<DeviceModel>& devices, int groupId)
+{
+    QList<DeviceModel> out;
+    for (const DeviceModel& d : devices)
+        if (d.groupId && *d.groupId == groupId)
+            out << d;
+    return out;
+}
+
+QList<DeviceModel> GroupController::searchDevices(const QList<DeviceModel>& devices, const QString& search)
+{
+    const QString query = search.trimmed().toLower();
+    if (query.isEmpty())
+        return devices;
+    QList<DeviceModel> out;
+    for (const DeviceModel& d : devices)
+        if (d.deviceName.toLower().contains(query) || d.deviceId.toLower().contains(query))
+            out << d;
+    return out;
+}
+
+std::optional<QString> GroupController::otherGroupName(const DeviceModel& device, int groupId) const
+{
+    if (!device.groupId || *device.groupId == groupId)
+        return std::nullopt;
+    if (device.groupName && !device.groupName->isEmpty())
+        return *device.groupName;
+    for (const GroupModel& g : m_groups)
+        if (g.groupId == *device.groupId)
+            return g.groupName;
+    return tr_("unknown_group");
 }
 
 void GroupController::clearGroups()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,8 @@
 #include <optional>
 
 class ApiService;
+class DeviceController;
+class DeviceModel;
 class StorageService;
 
 // One device group of the account, as the service and the "group_list" cache
@@ -67,6 +70,25 @@ public:
     QCoro::Task<bool> deleteGroup(int groupId);
     // No group id: the device leaves its group. The caller reloads the devices.
     QCoro::Task<bool> assignDeviceToGroup(QString deviceId, std::optional<int> groupId);
+
+    // An assignment as the group pages make it: on success, and while `shown`
+    // (the page or sheet that asked) still lives, the device registry reloads
+    // so that its devices carry the new group id. The group list is not
+    // reloaded. True when the service confirmed the assignment.
+    QCoro::Task<bool> assignAndRefresh(QString deviceId, std::optional<int> groupId,
+        QPointer<DeviceController> devices, QPointer<QObject> shown);
+
+    // The devices of a group, in registry order: a snapshot of `devices`.
+    static QList<DeviceModel> groupDevices(const QList<DeviceModel>& devices, int groupId);
+    // The phone's device search: the query trimmed and lower-cased; empty lets
+    // every device through, otherwise a device stays when its lower-cased name
+    // or id contains it. Registry order.
+    static QList<DeviceModel> searchDevices(const QList<DeviceModel>& devices, const QString& search);
+    // For a device in another group than `groupId` (its group id set and
+    // different), the name to show: its own group name when set and not
+    // empty, else the name of that group in the list, else "unknown_group".
+    // None for a device in this group or in none.
+    std::optional<QString> otherGroupName(const DeviceModel& device, int groupId) const;
 
     // Sign-out: empties the list (the cache is cleared by the sign-out itself).
     void clearGroups();

@@ -26,7 +26,7 @@ QString systemNoticeMsg(const nlohmann::json& answer)
 }
 
 SystemNoticeController::SystemNoticeController(ApiService* api)
-    : m_api(api ? *api : ApiService::instance())
+    : NoticeListModel(api)
 {
 }
 
@@ -35,41 +35,23 @@ QCoro::Task<void> SystemNoticeController::onReady()
     co_await querySystemNotices();
 }
 
-void SystemNoticeController::setLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged(loading);
-}
-
 QCoro::Task<void> SystemNoticeController::querySystemNotices()
 {
     QPointer<SystemNoticeController> self(this);
     setLoading(true);
-    const ApiResult answer = co_await m_api.get(QStringLiteral("/systemnotice/query"));
+    const Fetched got = co_await fetchNotices(m_api, QStringLiteral("/systemnotice/query"), {});
     if (!self)
         co_return;
-    try {
-        if (!answer.ok())
-            throw std::runtime_error(answer.error().toStdString());
-        if (ApiAnswer::code(answer.value()) == 0) {
-            QList<NoticeRecord> list
-                = NoticeListUtil::readNoticeList(answer.value().value("data", nlohmann::json()));
-            std::reverse(list.begin(), list.end());
-            m_notices = list;
-            emit changed();
-            if (auto* menu = Registry::instance().find<UserMenuController>())
-                menu->updateSystemNoticeCount(int(m_notices.size()));
-        } else {
-            ToastUtil::showError(ApiAnswer::text(answer.value(), "msg").value_or(tr_("fetch_data_failed")));
-        }
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("请求错误: ") + QString::fromUtf8(e.what());
-        ToastUtil::showError(tr_("server_communication_failed"));
+    if (got.failed) {
         setLoading(false);
         emit queryFailed();
         co_return;
+    }
+    if (got.notices) {
+        m_notices = *got.notices;
+        emit changed();
+        if (auto* menu = Registry::instance().find<UserMenuController>())
+            menu->updateSystemNoticeCount(int(m_notices.size()));
     }
     setLoading(false);
 }
@@ -103,10 +85,10 @@ void SystemNoticeController::readSystemNotice(int position)
 QCoro::Task<void> SystemNoticeController::deleteSystemNotice(int position)
 {
     QPointer<SystemNoticeController> self(this);
-    if (position < 0 || position >= m_notices.size() || !m_confirm)
+    if (position < 0 || position >= m_notices.size())
         co_return;
     const QVariant id = m_notices[position]->value(kSystemNoticeId);
-    const bool confirmed = co_await m_confirm(tr_("confirm_delete_notice"));
+    const bool confirmed = co_await confirm(tr_("confirm_delete_notice"));
     if (!confirmed || !self)
         co_return;
     const ApiService::Params fields { { QStringLiteral("Id"), id.toString() } };
@@ -139,4 +121,24 @@ bool SystemNoticeController::isOpenableLink(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !url.host().isEmpty();
+}
+
+void SystemNoticeController::_launchURL(const QString& link, const UrlOpener& open)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    const bool opened = isOpenableLink(url) && open && open(url);
+    if (!opened)
+        ToastUtil::showError(tr_("cannot_open_link"));
+}
+
+void SystemNoticeController::activate(int position, const UrlOpener& open)
+{
+    if (position < 0 || position >= m_notices.size())
+        return;
+    const QString link = linkOf(*m_notices[position]);
+    readSystemNotice(position);
+    if (!link.isEmpty())
+        _launchURL(link, open);
 }

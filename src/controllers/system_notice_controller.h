@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/notice_list_util.h"
+#include "controllers/notice_list_model.h"
 
 #include <QList>
 #include <QObject>
@@ -22,23 +22,17 @@ class ApiService;
 // notices() holds the service's list in reverse order (its last entry first).
 // changed() tells the list area to redraw; queryFailed() that a query failed
 // or could not be read (the page then closes).
-class SystemNoticeController : public QObject
+class SystemNoticeController : public NoticeListModel
 {
     Q_OBJECT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
 public:
-    using Confirmer = std::function<QCoro::Task<bool>(QString question)>;
-
     explicit SystemNoticeController(ApiService* api = nullptr);
 
     void onInit() { }
     void onClose() { }
     QCoro::Task<void> onReady(); // the first query, after the page's first frame
 
-    void setConfirmer(Confirmer confirmer) { m_confirm = std::move(confirmer); }
-
     const QList<NoticeRecord>& notices() const { return m_notices; }
-    bool isLoading() const { return m_isLoading; }
 
     QCoro::Task<void> querySystemNotices();
     void readSystemNotice(int position);
@@ -52,16 +46,18 @@ public:
     // or open local files from a text the service sent.
     static bool isOpenableLink(const QUrl& url);
 
+    // The platform's URL opener: the URI as one argument, no shell; false
+    // when it could not open it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    // Opens http and https addresses only; anything else, or an address the
+    // opener will not open, shows "cannot_open_link". Unparsable: nothing.
+    static void _launchURL(const QString& link, const UrlOpener& open);
+    // A tap on a notice: marks it read, then opens its link when it has one.
+    void activate(int position, const UrlOpener& open);
+
 signals:
-    void changed();
-    void isLoadingChanged(bool loading);
     void queryFailed();
 
 private:
-    void setLoading(bool loading);
-
-    ApiService& m_api;
-    Confirmer m_confirm;
     QList<NoticeRecord> m_notices;
-    bool m_isLoading = false;
 };

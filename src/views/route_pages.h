@@ -1,8 +1,7 @@
 #pragma once
 
-// The pages of the route table whose features are built by later work. Each is
-// its own class, named as the feature's page, so the route table, tests and
-// later implementations agree on what a route makes.
+// The pages the route table makes, of both page sets, and the test of a
+// device argument the device routes share.
 
 #include "views/desktop/auth/cancellation_desktop_page.h"
 #include "views/desktop/auth/change_password_desktop_page.h"
@@ -21,33 +20,21 @@
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/auth/register_mobile_page.h"
+#include "views/mobile/contacts/notification_contacts_mobile.h"
 #include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
+#include "views/mobile/groups/group_management_mobile.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/notification/device_notice_view.h"
+#include "views/mobile/notification/system_notice_view.h"
 #include "views/mobile/ota/ota_view.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
 #include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
+#include "views/mobile/shared/my_shared_devices_page.h"
+#include "views/mobile/shared/received_shared_devices_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
 
-#define CORVANE_PLACEHOLDER_PAGE(Name, TitleKey)                                                             \
-    class Name : public PlaceholderPage                                                                      \
-    {                                                                                                        \
-    public:                                                                                                  \
-        explicit Name(QWidget* parent = nullptr)                                                             \
-            : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent)                       \
-        {                                                                                                    \
-        }                                                                                                    \
-    };
-
-CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
-CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
-CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
-CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
-
 // Whether a route argument carries a device record.
 bool hasDeviceArgument(const QVariant& argument);
-

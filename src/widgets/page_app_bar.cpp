@@ -35,6 +35,10 @@ PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent)
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     row->addWidget(m_title, 1);
+    m_balance = new QWidget(this);
+    m_balance->setFixedWidth(m_back ? 32 : 0);
+    m_balance->hide();
+    row->addWidget(m_balance);
     applyTheme();
 }
 
@@ -49,34 +53,48 @@ QString PageAppBar::title() const
 
 void PageAppBar::centreTitle()
 {
-    if (m_centred)
-        return;
-    m_centred = true;
     m_title->setAlignment(Qt::AlignCenter);
-    // As wide as the back button, so the title stands in the middle of the bar.
-    auto* balance = new QWidget(this);
-    balance->setFixedWidth(m_back ? m_back->sizeHint().width() : 0);
-    layout()->addWidget(balance);
+    // The space as wide as the back button keeps the title in the middle,
+    // unless actions stand at the right end.
+    m_balance->setVisible(layout()->count() == (m_back ? 3 : 2));
 }
 
 void PageAppBar::useHeaderColours()
 {
+    setHeaderLook(18);
+}
+
+void PageAppBar::setHeaderLook(int titleSize)
+{
+    m_titleSize = titleSize;
     centreTitle();
-    m_headerColours = true;
     applyTheme();
+}
+
+void PageAppBar::addAction(QWidget* action)
+{
+    action->setParent(this);
+    layout()->addWidget(action);
+    m_balance->hide();
+}
+
+QColor PageAppBar::foreground() const
+{
+    const auto& e = AppThemeExtension::current();
+    return m_titleSize > 0 ? e.headerForegroundColor : e.textColor;
 }
 
 void PageAppBar::applyTheme()
 {
     m_appliedTheme = int(AppTheme::currentIsDark());
     const auto& e = AppThemeExtension::current();
-    const QColor background = m_headerColours ? e.headerBackgroundColor : e.cardBackgroundColor;
-    const QColor foreground = m_headerColours ? e.headerForegroundColor : e.textColor;
+    const bool header = m_titleSize > 0;
     setStyleSheet(QStringLiteral(
-        "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: 18px; font-weight: 600; }")
-                      .arg(cssColor(background), cssColor(foreground)));
+        "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
+                      .arg(cssColor(header ? e.headerBackgroundColor : e.cardBackgroundColor),
+                          cssColor(foreground()), QString::number(header ? m_titleSize : 18)));
     if (m_back)
-        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground, 20));
+        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), 20));
 }
 
 void PageAppBar::handleBackKeysOf(QWidget* page)

@@ -22,8 +22,19 @@ public:
     void handleBackKeysOf(QWidget* page);
     // The title centred between the back button and an equal space.
     void centreTitle();
-    // The phone's look of some pages: the theme's header colours, the title centred.
+    // The phone's look of some pages: the theme's header colours, the title
+    // centred, 18 pixels high.
     void useHeaderColours();
+
+    // The phone's look: the header colours and the title centred, `titleSize`
+    // pixels high (already scaled by the caller).
+    void setHeaderLook(int titleSize);
+    bool hasHeaderLook() const { return m_titleSize > 0; }
+    // A control at the bar's right end (the phone pages' menu and add buttons),
+    // drawn in the bar's foreground colour by its owner.
+    void addAction(QWidget* action);
+    // The colour of the bar's text and icons.
+    QColor foreground() const;
 
 signals:
     void backRequested();
@@ -35,9 +46,9 @@ protected:
 private:
     void applyTheme();
     int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
-    bool m_headerColours = false;
-    bool m_centred = false;
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
     QWidget* m_backKeysPage = nullptr;
+    QWidget* m_balance = nullptr; // keeps a centred title centred
+    int m_titleSize = 0;
 };

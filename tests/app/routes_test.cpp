@@ -106,23 +106,14 @@ TEST_F(RoutesTest, EveryRouteMakesTheDesktopPageAndTheMobilePageOnPhones)
     }
 }
 
-TEST_F(RoutesTest, TheMobileSetsAccountPagesAreBuiltAndLaterPagesAreStillPlaceholders)
+TEST_F(RoutesTest, EveryRouteOfTheMobileSetOpensABuiltPage)
 {
     PlatformUtils::setMobileForTesting(true);
-    const QStringList built { "/", "/login", "/register", "/retrieve_password", "/change_password",
-        "/cancellation", "/wechat_bind_phone", "/home", "/ota_upgrade" };
-    // The pages later work builds; the device routes show their error page without a device.
-    const QStringList placeholders { "/group_management", "/my_shared_devices", "/received_shared_devices",
-        "/notification_contacts", "/device_notices", "/system_notices" };
     for (const QString& route : App::routeNames()) {
         Router::offAllNamed(route);
         SCOPED_TRACE(route.toStdString());
-        const bool placeholder = dynamic_cast<PlaceholderPage*>(nav.currentPage()) != nullptr;
-        if (built.contains(route)) {
-            EXPECT_FALSE(placeholder);
-        } else if (placeholders.contains(route)) {
-            EXPECT_TRUE(placeholder);
-        }
+        ASSERT_NE(nav.currentPage(), nullptr);
+        EXPECT_EQ(dynamic_cast<PlaceholderPage*>(nav.currentPage()), nullptr);
     }
 }
 

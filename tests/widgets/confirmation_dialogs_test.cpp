@@ -5,11 +5,11 @@
 #include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
-#include "views/desktop/shared/share_page_parts.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/zero_confirm_dialog.h"
+#include "widgets/shares/share_page_parts.h"
 
 #include <QLabel>
 #include <QLayout>

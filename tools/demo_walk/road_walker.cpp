@@ -235,7 +235,7 @@ bool RoadWalker::walk()
             && openMobileDeviceList() && scanFromMobileDrawer() && openMobileTools() && mobileSignOut()
             && signIn() && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
             && walkMobileA9Panel() && walkMobileMultimeters() && walkMobileMaintenancePages()
-            && walkMobileBusTerminals();
+            && walkMobileBusTerminals() && walkMobileListPages();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -1402,6 +1402,134 @@ bool RoadWalker::openMobileRecordPage(QWidget* terminal, SubPageStack* stack, co
     click(frame->backButton());
     return waitFor([&] { return stack->currentSubPage() == nullptr; },
         QStringLiteral("back from the record page of %1 did not return to its terminal").arg(m_deviceId));
+}
+
+namespace
+{
+bool slidIn(QWidget* panel, SlideDrawer* slide);
+}
+
+bool RoadWalker::walkMobileListPages()
+{
+    // Opens `key` from the user menu (or the device-list drawer's tools) and
+    // waits for the page of class P to show.
+    const auto openFromMenu = [this](const QString& key, bool fromDeviceList, auto* typeTag) {
+        using P = std::remove_pointer_t<decltype(typeTag)>;
+        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+        if (!home)
+            return static_cast<P*>(nullptr);
+        click(fromDeviceList ? home->deviceListButton() : home->userMenuButton());
+        QAbstractButton* entry = nullptr;
+        waitFor(
+            [&] {
+                if (fromDeviceList) {
+                    auto* d = home->findChild<DeviceListMobileDrawer*>();
+                    entry = d && slidIn(d, d->slide()) ? d->toolButton(key) : nullptr;
+                } else {
+                    for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
+                        if (slidIn(m, m->slide()))
+                            entry = m->entry(key);
+                }
+                return entry && entry->isVisible();
+            },
+            QStringLiteral("the entry %1 did not show").arg(key));
+        if (!entry)
+            return static_cast<P*>(nullptr);
+        click(entry);
+        P* page = nullptr;
+        waitFor([&] { return (page = dynamic_cast<P*>(currentPage())) && page->isVisible(); },
+            QStringLiteral("%1 did not open its page").arg(key));
+        return page;
+    };
+    const auto backHome = [this](const QString& what) {
+        QCoreApplication::processEvents(); // rows added by the last rebuild show in a later turn
+        shot(QStringLiteral("mobile_") + what);
+        Router::back();
+        return waitFor([&] { return dynamic_cast<HomeMobilePage*>(currentPage()) != nullptr; },
+            QStringLiteral("back from %1 did not return to the home page").arg(what));
+    };
+
+    auto* contacts
+        = openFromMenu(QStringLiteral("notification_contacts"), false, (NotificationContactsMobilePage*)0);
+    if (!contacts
+        || !waitFor([&] { return !contacts->controller()->isLoading(); }, QStringLiteral("no contacts")))
+        return false;
+    QTest::keyClicks(contacts->emailField(), QStringLiteral("walk@example.com"));
+    click(contacts->addEmailButton());
+    if (!waitFor([&] { return contacts->emailRowTexts().contains(QStringLiteral("walk@example.com")); },
+            QStringLiteral("the new contact did not show"))
+        || !backHome(QStringLiteral("contacts")))
+        return false;
+
+    auto* mine = openFromMenu(QStringLiteral("my_shared_devices"), false, (MySharedDevicesPage*)0);
+    if (!mine
+        || !waitFor([&] { return !mine->isLoading() && !mine->entries().isEmpty(); },
+            QStringLiteral("the own shares did not load")))
+        return false;
+    const DeviceShareModel first = mine->entries().first();
+    mine->_updateControl(first.deviceId, !first.allowControl);
+    if (!waitFor(
+            [&] {
+                return !mine->isLoading() && !mine->entries().isEmpty()
+                    && mine->entries().first().allowControl != first.allowControl;
+            },
+            QStringLiteral("the share's control right did not change"))
+        || !backHome(QStringLiteral("my_shares")))
+        return false;
+
+    // The demo account has received no share: the page's empty text.
+    auto* received
+        = openFromMenu(QStringLiteral("received_shared_devices"), false, (ReceivedSharedDevicesPage*)0);
+    if (!received || !waitFor([&] { return !received->isLoading(); }, QStringLiteral("no received shares"))
+        || !backHome(QStringLiteral("received_shares")))
+        return false;
+
+    auto* notices = openFromMenu(QStringLiteral("device_notices"), false, (DeviceNoticeView*)0);
+    if (!notices
+        || !waitFor([&] { return !notices->cards().isEmpty(); }, QStringLiteral("no device notices")))
+        return false;
+    notices->menuActions().last()->trigger(); // mark all read
+    if (!waitFor(
+            [&] {
+                const auto cards = notices->cards();
+                // Read, and the rebuilt cards laid out on screen.
+                return !cards.isEmpty() && cards.first()->card()->isVisible()
+                    && cards.first()->card()->width() > 100
+                    && std::none_of(cards.begin(), cards.end(), [](auto* c) { return c->isUnread(); });
+            },
+            QStringLiteral("the notices were not all marked read"))
+        || !backHome(QStringLiteral("device_notices")))
+        return false;
+
+    auto* system = openFromMenu(QStringLiteral("system_notices"), false, (SystemNoticeView*)0);
+    if (!system || !waitFor([&] { return !system->items().isEmpty(); }, QStringLiteral("no system notices")))
+        return false;
+    system->controller()->readSystemNotice(0);
+    if (!backHome(QStringLiteral("system_notices")))
+        return false;
+
+    auto* groups = openFromMenu(QStringLiteral("group_management"), true, (GroupManagementMobilePage*)0);
+    if (!groups
+        || !waitFor(
+            [&] { return groups->state() == ListPageFrame::State::List; }, QStringLiteral("no groups")))
+        return false;
+    click(groups->addButton());
+    QLineEdit* name = nullptr;
+    if (!waitFor([&] { return (name = findVisible<QLineEdit>(QStringLiteral("groupName"))) != nullptr; },
+            QStringLiteral("the create dialog did not open")))
+        return false;
+    QTest::keyClicks(name, QStringLiteral("Walk group"));
+    click(visibleChild<QPushButton>(name->window(), QStringLiteral("confirm")));
+    // The card of the new group, on the page shown now.
+    const auto hasWalkGroup = [this] {
+        auto* page = dynamic_cast<GroupManagementMobilePage*>(currentPage());
+        const auto cards = page ? page->groupCards() : QList<MobileGroupCard*>();
+        return std::any_of(cards.begin(), cards.end(),
+            [](MobileGroupCard* c) { return c->nameText() == QLatin1String("Walk group"); });
+    };
+    if (!waitFor(hasWalkGroup, QStringLiteral("the new group did not show")))
+        return false;
+    return backHome(QStringLiteral("groups"));
 }
 
 bool RoadWalker::mobileBackHome()

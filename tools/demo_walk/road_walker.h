@@ -115,6 +115,9 @@ public:
     // Mobile set: a bus terminal's cloud button opens its record page (CAN or
     // serial), the last two hours queried and answered, shot, back to the terminal.
     bool openMobileRecordPage(QWidget* terminal, SubPageStack* stack, const QString& name);
+    // Mobile set: each list page from its entry (the user menu, the device-list
+    // drawer's group tool), one change on each, back home each time.
+    bool walkMobileListPages();
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view

@@ -81,6 +81,7 @@ private:
     void captureMobileMaintenance(const QString& theme); // shot_plan_mobile_maintenance.cpp
     void captureMobileHistories(const QString& theme); // shot_plan_history_mobile.cpp
     void captureMobileLimits(const QString& theme); // shot_plan_mobile_limits.cpp
+    void captureMobileLists(const QString& theme); // shot_plan_mobile_lists.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     // The D8 phone panel's hint bubble over a cell in alarm.
     void captureMobileBattHint(MobilePanelPage* panel, const QString& name);

@@ -25,7 +25,7 @@ bool ShotPlan::runMobile()
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
         || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")
         || only == QLatin1String("mobile_maintenance") || only == QLatin1String("mobile_history")
-        || only == QLatin1String("mobile_limits")) {
+        || only == QLatin1String("mobile_limits") || only == QLatin1String("mobile_lists")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
@@ -41,6 +41,8 @@ bool ShotPlan::runMobile()
                 captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_limits")) {
                 captureMobileLimits(theme);
+            } else if (only == QLatin1String("mobile_lists")) {
+                captureMobileLists(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_records")) {
@@ -91,6 +93,7 @@ bool ShotPlan::runMobile()
         captureMobileMaintenance(theme);
         captureMobileHistories(theme);
         captureMobileLimits(theme);
+        captureMobileLists(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

@@ -1,61 +1,15 @@
 #pragma once
 
-#include "controllers/notification_contacts_controller.h"
-#include "controllers/page_controller.h"
+#include "widgets/contacts/notification_contacts_view.h"
 
-#include <QWidget>
-
-#include <QCoro/QCoroTask>
-
-class NotificationContactsController;
-class LoadingSpinner;
-class PageAppBar;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
-
-// The alarm contacts of the account: an add card and a list card for e-mail
-// addresses (left) and phone numbers (right). A view of the controller it
-// registers; closing the page removes the controller. The limit pages and the
-// history e-mail dialog open this page and reload their contacts when it closes.
-class NotificationContactsDesktopPage : public QWidget
+// The alarm contacts on the desktop: e-mail and phone cards side by side,
+// centred at most 900 wide.
+class NotificationContactsDesktopPage : public NotificationContactsView
 {
     Q_OBJECT
 public:
-    explicit NotificationContactsDesktopPage(QWidget* parent = nullptr);
-    ~NotificationContactsDesktopPage() override;
-
-    NotificationContactsController* controller() const { return m_controller.get(); }
-    PageAppBar* appBar() const { return m_appBar; }
-    QLineEdit* emailField() const { return m_emailField; }
-    QLineEdit* phoneField() const { return m_phoneField; }
-    QPushButton* addEmailButton() const { return m_addEmail; }
-    QPushButton* addPhoneButton() const { return m_addPhone; }
-    bool showsSpinner() const;
-    // The rows' texts, in order; the empty texts when a list is empty.
-    QStringList emailRowTexts() const;
-    QStringList phoneRowTexts() const;
-    QList<QPushButton*> deleteButtons() const;
-
-private:
-    QWidget* buildCard(const QString& title, QWidget* content, QLabel** titleLabel);
-    QWidget* buildAddSection(bool email);
-    void rebuildLists();
-    void fillList(QVBoxLayout* list, bool email);
-    void render();
-    QCoro::Task<void> confirmDelete(bool email, int id);
-
-    PageController<NotificationContactsController> m_controller;
-    PageAppBar* m_appBar = nullptr;
-    QStackedWidget* m_stack = nullptr;
-    LoadingSpinner* m_spinner = nullptr;
-    QLineEdit* m_emailField = nullptr;
-    QLineEdit* m_phoneField = nullptr;
-    QPushButton* m_addEmail = nullptr;
-    QPushButton* m_addPhone = nullptr;
-    QVBoxLayout* m_emailList = nullptr;
-    QVBoxLayout* m_phoneList = nullptr;
-    QList<QPushButton*> m_deleteButtons; // of the rows on screen, e-mail rows first
+    explicit NotificationContactsDesktopPage(QWidget* parent = nullptr)
+        : NotificationContactsView(Look::Desktop, parent)
+    {
+    }
 };

@@ -2,11 +2,11 @@
 
 #include "controllers/device_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/lists/list_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/list_page_frame.h"
 #include "widgets/page_app_bar.h"
 
 #include <QCheckBox>
@@ -453,11 +453,9 @@ QCoro::Task<void> GroupManagementDesktopPage::_showGroupDevicesDialog(GroupModel
     QPointer<QDialog> dialog = groupListDialog(group.groupName, QSize(500, 400), this, &column);
     dialog->setObjectName(QStringLiteral("GroupDevicesDialog"));
     // A snapshot of the registry's devices of this group, taken once.
-    QList<DeviceModel> members;
-    if (m_devices)
-        for (const DeviceModel& d : m_devices->getDevicesForView())
-            if (d.groupId && *d.groupId == group.groupId)
-                members << d;
+    const QList<DeviceModel> members = m_devices
+        ? GroupController::groupDevices(m_devices->getDevicesForView(), group.groupId)
+        : QList<DeviceModel>();
     for (int i = 0; i < members.size(); ++i) {
         if (i)
             addGroupDivider(column, column->parentWidget());
@@ -514,8 +512,8 @@ QCoro::Task<void> GroupManagementDesktopPage::assignFromRow(
     QPointer<DeviceController> devices(m_devices);
     if (!groups)
         co_return;
-    const bool ok = co_await groups->assignDeviceToGroup(
-        deviceId, tick ? std::optional<int>(group.groupId) : std::nullopt);
+    const bool ok = co_await groups->assignAndRefresh(
+        deviceId, tick ? std::optional<int>(group.groupId) : std::nullopt, devices, self.data());
     if (!ok) {
         // The row keeps the registry's look: undo the tick the click made.
         if (row)
@@ -523,10 +521,7 @@ QCoro::Task<void> GroupManagementDesktopPage::assignFromRow(
                 box->setChecked(!tick);
         co_return;
     }
-    if (!devices)
-        co_return;
-    co_await devices->refreshDevices();
-    if (!self || !row)
+    if (!devices || !self || !row)
         co_return;
     if (auto* dialog = qobject_cast<QDialog*>(row->window()))
         dialog->reject();

@@ -380,17 +380,10 @@ void DeviceNoticeViewDesktop::render()
     m_bar->setVisible(selectMode);
     m_count->setText(
         tr_("selected_count").replace(QStringLiteral("@count"), QString::number(c->selectedCount())));
-    clearRows();
-    if (c->isLoading()) {
-        setState(State::Loading);
-        return;
-    }
+    setEmptyText(tr_(c->emptyTextKey()));
     const auto& shown = c->shownList();
-    if (shown.isEmpty()) {
-        setEmptyText(tr_(c->searchKeyword().isEmpty() ? "no_device_notices" : "no_matching_notices"));
-        setState(State::Empty);
+    if (!beginRows(c->isLoading(), shown.isEmpty()))
         return;
-    }
     for (int i = 0; i < shown.size(); ++i) {
         auto* card = new HoverNoticeCard(*shown[i], c->isSelected(i), selectMode, rowParent());
         connect(card, &ClickableCard::clicked, c, [c, i] {

@@ -2,7 +2,7 @@
 
 #include "controllers/device_notice_controller.h"
 #include "controllers/page_controller.h"
-#include "views/desktop/lists/list_page_frame.h"
+#include "widgets/lists/list_page_frame.h"
 
 class DeviceNoticeController;
 class ElidedLabel;

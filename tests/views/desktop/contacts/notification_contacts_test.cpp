@@ -1,5 +1,5 @@
 // The notification contacts page against the service stand-in, widgets offscreen.
-#include "../lists/list_pages_env.h"
+#include "widgets/lists/list_pages_env.h"
 
 #include "controllers/notification_contacts_controller.h"
 #include "views/desktop/contacts/notification_contacts_desktop.h"

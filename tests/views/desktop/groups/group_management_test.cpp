@@ -1,5 +1,5 @@
 // The group management page against the service stand-in, widgets offscreen.
-#include "../lists/list_pages_env.h"
+#include "widgets/lists/list_pages_env.h"
 
 #include "views/desktop/groups/group_management_desktop.h"
 #include "widgets/confirm_dialog.h"

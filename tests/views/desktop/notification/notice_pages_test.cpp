@@ -1,6 +1,6 @@
 // The device-notice and system-notice pages against the service stand-in,
 // widgets offscreen.
-#include "../lists/list_pages_env.h"
+#include "widgets/lists/list_pages_env.h"
 
 #include "controllers/device_notice_controller.h"
 #include "controllers/system_notice_controller.h"

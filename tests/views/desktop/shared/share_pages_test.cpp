@@ -1,10 +1,10 @@
 // The two share pages against the service stand-in, widgets offscreen.
-#include "../lists/list_pages_env.h"
+#include "widgets/lists/list_pages_env.h"
 
-#include "views/desktop/lists/option_dialog.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/lists/option_dialog.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QCalendarWidget>

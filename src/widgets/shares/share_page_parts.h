@@ -1,9 +1,10 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "controllers/shared_devices_controller.h"
 #include "models/device_share_model.h"
-#include "services/api_service.h"
-#include "views/desktop/lists/list_page_frame.h"
+#include "widgets/lists/list_page_frame.h"
+#include "widgets/lists/option_dialog.h"
 
 #include <QDate>
 #include <QDialog>
@@ -41,46 +42,43 @@ private:
     QList<QLabel*> m_lines;
 };
 
-// The frame both share pages share: the entries (replaced as a whole by each
-// successful load) and the three body states; a load that ends after the page
-// closed changes nothing, a change's snackbar shows all the same.
+// The frame of the share pages of both page sets: a view of its
+// SharedDevicesController (entries replaced as a whole by each successful
+// load, three body states). The phone's frame has the header look and the
+// whole width, and its menus rise in a bottom sheet.
 class SharePageBase : public ListPageFrame
 {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_loading; }
-    const QList<DeviceShareModel>& entries() const { return m_entries; }
+    using Side = SharedDevicesController::Side;
+    using PageSet = SharedDevicesController::PageSet;
+
+    SharedDevicesController* controller() const { return m_controller; }
+    bool isLoading() const { return m_controller->isLoading(); }
+    const QList<DeviceShareModel>& entries() const { return m_controller->entries(); }
     QList<ShareRow*> shareRows() const;
+    bool isPhone() const { return m_controller->pageSet() == PageSet::Mobile; }
 
     // Loads the entries; also the pull-to-refresh action.
     QCoro::Task<void> _loadDevices();
 
 protected:
-    enum class Side { Mine, Received };
-    SharePageBase(Side side, const QString& title, const PageServices& services, QWidget* parent);
+    SharePageBase(
+        Side side, PageSet set, const QString& title, const PageServices& services, QWidget* parent);
 
     virtual ShareRow::Texts rowTexts(const DeviceShareModel& share) const = 0;
     virtual QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) = 0;
     void retranslate() override { render(); }
-
-    // Shows the answer of a change in the snackbar and reloads after success:
-    // "code" 0 gives success with successKey; another code the answer's
-    // "message" (or the fallback); a failure, or a "message" that is not text,
-    // the fallback.
-    static QCoro::Task<void> reportChange(
-        QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback);
-    // The service the page's requests go to (none: the page sends nothing).
-    ApiService* api() const { return m_api; }
+    // The entry menu: the desktop's simple dialog titled with the device name,
+    // or the phone's untitled bottom sheet. The chosen index, or -1.
+    QCoro::Task<int> chooseOption(QString title, QList<OptionDialog::Option> options);
 
     static QString dateText(const QDateTime& t) { return t.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 private:
     void render();
 
-    Side m_side;
-    QPointer<ApiService> m_api;
-    QList<DeviceShareModel> m_entries;
-    bool m_loading = true;
+    SharedDevicesController* m_controller;
 };
 
 // The expiry dialog: the current date, a button that opens the date picker

@@ -1,4 +1,4 @@
-#include "views/desktop/lists/option_dialog.h"
+#include "widgets/lists/option_dialog.h"
 
 #include "widgets/app_theme.h"
 

@@ -1,11 +1,12 @@
-#include "views/desktop/shared/share_page_parts.h"
+#include "widgets/shares/share_page_parts.h"
 
-#include "platform/toast_util.h"
+#include "platform/screen_util.h"
+#include "services/api_service.h"
 #include "translations/app_translations.h"
-#include "utils/api_answer.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/option_sheet.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -95,17 +96,21 @@ QStringList ShareRow::lineTexts() const
 
 // ---- SharePageBase ----
 
-SharePageBase::SharePageBase(Side side, const QString& title, const PageServices& services, QWidget* parent)
-    : ListPageFrame(title, 700, parent)
-    , m_side(side)
-    , m_api(services.api)
+SharePageBase::SharePageBase(
+    Side side, PageSet set, const QString& title, const PageServices& services, QWidget* parent)
+    : ListPageFrame(title, set == PageSet::Mobile ? QWIDGETSIZE_MAX : 700, parent)
+    , m_controller(new SharedDevicesController(side, set, services.api, this))
 {
+    if (isPhone())
+        appBar()->setHeaderLook(int(ScreenUtil::sp(18)));
     setRowSpacing(0, QMargins(0, 8, 0, 8));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Share, kShareGrey, 60).pixmap(60, 60));
     listArea()->setRefreshAction([this]() -> QCoro::Task<void> { return _loadDevices(); });
     setStyleSheet(
         QStringLiteral("#shareRow { border: none; border-bottom: 1px solid rgba(158,158,158,0.25); }"
                        "#shareRow[hovered=\"true\"] { background: rgba(127,127,127,0.08); }"));
+    connect(m_controller, &SharedDevicesController::changed, this, &SharePageBase::render);
+    render();
 }
 
 QList<ShareRow*> SharePageBase::shareRows() const
@@ -118,80 +123,27 @@ QList<ShareRow*> SharePageBase::shareRows() const
 
 QCoro::Task<void> SharePageBase::_loadDevices()
 {
-    QPointer<SharePageBase> self(this);
-    m_loading = true;
-    render();
-    if (!m_api) {
-        // Without a service nothing loads: an empty list, as after a failed load.
-        m_entries.clear();
-        m_loading = false;
-        render();
-        co_return;
-    }
-    auto& api = *m_api;
-    auto request = m_side == Side::Mine ? api.getMySharedDevices() : api.getReceivedSharedDevices();
-    const auto list = co_await std::move(request);
-    if (!self)
-        co_return;
-    try {
-        QList<DeviceShareModel> entries;
-        if (list)
-            for (const auto& element : *list)
-                entries << (m_side == Side::Mine ? DeviceShareModel::fromMySharedJson(element)
-                                                 : DeviceShareModel::fromReceivedJson(element));
-        m_entries = entries;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("解析分享列表失败: ") + QString::fromUtf8(e.what()).left(300);
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), tr_("load_device_list_failed"));
-    }
-    m_loading = false;
-    render();
+    co_await m_controller->load();
+}
+
+QCoro::Task<int> SharePageBase::chooseOption(QString title, QList<OptionDialog::Option> options)
+{
+    if (isPhone())
+        co_return co_await OptionSheet::choose(this, options);
+    co_return co_await OptionDialog::choose(this, title, options);
 }
 
 void SharePageBase::render()
 {
     setEmptyText(tr_("no_shared_devices"));
-    clearRows();
-    if (m_loading) {
-        setState(State::Loading);
+    if (!beginRows(isLoading(), entries().isEmpty()))
         return;
-    }
-    if (m_entries.isEmpty()) {
-        setState(State::Empty);
-        return;
-    }
-    for (const DeviceShareModel& share : std::as_const(m_entries)) {
+    for (const DeviceShareModel& share : entries()) {
         auto* row = new ShareRow(share, rowTexts(share), rowParent());
         connect(row, &ClickableCard::clicked, this, [this, share] { _showDeviceMenu(share); });
         addRow(row);
     }
     setState(State::List);
-}
-
-QCoro::Task<void> SharePageBase::reportChange(
-    QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback)
-{
-    const ApiResult answer = co_await std::move(request);
-    QString message = fallback;
-    bool done = false;
-    if (answer.ok()) {
-        try {
-            done = ApiAnswer::code(answer.value()) == 0;
-            if (!done)
-                message = ApiAnswer::text(answer.value(), "message").value_or(fallback);
-        } catch (const std::exception& e) {
-            qDebug().noquote() << QStringLiteral("分享操作的回答无法读取: ")
-                    + QString::fromUtf8(e.what()).left(300);
-            message = fallback; // a "message" that is not text counts as a failed request
-        }
-    }
-    // The snackbar reports even when the page has closed meanwhile.
-    if (done)
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_(successKey));
-    else
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), message);
-    if (done && page)
-        page->_loadDevices();
 }
 
 // ---- ShareExpiryDialog ----
@@ -248,17 +200,17 @@ ShareExpiryDialog::ShareExpiryDialog(const QDate& current, QWidget* parent)
 
 QDate ShareExpiryDialog::firstDay()
 {
-    return QDate::currentDate();
+    return SharedDevicesController::firstPickableDay();
 }
 
 QDate ShareExpiryDialog::lastDay()
 {
-    return QDateTime::currentDateTime().addSecs(31536000).date();
+    return SharedDevicesController::lastPickableDay();
 }
 
 QDate ShareExpiryDialog::pickerStartDay() const
 {
-    return std::clamp(m_selected, firstDay(), lastDay());
+    return SharedDevicesController::pickerStartDay(m_selected);
 }
 
 QCoro::Task<void> ShareExpiryDialog::pickDate()

@@ -1,12 +1,14 @@
-#include "views/desktop/notification/system_notice_view_desktop.h"
+#include "widgets/notices/system_notice_list_page.h"
 
 #include "controllers/system_notice_controller.h"
 #include "platform/router.h"
+#include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QDesktopServices>
@@ -18,9 +20,9 @@
 
 namespace
 {
-SystemNoticeViewDesktop::UrlOpener& systemNoticeOpener()
+SystemNoticeController::UrlOpener& systemNoticeOpener()
 {
-    static SystemNoticeViewDesktop::UrlOpener opener;
+    static SystemNoticeController::UrlOpener opener;
     return opener;
 }
 
@@ -125,11 +127,19 @@ QString SystemNoticeItem::messageText() const
     return m_message->text();
 }
 
-// ---- SystemNoticeViewDesktop ----
+// ---- SystemNoticeListPage ----
 
-SystemNoticeViewDesktop::SystemNoticeViewDesktop(QWidget* parent)
-    : ListPageFrame(tr_("system_notices"), 800, parent)
+SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
+    : ListPageFrame(tr_("system_notices"), look == Look::Phone ? QWIDGETSIZE_MAX : 800, parent)
 {
+    if (look == Look::Phone) {
+        appBar()->setHeaderLook(int(ScreenUtil::sp(15)));
+        // The page background at 90 %.
+        QColor page = AppTheme::current().scaffoldBackground;
+        page.setAlphaF(0.9);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("SystemNoticeListPage { background: %1; }").arg(cssColor(page)));
+    }
     auto* c = m_controller.get();
     c->setConfirmer([this](QString question) -> QCoro::Task<bool> {
         return ConfirmDialog::ask(this,
@@ -148,13 +158,21 @@ SystemNoticeViewDesktop::SystemNoticeViewDesktop(QWidget* parent)
             .arg(text.blue())
             .arg(alpha);
     };
-    setStyleSheet(
-        QStringLiteral("#systemNoticeDate { color: %1; font-size: 11px; }"
-                       "#systemNoticeCard { background: %2; border-radius: 10px; border: 1px solid %3; }"
-                       "#systemNoticeTitle { color: %4; font-size: 13px; font-weight: 500; }"
-                       "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
-                       "#systemNoticeDetails { color: %5; font-size: 13px; }")
-            .arg(faded(0.38), cssColor(theme.cardBackgroundColor), faded(0.15), cssColor(text), faded(0.45)));
+    // The pale lines as faded text, darkened or lightened as far as it takes
+    // to read on what they stand on.
+    auto pale = [&text](double alpha, const QColor& under) {
+        QColor over = text;
+        over.setAlphaF(alpha);
+        return cssColor(readableOn(composite(over, under), under));
+    };
+    setStyleSheet(styleSheet()
+        + QStringLiteral("#systemNoticeDate { color: %1; font-size: 11px; }"
+                         "#systemNoticeCard { background: %2; border-radius: 10px; border: 1px solid %3; }"
+                         "#systemNoticeTitle { color: %4; font-size: 13px; font-weight: 500; }"
+                         "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
+                         "#systemNoticeDetails { color: %5; font-size: 13px; }")
+              .arg(pale(0.38, AppTheme::current().scaffoldBackground), cssColor(theme.cardBackgroundColor),
+                  faded(0.15), cssColor(text), pale(0.45, theme.cardBackgroundColor)));
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
@@ -165,14 +183,14 @@ SystemNoticeViewDesktop::SystemNoticeViewDesktop(QWidget* parent)
     QTimer::singleShot(0, c, [c] { c->onReady(); });
 }
 
-SystemNoticeViewDesktop::~SystemNoticeViewDesktop() = default;
+SystemNoticeListPage::~SystemNoticeListPage() = default;
 
-void SystemNoticeViewDesktop::setUrlOpener(UrlOpener opener)
+void SystemNoticeListPage::setUrlOpener(UrlOpener opener)
 {
     systemNoticeOpener() = std::move(opener);
 }
 
-void SystemNoticeViewDesktop::render()
+void SystemNoticeListPage::render()
 {
     auto* c = m_controller.get();
     clearRows();
@@ -193,7 +211,7 @@ void SystemNoticeViewDesktop::render()
     setState(State::List);
 }
 
-QList<SystemNoticeItem*> SystemNoticeViewDesktop::items() const
+QList<SystemNoticeItem*> SystemNoticeListPage::items() const
 {
     QList<SystemNoticeItem*> out;
     for (QWidget* w : rows())
@@ -201,32 +219,24 @@ QList<SystemNoticeItem*> SystemNoticeViewDesktop::items() const
     return out;
 }
 
-void SystemNoticeViewDesktop::activate(int position)
+void SystemNoticeListPage::activate(int position)
 {
-    auto* c = m_controller.get();
-    if (position < 0 || position >= c->notices().size())
-        return;
-    const QString link = SystemNoticeController::linkOf(*c->notices()[position]);
-    c->readSystemNotice(position);
-    if (!link.isEmpty())
-        _launchURL(link);
+    m_controller.get()->activate(position, opener());
 }
 
-void SystemNoticeViewDesktop::_launchURL(const QString& link)
+void SystemNoticeListPage::_launchURL(const QString& link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid())
-        return;
-    bool opened = false;
-    if (SystemNoticeController::isOpenableLink(url)) {
-        const UrlOpener& opener = systemNoticeOpener();
-        opened = opener ? opener(url) : QDesktopServices::openUrl(url); // the URI as one argument, no shell
-    }
-    if (!opened)
-        ToastUtil::showError(tr_("cannot_open_link"));
+    SystemNoticeController::_launchURL(link, opener());
 }
 
-void SystemNoticeViewDesktop::closeAfterFailure()
+SystemNoticeController::UrlOpener SystemNoticeListPage::opener()
+{
+    if (const auto& installed = systemNoticeOpener())
+        return installed;
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+void SystemNoticeListPage::closeAfterFailure()
 {
     // Only while this page is the one shown, and once: a late failure must not
     // close the page the user has moved on to.

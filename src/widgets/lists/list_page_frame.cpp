@@ -1,4 +1,4 @@
-#include "views/desktop/lists/list_page_frame.h"
+#include "widgets/lists/list_page_frame.h"
 
 #include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
@@ -193,6 +193,12 @@ void ListPageFrame::setEmptyIcon(const QPixmap& icon)
     m_emptyIcon->setPixmap(icon);
 }
 
+void ListPageFrame::addEmptyWidget(QWidget* widget)
+{
+    auto* column = static_cast<QVBoxLayout*>(m_emptyText->parentWidget()->layout());
+    column->insertWidget(column->count() - 1, widget, 0, Qt::AlignHCenter);
+}
+
 QWidget* ListPageFrame::rowParent() const
 {
     return m_rowColumn->parentWidget();
@@ -209,6 +215,16 @@ void ListPageFrame::clearRows()
     m_rows.clear();
 }
 
+bool ListPageFrame::beginRows(bool loading, bool empty)
+{
+    clearRows();
+    if (loading || empty) {
+        setState(loading ? State::Loading : State::Empty);
+        return false;
+    }
+    return true;
+}
+
 void ListPageFrame::addRow(QWidget* row)
 {
     m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
@@ -221,8 +237,12 @@ void ListPageFrame::setRowSpacing(int spacing, const QMargins& margins)
     m_rowColumn->setContentsMargins(margins);
 }
 
-void ListPageFrame::addBand(QWidget* band)
+void ListPageFrame::addBand(QWidget* band, bool flush)
 {
+    if (flush) {
+        m_outer->insertWidget(1, band);
+        return;
+    }
     auto* holder = new QWidget(this);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(16, 16, 16, 0);

@@ -78,12 +78,19 @@ protected:
     void setState(State state);
     void setEmptyText(const QString& text);
     void setEmptyIcon(const QPixmap& icon);
+    // A control under the empty text (a create button).
+    void addEmptyWidget(QWidget* widget);
     void clearRows();
     void addRow(QWidget* row);
+    // The rebuild's first step: clears the rows, then shows the spinner while
+    // loading or the empty state when there is nothing; true when the caller
+    // adds the rows (and then shows the list).
+    bool beginRows(bool loading, bool empty);
     // Spacing between rows and the margins around them.
     void setRowSpacing(int spacing, const QMargins& margins);
-    // A widget above the body, centred at the body's width.
-    void addBand(QWidget* band);
+    // A widget above the body, centred at the body's width; a flush band
+    // spans the whole width without margins (the phone's header bands).
+    void addBand(QWidget* band, bool flush = false);
     // A widget under the body (bars that show in a mode).
     void addFooter(QWidget* footer);
     QWidget* rowParent() const;

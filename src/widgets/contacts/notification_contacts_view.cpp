@@ -1,11 +1,12 @@
-#include "views/desktop/contacts/notification_contacts_desktop.h"
+#include "widgets/contacts/notification_contacts_view.h"
 
 #include "controllers/notification_contacts_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/lists/list_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/list_page_frame.h"
 #include "widgets/page_app_bar.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -51,8 +52,9 @@ public:
 };
 }
 
-NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent)
+NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     : QWidget(parent)
+    , m_phone(look == Look::Phone)
 {
     setObjectName(QStringLiteral("page"));
     const auto& theme = AppThemeExtension::current();
@@ -60,6 +62,8 @@ NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_appBar = new PageAppBar(tr_("notification_contacts"), true, this);
+    if (m_phone)
+        m_appBar->setHeaderLook(int(ScreenUtil::sp(18)));
     outer->addWidget(m_appBar);
 
     m_stack = new QStackedWidget(this);
@@ -75,15 +79,19 @@ NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(24, 24, 24, 24);
+    const int margin = m_phone ? int(ScreenUtil::r(16)) : 24;
+    centre->setContentsMargins(margin, margin, margin, margin);
     auto* columns = new QWidget(content);
-    columns->setMaximumWidth(900);
-    auto* pair = new QHBoxLayout(columns);
+    columns->setMaximumWidth(m_phone ? QWIDGETSIZE_MAX : 900);
+    // The desktop sets the e-mail and the phone cards side by side, the phone
+    // all four cards in one column.
+    QBoxLayout* pair
+        = m_phone ? static_cast<QBoxLayout*>(new QVBoxLayout(columns)) : new QHBoxLayout(columns);
     pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(20);
+    pair->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
     for (const bool email : { true, false }) {
         auto* column = new QVBoxLayout;
-        column->setSpacing(20);
+        column->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
         column->addWidget(buildAddSection(email));
         auto* listBox = new QWidget(columns);
         auto* list = new QVBoxLayout(listBox);
@@ -91,9 +99,12 @@ NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent
         list->setSpacing(6);
         (email ? m_emailList : m_phoneList) = list;
         column->addWidget(buildCard(tr_(email ? "added_emails" : "added_phone_numbers"), listBox, nullptr));
-        column->addStretch(1);
+        if (!m_phone)
+            column->addStretch(1);
         pair->addLayout(column, 1);
     }
+    if (m_phone)
+        pair->addStretch(1);
     centre->addStretch(1);
     centre->addWidget(columns, 100);
     centre->addStretch(1);
@@ -131,10 +142,9 @@ NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent
     render();
 }
 
-NotificationContactsDesktopPage::~NotificationContactsDesktopPage() = default;
+NotificationContactsView::~NotificationContactsView() = default;
 
-QWidget* NotificationContactsDesktopPage::buildCard(
-    const QString& title, QWidget* content, QLabel** titleLabel)
+QWidget* NotificationContactsView::buildCard(const QString& title, QWidget* content, QLabel** titleLabel)
 {
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("contactCard"));
@@ -157,7 +167,7 @@ QWidget* NotificationContactsDesktopPage::buildCard(
     return card;
 }
 
-QWidget* NotificationContactsDesktopPage::buildAddSection(bool email)
+QWidget* NotificationContactsView::buildAddSection(bool email)
 {
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
@@ -165,13 +175,17 @@ QWidget* NotificationContactsDesktopPage::buildAddSection(bool email)
     row->setSpacing(12);
     auto* field = new QLineEdit(box);
     field->setObjectName(QStringLiteral("contactField"));
-    field->setFixedHeight(40);
+    const int height = m_phone ? int(ScreenUtil::h(36)) : 40;
+    field->setFixedHeight(height);
     field->setPlaceholderText(tr_(email ? "enter_email_address" : "enter_phone_number"));
     if (!email) // typed or pasted, anything but digits is dropped
         field->setValidator(new DigitsOnlyValidator(field));
     auto* add = new QPushButton(tr_("add"), box);
     add->setObjectName(QStringLiteral("contactAdd"));
-    add->setFixedHeight(40);
+    if (m_phone)
+        add->setMinimumHeight(std::max(height, int(ScreenUtil::h(32))));
+    else
+        add->setFixedHeight(height);
     add->setCursor(Qt::PointingHandCursor);
     row->addWidget(field, 1);
     row->addWidget(add);
@@ -180,7 +194,7 @@ QWidget* NotificationContactsDesktopPage::buildAddSection(bool email)
     return buildCard(tr_(email ? "add_email" : "add_phone_number"), box, nullptr);
 }
 
-void NotificationContactsDesktopPage::fillList(QVBoxLayout* list, bool email)
+void NotificationContactsView::fillList(QVBoxLayout* list, bool email)
 {
     while (auto* item = list->takeAt(0)) {
         if (QWidget* w = item->widget()) { // later: its button may be the sender of this rebuild
@@ -231,9 +245,9 @@ void NotificationContactsDesktopPage::fillList(QVBoxLayout* list, bool email)
     }
 }
 
-QCoro::Task<void> NotificationContactsDesktopPage::confirmDelete(bool email, int id)
+QCoro::Task<void> NotificationContactsView::confirmDelete(bool email, int id)
 {
-    QPointer<NotificationContactsDesktopPage> self(this);
+    QPointer<NotificationContactsView> self(this);
     const ConfirmDialog::Options question { .title = tr_("confirm_delete"),
         .message = tr_(email ? "confirm_delete_email" : "confirm_delete_phone"),
         .confirmText = tr_("delete"),
@@ -246,7 +260,7 @@ QCoro::Task<void> NotificationContactsDesktopPage::confirmDelete(bool email, int
     email ? c->deleteEmail(id) : c->deletePhone(id); // the dialog does not wait for it
 }
 
-void NotificationContactsDesktopPage::render()
+void NotificationContactsView::render()
 {
     auto* c = m_controller.get();
     const bool spinner = c->isLoading() && c->emails().isEmpty() && c->phoneNumbers().isEmpty();
@@ -258,7 +272,7 @@ void NotificationContactsDesktopPage::render()
     fillList(m_phoneList, false);
 }
 
-bool NotificationContactsDesktopPage::showsSpinner() const
+bool NotificationContactsView::showsSpinner() const
 {
     return m_stack->currentIndex() == 0;
 }
@@ -281,17 +295,17 @@ QStringList contactRowTexts(QVBoxLayout* list)
 }
 }
 
-QStringList NotificationContactsDesktopPage::emailRowTexts() const
+QStringList NotificationContactsView::emailRowTexts() const
 {
     return contactRowTexts(m_emailList);
 }
 
-QStringList NotificationContactsDesktopPage::phoneRowTexts() const
+QStringList NotificationContactsView::phoneRowTexts() const
 {
     return contactRowTexts(m_phoneList);
 }
 
-QList<QPushButton*> NotificationContactsDesktopPage::deleteButtons() const
+QList<QPushButton*> NotificationContactsView::deleteButtons() const
 {
     return m_deleteButtons;
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "controllers/notification_contacts_controller.h"
+#include "controllers/page_controller.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class LoadingSpinner;
+class PageAppBar;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The alarm contacts of the account, in either page set: an add card and a
+// list card for e-mail addresses and for phone numbers (side by side on the
+// desktop, one column on the phone, whose app bar has the header look). A view
+// of the controller it registers; closing the page removes the controller.
+// The limit pages and the history e-mail dialog open this page and reload
+// their contacts when it closes.
+class NotificationContactsView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Look { Desktop, Phone };
+    explicit NotificationContactsView(Look look, QWidget* parent = nullptr);
+    ~NotificationContactsView() override;
+
+    NotificationContactsController* controller() const { return m_controller.get(); }
+    PageAppBar* appBar() const { return m_appBar; }
+    QLineEdit* emailField() const { return m_emailField; }
+    QLineEdit* phoneField() const { return m_phoneField; }
+    QPushButton* addEmailButton() const { return m_addEmail; }
+    QPushButton* addPhoneButton() const { return m_addPhone; }
+    bool showsSpinner() const;
+    // The rows' texts, in order; the empty texts when a list is empty.
+    QStringList emailRowTexts() const;
+    QStringList phoneRowTexts() const;
+    QList<QPushButton*> deleteButtons() const;
+
+private:
+    QWidget* buildCard(const QString& title, QWidget* content, QLabel** titleLabel);
+    QWidget* buildAddSection(bool email);
+    void rebuildLists();
+    void fillList(QVBoxLayout* list, bool email);
+    void render();
+    QCoro::Task<void> confirmDelete(bool email, int id);
+
+    bool m_phone;
+    PageController<NotificationContactsController> m_controller;
+    PageAppBar* m_appBar = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    LoadingSpinner* m_spinner = nullptr;
+    QLineEdit* m_emailField = nullptr;
+    QLineEdit* m_phoneField = nullptr;
+    QPushButton* m_addEmail = nullptr;
+    QPushButton* m_addPhone = nullptr;
+    QVBoxLayout* m_emailList = nullptr;
+    QVBoxLayout* m_phoneList = nullptr;
+    QList<QPushButton*> m_deleteButtons; // of the rows on screen, e-mail rows first
+};

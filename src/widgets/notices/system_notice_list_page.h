@@ -1,0 +1,77 @@
+#pragma once
+
+#include "controllers/page_controller.h"
+#include "controllers/system_notice_controller.h"
+#include "widgets/lists/list_page_frame.h"
+
+#include <QUrl>
+
+#include <functional>
+
+class SystemNoticeController;
+class QLabel;
+
+// One system notice: its time line above a card with the notice picture, the
+// title, the message and, when it has a link, the "view details" line.
+class SystemNoticeItem : public QWidget
+{
+    Q_OBJECT
+public:
+    SystemNoticeItem(const QVariantMap& notice, QWidget* parent);
+    QString dateText() const;
+    QString titleText() const;
+    QString messageText() const;
+    QLabel* detailsLine() const { return m_details; }
+    ClickableCard* card() const { return m_card; }
+
+signals:
+    void activated(); // a tap on the card or on the details line
+    void longPressed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ClickableCard* m_card = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_details = nullptr;
+    class QTimer* m_hold = nullptr;
+    bool m_held = false;
+};
+
+// The system notices of either page set: tapping one marks it read and opens
+// its link; holding it asks to delete it. A failed query closes the page
+// (once, and only while it is the page shown). A view of the controller it
+// registers. The phone's page has the header look, the whole width and the
+// page background at 90 %.
+class SystemNoticeListPage : public ListPageFrame
+{
+    Q_OBJECT
+public:
+    using UrlOpener = SystemNoticeController::UrlOpener;
+    enum class Look { Desktop, Phone };
+
+    explicit SystemNoticeListPage(Look look, QWidget* parent = nullptr);
+    ~SystemNoticeListPage() override;
+
+    SystemNoticeController* controller() const { return m_controller.get(); }
+    QList<SystemNoticeItem*> items() const;
+
+    // Replaces the platform opener (tests); an empty function restores QDesktopServices.
+    static void setUrlOpener(UrlOpener opener);
+
+    // Marks the notice read, then opens its link when it has one.
+    void activate(int position);
+    // See SystemNoticeController::_launchURL.
+    void _launchURL(const QString& link);
+
+private:
+    static UrlOpener opener(); // the installed one, else the platform's
+    void render();
+    void closeAfterFailure();
+
+    PageController<SystemNoticeController> m_controller;
+    bool m_closing = false;
+};

@@ -1,0 +1,393 @@
+// The phone's list pages (groups, shares, contacts, notices) against the
+// service stand-in, offscreen in the phone's 375 × 812 frame: what each shows
+// differently from the desktop page over the same controllers.
+#include "widgets/lists/list_pages_env.h"
+
+#include "platform/screen_util.h"
+#include "views/mobile/contacts/notification_contacts_mobile.h"
+#include "views/mobile/groups/group_management_mobile.h"
+#include "views/mobile/notification/device_notice_view.h"
+#include "views/mobile/notification/system_notice_view.h"
+#include "views/mobile/shared/my_shared_devices_page.h"
+#include "views/mobile/shared/received_shared_devices_page.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/lists/option_sheet.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+namespace mobile_list_pages_test
+{
+
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+
+class PhonePagesTest : public listpages::ListPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        ListPagesTest::SetUp();
+    }
+    template <class P> void place(P& page)
+    {
+        page.resize(375, 812);
+        page.show();
+    }
+    // The open option sheet over `host`, if any.
+    OptionSheet* sheetOf(QWidget* host)
+    {
+        OptionSheet* found = nullptr;
+        waitUntil([&] {
+            for (auto* s : host->findChildren<OptionSheet*>())
+                if (s->isVisible())
+                    found = s;
+            return found != nullptr;
+        });
+        return found;
+    }
+    QString confirmText(ConfirmDialog* d) { return d->findChild<QLabel*>("message")->text(); }
+};
+
+class PhoneGroupsTest : public PhonePagesTest
+{
+protected:
+    bool withDevices() const override { return true; }
+    void SetUp() override
+    {
+        PhonePagesTest::SetUp();
+        page = std::make_unique<GroupManagementMobilePage>(PageServices::fromRegistry());
+        place(*page);
+        ASSERT_TRUE(waitUntil([&] {
+            return fake.requestsTo("/v2/group/list").size() >= 2
+                && page->state() == ListPageFrame::State::List;
+        }));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        PhonePagesTest::TearDown();
+    }
+    MobileGroupCard* card(const QString& name)
+    {
+        for (auto* c : page->groupCards())
+            if (c->nameText() == name)
+                return c;
+        return nullptr;
+    }
+    QWidget* row(AssignDeviceDialogContent* sheet, const QString& id)
+    {
+        for (QWidget* r : sheet->rows())
+            if (r->property("deviceId").toString() == id)
+                return r;
+        return nullptr;
+    }
+    std::unique_ptr<GroupManagementMobilePage> page;
+};
+
+}
+
+TEST_F(PhoneGroupsTest, TheHeaderLookCardsAndTheNameRule)
+{
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    ASSERT_TRUE(card("机房"));
+    EXPECT_EQ(card("机房")->countText(), "Device Count: 2");
+    EXPECT_EQ(MobileGroupCard::menuValues(), (QStringList { "edit", "assign", "delete" }));
+
+    page->addButton()->click();
+    auto* dialog = dialogOf<QDialog>(page.get(), "GroupNameDialog");
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<QLineEdit*>("groupName");
+    auto* confirm = dialog->findChild<QPushButton*>("confirm");
+    const struct {
+        QString typed;
+        const char* warning;
+    } refused[] = {
+        { "   ", "Group name cannot be empty" },
+        { QString(17, 'a'), "Group name cannot exceed 16 characters (Chinese characters count as 2)" },
+        { QString(9, QChar(0x4E2D)),
+            "Group name cannot exceed 16 characters (Chinese characters count as 2)" },
+    };
+    for (const auto& r : refused) {
+        toasts.toasts.clear();
+        field->setText(r.typed);
+        confirm->click();
+        EXPECT_EQ(toasts.texts(), QStringList { r.warning });
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_TRUE(fake.requestsTo("/v2/group/create").empty());
+    field->setText("  " + QString(8, QChar(0x4E2D)) + " ");
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return card(QString(8, QChar(0x4E2D))) != nullptr; }));
+    EXPECT_EQ(
+        fake.lastRequest("/v2/group/create")->field("group_name"), QString(8, QChar(0x4E2D)).toStdString());
+}
+
+TEST_F(PhoneGroupsTest, TheSheetSearchesMarksOtherGroupsAndAFailedAssignmentChangesNothing)
+{
+    emit card("机房")->menuChosen("assign");
+    AssignDeviceDialogContent* sheet = page->assignSheet();
+    ASSERT_TRUE(sheet);
+    QWidget* h4 = row(sheet, "H4A1000001");
+    ASSERT_TRUE(h4);
+    auto* mark = h4->findChild<QToolButton*>("otherGroup");
+    ASSERT_TRUE(mark); // in 万用表, not in 机房
+    EXPECT_EQ(mark->toolTip(), "Assigned to group: 万用表");
+    mark->click();
+    EXPECT_EQ(toasts.texts().last(), "Assigned to group: 万用表");
+    EXPECT_FALSE(row(sheet, "D4A1000001")->findChild<QToolButton*>("otherGroup")); // in this group
+    EXPECT_TRUE(row(sheet, "D4A1000001")->findChild<QCheckBox*>("assignBox")->isChecked());
+
+    sheet->searchField()->setText("  H4A ");
+    ASSERT_EQ(sheet->rows().size(), 1);
+    sheet->searchField()->setText("万用表 h4");
+    ASSERT_EQ(sheet->rows().size(), 1);
+    sheet->searchField()->setText("no such device");
+    EXPECT_TRUE(sheet->rows().isEmpty());
+    EXPECT_EQ(sheet->emptyText(), "No matching devices");
+    sheet->searchField()->clear();
+
+    fake.service().addFault({ .path = "/v2/group/assign", .code = 5000, .times = 1 });
+    const auto loads = fake.requestsTo("/v2/bind/query").size();
+    row(sheet, "H4A1000001")->findChild<QCheckBox*>("assignBox")->click();
+    const auto said = toasts.texts().size();
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().size() > said; }));
+    EXPECT_NE(toasts.texts().last(), "分配设备成功");
+    ASSERT_TRUE(waitUntil([&] {
+        auto* r = row(sheet, "H4A1000001");
+        return r && !r->findChild<QCheckBox*>("assignBox")->isChecked();
+    }));
+    EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), loads); // no registry reload
+
+    row(sheet, "H4A1000001")->findChild<QCheckBox*>("assignBox")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* r = row(sheet, "H4A1000001");
+        return r && r->findChild<QCheckBox*>("assignBox")->isChecked()
+            && !r->findChild<QToolButton*>("otherGroup");
+    }));
+    EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), loads);
+    EXPECT_EQ(page->assignSheet(), sheet); // the sheet stays open
+    sheet->closeButton()->click();
+    EXPECT_FALSE(page->assignSheet());
+}
+
+TEST_F(PhoneGroupsTest, AnEmptyRegistryShowsNoDevicesWhateverTheQuery)
+{
+    auto& r = Registry::instance();
+    r.remove<DeviceController>();
+    page = std::make_unique<GroupManagementMobilePage>(PageServices::fromRegistry());
+    place(*page);
+    ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::List; }));
+    page->_showAssignDeviceDialog(page->groupCards().first()->group());
+    auto* sheet = page->assignSheet();
+    ASSERT_TRUE(sheet);
+    sheet->searchField()->setText("abc");
+    EXPECT_EQ(sheet->emptyText(), "No devices");
+}
+
+TEST_F(PhonePagesTest, PhoneShareMenusRiseInASheetAndKeepTheirListWhenTheServiceGivesNone)
+{
+    auto page = std::make_unique<MySharedDevicesPage>(PageServices::fromRegistry());
+    place(*page);
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    ASSERT_FALSE(page->shareRows().isEmpty());
+    const int shown = page->shareRows().size();
+
+    fake.service().addFault({ .path = "/v2/bind/share/list", .code = 1, .times = 1 });
+    page->listArea()->triggerRefresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return fake.requestsTo("/v2/bind/share/list").size() == 2 && !page->isLoading(); }));
+    EXPECT_EQ(page->shareRows().size(), shown); // kept, unlike the desktop's empty text
+
+    emit page->shareRows().first()->clicked();
+    OptionSheet* sheet = sheetOf(page.get());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->optionButtons().size(), 3);
+    EXPECT_EQ(sheet->optionButtons()[2]->text(), "Cancel share");
+    EXPECT_TRUE(page->findChildren<QDialog*>("OptionDialog").isEmpty()); // no titled dialog on the phone
+    sheet->optionButtons()[2]->click();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->confirmButton()->text(), "确定");
+    EXPECT_EQ(confirm->cancelButton()->text(), "取消");
+    confirm->cancelButton()->click();
+    EXPECT_TRUE(fake.requestsTo("/v2/bind/share/cancel").empty());
+
+    fake.service().addFault(
+        { .path = "/v2/bind/share/update", .replyBody = Json { { "code", 5022 } }, .times = 1 });
+    page->_updateControl(page->entries().first().deviceId, false);
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
+    EXPECT_EQ(snackbars(), QStringList { "错误: 修改失败" });
+}
+
+TEST_F(PhonePagesTest, TheReceivedDeleteQuestionEndsTheChineseWayAndAnEmptyListCannotBePulled)
+{
+    fake.signIn("13800000002");
+    auto page = std::make_unique<ReceivedSharedDevicesPage>(PageServices::fromRegistry());
+    place(*page);
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+    ASSERT_FALSE(page->shareRows().isEmpty());
+    const DeviceShareModel first = page->entries().first();
+    emit page->shareRows().first()->clicked();
+    OptionSheet* sheet = sheetOf(page.get());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->optionButtons().size(), 1);
+    sheet->optionButtons()[0]->click();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirmText(confirm), "Are you sure to delete shared device \"" + first.deviceName + "\" 吗？");
+    confirm->cancelButton()->click();
+
+    answer("/v2/bind/share/received", { { "code", 0 }, { "data", Json::array() } });
+    page->listArea()->triggerRefresh();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
+    EXPECT_EQ(page->emptyText(), "No shared devices");
+    EXPECT_FALSE(page->listArea()->isVisibleTo(page.get())); // the empty text is no pullable list
+}
+
+namespace
+{
+struct ArgumentRouter : listpages::StackRouter {
+    QVariant argument;
+    QVariant currentArguments() const override { return argument; }
+};
+
+class PhoneNoticesTest : public PhonePagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PhonePagesTest::SetUp();
+        Router::setBackend(&argRouter);
+    }
+    std::unique_ptr<DeviceNoticeView> open(const QVariant& argument = {})
+    {
+        argRouter.argument = argument;
+        auto page = std::make_unique<DeviceNoticeView>();
+        place(*page);
+        const std::string path = argument.isValid() ? "/v2/devicenotice/query" : "/devicenotice/query";
+        EXPECT_TRUE(
+            waitUntil([&] { return !fake.requestsTo(path).empty() && !page->controller()->isLoading(); }));
+        return page;
+    }
+    // Holds the card pressed until it reports the long press.
+    void longPress(MobileNoticeCard* card)
+    {
+        QSignalSpy held(card, &MobileNoticeCard::longPressed);
+        QTest::mousePress(card->card(), Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(held.wait(3000));
+        QTest::mouseRelease(card->card(), Qt::LeftButton, {}, QPoint(20, 20));
+    }
+    ArgumentRouter argRouter;
+};
+}
+
+TEST_F(PhoneNoticesTest, TheMenuHeaderAndCardsOfTheDevicePage)
+{
+    auto page = open(QVariantMap { { "deviceId", "D4A1000001" }, { "deviceName", "直流采集器 D4" } });
+    EXPECT_FALSE(page->searchField());
+    EXPECT_EQ(page->headerTexts(), (QStringList { "Device Name:直流采集器 D4", "Device ID: D4A1000001" }));
+    QStringList entries;
+    for (QAction* a : page->menuActions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList { "Multi Select", "Delete All", "Mark All Read" }));
+    ASSERT_FALSE(page->cards().isEmpty());
+    EXPECT_EQ(page->cards()[0]->idText(), "Device ID: D4A1000001");
+    EXPECT_EQ(page->cards()[0]->nameText(), "Device Name:直流采集器 D4");
+}
+
+TEST_F(PhoneNoticesTest, ALongPressDeletesOnlyOutsideSelectModeAndCancelEndsIt)
+{
+    answer("/devicenotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 1 }, { "Read", false }, { "DeviceId", "A1" }, { "DeviceName", "a" },
+                                  { "Message", "m1" }, { "Date", "2024-05-06T07:08:09.123Z" } },
+                    { { "Id", 2 }, { "Read", false }, { "DeviceId", "B2" }, { "DeviceName", "b" },
+                        { "Message", "m2" }, { "Date", "2024-05-07 07:08:09" } } }) } });
+    auto page = open();
+    ASSERT_EQ(page->cards().size(), 2);
+    EXPECT_EQ(page->cards()[0]->dateText(), "2024-05-07 07:08:09");
+    EXPECT_TRUE(page->searchField());
+
+    longPress(page->cards()[0]);
+    auto* ask = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(ask);
+    ask->cancelButton()->click();
+    EXPECT_TRUE(fake.requestsTo("/v2/devicenotice/delete").empty());
+
+    page->menuActions()[0]->trigger(); // multi-select
+    EXPECT_TRUE(page->selectionBar()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->selectedCountText(), "0");
+    emit page->cards()[1]->longPressed(); // in select mode: nothing
+    for (auto* d : page->findChildren<ConfirmDialog*>())
+        EXPECT_FALSE(d->isVisible());
+    emit page->cards()[1]->tapped();
+    ASSERT_EQ(page->selectedCountText(), "1");
+    EXPECT_TRUE(page->cards()[1]->isLifted());
+    page->cancelButton()->click();
+    EXPECT_FALSE(page->controller()->isSelectMode());
+    EXPECT_FALSE(page->selectionBar()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->cards()[1]->isLifted()); // leaving select mode clears the selection
+    EXPECT_TRUE(fake.requestsTo("/v2/devicenotice/delete").empty());
+
+    page->searchField()->setText("zzz");
+    EXPECT_EQ(page->emptyText(), "No matching notices found");
+    EXPECT_FALSE(page->listArea()->isVisibleTo(page.get()));
+}
+
+TEST_F(PhoneNoticesTest, SystemNoticesOnThePhoneOpenTheirLinkThroughTheController)
+{
+    answer("/systemnotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 7 }, { "Title", "t" }, { "Message", "m" },
+                    { "Url", " ftp://x.example/a " }, { "Date", "2024-05-06T07:08:09Z" } } }) } });
+    SystemNoticeListPage::setUrlOpener([](const QUrl&) { return true; });
+    auto page = std::make_unique<SystemNoticeView>();
+    place(*page);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !fake.requestsTo("/systemnotice/query").empty() && !page->items().isEmpty(); }));
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    page->activate(0);
+    EXPECT_EQ(toasts.texts(), QStringList { "Cannot open link" }); // not a web address
+    EXPECT_TRUE(page->controller()->notices()[0]->value("Read").toBool());
+    SystemNoticeListPage::setUrlOpener({});
+}
+
+TEST_F(PhonePagesTest, ContactsStandInOneColumnWithTheHeaderLook)
+{
+    auto page = std::make_unique<NotificationContactsMobilePage>();
+    place(*page);
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->controller()->isLoading() && !page->emailRowTexts().isEmpty(); }));
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    EXPECT_EQ(page->emailRowTexts(), QStringList { "demo@example.com" });
+    // One column: the phone card lies below the e-mail list, and nothing is wider than the screen.
+    EXPECT_GT(page->phoneField()->mapTo(page.get(), QPoint()).y(),
+        page->emailField()->mapTo(page.get(), QPoint()).y());
+    EXPECT_LE(page->addPhoneButton()->mapTo(page.get(), QPoint(page->addPhoneButton()->width(), 0)).x(), 375);
+    page->phoneField()->setText("138a0000-0042");
+    EXPECT_EQ(page->phoneField()->text(), "13800000042");
+    page->addPhoneButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->phoneRowTexts().contains("13800000042"); }));
+}
+
+}
