@@ -142,7 +142,7 @@ struct DrawnCellChart {
         rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
         chart.resize(1100, 400);
         chart.show();
-        chart.setSeries(cache.series(rows, cells, 1100));
+        chart.setSeries(toChartSeries(cache.series(rows, cells, 1100)));
         benchmark::DoNotOptimize(chart.grab());
     }
     std::shared_ptr<const std::vector<HistoryRow>> rows;

@@ -1,14 +1,18 @@
-// A device's stored CAN frames on their way to the record page: 100,000
+// A device's stored CAN frames on their way to the record pages (the desktop's
+// at 1200 x 800, the phone's at 375 x 812): 100,000
 // frames of one answer read, handed to the table in one reset and shown, with
 // how long the event loop stands still at most meanwhile (the shared 5 ms
 // probe: lag_max_ms is the longest stall beyond the tick) and the resets the
 // table's model went through.
 #include "bench_support.h"
 #include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "platform/screen_util.h"
 #include "support/coro.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
+#include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
+#include "widgets/cloud_records/mobile_record_frame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,17 +48,29 @@ std::string canAnswer(int n)
     return out + "]}]}]}";
 }
 
-void BM_CanFramesOnTheRecordPage(benchmark::State& state)
+CloudRecordController& recordController(CloudCanDataDesktopPage& page)
+{
+    return page.controller();
+}
+
+CloudRecordController& recordController(CloudCanDataMobilePage& page)
+{
+    return page.frame()->controller();
+}
+
+template <class Page> void BM_CanFrames(benchmark::State& state, QSize size)
 {
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    ScreenUtil::setScreenSize(size);
     testsupport::HistoryEnv env;
     const int n = int(state.range(0));
     const std::string body = canAnswer(n);
-    CloudCanDataDesktopPage page(testsupport::HistoryEnv::device(QStringLiteral("H5A1000001")), nullptr);
-    page.resize(1200, 800);
+    Page page(testsupport::HistoryEnv::device(QStringLiteral("H5A1000001")), nullptr);
+    page.resize(size);
     page.show();
-    page.controller().setStartTime(kEnd.addDays(-1));
-    page.controller().setEndTime(kEnd);
+    CloudRecordController& controller = recordController(page);
+    controller.setStartTime(kEnd.addDays(-1));
+    controller.setEndTime(kEnd);
     int resets = 0;
     QObject::connect(page.table()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     QElapsedTimer clock;
@@ -64,7 +80,7 @@ void BM_CanFramesOnTheRecordPage(benchmark::State& state)
         env.fake.service().addFault({ .path = "/history/period", .rawBody = body, .times = 1 });
         resets = 0;
         probe.start();
-        testsupport::runTask(page.controller().getCloudData(), std::chrono::minutes(2));
+        testsupport::runTask(controller.getCloudData(), std::chrono::minutes(2));
         // Shown: the table's first rows laid out and painted.
         page.table()->viewport()->repaint();
         probe.stop();
@@ -75,7 +91,22 @@ void BM_CanFramesOnTheRecordPage(benchmark::State& state)
     probe.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_CanFramesOnTheRecordPage(benchmark::State& state)
+{
+    BM_CanFrames<CloudCanDataDesktopPage>(state, QSize(1200, 800));
+}
 BENCHMARK(BM_CanFramesOnTheRecordPage)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+void BM_CanFramesOnThePhonePage(benchmark::State& state)
+{
+    BM_CanFrames<CloudCanDataMobilePage>(state, QSize(375, 812));
+}
+BENCHMARK(BM_CanFramesOnThePhonePage)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

@@ -3,6 +3,12 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+<<<<<<< .merge_file_0s9Ald
+#include "controllers/cloud_history/cloud_history_controller.h"
+=======
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "controllers/cloud_records/cloud_serial_data_controller.h"
+>>>>>>> .merge_file_VUMugu
 #include "controllers/device_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
@@ -27,6 +33,8 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
+#include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "views/mobile/home/device_card_mobile.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/home_mobile_page.h"
@@ -50,6 +58,12 @@
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
+<<<<<<< .merge_file_0s9Ald
+#include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_query_card.h"
+=======
+#include "widgets/cloud_records/mobile_record_frame.h"
+>>>>>>> .merge_file_VUMugu
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -375,7 +389,10 @@ bool RoadWalker::walkMobileFamilyPanels()
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
             return false;
-        if (pageClass == families.first() && !(markAndShareOnMobile(page)))
+        if (pageClass == families.first() && !(markAndShareOnMobile(page) && queryMobileHistory(page, true)))
+            return false;
+        if (pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
+            && !queryMobileHistory(page, false))
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
@@ -636,6 +653,8 @@ bool RoadWalker::walkMobileMultimeters()
                     QStringLiteral("the CAN frame to %1 did not come back").arg(m_deviceId)))
                 return false;
             shot(QStringLiteral("can_terminal-") + m_deviceId);
+            if (!openMobileRecordPage(can, can->stack(), QStringLiteral("can_records-") + m_deviceId))
+                return false;
         } else if (tab == 3) {
             const int entries = h5->tabs().signalSource().historyCount();
             click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
@@ -685,6 +704,56 @@ bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
     m_sharedFile = shared;
     shot(QStringLiteral("shared"));
     return true;
+}
+
+bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
+{
+    QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
+    if (!cloud)
+        return fail(QStringLiteral("the panel of %1 has no cloud-data button").arg(m_deviceId));
+    click(cloud);
+    CloudHistoryMobilePage* history = nullptr;
+    if (!waitFor([&] { return (history = findVisible<CloudHistoryMobilePage>(QString())); },
+            QStringLiteral("Cloud Data of %1 opened no history page").arg(m_deviceId)))
+        return false;
+    CloudHistoryController& c = history->controller();
+    if (!waitFor([&] { return !c.totalRecords().isEmpty(); },
+            QStringLiteral("the history of %1 shows no summary").arg(m_deviceId)))
+        return false;
+    c.setStartTime(c.now().addSecs(-6 * 3600));
+    c.setEndTime(c.now());
+    const qint64 version = c.dataVersion();
+    click(history->queryCard()->button(QStringLiteral("query_data")));
+    if (!waitFor([&] { return c.dataVersion() != version && !c.dataList().empty(); },
+            QStringLiteral("the history query of %1 brought no readings").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("history-") + m_deviceId);
+    if (saveAndShare) {
+        click(history->control(QStringLiteral("fullscreen")));
+        if (!history->isFullscreen())
+            return fail(QStringLiteral("the history page did not go full screen"));
+        shot(QStringLiteral("history-fullscreen"));
+        click(history->control(QStringLiteral("save_to_file"), true));
+        MobileSaveDialog* dialog = nullptr;
+        if (!waitFor([&] { return (dialog = history->saveDialog()) && dialog->isVisible(); },
+                QStringLiteral("the history's save dialog did not open")))
+            return false;
+        const QFileInfo saved = dialog->file();
+        const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
+        QFile::remove(shared);
+        QPointer<MobileSaveDialog> guard(dialog);
+        click(dialog->shareButton());
+        if (!waitFor(
+                [&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
+                QStringLiteral("the history's share did not hand %1 on").arg(saved.fileName())))
+            return false;
+        shot(QStringLiteral("history-shared"));
+        click(history->control(QStringLiteral("exit_fullscreen"), true));
+    }
+    QPointer<CloudHistoryMobilePage> open(history);
+    click(history->backButton());
+    return waitFor([&] { return (!open || !open->isVisible()) && page->view()->isVisible(); },
+        QStringLiteral("back from the history of %1 did not return to the panel").arg(m_deviceId));
 }
 
 bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
@@ -887,9 +956,11 @@ bool RoadWalker::walkMobileA9Panel()
     view->hideStrip()->click();
     if (!view->buttonPanelShown())
         return fail(QStringLiteral("the A9 button panel did not come back"));
-    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data", "cloud_data" })
+    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data" })
         if (!press(QLatin1String(key)))
             return false;
+    if (!queryMobileHistory(page, false))
+        return false;
     if (!waitFor([&] { return !page->core()->measurements().empty(); },
             QStringLiteral("the A9 panel got no reading after clearing")))
         return false;
@@ -1173,7 +1244,38 @@ bool RoadWalker::walkMobileBusTerminals()
         return false;
     uart->stack()->popPage();
     m_deviceId = u4;
-    return mobileBackHome();
+    return openMobileRecordPage(uart, uart->stack(), QStringLiteral("serial_records-") + u4)
+        && mobileBackHome();
+}
+
+bool RoadWalker::openMobileRecordPage(QWidget* terminal, SubPageStack* stack, const QString& name)
+{
+    click(terminal->findChild<QToolButton*>(QStringLiteral("cloudData")));
+    MobileRecordFrame* frame = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* page = stack->currentSubPage();
+                frame = page ? page->findChild<MobileRecordFrame*>() : nullptr;
+                return frame && frame->isVisible() && !frame->controller().storageTerm().isEmpty();
+            },
+            QStringLiteral("the cloud button of %1 opened no record page").arg(m_deviceId)))
+        return false;
+    auto* can = qobject_cast<CloudCanDataMobilePage*>(stack->currentSubPage());
+    auto* serial = qobject_cast<CloudSerialDataMobilePage*>(stack->currentSubPage());
+    frame->controller().setStartTime(QDateTime::currentDateTime().addSecs(-2 * 3600));
+    frame->controller().setEndTime(QDateTime::currentDateTime());
+    click(frame->queryButton());
+    if (!waitFor(
+            [&] {
+                return can ? !can->canController().rows().isEmpty()
+                           : serial && !serial->serialController().displayText().isEmpty();
+            },
+            QStringLiteral("the record page of %1 showed no stored records").arg(m_deviceId)))
+        return false;
+    shot(name);
+    click(frame->backButton());
+    return waitFor([&] { return stack->currentSubPage() == nullptr; },
+        QStringLiteral("back from the record page of %1 did not return to its terminal").arg(m_deviceId));
 }
 
 bool RoadWalker::mobileBackHome()

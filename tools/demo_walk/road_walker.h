@@ -13,6 +13,7 @@ class QWidget;
 class MeasuringPanelBase;
 class MeasuringPanelView;
 class MobilePanelPage;
+class SubPageStack;
 class QAbstractButton;
 
 // Walks the main road of the real application in this process, the way a new
@@ -84,6 +85,9 @@ public:
     // panel through each of its five tabs, a PWM and an output step sent.
     bool walkMobileMultimeters();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    // The panel's Cloud Data: its phone history page queried (on the first,
+    // full screen, saved and shared too), then back to the panel.
+    bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full
@@ -99,6 +103,9 @@ public:
     // page and back), then a CAN frame sent from the H5's CAN terminal and
     // echoed, back home.
     bool walkMobileBusTerminals();
+    // Mobile set: a bus terminal's cloud button opens its record page (CAN or
+    // serial), the last two hours queried and answered, shot, back to the terminal.
+    bool openMobileRecordPage(QWidget* terminal, SubPageStack* stack, const QString& name);
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view

@@ -76,6 +76,8 @@ private:
     void captureMobileBusTerminals(const QString& theme); // shot_plan_mobile_bus.cpp
     void captureMobileRelay(const QString& theme); // shot_plan_mobile_relay.cpp
     void captureMobileMultimeter(const QString& theme); // shot_plan_mobile_multimeter.cpp
+    void captureMobileHistories(const QString& theme); // shot_plan_history_mobile.cpp
+    void captureMobileRecords(const QString& theme); // shot_plan_mobile_records.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     // The D8 phone panel's hint bubble over a cell in alarm.
     void captureMobileBattHint(MobilePanelPage* panel, const QString& name);

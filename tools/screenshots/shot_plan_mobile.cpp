@@ -22,17 +22,24 @@ bool ShotPlan::runMobile()
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
-        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")) {
+        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
+        || only == QLatin1String("mobile_history")
+        || only == QLatin1String("mobile_records")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
                 captureMobilePanels(theme);
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_relay")) {
                 captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_multimeter")) {
                 captureMobileMultimeter(theme);
+            } else if (only == QLatin1String("mobile_history")) {
+                captureMobileHistories(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
+            } else if (only == QLatin1String("mobile_records")) {
+                captureMobileRecords(theme);
             } else if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
                 captureMobileCardMenu(theme);
@@ -72,6 +79,8 @@ bool ShotPlan::runMobile()
         captureMobileCardMenu(theme);
         captureMobileHomeDrawers(theme);
         captureMobilePanels(theme);
+        captureMobileHistories(theme);
+        captureMobileRecords(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

@@ -21,6 +21,12 @@ BattCollectCloudDataController::BattCollectCloudDataController(DeviceModel devic
             if (cells->at(i))
                 m_visible |= 1u << i;
     }
+    m_tabTimer.setSingleShot(true);
+    m_tabTimer.setInterval(0);
+    connect(&m_tabTimer, &QTimer::timeout, this, [this] { switchChannel(m_pendingTab); });
+    m_pauseTimer.setSingleShot(true);
+    m_pauseTimer.setInterval(kSwitchPauseMs);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { setSwitching(false); });
     // Connected before any page: the extremes are current when a page
     // hears of new rows.
     connect(this, &CloudHistoryController::updated, this, [this] {
@@ -81,4 +87,63 @@ QCoro::Task<void> BattCollectCloudDataController::storeVisibleCells(quint32 visi
                 + QString::fromUtf8("the store refused it");
     if (self)
         Q_EMIT self->visibleCellsStored();
+}
+
+QList<HistoryCellSeries> BattCollectCloudDataController::cellSeries(const QList<int>& cells, int columns)
+{
+    return m_cellSeries.series(sharedDataList(), cells, columns);
+}
+
+QList<int> BattCollectCloudDataController::missingCellSeries(const QList<int>& cells, int columns)
+{
+    return m_cellSeries.missing(sharedDataList(), cells, columns);
+}
+
+void BattCollectCloudDataController::addCellSeries(const std::shared_ptr<const std::vector<HistoryRow>>& rows,
+    const QList<int>& cells, QList<HistoryCellSeries> built)
+{
+    // Series of rows a newer result has replaced are dropped.
+    if (rows == sharedDataList())
+        m_cellSeries.add(cells, std::move(built));
+}
+
+BattCollectCloudDataController::StatisticsFigures BattCollectCloudDataController::statisticsFigures() const
+{
+    StatisticsFigures out;
+    const QString none = QStringLiteral("--");
+    // Every figure with its unit.
+    const QStringList units { QStringLiteral(" V"), QStringLiteral(" A"), QString::fromUtf8(" ℃"),
+        QString::fromUtf8(" ℃") };
+    for (int row = 0; row < 4; ++row) {
+        const HistoryStats s = statistics(row);
+        out[size_t(row)] = { std::make_pair(s.min + units[row], s.minTime),
+            std::make_pair(s.average + units[row], none), std::make_pair(s.max + units[row], s.maxTime) };
+    }
+    const HistoryChannelExtremes& e = m_extremes;
+    const QString cell = QString::fromUtf8("串 ");
+    out[4] = { std::make_pair(e.minChannel + cell + e.min + units[0], e.minTime), std::make_pair(none, none),
+        std::make_pair(e.maxChannel + cell + e.max + units[0], e.maxTime) };
+    return out;
+}
+
+void BattCollectCloudDataController::switchTab(int tab)
+{
+    m_pendingTab = tab;
+    setSwitching(true);
+    m_tabTimer.start();
+    m_pauseTimer.start(); // a new tap starts the pause again
+}
+
+void BattCollectCloudDataController::onClose()
+{
+    m_tabTimer.stop();
+    m_pauseTimer.stop();
+}
+
+void BattCollectCloudDataController::setSwitching(bool on)
+{
+    if (on == m_switching)
+        return;
+    m_switching = on;
+    Q_EMIT switchingChannelChanged();
 }

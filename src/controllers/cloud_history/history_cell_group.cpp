@@ -1,11 +1,13 @@
 #include "controllers/cloud_history/history_cell_group.h"
 
 #include "models/json_format_error.h"
+#include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 using Json = nlohmann::json;
 
@@ -140,4 +142,164 @@ QString historyChannelMaskText(quint32 visible, int count)
     for (int i = 0; i < count; ++i)
         text += (visible & (1u << i)) ? QLatin1Char('1') : QLatin1Char('0');
     return text;
+}
+
+// ---- the cell chart's series and labels ----
+
+namespace
+{
+constexpr int kFirstCell = 4; // after voltage, current and two temperatures
+}
+
+QString historyCellNumber(int cell)
+{
+    return QStringLiteral("%1").arg(cell + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString historyCellLabel(int cell)
+{
+    return historyCellNumber(cell) + QString::fromUtf8("串");
+}
+
+quint32 historyCellRgba(int cell)
+{
+    static const quint32 colours[31]
+        = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50, 0xFFFF9800, 0xFF9C27B0, 0xFF009688, 0xFFFFC107, 0xFF3F51B5,
+              0xFF00BCD4, 0xFFFF5722, 0xFFCDDC39, 0xFFE91E63, 0xFF795548, 0xFF607D8B, 0xFF673AB7, 0xFF8BC34A,
+              0xFFFFAB40, 0xFFFF5252, 0xFF69F0AE, 0xFF795548, 0xFF607D8B, 0xFF009688, 0xFF3F51B5, 0xFFE91E63,
+              0xFF00BCD4, 0xFF8BC34A, 0xFF673AB7, 0xFFFF5722, 0xFF4CAF50, 0xFF2196F3, 0xFFFF9800 };
+    return colours[((cell % 31) + 31) % 31];
+}
+
+QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+{
+    QStringList lines { tr_("time") + QStringLiteral(": ")
+        + time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")) };
+    QStringList rows;
+    for (const auto& [cell, value] : cells)
+        rows << historyCellLabel(cell) + QStringLiteral(": ") + formatFixed(value, 3) + QStringLiteral("V");
+    const qsizetype n = rows.size();
+    if (n <= 16) {
+        lines += rows;
+    } else {
+        // Every row has the same shape, so the columns line up by their text.
+        const qsizetype left = (n + 1) / 2;
+        for (qsizetype i = 0; i < left; ++i)
+            lines << (i + left < n ? rows[i] + QStringLiteral("    ") + rows[i + left] : rows[i]);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<HistoryCellSeries> buildHistoryCellSeries(
+    const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
+{
+    // The thinning of thinHistoryPoints for every cell in one walk over the
+    // rows: the time columns are the rows' and the same for every cell, so
+    // each row is read once (its times once: a local time's offset is a
+    // time-zone lookup) and each cell keeps its own lowest and highest.
+    const qsizetype n = qsizetype(rows.size());
+    const qsizetype count = cells.size();
+    columns = std::max(columns, 1);
+    QStringList names;
+    QList<QList<ChartDataPoint>> points(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        names << historyCellLabel(cells[k]);
+        points[k].reserve(std::min<qsizetype>(n, 4 * qsizetype(columns)));
+    }
+    // No marks: the cell chart draws none.
+    const auto keep = [&](qsizetype k, qsizetype i) {
+        const HistoryRow& r = rows[size_t(i)];
+        points[k].append(
+            ChartDataPoint { r.time.toDateTime(), r.values[kFirstCell + cells[k]], names[k], false, false });
+    };
+    if (n <= 4 * qsizetype(columns)) {
+        for (qsizetype i = n - 1; i >= 0; --i)
+            for (qsizetype k = 0; k < count; ++k)
+                keep(k, i);
+    } else {
+        std::vector<qint64> ms;
+        ms.reserve(rows.size());
+        for (const HistoryRow& r : rows)
+            ms.push_back(r.time.toMSecsSinceEpoch());
+        const qint64 first = ms.back();
+        const double width = double(std::max<qint64>(ms.front() - first, 1)) / columns;
+        const auto columnOf
+            = [&](qsizetype i) { return std::min(int(double(ms[size_t(i)] - first) / width), columns - 1); };
+        std::vector<qsizetype> lo(static_cast<size_t>(count)), hi(static_cast<size_t>(count));
+        std::vector<double> loValue(static_cast<size_t>(count)), hiValue(static_cast<size_t>(count));
+        qsizetype i = n - 1;
+        while (i >= 0) {
+            // One column: the run of rows whose time falls into it.
+            const int column = columnOf(i);
+            std::fill(lo.begin(), lo.end(), i);
+            std::fill(hi.begin(), hi.end(), i);
+            for (qsizetype k = 0; k < count; ++k)
+                loValue[size_t(k)] = hiValue[size_t(k)] = rows[size_t(i)].values[kFirstCell + cells[k]];
+            qsizetype end = i - 1;
+            for (; end >= 0 && columnOf(end) == column; --end) {
+                const HistoryRow& r = rows[size_t(end)];
+                for (qsizetype k = 0; k < count; ++k) {
+                    const double v = r.values[kFirstCell + cells[k]];
+                    if (v < loValue[size_t(k)]) {
+                        loValue[size_t(k)] = v;
+                        lo[size_t(k)] = end;
+                    }
+                    if (v > hiValue[size_t(k)]) {
+                        hiValue[size_t(k)] = v;
+                        hi[size_t(k)] = end;
+                    }
+                }
+            }
+            const qsizetype lastOfColumn = end + 1;
+            for (qsizetype k = 0; k < count; ++k) {
+                // The column's first, lowest, highest and last, oldest first, once each.
+                qsizetype kept[4] = { i, lo[size_t(k)], hi[size_t(k)], lastOfColumn };
+                std::sort(std::begin(kept), std::end(kept), std::greater<>());
+                for (int j = 0; j < 4; ++j)
+                    if (j == 0 || kept[j] != kept[j - 1])
+                        keep(k, kept[j]);
+            }
+            i = end;
+        }
+    }
+    QList<HistoryCellSeries> series;
+    series.reserve(count);
+    for (qsizetype k = 0; k < count; ++k)
+        series << HistoryCellSeries { names[k], historyCellRgba(cells[k]), std::move(points[k]) };
+    return series;
+}
+
+QList<int> HistoryCellSeriesCache::missing(
+    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
+{
+    const bool sameRows = !m_rows.owner_before(rows) && !rows.owner_before(m_rows) && !m_rows.expired();
+    if (!sameRows || columns != m_columns) {
+        m_byCell.clear();
+        m_rows = rows;
+        m_columns = columns;
+    }
+    QList<int> out;
+    for (const int cell : cells)
+        if (!m_byCell.contains(cell))
+            out << cell;
+    return out;
+}
+
+void HistoryCellSeriesCache::add(const QList<int>& cells, QList<HistoryCellSeries> built)
+{
+    for (qsizetype k = 0; k < cells.size() && k < built.size(); ++k)
+        m_byCell.insert(cells[k], std::move(built[k]));
+}
+
+QList<HistoryCellSeries> HistoryCellSeriesCache::series(
+    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
+{
+    const QList<int> missing = this->missing(rows, cells, columns);
+    if (!missing.isEmpty() && rows)
+        add(missing, buildHistoryCellSeries(*rows, missing, columns));
+    QList<HistoryCellSeries> out;
+    out.reserve(cells.size());
+    for (const int cell : cells)
+        out << m_byCell.value(cell);
+    return out;
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "controllers/cloud_history/history_records.h"
+#include "controllers/panel/template/chart_data_point.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // A group of like channels that a reading carries after its value columns: the
@@ -57,3 +63,51 @@ HistoryChannelExtremes computeHistoryChannelExtremes(
 
 // The visibility flags as stored: one "1" or "0" per channel, no separator.
 QString historyChannelMaskText(quint32 visible, int count);
+
+// "05": a cell's number (cell 4 counted from 0).
+QString historyCellNumber(int cell);
+// "05串": a cell's label in the table, the chart and the tooltip.
+QString historyCellLabel(int cell);
+// The colour of a cell's line (ARGB): 31 colours by index mod 31.
+quint32 historyCellRgba(int cell);
+// The cell chart's tooltip: "Time: …" (with the date when the range spans
+// days), then "01串: 3.281V" per visible cell near the pointer, in one
+// column up to 16 rows, else in two (the first ⌈n/2⌉ rows on the left).
+QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay);
+
+// One cell's line of the cell chart: its label, colour and voltages.
+struct HistoryCellSeries {
+    QString name;
+    quint32 rgba = 0;
+    QList<ChartDataPoint> points;
+};
+
+// The series of the cell chart: per cell, its voltages oldest first, thinned
+// to `columns` time columns (each keeps its first, lowest, highest and last
+// reading).
+QList<HistoryCellSeries> buildHistoryCellSeries(
+    const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns);
+
+// Each cell's series of one result, built when first asked for: a ticked
+// cell then costs its own series, not all of them again. Another result
+// (another list of rows, even of the same times) or another width starts
+// afresh.
+class HistoryCellSeriesCache
+{
+public:
+    QList<HistoryCellSeries> series(
+        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
+    // The same in two steps, for series built elsewhere: the cells whose
+    // series these rows and width still need, then those series taken in
+    // (buildHistoryCellSeries of the same rows, cells and width).
+    QList<int> missing(
+        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
+    void add(const QList<int>& cells, QList<HistoryCellSeries> built);
+
+private:
+    // Held weakly: the rows' block stays known (no other list can take its
+    // place) without keeping the rows.
+    std::weak_ptr<const std::vector<HistoryRow>> m_rows;
+    int m_columns = 0;
+    QHash<int, HistoryCellSeries> m_byCell;
+};

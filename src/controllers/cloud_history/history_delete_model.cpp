@@ -78,7 +78,10 @@ QString HistoryDeleteModel::countdownText() const
 bool HistoryDeleteModel::confirm()
 {
     if (!m_ready) {
-        ToastUtil::showInfo(m_texts.wait);
+        if (m_texts.waitWarns)
+            ToastUtil::showWarning(m_texts.wait);
+        else
+            ToastUtil::showInfo(m_texts.wait);
         return false;
     }
     emit accepted();

@@ -27,6 +27,8 @@ struct HistoryDeleteTexts {
     QString wait;
     QString cancel;
     QString confirm;
+    // The wait is a warning rather than a note (the phone's record pages).
+    bool waitWarns = false;
 
     // The cloud-history pages' texts, from the translation table.
     static HistoryDeleteTexts history();

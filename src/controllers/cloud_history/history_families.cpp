@@ -120,6 +120,9 @@ HistoryFamily makeSingleVoltageHistoryFamily()
 {
     HistoryFamily f;
     f.name = QStringLiteral("single_voltage");
+    f.mobile.fourthRowHeight = 400;
+    f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
+    f.mobile.dailyLabelLift = 15;
     f.modelCodes = { QStringLiteral("D3"), QStringLiteral("A3") };
     f.values = { historyColumn(QStringLiteral("D3"), "voltage", "voltage", "电压", "voltage", 0xFF2196F3) };
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
@@ -373,6 +376,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
 {
     HistoryFamily f;
     f.name = QStringLiteral("multi_channel_dc");
+    f.mobile.fourthRowHeight = 750;
+    f.mobile.dailyLabelLift = 15;
     f.modelCodes = { QStringLiteral("D7") };
     const QString d7 = QStringLiteral("D7");
     const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,

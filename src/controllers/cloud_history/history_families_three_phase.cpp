@@ -419,6 +419,7 @@ HistoryFamily makeFamily(bool a9)
     const Columns c { a9 };
     HistoryFamily f;
     f.name = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
+    f.mobile.fourthRowHeight = a9 ? 1050 : 800;
     f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
     f.values = valueColumns(a9);
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;

@@ -121,6 +121,22 @@ struct HistoryChartSetup {
     bool tooltipBorderBySeries = false;
 };
 
+// How the phone's history page lays a family out (sizes in design units of
+// the 375 × 812 screen). The page, its controls and its sections are the
+// template's; only these differ by family.
+struct HistoryMobileSetup {
+    // The fourth row: the display controls over the chart or the list.
+    int fourthRowHeight = 600;
+    // Spread: the five controls evenly across the bar. Grouped: the files and
+    // save at the left, the chart/list toggle in the middle, back to the top
+    // and full screen at the right (as the full-screen bar always is).
+    enum class Controls { Spread, Grouped } controls = Controls::Spread;
+    // The daily record chart: its height, and how far a column's count
+    // stands above the column's top.
+    int dailyChartHeight = 100;
+    int dailyLabelLift = 10;
+};
+
 // One column of the record table.
 struct HistoryTableColumn {
     QString key; // translation key of the header
@@ -289,6 +305,7 @@ struct HistoryFamily {
     enum class StatCount { Rows, PooledPoints } statCount = StatCount::Rows;
 
     HistoryChartSetup chart;
+    HistoryMobileSetup mobile;
     QList<HistoryTableColumn> tableColumns;
     // Below this width the table scrolls sideways (0: the template's rule),
     // plus the width of each shown column that has a shownWhen rule.

@@ -29,6 +29,44 @@ QString CanCloudDataRow::copyText() const
         + QString::fromUtf8(",数据:") + data;
 }
 
+QString CanCloudDataRow::cellText(int column) const
+{
+    switch (column) {
+    case 0:
+        return QString::fromUtf8("接收");
+    case 1:
+        return time;
+    case 2:
+        return frameType;
+    case 3:
+        return frameId;
+    case 4:
+        return data;
+    default:
+        return {};
+    }
+}
+
+QString CanCloudDataRow::columnTitle(int column)
+{
+    static const char* const kTitles[kColumns] = { "方向", "时间标识", "帧类型", "帧ID", "数据" };
+    return column >= 0 && column < kColumns ? QString::fromUtf8(kTitles[column]) : QString();
+}
+
+CanCellLook CanCloudDataRow::columnLook(int column)
+{
+    switch (column) {
+    case 0:
+        return CanCellLook::Receive;
+    case 3:
+        return CanCellLook::MonoSemiBold;
+    case 4:
+        return CanCellLook::Mono;
+    default:
+        return CanCellLook::Plain;
+    }
+}
+
 CloudCanDataController::CloudCanDataController(DeviceModel device, QObject* parent)
     : CloudRecordController(RecordKind::Can, std::move(device), parent)
 {

@@ -5,8 +5,15 @@
 #include <QList>
 #include <QString>
 
+// How a column of the frame table sets its cells apart: the direction in
+// the receive colour and bold, the frame id and the data in a fixed-width
+// face (the id semi-bold). The phone's table shows every cell plain.
+enum class CanCellLook { Receive, Plain, MonoSemiBold, Mono };
+
 // One stored CAN frame as the record page lists it.
 struct CanCloudDataRow {
+    static constexpr int kColumns = 5;
+
     QString direction; // always "接收"
     QString time; // the record's time of day
     QString frameType; // from the extended and remote flags
@@ -15,6 +22,11 @@ struct CanCloudDataRow {
 
     // The row as the clipboard takes it (the direction left out).
     QString copyText() const;
+    // The cell of a column, left to right: "接收", time, frame type, frame
+    // id, data; "" beyond the last column.
+    QString cellText(int column) const;
+    static QString columnTitle(int column);
+    static CanCellLook columnLook(int column);
     bool operator==(const CanCloudDataRow&) const = default;
 };
 

@@ -54,6 +54,26 @@ void CloudRecordController::setEndTime(const QDateTime& t)
     Q_EMIT endTimeChanged();
 }
 
+QString CloudRecordController::storageTermLine() const
+{
+    return QString::fromUtf8("保存期限：") + m_storageTerm + QString::fromUtf8("个月");
+}
+
+QString CloudRecordController::summaryLine() const
+{
+    return storageTermLine() + QString::fromUtf8("    |    当前查询范围：") + m_storedPeriod;
+}
+
+QString CloudRecordController::periodLine() const
+{
+    return QString::fromUtf8("时间范围：") + m_storedPeriod;
+}
+
+QString CloudRecordController::timeText(const QDateTime& t)
+{
+    return RecordHistoryClient::timeText(t);
+}
+
 void CloudRecordController::setSelectedContact(std::optional<NotificationContact> contact)
 {
     if (contact == m_selectedContact)

@@ -51,6 +51,17 @@ public:
     void setStartTime(const QDateTime& t);
     void setEndTime(const QDateTime& t);
 
+    // The pages' texts of the summary and the span: "保存期限：" with the
+    // term in months; the desktop's one line with the stored period after
+    // it; the phone's own line of the period; a time as the time boxes show
+    // it (local "yyyy-MM-dd HH:mm:ss").
+    QString storageTermLine() const;
+    QString summaryLine() const;
+    QString periodLine() const;
+    static QString timeText(const QDateTime& t);
+    QString startTimeText() const { return timeText(m_startTime); }
+    QString endTimeText() const { return timeText(m_endTime); }
+
     QList<NotificationContact> contacts() const { return m_contacts; }
     std::optional<NotificationContact> selectedContact() const { return m_selectedContact; }
     void setSelectedContact(std::optional<NotificationContact> contact);

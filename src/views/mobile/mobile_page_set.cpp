@@ -1,6 +1,12 @@
 #include "views/mobile/mobile_page_set.h"
 
 #include "models/device_model.h"
+#include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
@@ -62,10 +68,31 @@ void addLivePanels(PageSet& s)
     add("unknown", devicePage<MultimeterNolcdPanelMobilePage>("MultimeterNolcdPanelMobilePage"));
 }
 
+void addHistories(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, PageFactory f) {
+        s.add(PageKind::History, QString::fromLatin1(familyId), std::move(f));
+    };
+    add("dc", devicePage<DCCollectCloudDataMobilePage>("DCCollectCloudDataMobilePage"));
+    add("single_voltage_d3",
+        devicePage<SingleVoltageCollectCloudDataMobilePage>("SingleVoltageCollectCloudDataMobilePage"));
+    add("single_voltage_a3",
+        devicePage<SingleVoltageCollectCloudDataMobilePage>("SingleVoltageCollectCloudDataMobilePage"));
+    add("multi_channel_dc",
+        devicePage<MultiChannelDCCollectCloudDataMobilePage>("MultiChannelDCCollectCloudDataMobilePage"));
+    add("single_phase_ac",
+        devicePage<SinglePhaseACCollectCloudDataMobilePage>("SinglePhaseACCollectCloudDataMobilePage"));
+    add("three_phase_ac",
+        devicePage<ThreePhaseACCollectCloudDataMobilePage>("ThreePhaseACCollectCloudDataMobilePage"));
+    add("three_phase_ac_a9",
+        devicePage<ThreePhaseACA9CloudDataMobilePage>("ThreePhaseACA9CloudDataMobilePage"));
+}
+
 PageSet makePages()
 {
     PageSet s;
     addLivePanels(s);
+    addHistories(s);
     return s;
 }
 

@@ -193,6 +193,12 @@ TimeSeriesChart::~TimeSeriesChart() = default;
 
 void TimeSeriesChart::setOptions(ChartOptions options)
 {
+    if (d->touchForm) {
+        options.zoomInput = ChartOptions::ZoomInput::Pinch;
+        options.timeLabels = ChartOptions::TimeLabels::ByUnitWithSeconds;
+        options.trackballMinPoints = 2;
+        options.trackballSticky = true;
+    }
     d->options = std::move(options);
     ensureValueAxisKind();
     rebuildSelector();
@@ -202,6 +208,17 @@ void TimeSeriesChart::setOptions(ChartOptions options)
 const ChartOptions& TimeSeriesChart::options() const
 {
     return d->options;
+}
+
+void TimeSeriesChart::setTouchForm(bool on)
+{
+    d->touchForm = on;
+    setOptions(d->options);
+}
+
+bool TimeSeriesChart::hasTouchForm() const
+{
+    return d->touchForm;
 }
 
 void TimeSeriesChart::setQuantities(

@@ -75,10 +75,18 @@ struct ChartOptions {
     // "MM-dd HH:mm" at every zoom; ByUnit: by the span between two labels
     // (years "yyyy", months "yyyy-MM", days "MM-dd", anything shorter "HH:mm",
     // with "MM-dd " in front when the axis spans several days; never seconds).
+    // ByUnitWithSeconds: as ByUnit, and "HH:mm:ss" once two labels are less
+    // than a minute apart, "HH:mm:ss.zzz" below a second (the phone's).
     // Whatever the rule, labels stand at whole steps of the pattern's finest
     // field (a second, a minute, a day, ...), no two alike, every one inside
     // the plot.
-    enum class TimeLabels { Automatic, DateWithoutSeconds, ByUnit } timeLabels = TimeLabels::Automatic;
+    enum class TimeLabels {
+        Automatic,
+        DateWithoutSeconds,
+        ByUnit,
+        ByUnitWithSeconds
+    } timeLabels
+        = TimeLabels::Automatic;
     // Title of the value axis (empty: none); the History tooltip names the
     // value by it.
     QString valueTitle;
@@ -103,6 +111,9 @@ struct ChartOptions {
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.
     double maxZoom = 10;
+    // Wheel: the plain wheel zooms. Pinch: a pinch zooms (Ctrl+wheel by
+    // mouse), and the plain wheel is left to the page around the chart.
+    enum class ZoomInput { Wheel, Pinch } zoomInput = ZoomInput::Wheel;
     // Series of many points (oldest first): the line draws of the visible
     // range, per time column of the plot's width, the column's first,
     // lowest, highest and last point and every marked one, thinned again at
@@ -171,6 +182,11 @@ public:
 
     void setOptions(ChartOptions options);
     const ChartOptions& options() const;
+    // The phone's form, kept over every later setOptions: a pinch zooms
+    // (Ctrl+wheel by mouse), the time labels reach seconds and milliseconds,
+    // and the trackball shows from two points and stays after the touch.
+    void setTouchForm(bool on);
+    bool hasTouchForm() const;
 
     // Replaces the data. rangeStart and rangeEnd bound the time axis under
     // TimeRange::Requested. No point in any series shows "no_data".
@@ -202,7 +218,7 @@ public:
     static XRange computeDataXRange(
         const QDateTime& earliest, const QDateTime& latest, const QDateTime& now, bool guard = true);
     // The label pattern of the ByUnit rule for a span between two labels.
-    static QString unitLabelFormat(qint64 labelStepMs, bool multiDay);
+    static QString unitLabelFormat(qint64 labelStepMs, bool multiDay, bool withSeconds = false);
     // Label times (ms since the epoch) from minMs to maxMs: whole multiples,
     // in local time, of the smallest round step that is a whole number of
     // the pattern's finest field and at least minStepMs.

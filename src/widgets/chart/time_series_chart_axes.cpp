@@ -262,8 +262,10 @@ QString TimeSeriesChart::timeLabelFormat() const
     if (d->options.timeLabels == ChartOptions::TimeLabels::DateWithoutSeconds)
         return QStringLiteral("MM-dd HH:mm");
     const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
-    if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit)
-        return unitLabelFormat(spanMs / (kTimeLabels - 1), d->multiDay);
+    if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit
+        || d->options.timeLabels == ChartOptions::TimeLabels::ByUnitWithSeconds)
+        return unitLabelFormat(spanMs / (kTimeLabels - 1), d->multiDay,
+            d->options.timeLabels == ChartOptions::TimeLabels::ByUnitWithSeconds);
     return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
         : spanMs > 120000          ? QStringLiteral("HH:mm")
                                    : QStringLiteral("HH:mm:ss");

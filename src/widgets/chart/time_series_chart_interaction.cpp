@@ -11,6 +11,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 #include <QXYSeries>
 
@@ -96,6 +97,12 @@ void TimeSeriesChart::showAllSeries()
 
 void TimeSeriesChart::wheelEvent(QWheelEvent* e)
 {
+    // A phone's chart zooms by a pinch; the mouse's stand-in is Ctrl+wheel,
+    // and the plain wheel scrolls the page the chart stands in.
+    if (d->options.zoomInput == ChartOptions::ZoomInput::Pinch && !(e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
     const QRectF plot = d->chart->plotArea();
     const QPointF pos = d->view->mapFromGlobal(e->globalPosition().toPoint());
     const double anchor = plot.width() > 0 ? (pos.x() - plot.left()) / plot.width() : 0.5;
@@ -111,7 +118,19 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent*>(e));
+        return e->isAccepted();
+    case QEvent::NativeGesture: {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (d->options.zoomInput != ChartOptions::ZoomInput::Pinch
+            || g->gestureType() != Qt::ZoomNativeGesture)
+            return QWidget::eventFilter(watched, e);
+        // The gesture's value is the change of scale since its last step:
+        // spreading the fingers (> 0) zooms in around their centre.
+        const QRectF plot = d->chart->plotArea();
+        const double anchor = plot.width() > 0 ? (g->position().x() - plot.left()) / plot.width() : 0.5;
+        zoomBy(1.0 / (1.0 + g->value()), std::clamp(anchor, 0.0, 1.0));
         return true;
+    }
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         // A press on the legend belongs to the legend's own markers.

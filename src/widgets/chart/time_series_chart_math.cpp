@@ -53,9 +53,14 @@ TimeSeriesChart::XRange TimeSeriesChart::computeDataXRange(
     return r;
 }
 
-QString TimeSeriesChart::unitLabelFormat(qint64 labelStepMs, bool multiDay)
+QString TimeSeriesChart::unitLabelFormat(qint64 labelStepMs, bool multiDay, bool withSeconds)
 {
     constexpr qint64 day = 86400000LL;
+    const QString date = multiDay ? QStringLiteral("MM-dd ") : QString();
+    if (withSeconds && labelStepMs < 1000)
+        return date + QStringLiteral("HH:mm:ss.zzz");
+    if (withSeconds && labelStepMs < 60000)
+        return date + QStringLiteral("HH:mm:ss");
     if (labelStepMs >= 365 * day)
         return QStringLiteral("yyyy");
     if (labelStepMs >= 28 * day)
@@ -97,11 +102,13 @@ QList<qint64> TimeSeriesChart::timeTicks(qint64 minMs, qint64 maxMs, const QStri
         : pattern.contains(QLatin1String("dd")) ? TickUnit::Day
         : pattern.contains(QLatin1String("MM")) ? TickUnit::Month
                                                 : TickUnit::Year;
-    const qint64 finestMs = pattern.contains(QLatin1String("ss")) ? s
-        : pattern.contains(QLatin1String("mm"))                   ? m
-        : pattern.contains(QLatin1String("HH"))                   ? h
-                                                                  : 0;
-    static const TickStep steps[] = { { TickUnit::Ms, s, s }, { TickUnit::Ms, 2 * s, 2 * s },
+    const qint64 finestMs = pattern.contains(QLatin1String("zzz")) ? 1
+        : pattern.contains(QLatin1String("ss"))                    ? s
+        : pattern.contains(QLatin1String("mm"))                    ? m
+        : pattern.contains(QLatin1String("HH"))                    ? h
+                                                                   : 0;
+    static const TickStep steps[] = { { TickUnit::Ms, 100, 100 }, { TickUnit::Ms, 200, 200 },
+        { TickUnit::Ms, 500, 500 }, { TickUnit::Ms, s, s }, { TickUnit::Ms, 2 * s, 2 * s },
         { TickUnit::Ms, 5 * s, 5 * s }, { TickUnit::Ms, 10 * s, 10 * s }, { TickUnit::Ms, 15 * s, 15 * s },
         { TickUnit::Ms, 30 * s, 30 * s }, { TickUnit::Ms, m, m }, { TickUnit::Ms, 2 * m, 2 * m },
         { TickUnit::Ms, 5 * m, 5 * m }, { TickUnit::Ms, 10 * m, 10 * m }, { TickUnit::Ms, 15 * m, 15 * m },

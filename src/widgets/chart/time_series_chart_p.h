@@ -92,6 +92,7 @@ struct ChartLinesInput {
 
 struct TimeSeriesChart::Impl {
     ChartOptions options;
+    bool touchForm = false;
     QStackedLayout* stack = nullptr;
     QLabel* empty = nullptr;
     QWidget* plotPage = nullptr;

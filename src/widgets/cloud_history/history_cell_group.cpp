@@ -35,11 +35,6 @@ constexpr int kThinColumns = 1000;
 // walk over them and the chart's rebuild take longer than a frame.
 constexpr size_t kInlineCellPoints = 20000;
 
-QString twoDigits(int cell)
-{
-    return QStringLiteral("%1").arg(cell + 1, 2, 10, QLatin1Char('0'));
-}
-
 // A card's header strip: the title on the left, then what the caller adds.
 QHBoxLayout* headerStrip(QFrame* card, QVBoxLayout* column, const QString& title, const QString& objectName)
 {
@@ -58,152 +53,24 @@ QHBoxLayout* headerStrip(QFrame* card, QVBoxLayout* column, const QString& title
 
 }
 
-QString historyCellLabel(int cell)
-{
-    return twoDigits(cell) + QString::fromUtf8("串");
-}
-
 QColor historyCellColour(int cell)
 {
-    static const quint32 colours[31]
-        = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50, 0xFFFF9800, 0xFF9C27B0, 0xFF009688, 0xFFFFC107, 0xFF3F51B5,
-              0xFF00BCD4, 0xFFFF5722, 0xFFCDDC39, 0xFFE91E63, 0xFF795548, 0xFF607D8B, 0xFF673AB7, 0xFF8BC34A,
-              0xFFFFAB40, 0xFFFF5252, 0xFF69F0AE, 0xFF795548, 0xFF607D8B, 0xFF009688, 0xFF3F51B5, 0xFFE91E63,
-              0xFF00BCD4, 0xFF8BC34A, 0xFF673AB7, 0xFFFF5722, 0xFF4CAF50, 0xFF2196F3, 0xFFFF9800 };
-    return QColor::fromRgba(colours[((cell % 31) + 31) % 31]);
+    return QColor::fromRgba(historyCellRgba(cell));
 }
 
-QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+QList<ChartSeries> toChartSeries(QList<HistoryCellSeries> cells)
 {
-    QStringList lines { tr_("time") + QStringLiteral(": ")
-        + time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")) };
-    QStringList rows;
-    for (const auto& [cell, value] : cells)
-        rows << historyCellLabel(cell) + QStringLiteral(": ") + formatFixed(value, 3) + QStringLiteral("V");
-    const qsizetype n = rows.size();
-    if (n <= 16) {
-        lines += rows;
-    } else {
-        // Every row has the same shape, so the columns line up by their text.
-        const qsizetype left = (n + 1) / 2;
-        for (qsizetype i = 0; i < left; ++i)
-            lines << (i + left < n ? rows[i] + QStringLiteral("    ") + rows[i + left] : rows[i]);
-    }
-    return lines.join(QLatin1Char('\n'));
+    QList<ChartSeries> out;
+    out.reserve(cells.size());
+    for (HistoryCellSeries& c : cells)
+        out << ChartSeries { std::move(c.name), QColor::fromRgba(c.rgba), std::move(c.points) };
+    return out;
 }
 
 QList<ChartSeries> historyCellSeries(
     const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
 {
-    // The thinning of thinHistoryPoints for every cell in one walk over the
-    // rows: the time columns are the rows' and the same for every cell, so
-    // each row is read once (its times once: a local time's offset is a
-    // time-zone lookup) and each cell keeps its own lowest and highest.
-    const qsizetype n = qsizetype(rows.size());
-    const qsizetype count = cells.size();
-    columns = std::max(columns, 1);
-    QStringList names;
-    QList<QList<ChartDataPoint>> points(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        names << historyCellLabel(cells[k]);
-        points[k].reserve(std::min<qsizetype>(n, 4 * qsizetype(columns)));
-    }
-    // No marks: the cell chart draws none.
-    const auto keep = [&](qsizetype k, qsizetype i) {
-        const HistoryRow& r = rows[size_t(i)];
-        points[k].append(
-            ChartDataPoint { r.time.toDateTime(), r.values[kFirstCell + cells[k]], names[k], false, false });
-    };
-    if (n <= 4 * qsizetype(columns)) {
-        for (qsizetype i = n - 1; i >= 0; --i)
-            for (qsizetype k = 0; k < count; ++k)
-                keep(k, i);
-    } else {
-        std::vector<qint64> ms;
-        ms.reserve(rows.size());
-        for (const HistoryRow& r : rows)
-            ms.push_back(r.time.toMSecsSinceEpoch());
-        const qint64 first = ms.back();
-        const double width = double(std::max<qint64>(ms.front() - first, 1)) / columns;
-        const auto columnOf
-            = [&](qsizetype i) { return std::min(int(double(ms[size_t(i)] - first) / width), columns - 1); };
-        std::vector<qsizetype> lo(static_cast<size_t>(count)), hi(static_cast<size_t>(count));
-        std::vector<double> loValue(static_cast<size_t>(count)), hiValue(static_cast<size_t>(count));
-        qsizetype i = n - 1;
-        while (i >= 0) {
-            // One column: the run of rows whose time falls into it.
-            const int column = columnOf(i);
-            std::fill(lo.begin(), lo.end(), i);
-            std::fill(hi.begin(), hi.end(), i);
-            for (qsizetype k = 0; k < count; ++k)
-                loValue[size_t(k)] = hiValue[size_t(k)] = rows[size_t(i)].values[kFirstCell + cells[k]];
-            qsizetype end = i - 1;
-            for (; end >= 0 && columnOf(end) == column; --end) {
-                const HistoryRow& r = rows[size_t(end)];
-                for (qsizetype k = 0; k < count; ++k) {
-                    const double v = r.values[kFirstCell + cells[k]];
-                    if (v < loValue[size_t(k)]) {
-                        loValue[size_t(k)] = v;
-                        lo[size_t(k)] = end;
-                    }
-                    if (v > hiValue[size_t(k)]) {
-                        hiValue[size_t(k)] = v;
-                        hi[size_t(k)] = end;
-                    }
-                }
-            }
-            const qsizetype lastOfColumn = end + 1;
-            for (qsizetype k = 0; k < count; ++k) {
-                // The column's first, lowest, highest and last, oldest first, once each.
-                qsizetype kept[4] = { i, lo[size_t(k)], hi[size_t(k)], lastOfColumn };
-                std::sort(std::begin(kept), std::end(kept), std::greater<>());
-                for (int j = 0; j < 4; ++j)
-                    if (j == 0 || kept[j] != kept[j - 1])
-                        keep(k, kept[j]);
-            }
-            i = end;
-        }
-    }
-    QList<ChartSeries> series;
-    series.reserve(count);
-    for (qsizetype k = 0; k < count; ++k)
-        series << ChartSeries { names[k], historyCellColour(cells[k]), std::move(points[k]) };
-    return series;
-}
-
-QList<int> HistoryCellSeriesCache::missing(
-    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
-{
-    const bool sameRows = !m_rows.owner_before(rows) && !rows.owner_before(m_rows) && !m_rows.expired();
-    if (!sameRows || columns != m_columns) {
-        m_byCell.clear();
-        m_rows = rows;
-        m_columns = columns;
-    }
-    QList<int> out;
-    for (const int cell : cells)
-        if (!m_byCell.contains(cell))
-            out << cell;
-    return out;
-}
-
-void HistoryCellSeriesCache::add(const QList<int>& cells, QList<ChartSeries> built)
-{
-    for (qsizetype k = 0; k < cells.size() && k < built.size(); ++k)
-        m_byCell.insert(cells[k], std::move(built[k]));
-}
-
-QList<ChartSeries> HistoryCellSeriesCache::series(
-    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
-{
-    const QList<int> missing = this->missing(rows, cells, columns);
-    if (!missing.isEmpty() && rows)
-        add(missing, historyCellSeries(*rows, missing, columns));
-    QList<ChartSeries> out;
-    out.reserve(cells.size());
-    for (const int cell : cells)
-        out << m_byCell.value(cell);
-    return out;
+    return toChartSeries(buildHistoryCellSeries(rows, cells, columns));
 }
 
 // ---- visible cells ----
@@ -242,8 +109,8 @@ HistoryVisibleCellsCard::HistoryVisibleCellsCard(BattCollectCloudDataController&
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < kCells; ++i) {
-        auto* box = new QCheckBox(twoDigits(i), body);
-        box->setObjectName(QStringLiteral("historyCell%1").arg(twoDigits(i)));
+        auto* box = new QCheckBox(historyCellNumber(i), body);
+        box->setObjectName(QStringLiteral("historyCell%1").arg(historyCellNumber(i)));
         box->setStyleSheet(
             QStringLiteral("QCheckBox { color: %1; font-size: 12px; }").arg(ext.textColor.name()));
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
@@ -350,11 +217,11 @@ void HistoryCellChart::refresh()
     }
     const int columns = std::max(width(), kThinColumns);
     if (rows.size() * size_t(m_cells.size()) > kInlineCellPoints
-        && !m_series.missing(m_controller.sharedDataList(), m_cells, columns).isEmpty()) {
+        && !m_controller.missingCellSeries(m_cells, columns).isEmpty()) {
         prepareOffThread(m_cells, columns);
         return;
     }
-    m_chart->setSeries(m_series.series(m_controller.sharedDataList(), m_cells, columns));
+    m_chart->setSeries(toChartSeries(m_controller.cellSeries(m_cells, columns)));
     m_stack->setCurrentWidget(m_chart);
 }
 
@@ -363,16 +230,16 @@ QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int colum
     const quint64 generation = m_drawing;
     QPointer<HistoryCellChart> self(this);
     const std::shared_ptr<const std::vector<HistoryRow>> rows = m_controller.sharedDataList();
-    const QList<int> missing = m_series.missing(rows, cells, columns);
+    const QList<int> missing = m_controller.missingCellSeries(cells, columns);
     // The work and its task named, not temporaries of the awaiting
     // expression: the compiler's coroutines have freed such temporaries twice.
-    auto build = [rows, missing, columns] { return historyCellSeries(*rows, missing, columns); };
-    QCoro::Task<QList<ChartSeries>> building = offthread::run(std::move(build));
-    QList<ChartSeries> built = co_await building;
+    auto build = [rows, missing, columns] { return buildHistoryCellSeries(*rows, missing, columns); };
+    QCoro::Task<QList<HistoryCellSeries>> building = offthread::run(std::move(build));
+    QList<HistoryCellSeries> built = co_await building;
     if (!self || generation != m_drawing)
         co_return;
-    m_series.add(missing, std::move(built));
-    m_chart->setSeries(m_series.series(rows, cells, columns));
+    m_controller.addCellSeries(rows, missing, std::move(built));
+    m_chart->setSeries(toChartSeries(m_controller.cellSeries(cells, columns)));
     m_stack->setCurrentWidget(m_chart);
 }
 
@@ -473,23 +340,12 @@ void HistoryBattStatisticsCard::refresh()
 {
     m_count->setText(tr_("current_count")
                          .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
-    const auto put = [this](int row, int card, const QString& value, const QString& second) {
-        m_cards[row][card].first->setText(value);
-        m_cards[row][card].second->setText(second);
-        m_cards[row][card].second->setVisible(second != QStringLiteral("--"));
-    };
-    // Every figure with its unit.
-    const QStringList units { QStringLiteral(" V"), QStringLiteral(" A"), QString::fromUtf8(" ℃"),
-        QString::fromUtf8(" ℃") };
-    for (int row = 0; row < 4; ++row) {
-        const HistoryStats s = m_controller.statistics(row);
-        put(row, 0, s.min + units[row], s.minTime);
-        put(row, 1, s.average + units[row], QStringLiteral("--"));
-        put(row, 2, s.max + units[row], s.maxTime);
-    }
-    const HistoryChannelExtremes& e = m_controller.cellExtremes();
-    const QString cell = QString::fromUtf8("串 ");
-    put(4, 0, e.minChannel + cell + e.min + units[0], e.minTime);
-    put(4, 1, QStringLiteral("--"), QStringLiteral("--"));
-    put(4, 2, e.maxChannel + cell + e.max + units[0], e.maxTime);
+    const BattCollectCloudDataController::StatisticsFigures figures = m_controller.statisticsFigures();
+    for (int row = 0; row < BattCollectCloudDataController::kStatisticsRows; ++row)
+        for (int card = 0; card < 3; ++card) {
+            const auto& [value, second] = figures[size_t(row)][size_t(card)];
+            m_cards[row][card].first->setText(value);
+            m_cards[row][card].second->setText(second);
+            m_cards[row][card].second->setVisible(second != QStringLiteral("--"));
+        }
 }

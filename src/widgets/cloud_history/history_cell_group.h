@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_cell_group.h"
 #include "controllers/cloud_history/history_records.h"
 #include "widgets/chart/time_series_chart.h"
 
@@ -26,44 +27,12 @@ class TimeSeriesChart;
 // The views of a history family's channel group (the cells of a battery
 // pack): the visible-cell card, the cell chart and its tooltip.
 
-// "05串": a cell's label in the table, the chart and the tooltip.
-QString historyCellLabel(int cell);
-// The colour of a cell's line: 31 colours by index mod 31.
+// The colour of a cell's line: 31 colours by index mod 31 (historyCellRgba).
 QColor historyCellColour(int cell);
-// The cell chart's tooltip: "Time: …" (with the date when the range spans
-// days), then "01串: 3.281V" per visible cell near the pointer, in one
-// column up to 16 rows, else in two (the first ⌈n/2⌉ rows on the left).
-QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay);
-
-// The series of the cell chart: per cell, its voltages oldest first, thinned
-// to `columns` time columns (each keeps its first, lowest, highest and last
-// reading).
+// The cell series as the chart takes them.
+QList<ChartSeries> toChartSeries(QList<HistoryCellSeries> cells);
 QList<ChartSeries> historyCellSeries(
     const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns);
-
-// Each cell's series of one result, built when first asked for: a ticked
-// cell then costs its own series, not all of them again. Another result
-// (another list of rows, even of the same times) or another width starts
-// afresh.
-class HistoryCellSeriesCache
-{
-public:
-    QList<ChartSeries> series(
-        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
-    // The same in two steps, for series built elsewhere: the cells whose
-    // series these rows and width still need, then those series taken in
-    // (historyCellSeries of the same rows, cells and width).
-    QList<int> missing(
-        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
-    void add(const QList<int>& cells, QList<ChartSeries> built);
-
-private:
-    // Held weakly: the rows' block stays known (no other list can take its
-    // place) without keeping the rows.
-    std::weak_ptr<const std::vector<HistoryRow>> m_rows;
-    int m_columns = 0;
-    QHash<int, ChartSeries> m_byCell;
-};
 
 // The visible-series card: "select_all", "clear_all" and a 4 × 8 grid of
 // the 32 cells' boxes; every change goes to the controller, which keeps it.
@@ -124,7 +93,6 @@ private:
     QLabel* m_hint = nullptr;
     TimeSeriesChart* m_chart = nullptr;
     QList<int> m_cells;
-    HistoryCellSeriesCache m_series;
     quint64 m_drawing = 0; // renewed by every drawing asked for
 };
 

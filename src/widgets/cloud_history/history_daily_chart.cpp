@@ -1,6 +1,8 @@
 #include "widgets/cloud_history/history_daily_chart.h"
 
+#include "platform/screen_util.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mobile_header_look.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -22,10 +24,13 @@ constexpr int kStripHeight = 80;
 class DailyCanvas : public QWidget
 {
 public:
-    DailyCanvas(const DailyChartData& data, const bool& dateAxis, QWidget* parent)
+    DailyCanvas(const DailyChartData& data, const bool& dateAxis, const int& phoneLift,
+        const QColor& phoneDays, QWidget* parent)
         : QWidget(parent)
         , m_data(data)
         , m_dateAxis(dateAxis)
+        , m_phoneLift(phoneLift)
+        , m_phoneDays(phoneDays)
     {
     }
 
@@ -47,6 +52,18 @@ protected:
             const double v = pt.count > 0 ? double(pt.count) : 0;
             columns.append({ v, dailyColumnLabel(v), pt.label });
         }
+        if (m_phoneLift >= 0) {
+            // On the page gradient: white at 40 % columns, white counts and
+            // the days at 50 %.
+            paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
+                HistoryColumnStyle { .share = 0.8,
+                    .fontPx = ScreenUtil::spPx(10),
+                    .column = QColor(255, 255, 255, 102),
+                    .text = Qt::white,
+                    .labelLift = double(m_phoneLift),
+                    .category = m_phoneDays });
+            return;
+        }
         QColor column = ext.accentColor;
         column.setAlphaF(0.6f);
         paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
@@ -67,11 +84,16 @@ private:
         const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
         const double day = plot.width() / span;
         const double top = m_data.axisMax();
+        // The phone's strip stands on the page gradient: white columns and texts.
+        const bool phone = m_phoneLift >= 0;
         QFont small = p.font();
-        small.setPixelSize(9);
+        small.setPixelSize(phone ? ScreenUtil::spPx(10) : 9);
         p.setFont(small);
-        QColor column = ext.accentColor;
-        column.setAlphaF(0.6f);
+        QColor column = phone ? QColor(255, 255, 255, 102) : ext.accentColor;
+        if (!phone)
+            column.setAlphaF(0.6f);
+        const QColor text = phone ? QColor(Qt::white) : ext.textColor;
+        const double lift = phone ? m_phoneLift : 0;
         const double slot = day * 0.5; // the half-day before the next tick's column
         for (const DailyChartPoint& pt : m_data.points) {
             const double x = plot.left() + day * double(first.daysTo(pt.date));
@@ -79,13 +101,15 @@ private:
             const double h = plot.height() * v / top;
             const QRectF bar(x + slot * 0.1, plot.bottom() - h, slot * 0.8, h);
             p.fillRect(bar, column);
-            p.setPen(ext.textColor);
+            p.setPen(text);
             const QString label = dailyColumnLabel(v);
+            // Never lower than just above the days, so a short column's
+            // count stays clear of its date.
+            const double labelTop = std::max(std::min(bar.top() + 1, plot.bottom() - 12) - lift, 0.0);
             if (!label.isEmpty())
-                p.drawText(
-                    QRectF(bar.left() - 10, bar.top() + 1, bar.width() + 20, 12), Qt::AlignCenter, label);
+                p.drawText(QRectF(bar.left() - 10, labelTop, bar.width() + 20, 12), Qt::AlignCenter, label);
         }
-        p.setPen(ext.textColor);
+        p.setPen(phone ? m_phoneDays : ext.textColor);
         const int labelWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("00-00")) + 4;
         const int every = std::max(1, int(std::ceil(labelWidth / std::max(day, 1.0))));
         for (qint64 d = 0; d <= first.daysTo(last); d += every) {
@@ -97,6 +121,8 @@ private:
 
     const DailyChartData& m_data;
     const bool& m_dateAxis;
+    const int& m_phoneLift;
+    const QColor& m_phoneDays;
 };
 
 }
@@ -150,6 +176,7 @@ QList<QList<QRectF>> historyColumnLabelRects(const QRectF& area, const QList<His
                 = columnBar(plot, columns.size(), i, values.size(), k, values[k], top, style.share);
             const double w = metrics.horizontalAdvance(label) + 2;
             QRectF r(bar.center().x() - w / 2, std::min(bar.top() + 1, plot.bottom() - kLine), w, kLine);
+            r.moveTop(std::max(r.top() - style.labelLift, area.top()));
             if (collides(r)) {
                 // Just above the highest text it touches.
                 double above = r.top();
@@ -202,7 +229,7 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             p.setPen(style.text);
             p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
         }
-        p.setPen(style.text);
+        p.setPen(style.category.isValid() ? style.category : style.text);
         p.drawText(
             QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
     }
@@ -212,14 +239,27 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("historyDailyChart"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    QColor strip = ext.accentColor;
-    strip.setAlphaF(0.05f);
-    setFixedHeight(kStripHeight);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    restyle();
+    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, this);
+    setWidget(m_canvas);
+    // The strip's own colour shows through (setWidget fills a widget's background).
+    m_canvas->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    m_canvas->installEventFilter(this);
+    viewport()->installEventFilter(this);
+}
+
+void HistoryDailyChart::restyle()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const bool phone = hasPhoneForm();
+    QColor strip = ext.accentColor;
+    strip.setAlphaF(phone ? 0.2f : 0.05f);
+    setFixedHeight(phone ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight);
+    setHorizontalScrollBarPolicy(phone ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     setStyleSheet(QStringLiteral(
         "#historyDailyChart { background: %1; border-radius: 8px; }"
         " #historyDailyChart > QWidget { background: transparent; }"
@@ -227,24 +267,45 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
         " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
                       .arg(cssColor(strip), cssColor(ext.accentColor)));
-    m_canvas = new DailyCanvas(m_data, m_dateAxis, this);
-    m_canvas->setAutoFillBackground(false);
-    setWidget(m_canvas);
-    viewport()->setAutoFillBackground(false);
-    m_canvas->installEventFilter(this);
-    viewport()->installEventFilter(this);
+}
+
+void HistoryDailyChart::setPhoneForm(int height, int labelLift)
+{
+    m_phoneHeight = height;
+    m_phoneLift = std::max(labelLift, 0);
+    restyle();
+    // The days in white at half strength, as far as that reads on the strip
+    // over the lighter end of the page gradient.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor strip = ext.accentColor;
+    strip.setAlphaF(0.2f);
+    m_phoneDays
+        = readableOn(QColor(255, 255, 255, 128), composite(strip, MobileHeaderLook::gradientTop(ext)));
+    setViewportMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    setStats({});
+}
+
+int HistoryDailyChart::dayWidth() const
+{
+    return hasPhoneForm() ? ScreenUtil::wPx(50) : kDayWidth;
 }
 
 void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
 {
     m_data = buildDailyChartData(stats);
     setVisible(!m_data.points.isEmpty());
-    m_canvas->setFixedSize(int(m_data.points.size()) * kDayWidth, kStripHeight - 6);
+    const int days = int(m_data.points.size());
+    m_canvas->setFixedSize(
+        days * dayWidth(), hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
     m_canvas->update();
     if (m_data.jumpsToNewest()) {
-        // The newest day in view once the new width is laid out.
-        QTimer::singleShot(
-            0, this, [this] { horizontalScrollBar()->setValue(horizontalScrollBar()->maximum()); });
+        // The newest days in view once the new width is laid out: the
+        // desktop's end, the phone's last seven.
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar* bar = horizontalScrollBar();
+            bar->setValue(hasPhoneForm() ? std::min(m_data.firstShownColumn() * dayWidth(), bar->maximum())
+                                         : bar->maximum());
+        });
     }
 }
 

@@ -35,6 +35,9 @@ struct HistoryColumnStyle {
     // A text's backing, so that it reads on any column colour (none: the text
     // stands on the column itself).
     QColor plate = {};
+    // The texts stand this much higher than their place, never above the area.
+    double labelLift = 0;
+    QColor category = {}; // the categories' colour (none: text)
 };
 // The painting the history column charts share: every column its own slot
 // across area (a repeated category is drawn again, never merged), value 0 at
@@ -68,6 +71,14 @@ public:
     // The date axis's bounds (invalid without points or the axis).
     std::pair<QDateTime, QDateTime> axisRange() const;
     int contentWidth() const;
+    // The phone's form: 50 design px a day in a strip `height` design px high
+    // without a scroll bar, white columns and texts on the page gradient,
+    // each count `labelLift` px above its column; more than 7 days bring the
+    // last 7 into view.
+    void setPhoneForm(int height, int labelLift);
+    bool hasPhoneForm() const { return m_phoneLift >= 0; }
+    int phoneLabelLift() const { return m_phoneLift; }
+    int dayWidth() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -76,6 +87,10 @@ private:
     DailyChartData m_data;
     QWidget* m_canvas = nullptr; // the event filter hears of events before it is made
     bool m_dateAxis = false;
+    int m_phoneLift = -1; // -1: the desktop form
+    int m_phoneHeight = 100;
+    QColor m_phoneDays; // the phone's day labels
+    void restyle();
     int m_dragX = 0;
     bool m_dragging = false;
 };

@@ -17,11 +17,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-HistoryQueryCard::HistoryQueryCard(
-    CloudHistoryController& controller, Actions actions, LanguageController* language, QWidget* parent)
+HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions actions,
+    LanguageController* language, QWidget* parent, Form form)
     : QFrame(parent)
     , m_model(new HistoryQueryModel(controller, this))
     , m_actions(std::move(actions))
+    , m_form(form)
     , m_language(language)
 {
     setObjectName(QStringLiteral("historyQueryCard"));
@@ -44,7 +45,8 @@ QWidget* HistoryQueryCard::buildUpper()
 {
     auto* upper = new QWidget(this);
     auto* rows = new QVBoxLayout(upper);
-    rows->setContentsMargins(16, 14, 16, 12);
+    const int side = m_form == Form::Phone ? 12 : 16;
+    rows->setContentsMargins(side, 14, side, 12);
     rows->setSpacing(12);
     if (m_model->queryOptionRow())
         addOptionRow(rows);
@@ -128,22 +130,34 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
     options->addWidget(m_marked);
     options->addStretch(1);
+    // A phone's row has no room for the box, the help and the quick ranges.
+    QBoxLayout* tools = options;
+    QVBoxLayout* lines = nullptr;
+    if (m_form == Form::Phone) {
+        lines = new QVBoxLayout();
+        lines->setSpacing(8);
+        lines->addLayout(options);
+        tools = new QHBoxLayout();
+        lines->addLayout(tools);
+    }
     auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
     help->setObjectName(QStringLiteral("historyIntervalHelp"));
     help->setFlat(true);
     help->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
     connect(help, &QPushButton::clicked, this, &HistoryQueryCard::showTimeIntervalDialog);
-    options->addWidget(help);
+    tools->addWidget(help);
+    if (lines)
+        tools->addStretch(1);
     auto* quick = HistoryStyle::raisedButton(QString::fromUtf8("⚡"), tr_("quick_short"), upper, 12);
     quick->setProperty("historyKey", QStringLiteral("quick_short"));
     connect(quick, &QPushButton::clicked, this, [this] {
         if (m_actions.quick)
             m_actions.quick();
     });
-    options->addWidget(quick);
+    tools->addWidget(quick);
     m_buttons.append(quick);
-    return options;
+    return lines ? static_cast<QLayout*>(lines) : options;
 }
 
 QWidget* HistoryQueryCard::buildActionStrip()

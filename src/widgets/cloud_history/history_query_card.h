@@ -29,9 +29,12 @@ public:
         std::function<void()> email;
     };
 
+    // Phone: the card of a phone's width, the interval help and the quick
+    // ranges on a line under the marked-only box.
+    enum class Form { Desktop, Phone };
     // The picker's texts follow language (none: the "system" setting).
     HistoryQueryCard(CloudHistoryController& controller, Actions actions, LanguageController* language,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, Form form = Form::Desktop);
 
     HistoryQueryModel* model() const { return m_model; }
     QPushButton* startField() const { return m_start; }
@@ -58,6 +61,7 @@ private:
 
     HistoryQueryModel* m_model;
     Actions m_actions;
+    Form m_form;
     QPointer<LanguageController> m_language;
     QPushButton* m_start;
     QPushButton* m_end;

@@ -53,10 +53,11 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
 
 }
 
-HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent)
+HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent, Form form)
     : QFrame(parent)
     , m_controller(controller)
     , m_model(new HistoryChartModel(controller, this))
+    , m_form(form)
 {
     setObjectName(QStringLiteral("historyWaveformSection"));
     setStyleSheet(QStringLiteral("#historyWaveformSection { background: %1; border-radius: 12px; }")
@@ -66,6 +67,7 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addWidget(buildBody(), 1);
+    m_chart->setTouchForm(form == Form::Phone);
 
     connect(m_model, &HistoryChartModel::windowReset, m_chart, &TimeSeriesChart::resetZoom);
     connect(m_model, &HistoryChartModel::frameChanged, this, [this] {
@@ -164,10 +166,12 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    // More than four tabs scroll sideways in a strip of segments at least
-    // 90 px wide (wider where a label needs it).
+    // More than four tabs (on a phone more than two, the energy tab among
+    // them) scroll sideways in a strip of segments at least 90 px wide
+    // (wider where a label needs it).
     QHBoxLayout* buttonRow = headerRow;
-    const bool strip = family.tabCount() > 4;
+    const bool phone = m_form == Form::Phone;
+    const bool strip = family.tabCount() > 4 || (phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2);
     if (strip) {
         m_strip = channelStrip(header, ext, buttonRow);
         // The strip takes what the title leaves.
@@ -204,7 +208,12 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         b->setStyleSheet(
             m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
         m_toggle->addButton(b, family.energyTabIndex());
-        headerRow->addWidget(b);
+        if (strip && phone) {
+            buttonRow->addWidget(b);
+            b->setFixedWidth(std::max(90, b->sizeHint().width()));
+        } else {
+            headerRow->addWidget(b);
+        }
     }
     if (strip) {
         int width = 0;

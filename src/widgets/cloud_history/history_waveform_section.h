@@ -24,7 +24,11 @@ class HistoryWaveformSection : public QFrame
 {
     Q_OBJECT
 public:
-    explicit HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent = nullptr);
+    // Phone: the chart in its touch form (a pinch zooms, seconds on the
+    // time axis), the tabs in a strip that scrolls sideways.
+    enum class Form { Desktop, Phone };
+    explicit HistoryWaveformSection(
+        CloudHistoryController& controller, QWidget* parent = nullptr, Form form = Form::Desktop);
 
     TimeSeriesChart* chart() const { return m_chart; }
     QButtonGroup* channelToggle() const { return m_toggle; }
@@ -57,6 +61,7 @@ private:
 
     CloudHistoryController& m_controller;
     HistoryChartModel* m_model = nullptr;
+    Form m_form = Form::Desktop;
     QButtonGroup* m_toggle = nullptr;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_noData = nullptr;

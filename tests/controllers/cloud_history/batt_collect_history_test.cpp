@@ -17,8 +17,10 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ namespace batt_collect_history_test
 using historytest::Json;
 using historytest::periodBody;
 using testsupport::runTask;
+using testsupport::waitUntil;
 using Kind = HistoryPeriodParse::Kind;
 
 namespace
@@ -454,6 +457,151 @@ TEST_F(BattQuery, SameEndsRequeryFollowsTheAnswer)
         ASSERT_EQ(c.dataList().size(), 2u) << env.toasts.texts().join(" | ").toStdString();
         EXPECT_EQ(c.cellExtremes().max, cells[0] == 3200 ? "3.200" : "3.400");
     }
+}
+
+// Labels, the 31 colours and the tooltip's cap of 16 rows in one column.
+TEST(BattCellChart, LabelsColoursAndTooltip)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(historyCellLabel(0), QString::fromUtf8("01串"));
+    EXPECT_EQ(historyCellLabel(31), QString::fromUtf8("32串"));
+    struct Colour {
+        int cell;
+        quint32 rgba;
+    };
+    for (const Colour& k : { Colour { 0, 0xFF2196F3u }, Colour { 1, 0xFFF44336u }, Colour { 30, 0xFFFF9800u },
+             Colour { 31, 0xFF2196F3u }, Colour { 62, 0xFF2196F3u } })
+        EXPECT_EQ(historyCellRgba(k.cell), k.rgba) << k.cell;
+
+    const QDateTime t(QDate(2026, 3, 2), QTime(8, 30, 15));
+    const auto cells = [](int n) {
+        QList<std::pair<int, double>> out;
+        for (int i = 0; i < n; ++i)
+            out.append({ i, 3.2 + i / 1000.0 });
+        return out;
+    };
+    struct Case {
+        int cells;
+        bool multiDay;
+        int lines; // the time line and the rows
+        QString first;
+        QString second;
+    };
+    for (const Case& k : {
+             Case { 1, false, 2, "Time: 08:30:15", QString::fromUtf8("01串: 3.200V") },
+             Case { 16, false, 17, "Time: 08:30:15", QString::fromUtf8("01串: 3.200V") },
+             // Past 16 the rows go into two columns: 17 → 9 lines of two.
+             Case { 17, true, 10, "Time: 03-02 08:30:15", QString::fromUtf8("01串: 3.200V    10串: 3.209V") },
+             Case { 32, false, 17, "Time: 08:30:15", QString::fromUtf8("01串: 3.200V    17串: 3.216V") },
+         }) {
+        const QStringList lines = historyCellTooltip(t, cells(k.cells), k.multiDay).split('\n');
+        EXPECT_EQ(lines.size(), k.lines) << k.cells;
+        EXPECT_LE(lines.size(), 17) << k.cells;
+        EXPECT_EQ(lines.value(0), k.first) << k.cells;
+        EXPECT_EQ(lines.value(1), k.second) << k.cells;
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+// The cell series of a result: one per cell asked for, oldest first, each
+// point the cell's voltage; thinned to the columns; built once and kept
+// until the next result, series of replaced rows dropped.
+TEST_F(BattQuery, CellSeriesAreKeptUntilTheNextResult)
+{
+    env.setRecords(kId, 400, 60, kEnd);
+    BattCollectCloudDataController c(env.device(kId));
+    c.setStartTime(kEnd.addSecs(-400 * 60));
+    c.setEndTime(kEnd);
+    runTask(c.getCloudData());
+    ASSERT_EQ(c.dataList().size(), 400u);
+    const QList<HistoryCellSeries> series = c.cellSeries({ 0, 5 }, 1000);
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series[1].name, QString::fromUtf8("06串"));
+    EXPECT_EQ(series[1].rgba, historyCellRgba(5));
+    ASSERT_EQ(series[0].points.size(), 400);
+    const HistoryRow& oldest = c.dataList().back();
+    const HistoryRow& newest = c.dataList().front();
+    EXPECT_EQ(series[0].points.first().time, oldest.time.toDateTime());
+    EXPECT_EQ(series[1].points.first().value, oldest.values[CELL1 + 5]);
+    EXPECT_EQ(series[0].points.last().value, newest.values[CELL1]);
+    for (qsizetype i = 1; i < series[0].points.size(); ++i)
+        ASSERT_LE(series[0].points[i - 1].time, series[0].points[i].time);
+    EXPECT_TRUE(c.missingCellSeries({ 0, 5 }, 1000).isEmpty());
+    EXPECT_EQ(c.missingCellSeries({ 0, 7 }, 1000), QList<int> { 7 });
+
+    // Ten columns keep at most four points each, the ends among them.
+    const QList<HistoryCellSeries> thin = c.cellSeries({ 0 }, 10);
+    ASSERT_EQ(thin.size(), 1);
+    EXPECT_LE(thin[0].points.size(), 40);
+    EXPECT_EQ(thin[0].points.first().time, oldest.time.toDateTime());
+    EXPECT_EQ(thin[0].points.last().time, newest.time.toDateTime());
+
+    const auto before = c.sharedDataList();
+    runTask(c.getCloudData());
+    ASSERT_NE(c.sharedDataList(), before);
+    EXPECT_EQ(c.missingCellSeries({ 0 }, 10), QList<int> { 0 }); // another result starts afresh
+    c.addCellSeries(before, { 0 }, thin); // built from the replaced rows: dropped
+    EXPECT_EQ(c.missingCellSeries({ 0 }, 10), QList<int> { 0 });
+}
+
+// The tab switch: the pause shows at once, the tab follows in the next turn,
+// the pause ends 500 ms after the last tap; closing during a switch leaves
+// both undone.
+TEST_F(BattQuery, TheTabSwitchPausesAndClosingStopsIt)
+{
+    BattCollectCloudDataController c(env.device(kId));
+    QSignalSpy pause(&c, &BattCollectCloudDataController::switchingChannelChanged);
+    QSignalSpy tab(&c, &CloudHistoryController::selectedChannelChanged);
+    c.switchTab(1);
+    EXPECT_TRUE(c.isSwitchingChannel());
+    EXPECT_EQ(c.selectedChannel(), 0);
+    ASSERT_TRUE(tab.wait(2000));
+    EXPECT_EQ(c.selectedChannel(), 1);
+    EXPECT_TRUE(c.isSwitchingChannel());
+    QElapsedTimer since;
+    since.start();
+    c.switchTab(2); // a new tap: the pause starts again
+    ASSERT_TRUE(waitUntil([&] { return !c.isSwitchingChannel(); }, std::chrono::seconds(3)));
+    EXPECT_GE(since.elapsed(), 450); // the whole pause after the last tap (a coarse timer's slack)
+    EXPECT_EQ(c.selectedChannel(), 2);
+    EXPECT_EQ(pause.count(), 2); // on once, off once
+
+    pause.clear();
+    tab.clear();
+    c.switchTab(3);
+    c.onClose();
+    // A marker beyond both timers' time: neither has fired by then.
+    QTimer marker;
+    marker.setSingleShot(true);
+    QSignalSpy passed(&marker, &QTimer::timeout);
+    marker.start(BattCollectCloudDataController::kSwitchPauseMs + 200);
+    ASSERT_TRUE(passed.wait(5000));
+    EXPECT_EQ(tab.count(), 0);
+    EXPECT_EQ(pause.count(), 1); // the pause shown by the tap, never ended
+    EXPECT_EQ(c.selectedChannel(), 2);
+}
+
+// The statistics card's figures with their units; the cells have no average.
+TEST_F(BattQuery, StatisticsFiguresCarryTheirUnits)
+{
+    env.setRecords(kId, 400, 60, kEnd);
+    BattCollectCloudDataController c(env.device(kId));
+    c.setStartTime(kEnd.addSecs(-400 * 60));
+    c.setEndTime(kEnd);
+    runTask(c.getCloudData());
+    ASSERT_EQ(c.dataList().size(), 400u);
+    const auto figures = c.statisticsFigures();
+    const QStringList units { " V", " A", QString::fromUtf8(" ℃"), QString::fromUtf8(" ℃") };
+    for (int row = 0; row < 4; ++row) {
+        const HistoryStats s = c.statistics(row);
+        EXPECT_EQ(figures[size_t(row)][0], std::make_pair(s.min + units[row], s.minTime)) << row;
+        EXPECT_EQ(figures[size_t(row)][1].second, "--") << row;
+        EXPECT_EQ(figures[size_t(row)][2], std::make_pair(s.max + units[row], s.maxTime)) << row;
+    }
+    const HistoryChannelExtremes& e = c.cellExtremes();
+    EXPECT_EQ(figures[4][0].first, e.minChannel + QString::fromUtf8("串 ") + e.min + " V");
+    EXPECT_EQ(figures[4][1], std::make_pair(QString("--"), QString("--")));
+    EXPECT_EQ(figures[4][2].second, e.maxTime);
 }
 
 }

@@ -229,6 +229,59 @@ TEST_F(CloudCanDataControllerTest, InfoShowsTheStoredSummaryAsText)
     env.fake.service().addFault({ .path = "/history/info", .status = 500, .times = 1 });
     runTask(c->loadHistoryInfo());
     EXPECT_EQ(c->totalCount(), "4");
+
+    // The pages' lines of the summary and the span's times.
+    const QString period = c->storedPeriod();
+    EXPECT_EQ(c->storageTermLine(), QString::fromUtf8("保存期限：12个月"));
+    EXPECT_EQ(c->summaryLine(), QString::fromUtf8("保存期限：12个月    |    当前查询范围：") + period);
+    EXPECT_EQ(c->periodLine(), QString::fromUtf8("时间范围：") + period);
+    EXPECT_EQ(c->startTimeText(), "2026-03-02 11:00:00");
+    EXPECT_EQ(c->endTimeText(), "2026-03-02 12:00:00");
+}
+
+TEST_F(CloudCanDataControllerTest, BeforeAnyInfoTheLinesHoldTheirLabelsAlone)
+{
+    auto c = controller();
+    EXPECT_EQ(c->storageTermLine(), QString::fromUtf8("保存期限：个月"));
+    EXPECT_EQ(c->periodLine(), QString::fromUtf8("时间范围："));
+}
+
+TEST_F(CloudCanDataControllerTest, RowCellsAndCopyTextFollowTheColumns)
+{
+    struct Case {
+        CanCloudDataRow row;
+        QStringList cells;
+        QString copy;
+    };
+    const std::vector<Case> cases {
+        { { "接收", "08:30:15", "扩展数据帧", "18FF50E5", "01 02" },
+            { "接收", "08:30:15", "扩展数据帧", "18FF50E5", "01 02" },
+            "08:30:15,帧类型:扩展数据帧,帧ID:18FF50E5,数据:01 02" },
+        // An empty id or data leaves the separators with nothing between them.
+        { { "接收", "08:30:15", "标准远程帧", "", "" }, { "接收", "08:30:15", "标准远程帧", "", "" },
+            "08:30:15,帧类型:标准远程帧,帧ID:,数据:" },
+        { { "接收", "", "未知", "7DF", "" }, { "接收", "", "未知", "7DF", "" },
+            ",帧类型:未知,帧ID:7DF,数据:" },
+        // The direction cell is the page's own, whatever the row holds.
+        { { "", "12:00:00", "标准数据帧", "", "FF" }, { "接收", "12:00:00", "标准数据帧", "", "FF" },
+            "12:00:00,帧类型:标准数据帧,帧ID:,数据:FF" },
+    };
+    for (const Case& k : cases) {
+        QStringList cells;
+        for (int column = 0; column < CanCloudDataRow::kColumns; ++column)
+            cells << k.row.cellText(column);
+        EXPECT_EQ(cells, k.cells);
+        EXPECT_EQ(k.row.copyText(), k.copy);
+        EXPECT_EQ(k.row.cellText(CanCloudDataRow::kColumns), QString());
+    }
+    QStringList titles;
+    for (int column = -1; column <= CanCloudDataRow::kColumns; ++column)
+        titles << CanCloudDataRow::columnTitle(column);
+    EXPECT_EQ(titles, QStringList({ "", "方向", "时间标识", "帧类型", "帧ID", "数据", "" }));
+    const std::vector<CanCellLook> looks { CanCellLook::Receive, CanCellLook::Plain, CanCellLook::Plain,
+        CanCellLook::MonoSemiBold, CanCellLook::Mono };
+    for (int column = 0; column < CanCloudDataRow::kColumns; ++column)
+        EXPECT_EQ(CanCloudDataRow::columnLook(column), looks[size_t(column)]) << column;
 }
 
 TEST_F(CloudCanDataControllerTest, MailSendsTheFiltersAndReportsEachAnswer)

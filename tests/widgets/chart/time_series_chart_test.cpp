@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -953,6 +954,88 @@ TEST_F(Chart, AZoomOfManyPointsIsRedrawnOffTheThreadAndEveryMarkStaysReachable)
         }
     }
     EXPECT_GE(seen, 250);
+}
+
+TEST_F(Chart, ThePhonesLabelsReachSecondsAndMillisecondsAtWholeSteps)
+{
+    constexpr qint64 minute = 60000, day = 24 * 60 * minute;
+    const std::tuple<qint64, bool, const char*> cases[] = {
+        { 2 * day, true, "MM-dd" },
+        { 10 * minute, false, "HH:mm" },
+        { 10 * minute, true, "MM-dd HH:mm" },
+        { 30000, false, "HH:mm:ss" },
+        { 30000, true, "MM-dd HH:mm:ss" },
+        { 500, false, "HH:mm:ss.zzz" },
+        { 200, true, "MM-dd HH:mm:ss.zzz" },
+    };
+    for (const auto& [step, multiDay, pattern] : cases)
+        EXPECT_EQ(TimeSeriesChart::unitLabelFormat(step, multiDay, true), pattern) << step << multiDay;
+    // Below a second the labels stand at whole tenths, fifths or halves.
+    const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(8, 0)).toMSecsSinceEpoch();
+    const QList<qint64> ticks = TimeSeriesChart::timeTicks(t0 + 50, t0 + 1050, "HH:mm:ss.zzz", 180);
+    EXPECT_EQ(ticks, (QList<qint64> { t0 + 200, t0 + 400, t0 + 600, t0 + 800, t0 + 1000 }));
+
+    // A touch chart zoomed into a few seconds labels them.
+    ChartOptions options = thinnedOptions();
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    TimeSeriesChart chart(options);
+    chart.setTouchForm(true);
+    chart.resize(375, 300);
+    chart.show();
+    chart.setSeries({ { "V", Qt::blue, thinnedReadings(60, [](int) { return false; }) } });
+    EXPECT_EQ(chart.timeLabelFormat(), "HH:mm:ss");
+    EXPECT_EQ(chart.options().timeLabels, ChartOptions::TimeLabels::ByUnitWithSeconds);
+}
+
+TEST_F(Chart, ATouchChartZoomsByPinchOrCtrlWheelToItsLimitAndLeavesThePlainWheelToThePage)
+{
+    ChartOptions options = thinnedOptions();
+    options.maxZoom = 10;
+    TimeSeriesChart chart(options);
+    chart.setTouchForm(true);
+    chart.resize(375, 300);
+    chart.show();
+    chart.setSeries({ { "V", Qt::blue, thinnedReadings(200, [](int) { return false; }) } });
+    QWidget* viewport = chart.findChild<QChartView*>()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &e);
+    };
+    wheel(Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(chart.zoomFactor(), 1.0);
+    wheel(Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(chart.zoomFactor(), 0.8);
+    for (int i = 0; i < 20; ++i) {
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+            viewport->mapToGlobal(at), 0.5, QPointF());
+        QCoreApplication::sendEvent(viewport, &pinch);
+    }
+    EXPECT_DOUBLE_EQ(chart.zoomFactor(), 0.1);
+
+    // The desktop chart zooms by the plain wheel.
+    TimeSeriesChart desk(options);
+    desk.resize(375, 300);
+    desk.show();
+    desk.setSeries({ { "V", Qt::blue, thinnedReadings(200, [](int) { return false; }) } });
+    QWheelEvent e(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(desk.findChild<QChartView*>()->viewport(), &e);
+    EXPECT_DOUBLE_EQ(desk.zoomFactor(), 0.8);
+}
+
+TEST_F(Chart, ATouchChartsTrackballNeedsTwoPointsAndStays)
+{
+    for (int n : { 1, 2 }) {
+        TimeSeriesChart chart(thinnedOptions()); // one point would do on the desktop
+        chart.setTouchForm(true);
+        chart.resize(375, 300);
+        chart.show();
+        chart.setSeries({ { "V", Qt::blue, thinnedReadings(n, [](int) { return false; }) } });
+        chart.showTrackballAt(chart.width() / 2.0);
+        EXPECT_EQ(chart.trackballVisible(), n == 2) << n;
+        EXPECT_TRUE(chart.options().trackballSticky);
+    }
 }
 
 } // namespace time_series_chart_test

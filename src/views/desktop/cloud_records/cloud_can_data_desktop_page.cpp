@@ -1,14 +1,11 @@
 #include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
 
 #include "controllers/cloud_records/cloud_can_data_controller.h"
-#include "platform/toast_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_records/can_record_table_model.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -17,15 +14,7 @@
 
 namespace
 {
-const QColor kReceiveGreen(0xFF4CAF50);
 const int kWidths[] = { 80, 160, 100, 100 };
-
-QFont monospace(int weight = QFont::Normal)
-{
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
 
 HistoryDeleteTexts canDeleteTexts()
 {
@@ -34,74 +23,6 @@ HistoryDeleteTexts canDeleteTexts()
         QString::fromUtf8("（现在可以删除了）"), QString::fromUtf8("请等待倒计时结束"),
         QString::fromUtf8("取消"), QString::fromUtf8("确认") };
 }
-}
-
-CanRecordTableModel::CanRecordTableModel(CloudCanDataController& controller, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_controller(controller)
-{
-    connect(&controller, &CloudCanDataController::rowsChanged, this, [this] {
-        beginResetModel();
-        endResetModel();
-    });
-}
-
-int CanRecordTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_controller.rows().size());
-}
-
-int CanRecordTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 5;
-}
-
-QVariant CanRecordTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_controller.rows().size())
-        return {};
-    const CanCloudDataRow& r = m_controller.rows()[index.row()];
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (column) {
-        case 0:
-            return QString::fromUtf8("接收");
-        case 1:
-            return r.time;
-        case 2:
-            return r.frameType;
-        case 3:
-            return r.frameId;
-        default:
-            return r.data;
-        }
-    case Qt::ForegroundRole:
-        if (column == 0)
-            return kReceiveGreen;
-        return AppThemeExtension::current().textColor;
-    case Qt::FontRole:
-        if (column == 0) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        if (column == 3)
-            return monospace(QFont::DemiBold);
-        if (column == 4)
-            return monospace();
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant CanRecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char* const kHeadings[] = { "方向", "时间标识", "帧类型", "帧ID", "数据" };
-    return section >= 0 && section < 5 ? QString::fromUtf8(kHeadings[section]) : QVariant();
 }
 
 CloudCanDataDesktopPage::CloudCanDataDesktopPage(
@@ -115,28 +36,13 @@ CloudCanDataDesktopPage::CloudCanDataDesktopPage(
     , m_can(static_cast<CloudCanDataController*>(&controller()))
 {
     setObjectName(QStringLiteral("CloudCanDataDesktopPage"));
-    m_format = filterList(QString::fromUtf8("帧格式"),
-        { { QString::fromUtf8("全部"), 255 }, { QString::fromUtf8("标准帧"), 0 },
-            { QString::fromUtf8("扩展帧"), 1 } });
+    m_format = filterList(QString::fromUtf8("帧格式"));
     m_format->setObjectName(QStringLiteral("recordFrameFormat"));
-    connect(m_format, &QComboBox::activated, this, [this](int i) {
-        const QVariant v = m_format->itemData(i);
-        m_can->setFrameFormat(v.isValid() ? v.toInt() : CloudCanDataController::kAll);
-    });
     panelBody()->addSpacing(10);
-    m_type = filterList(QString::fromUtf8("帧类型"),
-        { { QString::fromUtf8("全部"), 255 }, { QString::fromUtf8("数据帧"), 0 },
-            { QString::fromUtf8("远程帧"), 1 } });
+    m_type = filterList(QString::fromUtf8("帧类型"));
     m_type->setObjectName(QStringLiteral("recordFrameType"));
-    connect(m_type, &QComboBox::activated, this, [this](int i) {
-        const QVariant v = m_type->itemData(i);
-        m_can->setFrameType(v.isValid() ? v.toInt() : CloudCanDataController::kAll);
-    });
     panelBody()->addStretch(1);
-    connect(m_can, &CloudCanDataController::filtersChanged, this, [this] {
-        m_format->setCurrentIndex(m_format->findData(m_can->frameFormat()));
-        m_type->setCurrentIndex(m_type->findData(m_can->frameType()));
-    });
+    CanRecordTableModel::bindFilters(m_format, m_type, *m_can);
 
     const AppThemeExtension& ext = AppThemeExtension::current();
     m_stack = new QStackedWidget(this);
@@ -150,7 +56,7 @@ CloudCanDataDesktopPage::CloudCanDataDesktopPage(
     m_stack->addWidget(empty);
     m_table = new QTableView(m_stack);
     m_table->setObjectName(QStringLiteral("recordTable"));
-    m_table->setModel(new CanRecordTableModel(*m_can, m_table));
+    m_table->setModel(new CanRecordTableModel(*m_can, CanRecordTableModel::Look::Desktop, m_table));
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setAlternatingRowColors(true);
@@ -183,15 +89,12 @@ CloudCanDataDesktopPage::CloudCanDataDesktopPage(
     start();
 }
 
-QComboBox* CloudCanDataDesktopPage::filterList(
-    const QString& title, const QList<std::pair<QString, int>>& options)
+QComboBox* CloudCanDataDesktopPage::filterList(const QString& title)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     panelBody()->addWidget(rowTitle(title, this));
     auto* list = new QComboBox(this);
     list->setFixedHeight(36);
-    for (const auto& [text, value] : options)
-        list->addItem(text, value);
     list->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 8px;"
                                        " padding: 0 10px; font-size: 14px; color: %3; }")
                             .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.2),
@@ -202,8 +105,5 @@ QComboBox* CloudCanDataDesktopPage::filterList(
 
 void CloudCanDataDesktopPage::copyRow(int row)
 {
-    if (row < 0 || row >= m_can->rows().size())
-        return;
-    QApplication::clipboard()->setText(m_can->rows()[row].copyText());
-    ToastUtil::showSuccess(QString::fromUtf8("这条记录已复制到剪贴板"));
+    CanRecordTableModel::copyRow(*m_can, row);
 }

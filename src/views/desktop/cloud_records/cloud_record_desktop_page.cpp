@@ -9,6 +9,7 @@
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_records/record_dialogs.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel/sub_page_bar.h"
 
@@ -27,8 +28,6 @@ CloudRecordDesktopPage::UrlOpener& urlOpener()
     static CloudRecordDesktopPage::UrlOpener opener;
     return opener;
 }
-
-const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }
 
 void CloudRecordDesktopPage::setUrlOpener(UrlOpener opener)
@@ -271,14 +270,13 @@ QWidget* CloudRecordDesktopPage::buildDataCard()
 
 void CloudRecordDesktopPage::refreshInfo()
 {
-    m_info->setText(QString::fromUtf8("保存期限：") + m_controller->storageTerm()
-        + QString::fromUtf8("个月    |    当前查询范围：") + m_controller->storedPeriod());
+    m_info->setText(m_controller->summaryLine());
 }
 
 void CloudRecordDesktopPage::refreshTimes()
 {
-    m_start->setText(m_controller->startTime().toString(kTimePattern) + QString::fromUtf8("   📅"));
-    m_end->setText(m_controller->endTime().toString(kTimePattern) + QString::fromUtf8("   📅"));
+    m_start->setText(m_controller->startTimeText() + QString::fromUtf8("   📅"));
+    m_end->setText(m_controller->endTimeText() + QString::fromUtf8("   📅"));
 }
 
 template <class D> D* CloudRecordDesktopPage::keep(D* dialog)
@@ -289,90 +287,29 @@ template <class D> D* CloudRecordDesktopPage::keep(D* dialog)
 
 void CloudRecordDesktopPage::showPicker(bool start)
 {
-    QPointer<CloudRecordController> c(m_controller.get());
-    const QDateTime value = start ? c->startTime() : c->endTime();
-    auto* picker = new HistoryDateTimePicker(
-        value, currentHistoryPickerLanguage(m_language),
-        [c, start](const QDateTime& t) {
-            if (!c)
-                return;
-            if (start)
-                c->setStartTime(t);
-            else
-                c->setEndTime(t);
-        },
-        window());
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    keep(picker);
-    picker->open();
+    keep(RecordDialogs::picker(*m_controller, start, m_language, window()));
 }
 
 void CloudRecordDesktopPage::query()
 {
-    // The span is stored whatever its order: "last_time" offers it later.
-    m_controller->saveLastQueryTimeRange();
-    m_controller->getCloudData();
+    RecordDialogs::query(*m_controller);
 }
 
 HistoryQuickRangeDialog* CloudRecordDesktopPage::showQuickDateTimeDialog()
 {
-    QPointer<CloudRecordController> c(m_controller.get());
-    HistoryRangeTarget target {
-        .now = [] { return QDateTime::currentDateTime(); },
-        .setRange =
-            [c](const QDateTime& start, const QDateTime& end) {
-                if (!c)
-                    return;
-                c->setStartTime(start);
-                c->setEndTime(end);
-            },
-        .lastRange = [c]() -> std::optional<HistoryRange> {
-            if (!c)
-                return std::nullopt;
-            return c->getLastQueryTimeRange();
-        },
-    };
-    auto* dialog = keep(new HistoryQuickRangeDialog(std::move(target), window()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return keep(RecordDialogs::quickRange(*m_controller, window()));
 }
 
 HistoryEmailDialog* CloudRecordDesktopPage::showSendToMailDialog()
 {
-    CloudRecordController* c = m_controller.get();
-    HistoryEmailTarget target { c, [c] { return c->contacts(); }, [c] { return c->selectedContact(); },
-        [c](std::optional<NotificationContact> contact) { c->setSelectedContact(std::move(contact)); },
-        [c] { c->loadContacts(); }, [c](const QString& address) { c->sendToMail(address); }, nullptr,
-        [c](HistoryEmailDialog* d) {
-            connect(c, &CloudRecordController::contactsChanged, d, &HistoryEmailDialog::refreshContacts);
-            connect(
-                c, &CloudRecordController::selectedContactChanged, d, &HistoryEmailDialog::refreshContacts);
-        } };
-    HistoryEmailDialogTexts texts { QString::fromUtf8("发送到邮箱"), QString::fromUtf8("请选择邮箱"),
-        QString::fromUtf8("云端数据将导出到文件，发送到邮箱中"),
-        QString::fromUtf8("注意：频繁向邮箱发送邮件会受到限制"), QString::fromUtf8("请选择邮箱"),
-        QString::fromUtf8("取消"), QString::fromUtf8("确认") };
-    auto* dialog = keep(new HistoryEmailDialog(std::move(target), std::move(texts), window()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return keep(RecordDialogs::email(*m_controller, window()));
 }
 
 HistoryDeleteDialog* CloudRecordDesktopPage::showDeleteDialog()
 {
-    if (!HistoryDeleteModel::mayDelete(m_controller->device(), m_texts.deleteRefusal))
-        return nullptr;
-    QPointer<CloudRecordController> c(m_controller.get());
-    // A countdown of its own for each opening, stopped however the dialog goes.
-    HistoryDeleteTarget target { m_controller->device().deviceId, [c] {
-                                    if (c)
-                                        c->deleteCloudData();
-                                } };
-    auto* dialog = keep(new HistoryDeleteDialog(std::move(target), m_texts.deletion, window()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    HistoryDeleteDialog* dialog
+        = RecordDialogs::remove(*m_controller, m_texts.deleteRefusal, m_texts.deletion, window());
+    return dialog ? keep(dialog) : nullptr;
 }
 
 void CloudRecordDesktopPage::openHelp()

@@ -4,6 +4,7 @@
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "views/mobile/mobile_page_set.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
@@ -77,10 +78,21 @@ void MobilePanelPage::connectSheets()
             m_files->open();
     });
     connect(m_view, &MobilePanelView::saveAsked, this, [this] { MobileSaveDialog::save(*m_core, this); });
-    // The phone's cloud-history pages are not built yet: the button says so
-    // rather than doing nothing.
-    connect(m_view, &MobilePanelView::cloudDataAsked, this,
-        [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    connect(m_view, &MobilePanelView::cloudDataAsked, this, &MobilePanelPage::openCloudData);
+}
+
+void MobilePanelPage::openCloudData()
+{
+    // The family's phone history page over this panel; a family without one
+    // says so rather than doing nothing.
+    const auto& device = m_core->device();
+    const PageFactory* f
+        = device ? MobilePageSet::pages().resolve(PageKind::History, device->deviceType) : nullptr;
+    if (!f) {
+        ToastUtil::showInfo(tr_("function_under_development"));
+        return;
+    }
+    m_stack->pushPage(f->make(*device, m_services, m_stack));
 }
 
 void MobilePanelPage::openEntry(const QString& key)

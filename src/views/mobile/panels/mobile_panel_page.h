@@ -39,6 +39,8 @@ protected:
     virtual void openEntry(const QString& key);
     // The other-settings page closed (a rule saved there takes effect now).
     virtual void settingsClosed() { }
+    // The family's cloud-history page, over the panel (back returns to it).
+    void openCloudData();
     // A tool dialog opens over the page and ends when it closes; a tool
     // page opens over the settings page.
     void openTool(QWidget* tool);

@@ -1,10 +1,12 @@
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 
+#include "controllers/language_controller.h"
 #include "controllers/terminal/can_terminal.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
+#include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/cached_text_delegate.h"
@@ -45,9 +47,10 @@ CanPanelMobilePage::CanPanelMobilePage(
     QWidget* content = body.content;
     QVBoxLayout* column = body.column;
 
-    // The phone's cloud-history pages are not built yet: the button says so.
-    m_header = MobileTerminalParts::buildHeader(
-        content, device, [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    // The cloud data opens the device's record page over the terminal.
+    m_header = MobileTerminalParts::buildHeader(content, device, [this] {
+        m_stack->pushPage(new CloudCanDataMobilePage(m_terminal->device(), m_services.language, m_stack));
+    });
     m_baud = new QComboBox(m_header.frame);
     m_baud->setObjectName(QStringLiteral("baudRate"));
     for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates())

@@ -1,10 +1,12 @@
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 
+#include "controllers/language_controller.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
+#include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/net_info_dialog.h"
@@ -43,9 +45,10 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     QWidget* content = body.content;
     QVBoxLayout* column = body.column;
 
-    // The phone's cloud-history pages are not built yet: the button says so.
-    m_header = MobileTerminalParts::buildHeader(
-        content, device, [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    // The cloud data opens the device's record page over the terminal.
+    m_header = MobileTerminalParts::buildHeader(content, device, [this] {
+        m_stack->pushPage(new CloudSerialDataMobilePage(m_terminal->device(), m_services.language, m_stack));
+    });
     m_function = new QComboBox(m_header.frame);
     m_function->setObjectName(QStringLiteral("serialFunction"));
     m_function->addItems({ QStringLiteral("UART"), QStringLiteral("RS485") });

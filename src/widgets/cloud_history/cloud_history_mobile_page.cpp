@@ -1,0 +1,529 @@
+#include "widgets/cloud_history/cloud_history_mobile_page.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_delete_model.h"
+#include "controllers/cloud_history/history_export_flow.h"
+#include "platform/orientation.h"
+#include "platform/screen_util.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_daily_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_quick_range_dialog.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/elided_label.h"
+#include "widgets/panel/mobile_file_sheet.h"
+#include "widgets/panel/mobile_header_look.h"
+#include "widgets/panel/mobile_save_dialog.h"
+#include "widgets/panel/sub_page_bar.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kControlsHeight = 80; // the fourth row's share above its view
+constexpr int kFullscreenBarHeight = 60;
+
+// A white label of the first row.
+QLabel* whiteLabel(const QString& text, int sp, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: %1px; %2")
+                         .arg(ScreenUtil::spPx(sp))
+                         .arg(bold ? QStringLiteral("font-weight: bold;") : QString()));
+    return l;
+}
+
+// An action of the top bar: its icon above its label, white, no pressed look.
+QPushButton* topAction(const QString& icon, const QString& label, QWidget* parent)
+{
+    auto* b = new QPushButton(icon + QLatin1Char('\n') + label, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                    " font-size: %1px; padding: 2px; }")
+                         .arg(ScreenUtil::spPx(11)));
+    return b;
+}
+
+// An icon button of a control bar, in the accent colour.
+QToolButton* controlButton(const QString& icon, const QString& tooltipKey, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* b = new QToolButton(parent);
+    b->setText(icon);
+    b->setToolTip(tr_(tooltipKey));
+    b->setAccessibleName(tr_(tooltipKey));
+    b->setProperty("controlKey", tooltipKey);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(ScreenUtil::wPx(36), ScreenUtil::hPx(36));
+    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
+                                    " font-size: %2px; }")
+                         .arg(cssColor(ext.accentColor))
+                         .arg(ScreenUtil::spPx(18)));
+    return b;
+}
+
+}
+
+CloudHistoryMobilePage::CloudHistoryMobilePage(
+    std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
+    : QWidget(parent)
+    , m_controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("cloudHistoryMobilePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_modes = new QStackedLayout(this);
+
+    // The normal page: the four rows in one scroll.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("historyPageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled by touch (and the wheel): no bar over the rows' right edge.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(m_scroll);
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ScreenUtil::hPx(8));
+    column->addWidget(buildFirstRow());
+
+    // The chart and the list share one area, placed into the fourth row or
+    // the full-screen body; both are built once and keep their state.
+    m_view = new QStackedWidget(this);
+    m_view->setObjectName(QStringLiteral("historyViewArea"));
+    m_waveform = new HistoryWaveformSection(*m_controller, m_view, HistoryWaveformSection::Form::Phone);
+    m_list = new HistoryListSection(*m_controller,
+        { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view);
+    m_view->addWidget(m_waveform);
+    m_view->addWidget(m_list);
+
+    m_queryCard = new HistoryQueryCard(*m_controller,
+        { .quick = [this] { showQuickDateTimeDialog(); },
+            .download = [this] { downloadFile(); },
+            .email = [this] { showSendEmailDialog(); } },
+        services.language, rows, HistoryQueryCard::Form::Phone);
+    auto* padded = new QVBoxLayout();
+    padded->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    padded->setSpacing(ScreenUtil::hPx(8));
+    padded->addWidget(m_queryCard);
+    m_statistics = new HistoryStatisticsCard(*m_controller, rows);
+    // The card takes the phone's width and arranges its figures narrow
+    // there, rather than widening the page to its wide arrangement.
+    m_statistics->setMinimumWidth(1);
+    padded->addWidget(m_statistics);
+    column->addLayout(padded);
+    column->addWidget(buildFourthRow());
+    // The rows are taller than the screen, so the scroll gives them their
+    // least height: let that be the height they ask for, or a card's lines
+    // are squeezed.
+    for (QWidget* w : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
+        w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    m_scroll->setWidget(rows);
+    m_modes->addWidget(m_scroll);
+    m_modes->addWidget(buildFullscreenBody());
+    placeView();
+
+    CloudHistoryController* c = m_controller.get();
+    connect(c, &CloudHistoryController::storageTermChanged, this, &CloudHistoryMobilePage::refreshInfo);
+    connect(c, &CloudHistoryController::totalRecordsChanged, this, &CloudHistoryMobilePage::refreshInfo);
+    connect(c, &CloudHistoryController::storedPeriodChanged, this, &CloudHistoryMobilePage::refreshInfo);
+    connect(
+        c, &CloudHistoryController::dailyStatsVersionChanged, this, &CloudHistoryMobilePage::refreshDaily);
+    refreshInfo();
+    refreshDaily();
+    m_controller->onInit();
+}
+
+CloudHistoryMobilePage::~CloudHistoryMobilePage()
+{
+    // The page's dialogs work on its controller: they go first. The
+    // orientation stays as it is (leaving in full screen keeps portrait).
+    for (const QPointer<QDialog>& d : m_dialogs)
+        delete d.data();
+    m_controller->disconnect(this);
+}
+
+const DeviceModel& CloudHistoryMobilePage::device() const
+{
+    return m_controller->deviceModel();
+}
+
+QWidget* CloudHistoryMobilePage::buildFirstRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* row = new QFrame(this);
+    row->setObjectName(QStringLiteral("historyFirstRow"));
+    // The gradient's top as the panels' first row has it, so white reads on it.
+    row->setStyleSheet(
+        QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                       " stop:0 %1, stop:1 %2); }")
+            .arg(cssColor(MobileHeaderLook::gradientTop(ext)), cssColor(ext.gradientEndColor)));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(
+        ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(10));
+    column->setSpacing(ScreenUtil::hPx(8));
+    column->addWidget(buildTopBar(row));
+    m_dailyChart = new HistoryDailyChart(row);
+    m_dailyChart->setDateAxis(m_controller->family().dailyDateAxis);
+    const HistoryMobileSetup& mobile = m_controller->family().mobile;
+    m_dailyChart->setPhoneForm(mobile.dailyChartHeight, mobile.dailyLabelLift);
+    column->addWidget(m_dailyChart);
+    column->addWidget(buildDeviceInfo(row));
+    return row;
+}
+
+QWidget* CloudHistoryMobilePage::buildTopBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_back = topAction(QString::fromUtf8("←"), tr_("return_to_panel"), bar);
+    m_back->setObjectName(QStringLiteral("historyBack"));
+    connect(m_back, &QPushButton::clicked, this, [this] { closeSubPage(this); });
+    row->addWidget(m_back);
+    auto* title = whiteLabel(tr_("cloud_data_query"), 17, bar, true);
+    title->setAlignment(Qt::AlignCenter);
+    row->addWidget(title, 1);
+    m_delete = topAction(QString::fromUtf8("🗑"), tr_("clear_cloud_data"), bar);
+    m_delete->setObjectName(QStringLiteral("historyDelete"));
+    connect(m_delete, &QPushButton::clicked, this, [this] { showDeleteDialog(); });
+    row->addWidget(m_delete);
+    return bar;
+}
+
+QWidget* CloudHistoryMobilePage::buildDeviceInfo(QWidget* parent)
+{
+    auto* info = new QWidget(parent);
+    auto* grid = new QGridLayout(info);
+    grid->setContentsMargins(ScreenUtil::wPx(4), 0, ScreenUtil::wPx(4), 0);
+    grid->setHorizontalSpacing(ScreenUtil::wPx(8));
+    grid->setVerticalSpacing(ScreenUtil::hPx(4));
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    m_id = whiteLabel(tr_("device_id_colon") + device().deviceId, 12, info);
+    grid->addWidget(m_id, 0, 0);
+    auto* name = new ElidedLabel(info);
+    name->setStyleSheet(m_id->styleSheet());
+    name->setFullText(tr_("name_colon") + device().deviceName);
+    m_name = name;
+    grid->addWidget(m_name, 0, 1);
+    m_term = whiteLabel(QString(), 12, info);
+    grid->addWidget(m_term, 1, 0);
+    m_total = whiteLabel(QString(), 12, info);
+    grid->addWidget(m_total, 1, 1);
+    auto* period = new ElidedLabel(info);
+    period->setStyleSheet(m_id->styleSheet());
+    m_period = period;
+    grid->addWidget(m_period, 2, 0, 1, 2);
+    return info;
+}
+
+QWidget* CloudHistoryMobilePage::buildFourthRow()
+{
+    m_fourthRow = new QWidget(this);
+    m_fourthRow->setObjectName(QStringLiteral("historyFourthRow"));
+    m_fourthRow->setFixedHeight(ScreenUtil::hPx(m_controller->family().mobile.fourthRowHeight));
+    m_rowHost = new QVBoxLayout(m_fourthRow);
+    m_rowHost->setContentsMargins(0, 0, 0, 0);
+    m_rowHost->setSpacing(0);
+    QWidget* controls = buildControls(false, m_fourthRow);
+    controls->setMinimumHeight(ScreenUtil::hPx(kControlsHeight));
+    m_rowHost->addWidget(controls);
+    return m_fourthRow;
+}
+
+QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(
+        fullscreen ? QStringLiteral("historyFullscreenBar") : QStringLiteral("historyControls"));
+    if (fullscreen) {
+        bar->setFixedHeight(ScreenUtil::hPx(kFullscreenBarHeight));
+        bar->setStyleSheet(QStringLiteral("#historyFullscreenBar { border-bottom: 1px solid %1; }")
+                               .arg(HistoryStyle::alpha(ext.accentColor, 0.1)));
+    }
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    row->setSpacing(ScreenUtil::wPx(2));
+    QList<QAbstractButton*>& controls = m_controls[fullscreen ? 1 : 0];
+    const auto add = [&](const QString& icon, const QString& key, auto action) {
+        QToolButton* b = controlButton(icon, key, bar);
+        connect(b, &QToolButton::clicked, this, action);
+        controls.append(b);
+        return b;
+    };
+    QToolButton* files = add(QString::fromUtf8("📂"), QStringLiteral("file_list"), [this] { showFileList(); });
+    QToolButton* save = add(QString::fromUtf8("💾"), QStringLiteral("save_to_file"), [this] { saveToFile(); });
+
+    // The chart/list toggle: the selected segment in the header colour (the
+    // full-screen bar's in its fixed light blue), the other on the input
+    // background.
+    auto* toggle = new QWidget(bar);
+    auto* segments = new QHBoxLayout(toggle);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(toggle);
+    const QColor on = fullscreen ? QColor(0xFF49A1FF) : ext.headerBackgroundColor;
+    const QColor off = fullscreen ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor;
+    const QColor offText = fullscreen ? QColor::fromRgba(0xDD000000) : QColor::fromRgba(0xDD414040);
+    const struct {
+        const char* icon;
+        const char* key;
+    } kSegments[] = { { "📈", "waveform_chart" }, { "📅", "measurement_list_short" } };
+    for (int i = 0; i < 2; ++i) {
+        auto* s = new QPushButton(
+            QString::fromUtf8(kSegments[i].icon) + QLatin1Char(' ') + tr_(kSegments[i].key), toggle);
+        s->setCheckable(true);
+        s->setProperty("controlKey", QString::fromLatin1(kSegments[i].key));
+        s->setFixedHeight(ScreenUtil::hPx(30));
+        s->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
+                           " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
+                           " QPushButton:checked { background: %3; color: %4; }")
+                .arg(cssColor(off), cssColor(readableOn(offText, off)), cssColor(on),
+                    cssColor(readableOn(Qt::white, on)))
+                .arg(ScreenUtil::wPx(8))
+                .arg(ScreenUtil::spPx(12))
+                .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
+                    i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
+        group->addButton(s, i);
+        segments->addWidget(s);
+        controls.append(s);
+    }
+    group->setExclusive(true);
+    group->button(m_mode)->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, &CloudHistoryMobilePage::setDisplayMode);
+    m_toggles[fullscreen ? 1 : 0] = group;
+
+    QToolButton* top = add(QString::fromUtf8("⤒"), QStringLiteral("quick_to_top"), [this] { scrollToTop(); });
+    QToolButton* screen = fullscreen
+        ? add(QString::fromUtf8("🗗"), QStringLiteral("exit_fullscreen"), [this] { exitFullscreen(); })
+        : add(QString::fromUtf8("⛶"), QStringLiteral("fullscreen"), [this] { showFullscreen(); });
+
+    const bool grouped
+        = fullscreen || m_controller->family().mobile.controls == HistoryMobileSetup::Controls::Grouped;
+    if (grouped) {
+        row->addWidget(files);
+        row->addWidget(save);
+        row->addStretch(1);
+        row->addWidget(toggle);
+        row->addStretch(1);
+        row->addWidget(top);
+        row->addWidget(screen);
+    } else {
+        for (QWidget* w : { static_cast<QWidget*>(files), static_cast<QWidget*>(save), toggle,
+                 static_cast<QWidget*>(top), static_cast<QWidget*>(screen) })
+            row->addWidget(w, 1, Qt::AlignCenter);
+    }
+    return bar;
+}
+
+QWidget* CloudHistoryMobilePage::buildFullscreenBody()
+{
+    m_fullBody = new QWidget(this);
+    m_fullBody->setObjectName(QStringLiteral("historyFullscreen"));
+    m_fullHost = new QVBoxLayout(m_fullBody);
+    m_fullHost->setContentsMargins(0, 0, 0, 0);
+    m_fullHost->setSpacing(0);
+    m_fullBar = buildControls(true, m_fullBody);
+    m_fullHost->addWidget(m_fullBar);
+    return m_fullBody;
+}
+
+void CloudHistoryMobilePage::placeView()
+{
+    // The area goes under the bar of the mode shown and takes what is left.
+    QVBoxLayout* host = m_fullscreen ? m_fullHost : m_rowHost;
+    host->addWidget(m_view, 1);
+    m_view->setCurrentIndex(m_mode);
+    m_modes->setCurrentIndex(m_fullscreen ? 1 : 0);
+}
+
+QAbstractButton* CloudHistoryMobilePage::control(const QString& key, bool fullscreenBar) const
+{
+    for (QAbstractButton* b : m_controls[fullscreenBar ? 1 : 0])
+        if (b->property("controlKey").toString() == key)
+            return b;
+    return nullptr;
+}
+
+void CloudHistoryMobilePage::setDisplayMode(int index)
+{
+    m_mode = index == 0 ? 0 : 1;
+    m_view->setCurrentIndex(m_mode);
+    syncToggles();
+}
+
+void CloudHistoryMobilePage::syncToggles()
+{
+    for (QButtonGroup* g : m_toggles)
+        if (g && g->button(m_mode))
+            g->button(m_mode)->setChecked(true);
+}
+
+void CloudHistoryMobilePage::showFullscreen()
+{
+    // Portrait only while the view fills the screen; the back action is
+    // not caught, so leaving the page from here keeps that setting.
+    Orientation::lockPortrait();
+    m_fullscreen = true;
+    placeView();
+}
+
+void CloudHistoryMobilePage::exitFullscreen()
+{
+    Orientation::allowAll();
+    m_fullscreen = false;
+    placeView();
+}
+
+void CloudHistoryMobilePage::scrollToTop()
+{
+    if (m_mode == 0) {
+        if (TimeSeriesChart* chart = m_waveform->chart())
+            chart->resetZoom();
+        m_waveform->refresh(true);
+        emit chartRenewed();
+        return;
+    }
+    m_list->scrollToTop();
+}
+
+void CloudHistoryMobilePage::refreshInfo()
+{
+    const HistoryStoredSummary summary = HistoryExportFlow::summaryOf(*m_controller);
+    m_term->setText(summary.storageTerm);
+    m_total->setText(summary.total);
+    static_cast<ElidedLabel*>(m_period)->setFullText(summary.period);
+}
+
+void CloudHistoryMobilePage::refreshDaily()
+{
+    m_dailyChart->setStats(m_controller->dailyStats());
+}
+
+MobileFileSheet* CloudHistoryMobilePage::showFileList()
+{
+    // One sheet for the page: it lists the folder afresh at every opening.
+    if (!m_files)
+        m_files = new MobileFileSheet(device().deviceId, this);
+    m_files->open();
+    return m_files;
+}
+
+QCoro::Task<void> CloudHistoryMobilePage::saveToFile()
+{
+    QPointer<CloudHistoryMobilePage> self(this);
+    const HistoryExportResult result = co_await HistoryExportFlow::save(*m_controller);
+    if (self)
+        showExportResult(result);
+}
+
+QCoro::Task<void> CloudHistoryMobilePage::downloadFile()
+{
+    QPointer<CloudHistoryMobilePage> self(this);
+    const HistoryExportResult result = co_await HistoryExportFlow::download(*m_controller);
+    if (self)
+        showExportResult(result);
+}
+
+void CloudHistoryMobilePage::showExportResult(const HistoryExportResult& result)
+{
+    switch (result.outcome) {
+    case HistoryExportResult::Outcome::NoData:
+        ToastUtil::showInfo(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Failed:
+        if (!result.toast.isEmpty())
+            ToastUtil::showError(result.toast);
+        return;
+    case HistoryExportResult::Outcome::Saved:
+        showSaveDialog(result.file.absoluteFilePath());
+        return;
+    }
+}
+
+void CloudHistoryMobilePage::showSaveDialog(const QString& path)
+{
+    // Its share button hands the file to the share sheet.
+    auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keep(dialog);
+    m_saveDialog = dialog;
+    dialog->open();
+    emit fileSaved(path);
+}
+
+MobileSaveDialog* CloudHistoryMobilePage::saveDialog() const
+{
+    return static_cast<MobileSaveDialog*>(m_saveDialog.data());
+}
+
+void CloudHistoryMobilePage::keep(QDialog* dialog)
+{
+    m_dialogs.removeAll(nullptr);
+    m_dialogs.append(dialog);
+}
+
+HistoryQuickRangeDialog* CloudHistoryMobilePage::showQuickDateTimeDialog()
+{
+    CloudHistoryController* c = m_controller.get();
+    QPointer<CloudHistoryController> guard(c);
+    HistoryRangeTarget target {
+        .now = [c] { return c->now(); },
+        .setRange =
+            [guard](const QDateTime& start, const QDateTime& end) {
+                if (!guard)
+                    return;
+                guard->setStartTime(start);
+                guard->setEndTime(end);
+            },
+        .lastRange = [c] { return c->getLastQueryTimeRange(); },
+    };
+    auto* dialog = new HistoryQuickRangeDialog(std::move(target), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keep(dialog);
+    dialog->open();
+    return dialog;
+}
+
+HistoryEmailDialog* CloudHistoryMobilePage::showSendEmailDialog()
+{
+    auto* dialog = new HistoryEmailDialog(*m_controller, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keep(dialog);
+    dialog->open();
+    return dialog;
+}
+
+HistoryDeleteDialog* CloudHistoryMobilePage::showDeleteDialog()
+{
+    if (!HistoryDeleteModel::mayDelete(device()))
+        return nullptr;
+    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(*m_controller), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keep(dialog);
+    dialog->open();
+    return dialog;
+}

@@ -1,0 +1,253 @@
+// The phone's CAN and serial record pages at 375 x 812 offscreen against the
+// service stand-in: the data box's height with the panel open and folded, a
+// tap on a frame's cell copying its row, the serial text, the phone's delete
+// wait, and the bus terminals' cloud button opening each page.
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "controllers/cloud_records/cloud_serial_data_controller.h"
+#include "controllers/page_services.h"
+#include "platform/screen_util.h"
+#include "support/loop_probe.h"
+#include "support/record_env.h"
+#include "translations/app_translations.h"
+#include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
+#include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_records/mobile_record_frame.h"
+#include "widgets/panel/sub_page_stack.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace cloud_record_mobile_pages_test
+{
+
+using recordtest::at;
+using recordtest::Json;
+using testsupport::waitUntil;
+using Kind = ToastUtil::Kind;
+
+namespace
+{
+
+const QString kH5 = QStringLiteral("H5A1000001");
+const QString kU4 = QStringLiteral("U4A1000001");
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class CloudRecordMobilePagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+    }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    template <class Page> std::unique_ptr<Page> open(const DeviceModel& device)
+    {
+        auto page = std::make_unique<Page>(device, nullptr);
+        page->resize(375, 812);
+        page->show();
+        // The info load of the opening has come back.
+        EXPECT_TRUE(waitUntil([&] { return !page->frame()->controller().storageTerm().isEmpty(); }));
+        return page;
+    }
+
+    void query(MobileRecordFrame* frame, QObject* sender, const char* signal)
+    {
+        QSignalSpy changed(sender, signal);
+        frame->controller().setStartTime(kEnd.addSecs(-3600));
+        frame->controller().setEndTime(kEnd);
+        frame->queryButton()->click();
+        ASSERT_TRUE(changed.wait(10000));
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(CloudRecordMobilePagesTest, TheDataBoxFollowsTheScreenAndGrowsBy140WhenThePanelFolds)
+{
+    auto can = open<CloudCanDataMobilePage>(env.device(kH5, QStringLiteral("Bench H5")));
+    auto serial = open<CloudSerialDataMobilePage>(env.device(kU4));
+    for (MobileRecordFrame* frame : { can->frame(), serial->frame() }) {
+        EXPECT_TRUE(frame->isPanelExpanded());
+        EXPECT_EQ(frame->panelToggle()->text(), QString::fromUtf8("▲ 隐藏控制面板"));
+        EXPECT_EQ(frame->dataBox()->height(), 812 - 277);
+        frame->panelToggle()->click();
+        EXPECT_FALSE(frame->panelContent()->isVisible());
+        EXPECT_EQ(frame->panelToggle()->text(), QString::fromUtf8("▼ 打开控制面板"));
+        EXPECT_EQ(frame->dataBox()->height(), 812 - 137);
+        frame->panelToggle()->click();
+        EXPECT_TRUE(frame->panelContent()->isVisible());
+        EXPECT_EQ(frame->dataBox()->height(), 812 - 277);
+    }
+    // From the screen alone, not from what the header and panel take.
+    ScreenUtil::setScreenSize(QSize(375, 700));
+    can->resize(375, 700);
+    EXPECT_TRUE(waitUntil([&] { return can->frame()->dataBox()->height() == 700 - 277; }));
+    ScreenUtil::setScreenSize(QSize(375, 812));
+
+    MobileRecordFrame* f = can->frame();
+    EXPECT_EQ(f->idLine()->text(), QString::fromUtf8("设备ID：") + kH5);
+    EXPECT_EQ(f->termLine()->text(), QString::fromUtf8("保存期限：12个月"));
+    EXPECT_TRUE(f->periodLine()->text().startsWith(QString::fromUtf8("时间范围：")));
+    EXPECT_EQ(f->startLabel()->text(), f->controller().startTimeText());
+}
+
+TEST_F(CloudRecordMobilePagesTest, ATapOnAnyCellOfAFrameCopiesItsRow)
+{
+    recordtest::store(env, kH5, "7",
+        Json::array({ { at(kEnd.addSecs(-60)), "01 02", "00000123", false, false },
+            { at(kEnd), "", "", true, true } }));
+    auto page = open<CloudCanDataMobilePage>(env.device(kH5));
+    EXPECT_EQ(page->dataStack()->currentIndex(), 0);
+    ASSERT_NO_FATAL_FAILURE(query(page->frame(), &page->canController(), SIGNAL(rowsChanged())));
+    ASSERT_EQ(page->dataStack()->currentIndex(), 1);
+    QTableView* table = page->table();
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    const int widths[] = { 40, 65, 85, 75, 140 };
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(table->horizontalHeader()->sectionSize(c), widths[c]);
+    // The phone's cells are plain: no font of their own.
+    EXPECT_FALSE(table->model()->index(0, 3).data(Qt::FontRole).isValid());
+
+    struct Case {
+        int row;
+        int column;
+        QString text;
+    };
+    for (const Case& k : { Case { 0, 4, "12:00:00,帧类型:扩展远程帧,帧ID:,数据:" },
+             Case { 1, 0, "11:59:00,帧类型:标准数据帧,帧ID:00000123,数据:01 02" },
+             Case { 1, 3, "11:59:00,帧类型:标准数据帧,帧ID:00000123,数据:01 02" } }) {
+        QApplication::clipboard()->clear();
+        table->scrollTo(table->model()->index(k.row, k.column));
+        const QRect cell = table->visualRect(table->model()->index(k.row, k.column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(QApplication::clipboard()->text(), k.text) << k.row << "," << k.column;
+        EXPECT_EQ(
+            env.toasts.toasts.last(), qMakePair(Kind::Success, QString::fromUtf8("这条记录已复制到剪贴板")));
+    }
+    // The heading copies nothing.
+    QApplication::clipboard()->clear();
+    const int toasts = int(env.toasts.toasts.size());
+    QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(table->horizontalHeader()->sectionViewportPosition(2) + 10, 5));
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(int(env.toasts.toasts.size()), toasts);
+}
+
+TEST_F(CloudRecordMobilePagesTest, TheFilterListsAndSerialSwitchesSetTheControllerAlone)
+{
+    auto can = open<CloudCanDataMobilePage>(env.device(kH5));
+    struct Case {
+        QComboBox* list;
+        QString item;
+        int value;
+    };
+    for (const Case& k : { Case { can->frameFormatList(), "扩展帧", 1 },
+             Case { can->frameTypeList(), "数据帧", 0 }, Case { can->frameFormatList(), "全部", 255 } }) {
+        const int index = k.list->findText(k.item);
+        ASSERT_GE(index, 0);
+        k.list->setCurrentIndex(index);
+        emit k.list->activated(index);
+        const int stored = k.list == can->frameFormatList() ? can->canController().frameFormat()
+                                                            : can->canController().frameType();
+        EXPECT_EQ(stored, k.value) << k.item.toStdString();
+    }
+
+    recordtest::store(env, kU4, "6",
+        Json::array(
+            { Json::array({ at(kEnd.addSecs(-60)), "48656C6C6F" }), Json::array({ at(kEnd), "0D0A41" }) }));
+    auto serial = open<CloudSerialDataMobilePage>(env.device(kU4));
+    EXPECT_TRUE(serial->text()->toPlainText().isEmpty()); // no hint on the phone
+    ASSERT_NO_FATAL_FAILURE(
+        query(serial->frame(), &serial->serialController(), SIGNAL(displayTextChanged())));
+    EXPECT_EQ(serial->text()->toPlainText(), "\n[11:59:00] Hello\n[12:00:00] ..A");
+    serial->hexSwitch()->click();
+    serial->timeSwitch()->click();
+    EXPECT_TRUE(serial->serialController().isHex());
+    EXPECT_FALSE(serial->serialController().showTime());
+    EXPECT_EQ(serial->text()->toPlainText(), "\n[11:59:00] Hello\n[12:00:00] ..A");
+    ASSERT_NO_FATAL_FAILURE(
+        query(serial->frame(), &serial->serialController(), SIGNAL(displayTextChanged())));
+    EXPECT_EQ(serial->text()->toPlainText(), "48656C6C6F0D0A41");
+    EXPECT_TRUE(env.fake.requestsTo("/history/period").size() == 2); // the filters queried nothing
+}
+
+TEST_F(CloudRecordMobilePagesTest, AnEarlyConfirmWarnsAndTheDialogsFitThePhone)
+{
+    auto page = open<CloudSerialDataMobilePage>(env.device(kU4));
+    auto* dialog = qobject_cast<HistoryDeleteDialog*>(page->frame()->showDeleteDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->countdownText(), QString::fromUtf8("（5秒钟后可按确认键删除数据）"));
+    dialog->confirmButton()->click();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, QString::fromUtf8("请仔细阅读提示信息")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_LE(dialog->width(), 375);
+    QWidget* mail = page->frame()->showSendToMailDialog();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->width(), int(375 * 0.9));
+    QWidget* quick = page->frame()->showQuickDateTimeDialog();
+    ASSERT_TRUE(quick);
+    EXPECT_LE(quick->width(), 375);
+
+    DeviceModel viewOnly = env.device(kH5);
+    viewOnly.isShared = true;
+    viewOnly.allowControl = false;
+    auto can = open<CloudCanDataMobilePage>(viewOnly);
+    EXPECT_FALSE(can->frame()->showDeleteDialog());
+    EXPECT_EQ(env.toasts.toasts.last(),
+        qMakePair(Kind::Warning, QString::fromUtf8("该设备分享权限不可控，不能执行这个操作")));
+}
+
+TEST_F(CloudRecordMobilePagesTest, EachTerminalsCloudButtonOpensItsRecordPageAndBackReturns)
+{
+    CanPanelMobilePage can(env.device(kH5), nullptr, PageServices {});
+    can.resize(375, 812);
+    can.show();
+    UartRs485PanelMobilePage uart(env.device(kU4), nullptr, PageServices {});
+    uart.resize(375, 812);
+    uart.show();
+    struct Case {
+        QWidget* panel;
+        SubPageStack* stack;
+        const char* pageClass;
+    };
+    for (const Case& k : { Case { &can, can.stack(), "CloudCanDataMobilePage" },
+             Case { &uart, uart.stack(), "CloudSerialDataMobilePage" } }) {
+        auto* cloud = k.panel->findChild<QToolButton*>(QStringLiteral("cloudData"));
+        ASSERT_TRUE(cloud) << k.pageClass;
+        cloud->click();
+        QWidget* opened = k.stack->currentSubPage();
+        ASSERT_TRUE(opened) << k.pageClass;
+        EXPECT_STREQ(opened->metaObject()->className(), k.pageClass);
+        auto* frame = opened->findChild<MobileRecordFrame*>();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->controller().device().deviceId, k.panel == &can ? kH5 : kU4);
+        QPointer<QWidget> page(opened);
+        frame->backButton()->click();
+        EXPECT_EQ(k.stack->currentSubPage(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.isNull()); // the page goes, and its controller with it
+    }
+}
+
+}

@@ -1,0 +1,123 @@
+// The phone's cloud-history pages, each opened by its live panel's Cloud
+// Data after a query of the last six hours: the top of the page, the list,
+// the energy tab where the family has one, full screen, the file sheet and
+// the save dialog.
+#include "shot_plan.h"
+#include "shot_taker.h"
+
+#include "app/app.h"
+#include "app/navigator.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/toast_util.h"
+#include "support/coro.h"
+#include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "views/mobile/panels/mobile_panel_page.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/panel/mobile_file_sheet.h"
+#include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_save_dialog.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Waits for the summary, then queries the last six hours (with the energy
+// by time range where the family has it).
+bool fillMobileHistory(CloudHistoryMobilePage& page)
+{
+    CloudHistoryController& c = page.controller();
+    const bool info = waitUntil([&] { return !c.totalRecords().isEmpty(); }, 15s);
+    c.setStartTime(c.now().addSecs(-6 * 3600));
+    c.setEndTime(c.now());
+    if (c.family().energyQuery)
+        c.setEnergyByTime(true);
+    QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
+    page.queryCard()->button(QStringLiteral("query_data"))->click();
+    const bool filled = info && done.wait(15000) && !c.dataList().empty();
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    return filled;
+}
+
+}
+
+void ShotPlan::captureMobileHistories(const QString& theme)
+{
+    const std::pair<const char*, const char*> devices[] = {
+        { "D4A1000001", "dc" },
+        { "D3A1000001", "single_voltage" },
+        { "D7A1000001", "multi_channel_dc" },
+        { "A6A1000001", "single_phase_ac" },
+        { "A8A1000001", "three_phase_ac" },
+        { "A9A1000001", "three_phase_ac_a9" },
+    };
+    for (const auto& [id, family] : devices) {
+        const QString name = QStringLiteral("mobile_cloud_history_") + QString::fromLatin1(family);
+        auto shot = [&](const QString& what) {
+            m_shots.take(
+                name + (what.isEmpty() ? QString() : QLatin1Char('_') + what) + QLatin1Char('-') + theme);
+        };
+        if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(id))))
+            continue;
+        auto* route = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
+        auto* panel = route ? route->findChild<MobilePanelPage*>() : nullptr;
+        if (!panel) {
+            problem(name + QStringLiteral(": the live panel did not open"));
+            continue;
+        }
+        emit panel->view()->cloudDataAsked();
+        auto* page = panel->findChild<CloudHistoryMobilePage*>();
+        if (!page) {
+            problem(name + QStringLiteral(": Cloud Data opened no history page"));
+            continue;
+        }
+        if (!fillMobileHistory(*page))
+            problem(name + QStringLiteral(": the page did not fill"));
+        shot(QString());
+
+        // The fourth row in view, with the list.
+        QScrollBar* bar = page->pageScroll()->verticalScrollBar();
+        page->pageScroll()->ensureWidgetVisible(page->fourthRow(), 0, 0);
+        shot(QStringLiteral("chart"));
+        page->setDisplayMode(1);
+        shot(QStringLiteral("list"));
+        page->setDisplayMode(0);
+        const int energy = page->controller().family().energyTabIndex();
+        if (energy >= 0) {
+            page->controller().switchChannel(energy);
+            bar->setValue(0);
+            page->pageScroll()->ensureWidgetVisible(page->statisticsCard(), 0, 0);
+            shot(QStringLiteral("energy"));
+            page->controller().switchChannel(0);
+        }
+        bar->setValue(0);
+
+        page->showFullscreen();
+        shot(QStringLiteral("fullscreen"));
+        page->exitFullscreen();
+
+        QSignalSpy saved(page, &CloudHistoryMobilePage::fileSaved);
+        page->saveToFile();
+        if (saved.wait(10000) && page->saveDialog())
+            shot(QStringLiteral("save_dialog"));
+        else
+            problem(name + QStringLiteral(": the save dialog did not open"));
+        closeDialogs();
+        MobileFileSheet* files = page->showFileList();
+        if (waitUntil([&] { return files->state() == MobileFileSheet::State::Listed; }, 5s))
+            shot(QStringLiteral("file_sheet"));
+        else
+            problem(name + QStringLiteral(": the file sheet listed nothing"));
+        files->close();
+    }
+}
