@@ -3,12 +3,9 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-<<<<<<< .merge_file_0s9Ald
 #include "controllers/cloud_history/cloud_history_controller.h"
-=======
 #include "controllers/cloud_records/cloud_can_data_controller.h"
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
->>>>>>> .merge_file_VUMugu
 #include "controllers/device_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
@@ -58,12 +55,9 @@
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
-<<<<<<< .merge_file_0s9Ald
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_query_card.h"
-=======
 #include "widgets/cloud_records/mobile_record_frame.h"
->>>>>>> .merge_file_VUMugu
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
