@@ -23,8 +23,7 @@ bool ShotPlan::runMobile()
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
-        || only == QLatin1String("mobile_history")
-        || only == QLatin1String("mobile_records")) {
+        || only == QLatin1String("mobile_history") || only == QLatin1String("mobile_records")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {

@@ -440,10 +440,11 @@ TempHumidityCloudDataController::TempHumidityCloudDataController(DeviceModel dev
 {
 }
 
-TempHumidityCloudDataController::TempHumidityCloudDataController(DeviceModel device, Copy copy, QObject* parent)
+TempHumidityCloudDataController::TempHumidityCloudDataController(
+    DeviceModel device, Copy copy, QObject* parent)
     : CloudHistoryController(
-        copy == Copy::Phone ? tempHumidityPhoneHistoryFamily() : tempHumidityHistoryFamily(), std::move(device),
-        parent)
+        copy == Copy::Phone ? tempHumidityPhoneHistoryFamily() : tempHumidityHistoryFamily(),
+        std::move(device), parent)
 {
 }
 

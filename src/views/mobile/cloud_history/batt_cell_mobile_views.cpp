@@ -47,7 +47,8 @@ BattCellSheetMobileView::BattCellSheetMobileView(BattCollectCloudDataController&
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor accent = readableOn(ext.accentColor, AppTheme::current().scaffoldBackground);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(ScreenUtil::wPx(16), ScreenUtil::hPx(12), ScreenUtil::wPx(16), ScreenUtil::hPx(8));
+    column->setContentsMargins(
+        ScreenUtil::wPx(16), ScreenUtil::hPx(12), ScreenUtil::wPx(16), ScreenUtil::hPx(8));
     column->addWidget(HistoryStyle::label(tr_("set_series_number"), ScreenUtil::spPx(18), this, true));
     auto* quick = new QHBoxLayout();
     QPushButton* all = textButton(QStringLiteral("select_all"), accent, this);
@@ -69,7 +70,8 @@ BattCellSheetMobileView::BattCellSheetMobileView(BattCollectCloudDataController&
     for (int i = 0; i < kCells; ++i) {
         auto* box = new QCheckBox(historyCellNumber(i), grid);
         box->setChecked(controller.isCellVisible(i));
-        box->setStyleSheet(QStringLiteral("QCheckBox { font-size: %1px; padding: 4px; }").arg(ScreenUtil::spPx(15)));
+        box->setStyleSheet(
+            QStringLiteral("QCheckBox { font-size: %1px; padding: 4px; }").arg(ScreenUtil::spPx(15)));
         box->setMinimumHeight(ScreenUtil::hPx(36));
         cells->addWidget(box, i / 4, i % 4);
         m_boxes << box;
@@ -133,7 +135,8 @@ bool BattCellSheetMobileView::isOpen() const
     return m_sheet && m_sheet->isOpen();
 }
 
-BattStatisticsMobileView::BattStatisticsMobileView(BattCollectCloudDataController& controller, QWidget* parent)
+BattStatisticsMobileView::BattStatisticsMobileView(
+    BattCollectCloudDataController& controller, QWidget* parent)
     : QFrame(parent)
     , m_controller(controller)
 {
@@ -142,7 +145,8 @@ BattStatisticsMobileView::BattStatisticsMobileView(BattCollectCloudDataControlle
     setStyleSheet(QStringLiteral("#battStatisticsMobile { background: %1; border-radius: 8px; }")
                       .arg(cssColor(ext.cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(ScreenUtil::wPx(8), ScreenUtil::hPx(8), ScreenUtil::wPx(8), ScreenUtil::hPx(8));
+    column->setContentsMargins(
+        ScreenUtil::wPx(8), ScreenUtil::hPx(8), ScreenUtil::wPx(8), ScreenUtil::hPx(8));
     column->setSpacing(ScreenUtil::hPx(8));
 
     m_count = HistoryStyle::label(QString(), ScreenUtil::spPx(12), this);
@@ -156,12 +160,13 @@ BattStatisticsMobileView::BattStatisticsMobileView(BattCollectCloudDataControlle
         auto* b = new QPushButton(tr_(key), this);
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
-                                        " border-radius: 6px; font-size: %3px; padding: 4px 2px; }"
-                                        " QPushButton:checked { color: white; background: %4; }")
-                             .arg(cssColor(ext.textColor), HistoryStyle::alpha(accent, 0.5))
-                             .arg(ScreenUtil::spPx(12))
-                             .arg(cssColor(readableOn(ext.accentColor, Qt::white))));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
+                           " border-radius: 6px; font-size: %3px; padding: 4px 2px; }"
+                           " QPushButton:checked { color: white; background: %4; }")
+                .arg(cssColor(ext.textColor), HistoryStyle::alpha(accent, 0.5))
+                .arg(ScreenUtil::spPx(12))
+                .arg(cssColor(readableOn(ext.accentColor, Qt::white))));
         m_tabs->addButton(b, i++);
         tabs->addWidget(b, 1);
     }
@@ -255,7 +260,8 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
         if (side == 1) {
             auto* line = new QFrame(block);
             line->setFixedWidth(1);
-            line->setStyleSheet(QStringLiteral("background: %1;").arg(HistoryStyle::alpha(ext.textColor, 0.35)));
+            line->setStyleSheet(
+                QStringLiteral("background: %1;").arg(HistoryStyle::alpha(ext.textColor, 0.35)));
             strip->addWidget(line);
         }
         m_extremes[side] = HistoryStyle::label(QString(), ScreenUtil::spPx(12), block);
@@ -296,8 +302,8 @@ QString BattStatisticsMobileView::extremeText(bool max) const
 
 BattCellSheetMobileView* BattStatisticsMobileView::showCellSheet()
 {
-    if (m_sheet)
-        return m_sheet;
+    if (BattCellSheetMobileView* open = cellSheet())
+        return open;
     // Each opening starts from the controller's choice as it stands.
     m_sheet = new BattCellSheetMobileView(m_controller, window());
     connect(m_sheet, &BattCellSheetMobileView::closed, m_sheet, &QObject::deleteLater);
@@ -314,7 +320,8 @@ void BattStatisticsMobileView::refresh()
     const auto figures = m_controller.statisticsFigures();
     const QString timeColour = HistoryStyle::alpha(ext.textColor, 0.7);
     const auto show = [&timeColour](QLabel* label, const std::pair<QString, QString>& figure, bool withTime) {
-        label->setProperty("plain", withTime ? figure.first + QLatin1Char('|') + figure.second : figure.first);
+        label->setProperty(
+            "plain", withTime ? figure.first + QLatin1Char('|') + figure.second : figure.first);
         QString html = figure.first.toHtmlEscaped();
         if (withTime)
             html += QStringLiteral("<br><span style=\"font-size:%1px; font-weight:400; color:%2\">%3</span>")
@@ -324,15 +331,16 @@ void BattStatisticsMobileView::refresh()
     };
     m_count->setText(tr_("current_count")
                          .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
-    if (tab == 2) {
-        m_body->setCurrentIndex(1);
+    // The cell block follows every change, shown or not.
+    {
         const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
         for (int i = 0; i < kCells; ++i) {
             const bool lit = m_controller.isCellVisible(i);
             m_cellNumbers[i]->setProperty("lit", lit);
-            m_cellNumbers[i]->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 500;")
-                                                .arg(lit ? cssColor(accent) : HistoryStyle::alpha(ext.textColor, 0.4))
-                                                .arg(ScreenUtil::spPx(10)));
+            m_cellNumbers[i]->setStyleSheet(
+                QStringLiteral("color: %1; font-size: %2px; font-weight: 500;")
+                    .arg(lit ? cssColor(accent) : HistoryStyle::alpha(ext.textColor, 0.4))
+                    .arg(ScreenUtil::spPx(10)));
         }
         const auto& cells = figures[4];
         for (int side = 0; side < 2; ++side) {
@@ -347,12 +355,14 @@ void BattStatisticsMobileView::refresh()
                     .arg(ScreenUtil::spPx(10))
                     .arg(figure.second.toHtmlEscaped()));
         }
-        return;
     }
-    m_body->setCurrentIndex(0);
+    m_body->setCurrentIndex(tab == 2 ? 1 : 0);
+    if (tab == 2)
+        return;
     // Tabs 0 and 1 one row; tab 3 the two temperatures.
     const QList<int> rows = tab == 3 ? QList<int> { 2, 3 } : QList<int> { tab == 1 ? 1 : 0 };
-    const QStringList names = tab == 3 ? QStringList { tr_("temperature1"), tr_("temperature2") } : QStringList();
+    const QStringList names
+        = tab == 3 ? QStringList { tr_("temperature1"), tr_("temperature2") } : QStringList();
     for (int r = 0; r < 2; ++r) {
         const bool shown = r < rows.size();
         m_rowNames[r]->setVisible(shown);

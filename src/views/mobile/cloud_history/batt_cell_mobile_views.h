@@ -67,7 +67,10 @@ public:
     QString extremeText(bool max) const;
     QPushButton* settingsButton() const { return m_settings; }
     // The sheet of the cells, while it is open.
-    BattCellSheetMobileView* cellSheet() const { return m_sheet; }
+    BattCellSheetMobileView* cellSheet() const
+    {
+        return m_sheet && m_sheet->isOpen() ? m_sheet.data() : nullptr;
+    }
     BattCellSheetMobileView* showCellSheet();
 
     void refresh();

@@ -4,7 +4,8 @@
 
 MultimeterColorscreenCloudDataMobilePage::MultimeterColorscreenCloudDataMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : CloudHistoryMobilePage(std::make_unique<MultimeterColorscreenCloudDataController>(device), parent, services)
+    : CloudHistoryMobilePage(
+        std::make_unique<MultimeterColorscreenCloudDataController>(device), parent, services)
 {
     setObjectName(QStringLiteral("MultimeterColorscreenCloudDataMobilePage"));
 }

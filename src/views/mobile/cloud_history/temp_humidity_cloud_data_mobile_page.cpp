@@ -4,7 +4,9 @@
 
 TempHumidityCloudDataMobilePage::TempHumidityCloudDataMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : CloudHistoryMobilePage(std::make_unique<TempHumidityCloudDataController>(device, TempHumidityCloudDataController::Copy::Phone), parent, services)
+    : CloudHistoryMobilePage(std::make_unique<TempHumidityCloudDataController>(
+                                 device, TempHumidityCloudDataController::Copy::Phone),
+        parent, services)
 {
     setObjectName(QStringLiteral("TempHumidityCloudDataMobilePage"));
 }

@@ -4,7 +4,8 @@
 
 TwoChannelTemperatureCloudDataMobilePage::TwoChannelTemperatureCloudDataMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : CloudHistoryMobilePage(std::make_unique<TwoChannelTemperatureCloudDataController>(device), parent, services)
+    : CloudHistoryMobilePage(
+        std::make_unique<TwoChannelTemperatureCloudDataController>(device), parent, services)
 {
     setObjectName(QStringLiteral("TwoChannelTemperatureCloudDataMobilePage"));
 }
