@@ -220,6 +220,8 @@ QWidget* BattStatisticsMobileView::buildTable()
         }
         m_figures << figures;
     }
+    // The rows stand at the top; the rest of the cell block's height stays below.
+    grid->setRowStretch(3, 1);
     return table;
 }
 
@@ -237,6 +239,9 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
     left->addWidget(visible);
     m_settings = HistoryStyle::raisedButton(QString(), tr_("settings_short"), block, ScreenUtil::spPx(12));
     m_settings->setFixedHeight(ScreenUtil::hPx(28));
+    // The word takes the column's whole width.
+    m_settings->setStyleSheet(
+        m_settings->styleSheet() + QStringLiteral(" QPushButton { padding: 0px 2px; }"));
     connect(m_settings, &QPushButton::clicked, this, [this] { showCellSheet(); });
     left->addWidget(m_settings);
     auto* leftBox = new QWidget(block);
