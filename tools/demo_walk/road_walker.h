@@ -9,6 +9,7 @@
 #include <optional>
 
 class App;
+class CloudHistoryMobilePage;
 class QWidget;
 class MeasuringPanelBase;
 class MeasuringPanelView;
@@ -88,6 +89,9 @@ public:
     // The panel's Cloud Data: its phone history page queried (on the first,
     // full screen, saved and shared too), then back to the panel.
     bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare);
+    // A family's own part of its phone history: the gear picked and queried,
+    // the pack's cell tab and sheet.
+    bool useMobileHistoryExtras(CloudHistoryMobilePage* history);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full
