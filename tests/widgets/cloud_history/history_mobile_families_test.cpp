@@ -140,7 +140,8 @@ TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEa
     for (const QString& l : lines)
         if (l.contains(QStringLiteral("℃")))
             names << l.section(QStringLiteral(": "), 0, 0);
-    EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") })) << lines.join('|').toStdString();
+    EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") }))
+        << lines.join('|').toStdString();
 }
 
 // The gear drop-down stands in the phone's query card: a pick sends
@@ -187,7 +188,8 @@ TEST_F(HistoryMobileFamiliesTest, TheD9PageShowsTheMeasuredAndTheConvertedChart)
         tabs->button(tab)->click();
         EXPECT_EQ(w->shownSeries(), tab);
         EXPECT_EQ(w->chart()->pointCount(0), 30);
-        EXPECT_EQ(w->chart()->valueAxisTitleText(), tab == 0 ? QStringLiteral("电流mA") : QStringLiteral("转换值"));
+        EXPECT_EQ(
+            w->chart()->valueAxisTitleText(), tab == 0 ? QStringLiteral("电流mA") : QStringLiteral("转换值"));
     }
 }
 
