@@ -1,4 +1,4 @@
-// Histories queried on an open desktop page, from the service stand-in, until
+// Histories queried on an open desktop or phone page, from the service stand-in, until
 // the page has drawn them: the answer read, the table reset and painted, the
 // statistics, and the chart thinned and drawn. lag_max_ms is the longest the
 // window's event loop stood still meanwhile (the shared 5 ms probe), which is
@@ -6,7 +6,8 @@
 // - the E6 and the D8 with 1,000,000 readings, every 100th marked;
 // - hostile rows: a remark of 10 MB (E6, D8), 1,000 cells more per row than
 //   the columns name (A9);
-// - the D8's ordinary day of 1,440 readings with its 32 cells.
+// - the D8's ordinary day of 1,440 readings with its 32 cells;
+// - the phone's DC page: 1,000,000 readings, and a zoom or pan of 100,000.
 #include "bench_support.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/coro.h"
@@ -14,6 +15,7 @@
 #include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 
@@ -277,6 +279,55 @@ void BM_A9ThousandExtraCells(benchmark::State& state)
         state, QStringLiteral("A9A1000001"), a9Answer(rows, 1000), size_t(rows.count));
 }
 BENCHMARK(BM_A9ThousandExtraCells)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The phone's DC page at 375 x 812: a query of 1,000,000 readings (the
+// window's longest stall while it is read and drawn).
+void BM_DcPhoneHistoryOnThePage(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    queryOnPage<DCCollectCloudDataMobilePage>(state, QStringLiteral("D4A1000001"),
+        testsupport::HistoryEnv::largeDcAnswer(count, kEnd), size_t(count),
+        [](DCCollectCloudDataMobilePage& page) { page.resize(375, 812); });
+}
+BENCHMARK(BM_DcPhoneHistoryOnThePage)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// The phone's DC chart of 100,000 readings: one zoom step (in or out, as a
+// pinch makes it) and a pan, then the chart painted.
+void BM_DcPhoneZoomAndPan(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    testsupport::HistoryEnv env;
+    DCCollectCloudDataMobilePage page(testsupport::HistoryEnv::device(QStringLiteral("D4A1000001")));
+    page.resize(375, 812);
+    page.show();
+    CloudHistoryController& c = page.controller();
+    c.setStartTime(kEnd.addDays(-12));
+    c.setEndTime(kEnd);
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(count, kEnd),
+        .times = 1 });
+    testsupport::runTask(c.getCloudData(), std::chrono::minutes(10));
+    TimeSeriesChart* chart = page.waveformSection()->chart();
+    if (!testsupport::waitUntil([&] { return chart->pointCount(0) > 0; }, std::chrono::minutes(2)))
+        state.SkipWithError("the history did not reach the page");
+    page.setDisplayMode(0);
+    page.showFullscreen();
+    testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    int step = 0;
+    for (auto _ : state) {
+        // In to the deepest zoom and out again, panning along the way.
+        const bool in = step++ % 20 < 10;
+        chart->zoomBy(in ? 0.8 : 1.25, 0.5);
+        chart->panBy(in ? 0.002 : -0.002);
+        chart->repaint();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DcPhoneZoomAndPan)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_page_actions.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
 #include "widgets/cloud_history/history_statistics_card.h"
@@ -33,6 +34,8 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
     : QWidget(parent)
     , m_controller(std::move(controller))
+    , m_actions(std::make_unique<HistoryPageActions>(
+          *m_controller, this, [this](const QString& path) { showSaveSuccessDialog(path); }))
 {
     setObjectName(QStringLiteral("cloudHistoryDesktopPage"));
     setAutoFillBackground(true);
@@ -79,8 +82,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
 CloudHistoryDesktopPage::~CloudHistoryDesktopPage()
 {
     // The page's dialogs work on its controller: they go first.
-    for (const QPointer<QDialog>& d : m_dialogs)
-        delete d.data();
+    m_actions.reset();
     // Loads still under way end against a controller that is gone; nothing
     // of this page is touched afterwards.
     m_controller->disconnect(this);
@@ -161,76 +163,27 @@ void CloudHistoryDesktopPage::refreshDaily()
 
 HistoryQuickRangeDialog* CloudHistoryDesktopPage::showQuickDateTimeDialog()
 {
-    CloudHistoryController* c = m_controller.get();
-    QPointer<CloudHistoryController> guard(c);
-    HistoryRangeTarget target {
-        .now = [c] { return c->now(); },
-        .setRange =
-            [guard](const QDateTime& start, const QDateTime& end) {
-                if (!guard)
-                    return;
-                guard->setStartTime(start);
-                guard->setEndTime(end);
-            },
-        .lastRange = [c] { return c->getLastQueryTimeRange(); },
-    };
-    auto* dialog = new HistoryQuickRangeDialog(std::move(target), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialogs.append(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showQuickDateTimeDialog();
 }
 
 HistoryEmailDialog* CloudHistoryDesktopPage::showSendEmailDialog()
 {
-    auto* dialog = new HistoryEmailDialog(*m_controller, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialogs.append(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showSendEmailDialog();
 }
 
 HistoryDeleteDialog* CloudHistoryDesktopPage::showDeleteDialog()
 {
-    if (!HistoryDeleteModel::mayDelete(device()))
-        return nullptr;
-    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(*m_controller), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialogs.append(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showDeleteDialog();
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
 {
-    QPointer<CloudHistoryDesktopPage> self(this);
-    const HistoryExportResult result = co_await HistoryExportFlow::save(*m_controller);
-    if (self)
-        showExportResult(result);
+    return m_actions->saveToFile();
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::downloadFile()
 {
-    QPointer<CloudHistoryDesktopPage> self(this);
-    const HistoryExportResult result = co_await HistoryExportFlow::download(*m_controller);
-    if (self)
-        showExportResult(result);
-}
-
-void CloudHistoryDesktopPage::showExportResult(const HistoryExportResult& result)
-{
-    switch (result.outcome) {
-    case HistoryExportResult::Outcome::NoData:
-        ToastUtil::showInfo(result.toast);
-        return;
-    case HistoryExportResult::Outcome::Failed:
-        if (!result.toast.isEmpty())
-            ToastUtil::showError(result.toast);
-        return;
-    case HistoryExportResult::Outcome::Saved:
-        showSaveSuccessDialog(result.file.absoluteFilePath());
-        return;
-    }
+    return m_actions->downloadFile();
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()

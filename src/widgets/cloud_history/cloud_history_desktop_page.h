@@ -11,16 +11,15 @@
 #include <memory>
 
 class CloudHistoryController;
-struct HistoryExportResult;
 class HistoryDailyChart;
 class HistoryDeleteDialog;
 class HistoryEmailDialog;
 class HistoryListSection;
+class HistoryPageActions;
 class HistoryQueryCard;
 class HistoryQuickRangeDialog;
 class HistoryStatisticsCard;
 class HistoryWaveformSection;
-class QDialog;
 class QLabel;
 class QPushButton;
 
@@ -71,11 +70,11 @@ signals:
 private:
     QWidget* buildTopBar();
     void showSaveSuccessDialog(const QString& path);
-    void showExportResult(const HistoryExportResult& result);
     void refreshInfo();
     void refreshDaily();
 
     std::unique_ptr<CloudHistoryController> m_controller;
+    std::unique_ptr<HistoryPageActions> m_actions; // after the controller: goes first
     HistoryQueryCard* m_queryCard = nullptr;
     HistoryStatisticsCard* m_statistics = nullptr;
     HistoryWaveformSection* m_waveform = nullptr;
@@ -86,5 +85,4 @@ private:
     QLabel* m_term = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_period = nullptr;
-    QList<QPointer<QDialog>> m_dialogs;
 };

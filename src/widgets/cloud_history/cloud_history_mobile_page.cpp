@@ -1,8 +1,8 @@
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
-#include "controllers/cloud_history/history_delete_model.h"
 #include "controllers/cloud_history/history_export_flow.h"
+#include "controllers/language_controller.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
@@ -10,11 +10,9 @@
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
-#include "widgets/cloud_history/history_delete_dialog.h"
-#include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_page_actions.h"
 #include "widgets/cloud_history/history_query_card.h"
-#include "widgets/cloud_history/history_quick_range_dialog.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -88,6 +86,8 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
     : QWidget(parent)
     , m_controller(std::move(controller))
+    , m_actions(std::make_unique<HistoryPageActions>(
+          *m_controller, this, [this](const QString& path) { showSaveDialog(path); }))
 {
     setObjectName(QStringLiteral("cloudHistoryMobilePage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -158,8 +158,7 @@ CloudHistoryMobilePage::~CloudHistoryMobilePage()
 {
     // The page's dialogs work on its controller: they go first. The
     // orientation stays as it is (leaving in full screen keeps portrait).
-    for (const QPointer<QDialog>& d : m_dialogs)
-        delete d.data();
+    m_actions.reset();
     m_controller->disconnect(this);
 }
 
@@ -465,34 +464,12 @@ MobileFileSheet* CloudHistoryMobilePage::showFileList()
 
 QCoro::Task<void> CloudHistoryMobilePage::saveToFile()
 {
-    QPointer<CloudHistoryMobilePage> self(this);
-    const HistoryExportResult result = co_await HistoryExportFlow::save(*m_controller);
-    if (self)
-        showExportResult(result);
+    return m_actions->saveToFile();
 }
 
 QCoro::Task<void> CloudHistoryMobilePage::downloadFile()
 {
-    QPointer<CloudHistoryMobilePage> self(this);
-    const HistoryExportResult result = co_await HistoryExportFlow::download(*m_controller);
-    if (self)
-        showExportResult(result);
-}
-
-void CloudHistoryMobilePage::showExportResult(const HistoryExportResult& result)
-{
-    switch (result.outcome) {
-    case HistoryExportResult::Outcome::NoData:
-        ToastUtil::showInfo(result.toast);
-        return;
-    case HistoryExportResult::Outcome::Failed:
-        if (!result.toast.isEmpty())
-            ToastUtil::showError(result.toast);
-        return;
-    case HistoryExportResult::Outcome::Saved:
-        showSaveDialog(result.file.absoluteFilePath());
-        return;
-    }
+    return m_actions->downloadFile();
 }
 
 void CloudHistoryMobilePage::showSaveDialog(const QString& path)
@@ -500,7 +477,7 @@ void CloudHistoryMobilePage::showSaveDialog(const QString& path)
     // Its share button hands the file to the share sheet.
     auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    keep(dialog);
+    m_actions->keep(dialog);
     m_saveDialog = dialog;
     dialog->open();
     emit fileSaved(path);
@@ -511,50 +488,17 @@ MobileSaveDialog* CloudHistoryMobilePage::saveDialog() const
     return static_cast<MobileSaveDialog*>(m_saveDialog.data());
 }
 
-void CloudHistoryMobilePage::keep(QDialog* dialog)
-{
-    m_dialogs.removeAll(nullptr);
-    m_dialogs.append(dialog);
-}
-
 HistoryQuickRangeDialog* CloudHistoryMobilePage::showQuickDateTimeDialog()
 {
-    CloudHistoryController* c = m_controller.get();
-    QPointer<CloudHistoryController> guard(c);
-    HistoryRangeTarget target {
-        .now = [c] { return c->now(); },
-        .setRange =
-            [guard](const QDateTime& start, const QDateTime& end) {
-                if (!guard)
-                    return;
-                guard->setStartTime(start);
-                guard->setEndTime(end);
-            },
-        .lastRange = [c] { return c->getLastQueryTimeRange(); },
-    };
-    auto* dialog = new HistoryQuickRangeDialog(std::move(target), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    keep(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showQuickDateTimeDialog();
 }
 
 HistoryEmailDialog* CloudHistoryMobilePage::showSendEmailDialog()
 {
-    auto* dialog = new HistoryEmailDialog(*m_controller, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    keep(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showSendEmailDialog();
 }
 
 HistoryDeleteDialog* CloudHistoryMobilePage::showDeleteDialog()
 {
-    if (!HistoryDeleteModel::mayDelete(device()))
-        return nullptr;
-    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(*m_controller), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    keep(dialog);
-    dialog->open();
-    return dialog;
+    return m_actions->showDeleteDialog();
 }

@@ -12,11 +12,11 @@
 #include <memory>
 
 class CloudHistoryController;
-struct HistoryExportResult;
 class HistoryDailyChart;
 class HistoryDeleteDialog;
 class HistoryEmailDialog;
 class HistoryListSection;
+class HistoryPageActions;
 class HistoryQueryCard;
 class HistoryQuickRangeDialog;
 class HistoryStatisticsCard;
@@ -126,10 +126,9 @@ private:
     void refreshInfo();
     void refreshDaily();
     void showSaveDialog(const QString& path);
-    void showExportResult(const HistoryExportResult& result);
-    void keep(QDialog* dialog);
 
     std::unique_ptr<CloudHistoryController> m_controller;
+    std::unique_ptr<HistoryPageActions> m_actions; // after the controller: goes first
     QStackedLayout* m_modes = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_fullBody = nullptr;
@@ -153,7 +152,6 @@ private:
     QButtonGroup* m_toggles[2] = { nullptr, nullptr }; // the normal bar's, the full-screen bar's
     QList<QAbstractButton*> m_controls[2];
     MobileFileSheet* m_files = nullptr;
-    QList<QPointer<QDialog>> m_dialogs;
     QPointer<QDialog> m_saveDialog;
     int m_mode = 0;
     bool m_fullscreen = false;

@@ -2,7 +2,6 @@
 
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
-#include "widgets/panel/mobile_header_look.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -244,9 +243,8 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     restyle();
     m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, this);
-    setWidget(m_canvas);
-    // The strip's own colour shows through (setWidget fills a widget's background).
     m_canvas->setAutoFillBackground(false);
+    setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
     m_canvas->installEventFilter(this);
     viewport()->installEventFilter(this);
@@ -274,13 +272,12 @@ void HistoryDailyChart::setPhoneForm(int height, int labelLift)
     m_phoneHeight = height;
     m_phoneLift = std::max(labelLift, 0);
     restyle();
-    // The days in white at half strength, as far as that reads on the strip
-    // over the lighter end of the page gradient.
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    QColor strip = ext.accentColor;
-    strip.setAlphaF(0.2f);
-    m_phoneDays
-        = readableOn(QColor(255, 255, 255, 128), composite(strip, MobileHeaderLook::gradientTop(ext)));
+    // On the page gradient the strip's own colour shows through the canvas
+    // (a scroll area's widget fills its background).
+    m_canvas->setAutoFillBackground(false);
+    // The days in white: at the half strength of a plain strip they would
+    // not read on the page gradient under it.
+    m_phoneDays = QColor(Qt::white);
     setViewportMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     setStats({});
 }
