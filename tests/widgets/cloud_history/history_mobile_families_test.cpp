@@ -268,6 +268,7 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     EXPECT_GE(shown.elapsed(), BattCollectCloudDataController::kSwitchPauseMs - 20);
     EXPECT_FALSE(stats->extremeText(true).isEmpty());
     EXPECT_EQ(page->cellChart()->drawnCells().size(), BattCollectCloudDataController::kCells);
+    EXPECT_TRUE(page->cellChart()->chart()->hasTouchForm());
 
     page->showFullscreen();
     EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());

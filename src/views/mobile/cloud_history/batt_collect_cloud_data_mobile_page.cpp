@@ -23,6 +23,8 @@ BattCollectCloudDataMobilePage::BattCollectCloudDataMobilePage(
     m_statistics = new BattStatisticsMobileView(c, this);
     replaceStatistics(m_statistics);
     m_cellChart = new HistoryCellChart(c, viewArea());
+    // A pinch zooms the cells as it does the waveform.
+    m_cellChart->chart()->setTouchForm(true);
     viewArea()->addWidget(m_cellChart);
 
     // The card over the whole page while a tab switch pauses.
