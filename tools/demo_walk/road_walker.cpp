@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_records/cloud_can_data_controller.h"
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
@@ -36,6 +37,8 @@
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/ble_tool/ble_tool_parts.h"
+#include "views/mobile/cloud_history/batt_cell_mobile_views.h"
+#include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
 #include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
@@ -100,6 +103,8 @@
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -410,6 +415,11 @@ bool RoadWalker::walkMobileFamilyPanels()
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
+        if ((pageClass == QLatin1String("TempHumidityPanelMobilePage")
+                || pageClass == QLatin1String("BattCollectPanelMobilePage")
+                || pageClass == QLatin1String("D9TransmitterPanelMobilePage"))
+            && !queryMobileHistory(page, false))
+            return false;
         if (pageClass == QLatin1String("BattCollectPanelMobilePage") && !useEveryBattControl(page))
             return false;
         if (!mobileBackHome())
@@ -719,6 +729,8 @@ bool RoadWalker::walkMobileMultimeters()
                 return fail(QStringLiteral("+0.1V sent no output from the H5"));
         }
     }
+    if (!queryMobileHistory(h5, false))
+        return false;
     if (!mobileBackHome())
         return false;
     m_mobilePanels << m_deviceId;
@@ -832,6 +844,37 @@ bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
     return true;
 }
 
+bool RoadWalker::useMobileHistoryExtras(CloudHistoryMobilePage* history)
+{
+    CloudHistoryController& c = history->controller();
+    if (QComboBox* gear = history->queryCard()->optionBox()) {
+        // A gear picked and queried: the result names its function.
+        gear->setCurrentIndex(7);
+        emit gear->activated(7);
+        const qint64 version = c.dataVersion();
+        click(history->queryCard()->button(QStringLiteral("query_data")));
+        if (!waitFor([&] { return c.dataVersion() != version; },
+                QStringLiteral("the gear's query of %1 brought no answer").arg(m_deviceId)))
+            return false;
+        shot(QStringLiteral("history-gear-") + m_deviceId);
+    }
+    auto* pack = qobject_cast<BattCollectCloudDataMobilePage*>(history);
+    if (!pack)
+        return true;
+    click(pack->battStatistics()->tab(2));
+    if (!waitFor([&] { return c.selectedChannel() == 2 && !pack->battController().isSwitchingChannel(); },
+            QStringLiteral("the pack's cell tab did not open")))
+        return false;
+    BattCellSheetMobileView* sheet = pack->battStatistics()->showCellSheet();
+    shot(QStringLiteral("history-cell-sheet"));
+    click(sheet->cellBox(0));
+    click(sheet->button(QStringLiteral("confirm_ok")));
+    if (pack->battController().isCellVisible(0))
+        return fail(QStringLiteral("the cell sheet's OK left cell 01 shown"));
+    shot(QStringLiteral("history-cell-chart"));
+    return true;
+}
+
 bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
 {
     QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
@@ -854,6 +897,8 @@ bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
             QStringLiteral("the history query of %1 brought no readings").arg(m_deviceId)))
         return false;
     shot(QStringLiteral("history-") + m_deviceId);
+    if (!useMobileHistoryExtras(history))
+        return false;
     if (saveAndShare) {
         click(history->control(QStringLiteral("fullscreen")));
         if (!history->isFullscreen())
@@ -1000,7 +1045,8 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
     if (!waitFor(
             [&] { return view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not come back")))
         return false;
-    if (!press("cloud_data") || !press("clear_local_data"))
+    // Its Cloud Data opens the phone history, walked after these controls.
+    if (!press("clear_local_data"))
         return false;
     return waitFor(
         [&] { return core.measurements().size() <= 1; }, QStringLiteral("the E6's data was not cleared"));
@@ -1321,7 +1367,8 @@ bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
             QStringLiteral("back from the D8 alarm limits did not return to the panel")))
         return false;
     const size_t buffered = page->core()->measurements().size();
-    if (!press("cloud_data") || !press("clear_local_data")
+    // Its Cloud Data opens the phone history, walked before these controls.
+    if (!press("clear_local_data")
         || !waitFor([&] { return page->core()->measurements().size() < buffered; },
             QStringLiteral("the D8 data was not cleared")))
         return false;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class App;
+class CloudHistoryMobilePage;
 class QWidget;
 class MeasuringPanelBase;
 class MeasuringPanelView;
@@ -97,6 +98,9 @@ public:
     // The DC panel's Device Alerts: a voltage limit typed on the phone's
     // limit page and saved, the page closing back to the panel.
     bool setMobileDcLimits(MobilePanelPage* page);
+    // A family's own part of its phone history: the gear picked and queried,
+    // the pack's cell tab and sheet.
+    bool useMobileHistoryExtras(CloudHistoryMobilePage* history);
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit
     // page, the file sheet, the save dialog, chart and list, to top, full

@@ -7,20 +7,26 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "views/mobile/cloud_history/batt_cell_mobile_views.h"
+#include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_save_dialog.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +55,40 @@ bool fillMobileHistory(CloudHistoryMobilePage& page)
     return filled;
 }
 
+// What a family shows beyond the template's shots: the gear list, the
+// second chart of a toggle, the pack's cell tab and cell sheet.
+template <class Shot> void captureMobileHistoryExtras(CloudHistoryMobilePage& page, Shot& shot)
+{
+    QScrollArea* scroll = page.pageScroll();
+    if (QComboBox* gear = page.queryCard()->optionBox()) {
+        scroll->ensureWidgetVisible(gear, 0, 0);
+        gear->showPopup();
+        shot(QStringLiteral("gear_list"));
+        gear->hidePopup();
+    }
+    if (auto* batt = qobject_cast<BattCollectCloudDataMobilePage*>(&page)) {
+        BattCollectCloudDataController& c = batt->battController();
+        c.switchTab(2);
+        waitUntil([&] { return !c.isSwitchingChannel(); }, 3s);
+        scroll->ensureWidgetVisible(batt->battStatistics(), 0, 0);
+        shot(QStringLiteral("cell_tab"));
+        scroll->ensureWidgetVisible(page.fourthRow(), 0, 0);
+        shot(QStringLiteral("cell_chart"));
+        batt->battStatistics()->showCellSheet();
+        shot(QStringLiteral("cell_sheet"));
+        batt->battStatistics()->cellSheet()->close();
+        c.switchTab(0);
+        waitUntil([&] { return !c.isSwitchingChannel(); }, 3s);
+    } else if (QButtonGroup* toggle = page.waveformSection()->channelToggle();
+               toggle && toggle->buttons().size() == 2 && !page.controller().family().hasEnergyTab()) {
+        scroll->ensureWidgetVisible(page.fourthRow(), 0, 0);
+        toggle->button(1)->click();
+        shot(QStringLiteral("second_chart"));
+        toggle->button(0)->click();
+    }
+    scroll->verticalScrollBar()->setValue(0);
+}
+
 }
 
 void ShotPlan::captureMobileHistories(const QString& theme)
@@ -60,6 +100,12 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         { "A6A1000001", "single_phase_ac" },
         { "A8A1000001", "three_phase_ac" },
         { "A9A1000001", "three_phase_ac_a9" },
+        { "E6A1000001", "temperature_humidity" },
+        { "E5A1000001", "temperature_two_channel" },
+        { "H5A1000001", "multimeter_colour_screen" },
+        { "H4A1000001", "multimeter_no_lcd" },
+        { "D8B1000001", "battery_pack" },
+        { "D9A1000001", "transmitter" },
     };
     for (const auto& [id, family] : devices) {
         const QString name = QStringLiteral("mobile_cloud_history_") + QString::fromLatin1(family);
@@ -101,6 +147,7 @@ void ShotPlan::captureMobileHistories(const QString& theme)
             page->controller().switchChannel(0);
         }
         bar->setValue(0);
+        captureMobileHistoryExtras(*page, shot);
 
         page->showFullscreen();
         shot(QStringLiteral("fullscreen"));

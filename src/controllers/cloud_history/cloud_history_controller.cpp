@@ -436,7 +436,15 @@ ThreePhaseACA9CloudDataController::ThreePhaseACA9CloudDataController(DeviceModel
 }
 
 TempHumidityCloudDataController::TempHumidityCloudDataController(DeviceModel device, QObject* parent)
-    : CloudHistoryController(tempHumidityHistoryFamily(), std::move(device), parent)
+    : TempHumidityCloudDataController(std::move(device), Copy::Desktop, parent)
+{
+}
+
+TempHumidityCloudDataController::TempHumidityCloudDataController(
+    DeviceModel device, Copy copy, QObject* parent)
+    : CloudHistoryController(
+        copy == Copy::Phone ? tempHumidityPhoneHistoryFamily() : tempHumidityHistoryFamily(),
+        std::move(device), parent)
 {
 }
 

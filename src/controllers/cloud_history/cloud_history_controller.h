@@ -329,7 +329,11 @@ class TempHumidityCloudDataController : public CloudHistoryController
 {
     Q_OBJECT
 public:
+    // The desktop's copy plots and counts each reading at one decimal, the
+    // phone's as it came.
+    enum class Copy { Desktop, Phone };
     explicit TempHumidityCloudDataController(DeviceModel device, QObject* parent = nullptr);
+    TempHumidityCloudDataController(DeviceModel device, Copy copy, QObject* parent = nullptr);
 };
 
 class TwoChannelTemperatureCloudDataController : public CloudHistoryController

@@ -192,6 +192,7 @@ HistoryFamily makeFamily()
     f.tableMinimumWidth = 2871;
     f.tableStripes = { 0.10, 0.20 };
     f.csvColumns = csvColumns();
+    f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     return f;
 }
 

@@ -203,6 +203,8 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.tableMinimumWidth = colourScreen ? 800 : 750;
 
     f.csvColumns = meterCsvColumns(colourScreen);
+    f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
+    f.mobile.dailyLabelLift = 15;
     return f;
 }
 

@@ -145,6 +145,7 @@ HistoryFamily makeTempHumidity()
     // 5026 is the empty range of that endpoint for every family.
     f.email.emptyRangeKey = QStringLiteral("no_data_in_time_range");
     f.email.exportFailedKey = QStringLiteral("email_send_failed");
+    f.mobile.dailyLabelLift = 15;
     return f;
 }
 
@@ -174,6 +175,8 @@ HistoryFamily makeTwoChannelTemperature()
     f.tableColumns = tableColumns("temperature1_c", "temperature2_c", "℃");
     f.tableMinimumWidth = 800;
     f.csvColumns = csvColumns("temperature_1", "temperature_2", "(℃)", "is_marked", "mark_content");
+    f.mobile.fourthRowHeight = 400;
+    f.mobile.dailyLabelLift = 15;
     return f;
 }
 
@@ -182,6 +185,18 @@ HistoryFamily makeTwoChannelTemperature()
 const HistoryFamily& tempHumidityHistoryFamily()
 {
     static const HistoryFamily f = temperature_history::makeTempHumidity();
+    return f;
+}
+
+const HistoryFamily& tempHumidityPhoneHistoryFamily()
+{
+    static const HistoryFamily f = [] {
+        HistoryFamily phone = temperature_history::makeTempHumidity();
+        phone.name = QStringLiteral("temp_humidity_phone");
+        for (HistoryValueColumn& c : phone.values)
+            c.pointDecimals.reset();
+        return phone;
+    }();
     return f;
 }
 

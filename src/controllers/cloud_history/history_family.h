@@ -408,6 +408,9 @@ const HistoryFamily& threePhaseHistoryFamily(bool a9);
 // The temperature collectors: the E6 temperature/humidity one and the E5 of
 // two temperature channels.
 const HistoryFamily& tempHumidityHistoryFamily();
+// The E6 family of the phone: its points and statistics take the readings as
+// they came, not at one decimal.
+const HistoryFamily& tempHumidityPhoneHistoryFamily();
 const HistoryFamily& twoChannelTemperatureHistoryFamily();
 // The battery-pack collector (D8): pack voltage, current, two temperatures
 // and 32 cells.

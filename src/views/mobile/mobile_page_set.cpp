@@ -1,12 +1,18 @@
 #include "views/mobile/mobile_page_set.h"
 
 #include "models/device_model.h"
+#include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
@@ -96,6 +102,16 @@ void addHistories(PageSet& s)
         devicePage<ThreePhaseACCollectCloudDataMobilePage>("ThreePhaseACCollectCloudDataMobilePage"));
     add("three_phase_ac_a9",
         devicePage<ThreePhaseACA9CloudDataMobilePage>("ThreePhaseACA9CloudDataMobilePage"));
+    add("temperature_humidity",
+        devicePage<TempHumidityCloudDataMobilePage>("TempHumidityCloudDataMobilePage"));
+    add("temperature_two_channel",
+        devicePage<TwoChannelTemperatureCloudDataMobilePage>("TwoChannelTemperatureCloudDataMobilePage"));
+    add("multimeter_colour_screen",
+        devicePage<MultimeterColorscreenCloudDataMobilePage>("MultimeterColorscreenCloudDataMobilePage"));
+    add("multimeter_no_lcd",
+        devicePage<MultimeterNolcdCloudDataMobilePage>("MultimeterNolcdCloudDataMobilePage"));
+    add("battery_pack", devicePage<BattCollectCloudDataMobilePage>("BattCollectCloudDataMobilePage"));
+    add("transmitter", devicePage<D9CloudDataMobilePage>("D9CloudDataMobilePage"));
 }
 
 // The phone's limit pages by family; E5 and E6 have none here (their

@@ -355,8 +355,33 @@ void CloudHistoryMobilePage::placeView()
     // The area goes under the bar of the mode shown and takes what is left.
     QVBoxLayout* host = m_fullscreen ? m_fullHost : m_rowHost;
     host->addWidget(m_view, 1);
-    m_view->setCurrentIndex(m_mode);
+    showChosenView();
     m_modes->setCurrentIndex(m_fullscreen ? 1 : 0);
+}
+
+QWidget* CloudHistoryMobilePage::chartView() const
+{
+    return m_waveform;
+}
+
+void CloudHistoryMobilePage::showChosenView()
+{
+    m_view->setCurrentWidget(m_mode == 0 ? chartView() : m_list);
+}
+
+void CloudHistoryMobilePage::replaceStatistics(QWidget* view)
+{
+    QWidget* rows = m_statistics->parentWidget();
+    for (QBoxLayout* box : rows->findChildren<QBoxLayout*>()) {
+        const int at = box->indexOf(m_statistics);
+        if (at < 0)
+            continue;
+        box->insertWidget(at, view);
+        box->removeWidget(m_statistics);
+        m_statistics->hide();
+        view->setSizePolicy(view->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+        return;
+    }
 }
 
 QAbstractButton* CloudHistoryMobilePage::control(const QString& key, bool fullscreenBar) const
@@ -370,7 +395,7 @@ QAbstractButton* CloudHistoryMobilePage::control(const QString& key, bool fullsc
 void CloudHistoryMobilePage::setDisplayMode(int index)
 {
     m_mode = index == 0 ? 0 : 1;
-    m_view->setCurrentIndex(m_mode);
+    showChosenView();
     syncToggles();
 }
 
@@ -400,6 +425,12 @@ void CloudHistoryMobilePage::exitFullscreen()
 void CloudHistoryMobilePage::scrollToTop()
 {
     if (m_mode == 0) {
+        if (chartView() != m_waveform) {
+            for (TimeSeriesChart* chart : chartView()->findChildren<TimeSeriesChart*>())
+                chart->resetZoom();
+            emit chartRenewed();
+            return;
+        }
         if (TimeSeriesChart* chart = m_waveform->chart())
             chart->resetZoom();
         m_waveform->refresh(true);

@@ -99,6 +99,15 @@ public:
     HistoryEmailDialog* showSendEmailDialog();
     HistoryDeleteDialog* showDeleteDialog();
 
+protected:
+    // What the chart segment shows now (the waveform section; a family may
+    // show a chart of its own there, added to viewArea()).
+    virtual QWidget* chartView() const;
+    // Shows the view of the chosen segment again, after chartView() changed.
+    void showChosenView();
+    // The third row: the family's own statistics view instead of the card.
+    void replaceStatistics(QWidget* view);
+
 signals:
     // A file was written and its dialog (saveDialog()) shown.
     void fileSaved(const QString& path);

@@ -107,6 +107,12 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 10 },
         { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 10 },
         { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 10 },
+        { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15 },
+        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15 },
+        { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15 },
+        { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15 },
+        { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10 },
+        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10 },
     };
     for (const auto& c : cases) {
         const QString id = QString::fromLatin1(c.id);
@@ -126,8 +132,9 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(c.height));
         EXPECT_EQ(page->dailyChart()->phoneLabelLift(), c.lift);
     }
-    // The families of the second set have no phone history page yet.
-    EXPECT_FALSE(MobilePageSet::pages().resolve(PageKind::History, QStringLiteral("E6")));
+    // Every family with a desktop history has its phone page too.
+    for (const char* code : { "E6", "E5", "H5", "H4", "D8", "D9" })
+        EXPECT_TRUE(MobilePageSet::pages().resolve(PageKind::History, QString::fromLatin1(code))) << code;
 }
 
 TEST_F(CloudHistoryMobilePageTest, OpensOnTheChartAtTheTopAndFillsTheDeviceInformation)
@@ -316,7 +323,7 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
 
 TEST_F(CloudHistoryMobilePageTest, ThePanelsCloudDataOpensTheFamilysPageAndItsBackReturns)
 {
-    for (const char* code : { "D4", "D3", "D7", "A6", "A9" }) {
+    for (const char* code : { "D4", "D3", "D7", "A6", "A9", "E6", "E5", "H5", "H4", "D8", "D9" }) {
         SCOPED_TRACE(code);
         const QString id = QString::fromLatin1(code) + QStringLiteral("A1000001");
         const PageFactory* panelPage

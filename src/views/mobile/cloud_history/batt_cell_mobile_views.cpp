@@ -1,0 +1,384 @@
+#include "views/mobile/cloud_history/batt_cell_mobile_views.h"
+
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "platform/screen_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kCells = BattCollectCloudDataController::kCells;
+
+QPushButton* textButton(const QString& key, QColor color, QWidget* parent, bool bold = false)
+{
+    auto* b = new QPushButton(tr_(key), parent);
+    b->setProperty("buttonKey", key);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                    " font-size: %2px; font-weight: %3; padding: 6px 10px; }")
+                         .arg(cssColor(color))
+                         .arg(ScreenUtil::spPx(15))
+                         .arg(bold ? 600 : 400));
+    return b;
+}
+
+}
+
+BattCellSheetMobileView::BattCellSheetMobileView(BattCollectCloudDataController& controller, QWidget* host)
+    : QFrame(nullptr)
+    , m_controller(controller)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("battCellSheet"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor accent = readableOn(ext.accentColor, AppTheme::current().scaffoldBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(
+        ScreenUtil::wPx(16), ScreenUtil::hPx(12), ScreenUtil::wPx(16), ScreenUtil::hPx(8));
+    column->addWidget(HistoryStyle::label(tr_("set_series_number"), ScreenUtil::spPx(18), this, true));
+    auto* quick = new QHBoxLayout();
+    QPushButton* all = textButton(QStringLiteral("select_all"), accent, this);
+    QPushButton* none = textButton(QStringLiteral("clear_all"), ext.textColor, this);
+    quick->addWidget(all);
+    quick->addWidget(none);
+    quick->addStretch(1);
+    column->addLayout(quick);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* grid = new QWidget(scroll);
+    auto* cells = new QGridLayout(grid);
+    cells->setSpacing(4);
+    // The working copy is the boxes themselves: the controller hears of it
+    // only on "confirm_ok".
+    for (int i = 0; i < kCells; ++i) {
+        auto* box = new QCheckBox(historyCellNumber(i), grid);
+        box->setChecked(controller.isCellVisible(i));
+        box->setStyleSheet(
+            QStringLiteral("QCheckBox { font-size: %1px; padding: 4px; }").arg(ScreenUtil::spPx(15)));
+        box->setMinimumHeight(ScreenUtil::hPx(36));
+        cells->addWidget(box, i / 4, i % 4);
+        m_boxes << box;
+    }
+    scroll->setWidget(grid);
+    scroll->setMinimumHeight(ScreenUtil::hPx(320));
+    column->addWidget(scroll, 1);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
+    QPushButton* cancel = textButton(QStringLiteral("cancel"), ext.textColor, this);
+    QPushButton* ok = textButton(QStringLiteral("confirm_ok"), accent, this, true);
+    bottom->addWidget(cancel);
+    bottom->addWidget(ok);
+    column->addLayout(bottom);
+    m_buttons = { all, none, cancel, ok };
+
+    connect(all, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : m_boxes)
+            b->setChecked(true);
+    });
+    connect(none, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : m_boxes)
+            b->setChecked(false);
+    });
+    connect(cancel, &QPushButton::clicked, this, &BattCellSheetMobileView::close);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        QList<bool> flags;
+        for (QCheckBox* b : m_boxes)
+            flags << b->isChecked();
+        m_controller.setVisibleCells(flags);
+        close();
+    });
+}
+
+QPushButton* BattCellSheetMobileView::button(const QString& key) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->property("buttonKey").toString() == key)
+            return b;
+    return nullptr;
+}
+
+void BattCellSheetMobileView::open()
+{
+    if (m_sheet || !m_host)
+        return;
+    m_sheet = new BottomSheet(m_host, this);
+    connect(m_sheet, &BottomSheet::closed, this, &BattCellSheetMobileView::closed);
+    m_sheet->open();
+}
+
+void BattCellSheetMobileView::close()
+{
+    if (m_sheet)
+        m_sheet->close();
+}
+
+bool BattCellSheetMobileView::isOpen() const
+{
+    return m_sheet && m_sheet->isOpen();
+}
+
+BattStatisticsMobileView::BattStatisticsMobileView(
+    BattCollectCloudDataController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("battStatisticsMobile"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#battStatisticsMobile { background: %1; border-radius: 8px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(
+        ScreenUtil::wPx(8), ScreenUtil::hPx(8), ScreenUtil::wPx(8), ScreenUtil::hPx(8));
+    column->setSpacing(ScreenUtil::hPx(8));
+
+    m_count = HistoryStyle::label(QString(), ScreenUtil::spPx(12), this);
+    column->addWidget(m_count);
+    auto* tabs = new QHBoxLayout();
+    tabs->setSpacing(ScreenUtil::wPx(4));
+    m_tabs = new QButtonGroup(this);
+    const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    int i = 0;
+    for (const char* key : { "total_voltage_label", "current_label", "cell_label", "temperature_label" }) {
+        auto* b = new QPushButton(tr_(key), this);
+        b->setCheckable(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
+                           " border-radius: 6px; font-size: %3px; padding: 4px 2px; }"
+                           " QPushButton:checked { color: white; background: %4; }")
+                .arg(cssColor(ext.textColor), HistoryStyle::alpha(accent, 0.5))
+                .arg(ScreenUtil::spPx(12))
+                .arg(cssColor(readableOn(ext.accentColor, Qt::white))));
+        m_tabs->addButton(b, i++);
+        tabs->addWidget(b, 1);
+    }
+    column->addLayout(tabs);
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(buildTable());
+    m_body->addWidget(buildCellBlock());
+    column->addWidget(m_body);
+
+    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int tab) {
+        if (tab != m_controller.selectedChannel())
+            m_controller.switchTab(tab);
+    });
+    connect(&m_controller, &CloudHistoryController::updated, this, &BattStatisticsMobileView::refresh);
+    connect(&m_controller, &CloudHistoryController::selectedChannelChanged, this,
+        &BattStatisticsMobileView::refresh);
+    connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
+        &BattStatisticsMobileView::refresh);
+    refresh();
+}
+
+QWidget* BattStatisticsMobileView::buildTable()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* table = new QWidget(this);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(ScreenUtil::wPx(4));
+    grid->setColumnStretch(0, 35);
+    int col = 1;
+    for (const char* key : { "min_value", "max_value", "avg_value" }) {
+        QLabel* head = HistoryStyle::label(tr_(key), ScreenUtil::spPx(12), table, true);
+        head->setAlignment(Qt::AlignCenter);
+        grid->addWidget(head, 0, col);
+        grid->setColumnStretch(col++, 100);
+    }
+    const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    for (int row = 0; row < 2; ++row) {
+        QLabel* name = HistoryStyle::label(QString(), ScreenUtil::spPx(11), table);
+        name->setWordWrap(true);
+        grid->addWidget(name, row + 1, 0);
+        m_rowNames << name;
+        QList<QLabel*> figures;
+        for (int c = 0; c < 3; ++c) {
+            QLabel* f = HistoryStyle::label(QString(), ScreenUtil::spPx(12), table, true, accent);
+            f->setAlignment(Qt::AlignCenter);
+            f->setWordWrap(true);
+            f->setTextFormat(Qt::RichText);
+            grid->addWidget(f, row + 1, c + 1);
+            figures << f;
+        }
+        m_figures << figures;
+    }
+    // The rows stand at the top; the rest of the cell block's height stays below.
+    grid->setRowStretch(3, 1);
+    return table;
+}
+
+QWidget* BattStatisticsMobileView::buildCellBlock()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ScreenUtil::hPx(6));
+    auto* top = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    QLabel* visible = HistoryStyle::label(tr_("visible_series_colon"), ScreenUtil::spPx(11), block);
+    visible->setWordWrap(true);
+    left->addWidget(visible);
+    m_settings = HistoryStyle::raisedButton(QString(), tr_("settings_short"), block, ScreenUtil::spPx(12));
+    m_settings->setFixedHeight(ScreenUtil::hPx(28));
+    // The word takes the column's whole width.
+    m_settings->setStyleSheet(
+        m_settings->styleSheet() + QStringLiteral(" QPushButton { padding: 0px 2px; }"));
+    connect(m_settings, &QPushButton::clicked, this, [this] { showCellSheet(); });
+    left->addWidget(m_settings);
+    auto* leftBox = new QWidget(block);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(ScreenUtil::wPx(70));
+    top->addWidget(leftBox);
+    auto* numbers = new QGridLayout();
+    numbers->setHorizontalSpacing(0);
+    numbers->setVerticalSpacing(ScreenUtil::hPx(6));
+    for (int i = 0; i < kCells; ++i) {
+        QLabel* n = HistoryStyle::label(historyCellNumber(i), ScreenUtil::spPx(10), block, true);
+        n->setAlignment(Qt::AlignCenter);
+        numbers->addWidget(n, i / 16, i % 16);
+        m_cellNumbers << n;
+    }
+    top->addLayout(numbers, 1);
+    column->addLayout(top);
+
+    auto* strip = new QHBoxLayout();
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1) {
+            auto* line = new QFrame(block);
+            line->setFixedWidth(1);
+            line->setStyleSheet(
+                QStringLiteral("background: %1;").arg(HistoryStyle::alpha(ext.textColor, 0.35)));
+            strip->addWidget(line);
+        }
+        m_extremes[side] = HistoryStyle::label(QString(), ScreenUtil::spPx(12), block);
+        m_extremes[side]->setAlignment(Qt::AlignCenter);
+        m_extremes[side]->setTextFormat(Qt::RichText);
+        m_extremes[side]->setWordWrap(true);
+        strip->addWidget(m_extremes[side], 1);
+    }
+    column->addLayout(strip);
+    return block;
+}
+
+QAbstractButton* BattStatisticsMobileView::tab(int index) const
+{
+    return m_tabs->button(index);
+}
+
+QString BattStatisticsMobileView::countText() const
+{
+    return m_count->text();
+}
+
+QString BattStatisticsMobileView::figureText(int row, int column) const
+{
+    const QLabel* f = m_figures.value(row).value(column);
+    return f ? f->property("plain").toString() : QString();
+}
+
+bool BattStatisticsMobileView::cellNumberLit(int cell) const
+{
+    return m_cellNumbers.value(cell) && m_cellNumbers[cell]->property("lit").toBool();
+}
+
+QString BattStatisticsMobileView::extremeText(bool max) const
+{
+    return m_extremes[max ? 1 : 0]->property("plain").toString();
+}
+
+BattCellSheetMobileView* BattStatisticsMobileView::showCellSheet()
+{
+    if (BattCellSheetMobileView* open = cellSheet())
+        return open;
+    // Each opening starts from the controller's choice as it stands.
+    m_sheet = new BattCellSheetMobileView(m_controller, window());
+    connect(m_sheet, &BattCellSheetMobileView::closed, m_sheet, &QObject::deleteLater);
+    m_sheet->open();
+    return m_sheet;
+}
+
+void BattStatisticsMobileView::refresh()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const int tab = m_controller.selectedChannel();
+    if (QAbstractButton* b = m_tabs->button(tab))
+        b->setChecked(true);
+    const auto figures = m_controller.statisticsFigures();
+    const QString timeColour = HistoryStyle::alpha(ext.textColor, 0.7);
+    const auto show = [&timeColour](QLabel* label, const std::pair<QString, QString>& figure, bool withTime) {
+        label->setProperty(
+            "plain", withTime ? figure.first + QLatin1Char('|') + figure.second : figure.first);
+        QString html = figure.first.toHtmlEscaped();
+        if (withTime)
+            html += QStringLiteral("<br><span style=\"font-size:%1px; font-weight:400; color:%2\">%3</span>")
+                        .arg(ScreenUtil::spPx(9))
+                        .arg(timeColour, figure.second.toHtmlEscaped());
+        label->setText(html);
+    };
+    m_count->setText(tr_("current_count")
+                         .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
+    // The cell block follows every change, shown or not.
+    {
+        const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+        for (int i = 0; i < kCells; ++i) {
+            const bool lit = m_controller.isCellVisible(i);
+            m_cellNumbers[i]->setProperty("lit", lit);
+            m_cellNumbers[i]->setStyleSheet(
+                QStringLiteral("color: %1; font-size: %2px; font-weight: 500;")
+                    .arg(lit ? cssColor(accent) : HistoryStyle::alpha(ext.textColor, 0.4))
+                    .arg(ScreenUtil::spPx(10)));
+        }
+        const auto& cells = figures[4];
+        for (int side = 0; side < 2; ++side) {
+            const auto& figure = cells[side == 0 ? 0 : 2];
+            m_extremes[side]->setProperty("plain", figure.first + QLatin1Char('|') + figure.second);
+            m_extremes[side]->setText(
+                QStringLiteral("%1<br><span style=\"color:%2; font-size:%3px; font-weight:600\">%4</span>"
+                               "<br><span style=\"color:%5; font-size:%6px\">%7</span>")
+                    .arg(tr_(side == 0 ? "min_value" : "max_value").toHtmlEscaped(), cssColor(accent))
+                    .arg(ScreenUtil::spPx(14))
+                    .arg(figure.first.toHtmlEscaped(), timeColour)
+                    .arg(ScreenUtil::spPx(10))
+                    .arg(figure.second.toHtmlEscaped()));
+        }
+    }
+    m_body->setCurrentIndex(tab == 2 ? 1 : 0);
+    if (tab == 2)
+        return;
+    // Tabs 0 and 1 one row; tab 3 the two temperatures.
+    const QList<int> rows = tab == 3 ? QList<int> { 2, 3 } : QList<int> { tab == 1 ? 1 : 0 };
+    const QStringList names
+        = tab == 3 ? QStringList { tr_("temperature1"), tr_("temperature2") } : QStringList();
+    for (int r = 0; r < 2; ++r) {
+        const bool shown = r < rows.size();
+        m_rowNames[r]->setVisible(shown);
+        for (QLabel* f : m_figures[r])
+            f->setVisible(shown);
+        if (!shown)
+            continue;
+        m_rowNames[r]->setText(names.value(r));
+        const auto& row = figures[size_t(rows[r])];
+        show(m_figures[r][0], row[0], true);
+        show(m_figures[r][1], row[2], true);
+        show(m_figures[r][2], row[1], false);
+    }
+}

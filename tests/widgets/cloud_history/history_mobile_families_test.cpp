@@ -1,0 +1,294 @@
+// The phone's history pages of the temperature collectors, the multimeters,
+// the battery pack and the transmitter against the service stand-in,
+// offscreen at 375 x 812: what each plots and shows in its chart segment,
+// the gear drop-down, and the pack's cell tab, cell sheet and "loading" card.
+#include "../../controllers/cloud_history/history_test_rows.h"
+
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_family.h"
+#include "platform/orientation.h"
+#include "platform/screen_util.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/mobile/cloud_history/batt_cell_mobile_views.h"
+#include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_cell_group.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace history_mobile_families_test
+{
+
+using historytest::Json;
+using historytest::periodBody;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class HistoryMobileFamiliesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        Orientation::resetForTesting();
+    }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    template <class Page> std::unique_ptr<Page> open(const QString& id)
+    {
+        auto page = std::make_unique<Page>(env.device(id));
+        page->resize(375, 812);
+        page->show();
+        return page;
+    }
+
+    static bool query(CloudHistoryMobilePage& page)
+    {
+        page.controller().setStartTime(kEnd.addSecs(-3600));
+        page.controller().setEndTime(kEnd);
+        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+        page.queryCard()->button(QStringLiteral("query_data"))->click();
+        return done.wait(10000);
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+void pick(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+}
+
+// The phone plots and counts an E6 reading as it came; the desktop's copy
+// of the same rows takes it at one decimal.
+TEST_F(HistoryMobileFamiliesTest, TheE6PagePlotsReadingsUnroundedWhereTheDesktopRoundsThem)
+{
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "tandh1_value", "tandh2_value", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:30:00", 23540, 56749, nullptr }),
+                Json::array({ "2026-03-02 11:00:00", 23460, 56751, nullptr }) })));
+    auto page = open<TempHumidityCloudDataMobilePage>(QStringLiteral("E6A1000001"));
+    ASSERT_TRUE(query(*page));
+    const CloudHistoryController& c = page->controller();
+    ASSERT_EQ(c.points(0).size(), 2);
+    EXPECT_DOUBLE_EQ(c.points(0).first().value, 23.54);
+    EXPECT_DOUBLE_EQ(c.points(1).first().value, 56.749);
+    // The statistics read them unrounded too: the older 23.46 is the lowest
+    // (rounded, both read 23.5 and the newer would be taken).
+    EXPECT_EQ(c.statistics(0).minTime, QStringLiteral("2026-03-02 11:00:00"));
+    EXPECT_EQ(c.statistics(0).maxTime, QStringLiteral("2026-03-02 11:30:00"));
+    const auto desktop = CloudHistoryController::pointsOf(
+        tempHumidityHistoryFamily(), c.dataList(), 0, HistoryResultContext {});
+    EXPECT_DOUBLE_EQ(desktop.first().value, 23.5);
+    EXPECT_DOUBLE_EQ(desktop.last().value, 23.5);
+    // The table keeps its one decimal.
+    page->setDisplayMode(1);
+    const QString cell = page->listSection()->table()->model()->index(0, 1).data().toString();
+    EXPECT_TRUE(cell.startsWith(QStringLiteral("23.5")) && !cell.contains(QStringLiteral("23.54")))
+        << cell.toStdString();
+    // Its two quantities, each a chart of its own unit.
+    EXPECT_EQ(page->waveformSection()->channelToggle()->buttons().size(), 2);
+}
+
+// Both E5 channels in one chart of the 400-unit row; the trackball's lines
+// are named by their own series.
+TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEachTooltipLine)
+{
+    env.setRecords(QStringLiteral("E5A1000001"), 40, 60, kEnd);
+    auto page = open<TwoChannelTemperatureCloudDataMobilePage>(QStringLiteral("E5A1000001"));
+    EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(400));
+    ASSERT_TRUE(query(*page));
+    HistoryWaveformSection* w = page->waveformSection();
+    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
+    EXPECT_EQ(w->shownTabSeries(), (QList<int> { 0, 1 }));
+    EXPECT_FALSE(w->channelToggle());
+    TimeSeriesChart* chart = w->chart();
+    EXPECT_GT(chart->pointCount(0), 0);
+    EXPECT_GT(chart->pointCount(1), 0);
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    QStringList names;
+    for (const QString& l : lines)
+        if (l.contains(QStringLiteral("℃")))
+            names << l.section(QStringLiteral(": "), 0, 0);
+    EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") }))
+        << lines.join('|').toStdString();
+}
+
+// The gear drop-down stands in the phone's query card: a pick sends
+// nothing, the next query sends it, and what shows keeps the function of
+// its query.
+TEST_F(HistoryMobileFamiliesTest, TheH5GearPickQueriesNothingAndTheResultKeepsItsFunction)
+{
+    const QString id = QStringLiteral("H5A1000001");
+    env.setRecords(id, 30, 60, kEnd);
+    auto page = open<MultimeterColorscreenCloudDataMobilePage>(id);
+    QComboBox* gear = page->queryCard()->optionBox();
+    ASSERT_TRUE(gear);
+    EXPECT_TRUE(gear->isVisibleTo(page.get()));
+    EXPECT_LE(page->queryCard()->mapTo(page.get(), QPoint(page->queryCard()->width(), 0)).x(), 375);
+    pick(gear, 7);
+    EXPECT_FALSE(env.fake.lastRequest("/v2/history/period"));
+    ASSERT_TRUE(query(*page));
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
+        std::optional<std::string>("8"));
+    QTableView* table = page->listSection()->table();
+    const QString header = table->model()->headerData(1, Qt::Horizontal).toString();
+    EXPECT_TRUE(header.contains(QStringLiteral("Ω"))) << header.toStdString();
+    pick(gear, 0);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), header);
+    EXPECT_EQ(page->controller().queryOption(), 1);
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
+        std::optional<std::string>("8"));
+}
+
+// The D9's measured and converted values: two tabs, each its chart.
+TEST_F(HistoryMobileFamiliesTest, TheD9PageShowsTheMeasuredAndTheConvertedChart)
+{
+    const QString id = QStringLiteral("D9A1000001");
+    env.setRecords(id, 30, 60, kEnd);
+    auto page = open<D9CloudDataMobilePage>(id);
+    ASSERT_TRUE(query(*page));
+    HistoryWaveformSection* w = page->waveformSection();
+    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
+    QButtonGroup* tabs = w->channelToggle();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->buttons().size(), 2);
+    for (int tab = 0; tab < 2; ++tab) {
+        SCOPED_TRACE(tab);
+        tabs->button(tab)->click();
+        EXPECT_EQ(w->shownSeries(), tab);
+        EXPECT_EQ(w->chart()->pointCount(0), 30);
+        EXPECT_EQ(
+            w->chart()->valueAxisTitleText(), tab == 0 ? QStringLiteral("电流mA") : QStringLiteral("转换值"));
+    }
+}
+
+class BattMobileTest : public HistoryMobileFamiliesTest
+{
+protected:
+    const QString kD8 = QStringLiteral("D8B1000001");
+};
+
+// The sheet edits a copy: cancel keeps the choice, OK hands it over; a new
+// opening shows the choice as it stands; every cell cleared dims every
+// number and leaves the strip at its none.
+TEST_F(BattMobileTest, TheCellSheetIsKeptOnReopeningAndAllCellsMayBeCleared)
+{
+    env.setRecords(kD8, 20, 60, kEnd);
+    auto page = open<BattCollectCloudDataMobilePage>(kD8);
+    BattCollectCloudDataController& c = page->battController();
+    c.setVisibleCellMask(0xFFFFFFFFu);
+    ASSERT_TRUE(query(*page));
+    BattStatisticsMobileView* stats = page->battStatistics();
+
+    BattCellSheetMobileView* sheet = stats->showCellSheet();
+    ASSERT_TRUE(sheet && sheet->isOpen());
+    sheet->cellBox(0)->setChecked(false);
+    sheet->button(QStringLiteral("cancel"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !stats->cellSheet(); }));
+    EXPECT_TRUE(c.isCellVisible(0));
+
+    sheet = stats->showCellSheet();
+    sheet->cellBox(0)->setChecked(false);
+    sheet->cellBox(5)->setChecked(false);
+    sheet->button(QStringLiteral("confirm_ok"))->click();
+    EXPECT_FALSE(c.isCellVisible(0));
+    EXPECT_FALSE(c.isCellVisible(5));
+    EXPECT_TRUE(c.isCellVisible(1));
+    ASSERT_TRUE(waitUntil([&] { return !stats->cellSheet(); }));
+    EXPECT_FALSE(stats->cellNumberLit(0));
+    EXPECT_TRUE(stats->cellNumberLit(1));
+
+    sheet = stats->showCellSheet();
+    for (int cell = 0; cell < BattCollectCloudDataController::kCells; ++cell)
+        EXPECT_EQ(sheet->cellBox(cell)->isChecked(), cell != 0 && cell != 5) << cell;
+    sheet->button(QStringLiteral("clear_all"))->click();
+    sheet->button(QStringLiteral("confirm_ok"))->click();
+    EXPECT_EQ(c.visibleCells(), 0u);
+    for (int cell = 0; cell < BattCollectCloudDataController::kCells; ++cell)
+        EXPECT_FALSE(stats->cellNumberLit(cell)) << cell;
+    EXPECT_TRUE(stats->extremeText(false).endsWith(QLatin1Char('|') + HistoryStats::kNoTime))
+        << stats->extremeText(false).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !stats->cellSheet(); }));
+    sheet = stats->showCellSheet();
+    EXPECT_FALSE(sheet->cellBox(0)->isChecked());
+    EXPECT_FALSE(sheet->cellBox(31)->isChecked());
+}
+
+// A tab tap shows the card over the page at once and for the pause; the
+// body follows after the tap's event; the cell tab puts the cell chart in
+// the chart segment, but full screen keeps the waveform.
+TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellChart)
+{
+    env.setRecords(kD8, 20, 60, kEnd);
+    auto page = open<BattCollectCloudDataMobilePage>(kD8);
+    ASSERT_TRUE(query(*page));
+    BattStatisticsMobileView* stats = page->battStatistics();
+    EXPECT_TRUE(stats->figureText(0, 0).contains(QStringLiteral(" V|")));
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+
+    QElapsedTimer shown;
+    shown.start();
+    stats->tab(2)->click();
+    EXPECT_TRUE(page->loadingOverlay()->isVisible());
+    EXPECT_EQ(page->loadingOverlay()->geometry(), page->rect());
+    ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == 2; }));
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->cellChart());
+    ASSERT_TRUE(waitUntil([&] { return !page->loadingOverlay()->isVisible(); }, std::chrono::seconds(3)));
+    EXPECT_GE(shown.elapsed(), BattCollectCloudDataController::kSwitchPauseMs - 20);
+    EXPECT_FALSE(stats->extremeText(true).isEmpty());
+    EXPECT_EQ(page->cellChart()->drawnCells().size(), BattCollectCloudDataController::kCells);
+    EXPECT_TRUE(page->cellChart()->chart()->hasTouchForm());
+
+    page->showFullscreen();
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    page->exitFullscreen();
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->cellChart());
+    page->setDisplayMode(1);
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->listSection());
+    page->setDisplayMode(0);
+
+    // The temperatures' tab: two rows, no cell block.
+    stats->tab(3)->click();
+    ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == 3; }));
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    EXPECT_TRUE(stats->figureText(1, 1).contains(QStringLiteral("℃")));
+
+    // Closing during the pause stops its timers with the page.
+    stats->tab(0)->click();
+    BattCollectCloudDataController* c = &page->battController();
+    EXPECT_TRUE(c->isSwitchingChannel());
+    page.reset();
+}
+
+}
