@@ -413,6 +413,11 @@ bool RoadWalker::walkMobileFamilyPanels()
         if (pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
             && !queryMobileHistory(page, false))
             return false;
+        if ((pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
+                || pageClass == QLatin1String("D9TransmitterPanelMobilePage")
+                || pageClass == QLatin1String("SingleVoltageCollectPanelMobilePage"))
+            && !openMobileLimits(page))
+            return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
         if ((pageClass == QLatin1String("TempHumidityPanelMobilePage")
@@ -470,6 +475,29 @@ bool RoadWalker::setMobileDcLimits(MobilePanelPage* page)
             return false;
         },
         QStringLiteral("the DC's saved limit did not reach the device's copy"));
+}
+
+bool RoadWalker::openMobileLimits(MobilePanelPage* page)
+{
+    QAbstractButton* alerts = page->view()->button(QStringLiteral("device_notification_settings"));
+    if (!alerts)
+        return fail(QStringLiteral("the panel of %1 has no Device Alerts button").arg(m_deviceId));
+    if (auto* scroll = page->view()->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(alerts);
+    click(alerts);
+    SetExceedLimitsMobilePageBase* limits = nullptr;
+    if (!waitFor(
+            [&] {
+                auto* route = qobject_cast<SetExceedLimitsMobilePage*>(currentPage());
+                limits = route ? qobject_cast<SetExceedLimitsMobilePageBase*>(route->page()) : nullptr;
+                return limits && limits->controller().firstLoadEnded() && limits->saveButton()->isEnabled();
+            },
+            QStringLiteral("Device Alerts did not open the loaded phone limit page of %1").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("mobile-limits-") + m_deviceId);
+    Router::back();
+    return waitFor([] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+        QStringLiteral("back from the limit page of %1 did not return to its panel").arg(m_deviceId));
 }
 
 bool RoadWalker::tapMobileCardOf(const QString& pageClass)
@@ -682,7 +710,7 @@ bool RoadWalker::walkMobileMultimeters()
             QStringLiteral("the H4 did not take gear %1").arg(chosen)))
         return false;
     shot(QStringLiteral("panel_gear-") + m_deviceId);
-    if (!mobileBackHome())
+    if (!openMobileLimits(h4) || !mobileBackHome())
         return false;
     m_mobilePanels << m_deviceId;
 
@@ -729,7 +757,7 @@ bool RoadWalker::walkMobileMultimeters()
                 return fail(QStringLiteral("+0.1V sent no output from the H5"));
         }
     }
-    if (!queryMobileHistory(h5, false))
+    if (!queryMobileHistory(h5, false) || !openMobileLimits(h5))
         return false;
     if (!mobileBackHome())
         return false;

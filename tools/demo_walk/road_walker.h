@@ -98,6 +98,8 @@ public:
     // The DC panel's Device Alerts: a voltage limit typed on the phone's
     // limit page and saved, the page closing back to the panel.
     bool setMobileDcLimits(MobilePanelPage* page);
+    // A panel's Device Alerts: its phone limit page, loaded, shot, and back.
+    bool openMobileLimits(MobilePanelPage* page);
     // A family's own part of its phone history: the gear picked and queried,
     // the pack's cell tab and sheet.
     bool useMobileHistoryExtras(CloudHistoryMobilePage* history);
