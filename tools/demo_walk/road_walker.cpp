@@ -402,7 +402,9 @@ bool RoadWalker::walkMobileFamilyPanels()
     static const QStringList families { QStringLiteral("DCCollectPanelMobilePage"),
         QStringLiteral("MultiChannelDCCollectPanelMobilePage"),
         QStringLiteral("D9TransmitterPanelMobilePage"), QStringLiteral("SingleVoltageCollectPanelMobilePage"),
-        QStringLiteral("TempHumidityPanelMobilePage"), QStringLiteral("BattCollectPanelMobilePage") };
+        QStringLiteral("TempHumidityPanelMobilePage"), QStringLiteral("BattCollectPanelMobilePage"),
+        QStringLiteral("SinglePhaseACCollectPanelMobilePage"),
+        QStringLiteral("ThreePhaseACCollectPanelMobilePage") };
     for (const QString& pageClass : families) {
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
@@ -415,7 +417,9 @@ bool RoadWalker::walkMobileFamilyPanels()
             return false;
         if ((pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
                 || pageClass == QLatin1String("D9TransmitterPanelMobilePage")
-                || pageClass == QLatin1String("SingleVoltageCollectPanelMobilePage"))
+                || pageClass == QLatin1String("SingleVoltageCollectPanelMobilePage")
+                || pageClass == QLatin1String("SinglePhaseACCollectPanelMobilePage")
+                || pageClass == QLatin1String("ThreePhaseACCollectPanelMobilePage"))
             && !openMobileLimits(page))
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
