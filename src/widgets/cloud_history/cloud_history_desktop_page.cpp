@@ -32,10 +32,7 @@
 
 CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
-    : QWidget(parent)
-    , m_controller(std::move(controller))
-    , m_actions(std::make_unique<HistoryPageActions>(
-          *m_controller, this, [this](const QString& path) { showSaveSuccessDialog(path); }))
+    : CloudHistoryPageBase(std::move(controller), parent)
 {
     setObjectName(QStringLiteral("cloudHistoryDesktopPage"));
     setAutoFillBackground(true);
@@ -67,30 +64,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     third->addWidget(m_list, 1);
     column->addLayout(third, 1);
 
-    CloudHistoryController* c = m_controller.get();
-    connect(c, &CloudHistoryController::storageTermChanged, this, &CloudHistoryDesktopPage::refreshInfo);
-    connect(c, &CloudHistoryController::totalRecordsChanged, this, &CloudHistoryDesktopPage::refreshInfo);
-    connect(c, &CloudHistoryController::storedPeriodChanged, this, &CloudHistoryDesktopPage::refreshInfo);
-    connect(
-        c, &CloudHistoryController::dailyStatsVersionChanged, this, &CloudHistoryDesktopPage::refreshDaily);
-    refreshInfo();
-    refreshDaily();
-    // The page's controller starts its loads once the page stands.
-    m_controller->onInit();
-}
-
-CloudHistoryDesktopPage::~CloudHistoryDesktopPage()
-{
-    // The page's dialogs work on its controller: they go first.
-    m_actions.reset();
-    // Loads still under way end against a controller that is gone; nothing
-    // of this page is touched afterwards.
-    m_controller->disconnect(this);
-}
-
-const DeviceModel& CloudHistoryDesktopPage::device() const
-{
-    return m_controller->deviceModel();
+    followControllerAndStart();
 }
 
 QWidget* CloudHistoryDesktopPage::buildTopBar()
@@ -146,44 +120,11 @@ QWidget* CloudHistoryDesktopPage::buildTopBar()
     return bar;
 }
 
-void CloudHistoryDesktopPage::refreshInfo()
-{
-    const HistoryStoredSummary summary = HistoryExportFlow::summaryOf(*m_controller);
-    m_term->setText(summary.storageTerm);
-    m_total->setText(summary.total);
-    static_cast<ElidedLabel*>(m_period)->setFullText(summary.period);
-}
-
 void CloudHistoryDesktopPage::refreshDaily()
 {
-    m_dailyChart->setStats(m_controller->dailyStats());
+    CloudHistoryPageBase::refreshDaily();
     // No day to draw: neither the chart nor its header line.
     m_period->setVisible(!m_dailyChart->data().points.isEmpty());
-}
-
-HistoryQuickRangeDialog* CloudHistoryDesktopPage::showQuickDateTimeDialog()
-{
-    return m_actions->showQuickDateTimeDialog();
-}
-
-HistoryEmailDialog* CloudHistoryDesktopPage::showSendEmailDialog()
-{
-    return m_actions->showSendEmailDialog();
-}
-
-HistoryDeleteDialog* CloudHistoryDesktopPage::showDeleteDialog()
-{
-    return m_actions->showDeleteDialog();
-}
-
-QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
-{
-    return m_actions->saveToFile();
-}
-
-QCoro::Task<void> CloudHistoryDesktopPage::downloadFile()
-{
-    return m_actions->downloadFile();
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()
@@ -191,7 +132,7 @@ QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()
     co_await PanelExport::openDeviceFolder(device().deviceId);
 }
 
-void CloudHistoryDesktopPage::showSaveSuccessDialog(const QString& path)
+void CloudHistoryDesktopPage::showSavedFile(const QString& path)
 {
     auto* dialog = new SaveSuccessDialog(QFileInfo(path), device().deviceId, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -84,10 +84,7 @@ QToolButton* controlButton(const QString& icon, const QString& tooltipKey, QWidg
 
 CloudHistoryMobilePage::CloudHistoryMobilePage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
-    : QWidget(parent)
-    , m_controller(std::move(controller))
-    , m_actions(std::make_unique<HistoryPageActions>(
-          *m_controller, this, [this](const QString& path) { showSaveDialog(path); }))
+    : CloudHistoryPageBase(std::move(controller), parent)
 {
     setObjectName(QStringLiteral("cloudHistoryMobilePage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -143,28 +140,7 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     m_modes->addWidget(buildFullscreenBody());
     placeView();
 
-    CloudHistoryController* c = m_controller.get();
-    connect(c, &CloudHistoryController::storageTermChanged, this, &CloudHistoryMobilePage::refreshInfo);
-    connect(c, &CloudHistoryController::totalRecordsChanged, this, &CloudHistoryMobilePage::refreshInfo);
-    connect(c, &CloudHistoryController::storedPeriodChanged, this, &CloudHistoryMobilePage::refreshInfo);
-    connect(
-        c, &CloudHistoryController::dailyStatsVersionChanged, this, &CloudHistoryMobilePage::refreshDaily);
-    refreshInfo();
-    refreshDaily();
-    m_controller->onInit();
-}
-
-CloudHistoryMobilePage::~CloudHistoryMobilePage()
-{
-    // The page's dialogs work on its controller: they go first. The
-    // orientation stays as it is (leaving in full screen keeps portrait).
-    m_actions.reset();
-    m_controller->disconnect(this);
-}
-
-const DeviceModel& CloudHistoryMobilePage::device() const
-{
-    return m_controller->deviceModel();
+    followControllerAndStart();
 }
 
 QWidget* CloudHistoryMobilePage::buildFirstRow()
@@ -440,19 +416,6 @@ void CloudHistoryMobilePage::scrollToTop()
     m_list->scrollToTop();
 }
 
-void CloudHistoryMobilePage::refreshInfo()
-{
-    const HistoryStoredSummary summary = HistoryExportFlow::summaryOf(*m_controller);
-    m_term->setText(summary.storageTerm);
-    m_total->setText(summary.total);
-    static_cast<ElidedLabel*>(m_period)->setFullText(summary.period);
-}
-
-void CloudHistoryMobilePage::refreshDaily()
-{
-    m_dailyChart->setStats(m_controller->dailyStats());
-}
-
 MobileFileSheet* CloudHistoryMobilePage::showFileList()
 {
     // One sheet for the page: it lists the folder afresh at every opening.
@@ -462,22 +425,12 @@ MobileFileSheet* CloudHistoryMobilePage::showFileList()
     return m_files;
 }
 
-QCoro::Task<void> CloudHistoryMobilePage::saveToFile()
-{
-    return m_actions->saveToFile();
-}
-
-QCoro::Task<void> CloudHistoryMobilePage::downloadFile()
-{
-    return m_actions->downloadFile();
-}
-
-void CloudHistoryMobilePage::showSaveDialog(const QString& path)
+void CloudHistoryMobilePage::showSavedFile(const QString& path)
 {
     // Its share button hands the file to the share sheet.
     auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_actions->keep(dialog);
+    actions().keep(dialog);
     m_saveDialog = dialog;
     dialog->open();
     emit fileSaved(path);
@@ -486,19 +439,4 @@ void CloudHistoryMobilePage::showSaveDialog(const QString& path)
 MobileSaveDialog* CloudHistoryMobilePage::saveDialog() const
 {
     return static_cast<MobileSaveDialog*>(m_saveDialog.data());
-}
-
-HistoryQuickRangeDialog* CloudHistoryMobilePage::showQuickDateTimeDialog()
-{
-    return m_actions->showQuickDateTimeDialog();
-}
-
-HistoryEmailDialog* CloudHistoryMobilePage::showSendEmailDialog()
-{
-    return m_actions->showSendEmailDialog();
-}
-
-HistoryDeleteDialog* CloudHistoryMobilePage::showDeleteDialog()
-{
-    return m_actions->showDeleteDialog();
 }

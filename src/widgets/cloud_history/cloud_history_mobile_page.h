@@ -1,26 +1,15 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "models/device_model.h"
+#include "widgets/cloud_history/cloud_history_page_base.h"
 
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
 
-class CloudHistoryController;
-class HistoryDailyChart;
-class HistoryDeleteDialog;
-class HistoryEmailDialog;
-class HistoryListSection;
-class HistoryPageActions;
-class HistoryQueryCard;
-class HistoryQuickRangeDialog;
-class HistoryStatisticsCard;
-class HistoryWaveformSection;
 class MobileFileSheet;
 class MobileSaveDialog;
 class QAbstractButton;
@@ -40,38 +29,20 @@ class QVBoxLayout;
 // list, in a row as high as the family says), and a full-screen mode that
 // shows only a 60 px bar of the same controls over the chosen view. The
 // family comes with the controller.
-//
-// The page owns its controller, as the desktop page does: it starts the
-// controller's loads when it is made and deletes it with itself, so another
-// device's page never shows this one's data.
-class CloudHistoryMobilePage : public QWidget
+class CloudHistoryMobilePage : public CloudHistoryPageBase
 {
     Q_OBJECT
 public:
     CloudHistoryMobilePage(std::unique_ptr<CloudHistoryController> controller, QWidget* parent = nullptr,
         const PageServices& services = {});
-    ~CloudHistoryMobilePage() override;
-
-    CloudHistoryController& controller() const { return *m_controller; }
-    const DeviceModel& device() const;
 
     QScrollArea* pageScroll() const { return m_scroll; }
-    HistoryQueryCard* queryCard() const { return m_queryCard; }
-    HistoryStatisticsCard* statisticsCard() const { return m_statistics; }
-    HistoryWaveformSection* waveformSection() const { return m_waveform; }
-    HistoryListSection* listSection() const { return m_list; }
-    HistoryDailyChart* dailyChart() const { return m_dailyChart; }
     QWidget* fourthRow() const { return m_fourthRow; }
     // The chart or the list, wherever it stands now.
     QStackedWidget* viewArea() const { return m_view; }
     QWidget* fullscreenBar() const { return m_fullBar; }
-    QPushButton* backButton() const { return m_back; }
-    QPushButton* deleteButton() const { return m_delete; }
     QLabel* deviceIdLabel() const { return m_id; }
     QLabel* deviceNameLabel() const { return m_name; }
-    QLabel* storageTermLabel() const { return m_term; }
-    QLabel* totalLabel() const { return m_total; }
-    QLabel* storedPeriodLabel() const { return m_period; }
     // The dialog of the last save, while it is open.
     MobileSaveDialog* saveDialog() const;
     // A control of the normal bar or of the full-screen bar, by its tooltip
@@ -93,11 +64,6 @@ public:
     // newest row over 300 ms; nothing without rows. The page stays put.
     void scrollToTop();
     MobileFileSheet* showFileList();
-    QCoro::Task<void> saveToFile();
-    QCoro::Task<void> downloadFile();
-    HistoryQuickRangeDialog* showQuickDateTimeDialog();
-    HistoryEmailDialog* showSendEmailDialog();
-    HistoryDeleteDialog* showDeleteDialog();
 
 protected:
     // What the chart segment shows now (the waveform section; a family may
@@ -108,9 +74,10 @@ protected:
     // The third row: the family's own statistics view instead of the card.
     void replaceStatistics(QWidget* view);
 
+    // Shows the save dialog (saveDialog()) of a written file.
+    void showSavedFile(const QString& path) override;
+
 signals:
-    // A file was written and its dialog (saveDialog()) shown.
-    void fileSaved(const QString& path);
     // The chart was started afresh by scrollToTop.
     void chartRenewed();
 
@@ -123,12 +90,6 @@ private:
     QWidget* buildFullscreenBody();
     void placeView();
     void syncToggles();
-    void refreshInfo();
-    void refreshDaily();
-    void showSaveDialog(const QString& path);
-
-    std::unique_ptr<CloudHistoryController> m_controller;
-    std::unique_ptr<HistoryPageActions> m_actions; // after the controller: goes first
     QStackedLayout* m_modes = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_fullBody = nullptr;
@@ -137,18 +98,8 @@ private:
     QWidget* m_fourthRow = nullptr;
     QVBoxLayout* m_rowHost = nullptr;
     QStackedWidget* m_view = nullptr;
-    HistoryQueryCard* m_queryCard = nullptr;
-    HistoryStatisticsCard* m_statistics = nullptr;
-    HistoryWaveformSection* m_waveform = nullptr;
-    HistoryListSection* m_list = nullptr;
-    HistoryDailyChart* m_dailyChart = nullptr;
-    QPushButton* m_back = nullptr;
-    QPushButton* m_delete = nullptr;
     QLabel* m_id = nullptr;
     QLabel* m_name = nullptr;
-    QLabel* m_term = nullptr;
-    QLabel* m_total = nullptr;
-    QLabel* m_period = nullptr;
     QButtonGroup* m_toggles[2] = { nullptr, nullptr }; // the normal bar's, the full-screen bar's
     QList<QAbstractButton*> m_controls[2];
     MobileFileSheet* m_files = nullptr;
