@@ -556,13 +556,3 @@ void BM_A9HistoryCsv(benchmark::State& state)
 BENCHMARK(BM_A9HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -330,13 +330,3 @@ void BM_DcPhoneZoomAndPan(benchmark::State& state)
 BENCHMARK(BM_DcPhoneZoomAndPan)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

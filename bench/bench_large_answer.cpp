@@ -422,13 +422,3 @@ BENCHMARK(BM_HistoryCsvOfAMillionReadings)
     ->UseRealTime();
 
 }
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -71,6 +71,15 @@ public:
     QString emptyText() const;
     // The rows in order (the widgets added with addRow()).
     QList<QWidget*> rows() const { return m_rows; }
+    // The rows as the page's own row type (every row of a page is one).
+    template <class Row> QList<Row*> rowsAs() const
+    {
+        QList<Row*> out;
+        out.reserve(m_rows.size());
+        for (QWidget* w : m_rows)
+            out << static_cast<Row*>(w);
+        return out;
+    }
 
 protected:
     ListPageFrame(const QString& title, int maxWidth, QWidget* parent);

@@ -213,10 +213,7 @@ void SystemNoticeListPage::render()
 
 QList<SystemNoticeItem*> SystemNoticeListPage::items() const
 {
-    QList<SystemNoticeItem*> out;
-    for (QWidget* w : rows())
-        out << static_cast<SystemNoticeItem*>(w);
-    return out;
+    return rowsAs<SystemNoticeItem>();
 }
 
 void SystemNoticeListPage::activate(int position)

@@ -115,10 +115,7 @@ SharePageBase::SharePageBase(
 
 QList<ShareRow*> SharePageBase::shareRows() const
 {
-    QList<ShareRow*> out;
-    for (QWidget* w : rows())
-        out << static_cast<ShareRow*>(w);
-    return out;
+    return rowsAs<ShareRow>();
 }
 
 QCoro::Task<void> SharePageBase::_loadDevices()

@@ -417,8 +417,5 @@ QString DeviceNoticeViewDesktop::selectedCountText() const
 
 QList<HoverNoticeCard*> DeviceNoticeViewDesktop::cards() const
 {
-    QList<HoverNoticeCard*> out;
-    for (QWidget* w : rows())
-        out << static_cast<HoverNoticeCard*>(w);
-    return out;
+    return rowsAs<HoverNoticeCard>();
 }

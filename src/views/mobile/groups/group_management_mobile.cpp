@@ -350,10 +350,7 @@ GroupManagementMobilePage::GroupManagementMobilePage(PageServices services, QWid
 
 QList<MobileGroupCard*> GroupManagementMobilePage::groupCards() const
 {
-    QList<MobileGroupCard*> out;
-    for (QWidget* w : rows())
-        out << static_cast<MobileGroupCard*>(w);
-    return out;
+    return rowsAs<MobileGroupCard>();
 }
 
 AssignDeviceDialogContent* GroupManagementMobilePage::assignSheet() const

@@ -343,8 +343,5 @@ QString DeviceNoticeView::selectedCountText() const
 
 QList<MobileNoticeCard*> DeviceNoticeView::cards() const
 {
-    QList<MobileNoticeCard*> out;
-    for (QWidget* w : rows())
-        out << static_cast<MobileNoticeCard*>(w);
-    return out;
+    return rowsAs<MobileNoticeCard>();
 }

@@ -1,0 +1,16 @@
+// The entry point of the benches of pages and widgets: an offscreen
+// application around the registered benchmarks. A bench with needs of its
+// own (a core application, arguments, a stand-in) keeps its own main.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
