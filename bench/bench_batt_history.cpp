@@ -196,7 +196,7 @@ void BM_BattCellTicked(benchmark::State& state)
         else
             drawn.cells.insert(5, 5);
         off = !off;
-        drawn.chart.setSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100));
+        drawn.chart.setSeries(toChartSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100)));
         benchmark::DoNotOptimize(drawn.chart.grab());
     }
 }
