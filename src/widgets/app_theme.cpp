@@ -251,6 +251,21 @@ QColor readableOn(const QColor& foreground, const QColor& background, double rat
     return best;
 }
 
+QColor backgroundFor(const QColor& text, const QColor& background, double ratio)
+{
+    if (contrastRatio(text, background) >= ratio)
+        return background;
+    const QColor away = relativeLuminance(composite(text, background)) > relativeLuminance(background)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    for (int step = 1; step <= 50; ++step) {
+        const QColor moved = blend(background, away, step / 50.0);
+        if (contrastRatio(text, moved) >= ratio)
+            return moved;
+    }
+    return away;
+}
+
 QColor blend(const QColor& a, const QColor& b, double t)
 {
     auto mix = [t](int x, int y) { return int(x + (y - x) * t + (t >= 0 ? 0.5 : -0.5)); };

@@ -80,6 +80,11 @@ double contrastRatio(const QColor& foreground, const QColor& background, const Q
 // background, else made less transparent and then moved towards black or
 // white (whichever reaches the ratio sooner) only as far as needed.
 QColor readableOn(const QColor& foreground, const QColor& background, double ratio = kTextContrast);
+// The opaque background kept as it is when `text` already reaches `ratio` on
+// it, else moved away from the text (towards black under light text, towards
+// white under dark text) only as far as needed: a coloured bar or button
+// keeps its hue and its text stays as the theme has it.
+QColor backgroundFor(const QColor& text, const QColor& background, double ratio = kTextContrast);
 
 // "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).
 QString cssColor(const QColor& c);

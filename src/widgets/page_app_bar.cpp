@@ -78,6 +78,14 @@ void PageAppBar::addAction(QWidget* action)
     m_balance->hide();
 }
 
+QColor PageAppBar::headerBackground() const
+{
+    // The header colour, darkened as far as its text needs to read on it (the
+    // bands pages put under the bar take the same, for their smaller lines).
+    const auto& e = AppThemeExtension::current();
+    return backgroundFor(e.headerForegroundColor, e.headerBackgroundColor);
+}
+
 QColor PageAppBar::foreground() const
 {
     const auto& e = AppThemeExtension::current();
@@ -91,7 +99,7 @@ void PageAppBar::applyTheme()
     const bool header = m_titleSize > 0;
     setStyleSheet(QStringLiteral(
         "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
-                      .arg(cssColor(header ? e.headerBackgroundColor : e.cardBackgroundColor),
+                      .arg(cssColor(header ? headerBackground() : e.cardBackgroundColor),
                           cssColor(foreground()), QString::number(header ? m_titleSize : 18)));
     if (m_back)
         m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), 20));

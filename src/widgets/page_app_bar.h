@@ -35,6 +35,8 @@ public:
     void addAction(QWidget* action);
     // The colour of the bar's text and icons.
     QColor foreground() const;
+    // The bar's background in the header look.
+    QColor headerBackground() const;
 
 signals:
     void backRequested();

@@ -78,12 +78,6 @@ private:
     bool m_linked = false;
 };
 
-double luminance(const QColor& c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 QString accentButtonStyle(int radius)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
@@ -100,10 +94,7 @@ namespace BleToolParts
 QColor buttonColour()
 {
     // The theme's accent, darkened until white text on it reads at 4.5 : 1.
-    QColor c = AppThemeExtension::current().accentColor;
-    for (int i = 0; i < 20 && (1.05 / (luminance(c) + 0.05)) < 4.6; ++i)
-        c = c.darker(106);
-    return c;
+    return backgroundFor(Qt::white, AppThemeExtension::current().accentColor);
 }
 
 DeviceList::DeviceList(BleToolController* controller, int designHeight, QString emptyText, QWidget* parent)

@@ -267,7 +267,7 @@ void DeviceNoticeView::applyTheme()
                        " padding: 0 %6px 0 4px; color: %9; }"
                        "#mobileNoticeHint { color: %10; font-size: %3px; }"
                        "#mobileNoticeDate { color: %7; font-size: %8px; }")
-            .arg(cssColor(t.headerBackgroundColor), cssColor(t.headerForegroundColor))
+            .arg(cssColor(appBar()->headerBackground()), cssColor(t.headerForegroundColor))
             .arg(int(ScreenUtil::sp(13)))
             .arg(cssColor(field))
             .arg(dp(18))
@@ -275,7 +275,7 @@ void DeviceNoticeView::applyTheme()
             .arg(cssColor(readableOn(QColor(0xFF757575), page)))
             .arg(int(ScreenUtil::sp(11)))
             .arg(cssColor(t.textColor),
-                cssColor(readableOn(QColor(0xFF757575), composite(field, t.headerBackgroundColor))))
+                cssColor(readableOn(QColor(0xFF757575), composite(field, appBar()->headerBackground()))))
         + QStringLiteral("#mobileNoticeCard { background: %1; border-radius: %2px; }"
                          "#mobileNoticeLine { color: %3; font-size: %4px; }"
                          "#mobileNoticeMessage { color: %5; font-size: %4px; }"
