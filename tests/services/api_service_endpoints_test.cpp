@@ -424,7 +424,7 @@ std::vector<ShapeCase> shapeCases()
         { "list given as JSON text", "/v2/group/list", std::nullopt, Body::DataAsText, QUERY(getGroupList()),
             [](const MaybeJson& v) {
                 ASSERT_TRUE(v);
-                EXPECT_EQ(v->size(), 2u);
+                EXPECT_EQ(v->size(), size_t(testsupport::demoseed::groupCount()));
             } },
         { "list element not an object", "/v2/bind/share/list", answer(0, R"([{"device_id":"A"}, 3])"),
             Body::Normal, QUERY(getMySharedDevices()), none },

@@ -35,6 +35,15 @@ int ownDeviceCount(const std::string& phone)
     return int(account(phone).devices.size());
 }
 
+QStringList deviceIds(const std::string& phone)
+{
+    auto copy = state();
+    QStringList ids;
+    for (const auto& d : copy.deviceList(phone))
+        ids << QString::fromStdString(d.value("device_id", ""));
+    return ids;
+}
+
 int onlineDeviceCount(const std::string& phone)
 {
     // The list as the stand-in builds it (received shares carry their owner's record).

@@ -27,6 +27,8 @@ const fake::FakeState& state();
 // shares it has received.
 int deviceCount(const std::string& phone = kDemoPhone);
 int ownDeviceCount(const std::string& phone = kDemoPhone);
+// The ids of that list, in its order.
+QStringList deviceIds(const std::string& phone = kDemoPhone);
 // Devices of that list the seed marks online.
 int onlineDeviceCount(const std::string& phone = kDemoPhone);
 // Accepted shares of other accounts' devices to this account.

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -223,8 +224,10 @@ TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
 
 TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
 {
-    devices->setSearchKeyword("D"); // D3 … D9: seven cards
-    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 7; }));
+    devices->setSearchKeyword("D"); // the D3 … D9 cards
+    const auto dIds = testsupport::demoseed::deviceIds().filter(QRegularExpression("^D"));
+    ASSERT_GE(dIds.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == dIds.size(); }));
     const QStringList before = shownIds();
     const int builds = page->gridBuilds();
     QSignalSpy spy(page->grid(), &ReorderableGrid::reordered);

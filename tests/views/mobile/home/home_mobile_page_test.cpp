@@ -231,7 +231,7 @@ TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)
             positions << card.position;
         std::sort(positions.begin(), positions.end());
         QList<qint64> want;
-        for (qint64 i = 0; i < 20; ++i)
+        for (qint64 i = 0; i < seededDevices; ++i)
             want << i;
         return positions == want;
     }));
