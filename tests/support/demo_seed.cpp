@@ -2,7 +2,7 @@
 
 #include "fake_service.h"
 
-#include <algorithm>
+#include <map>
 
 namespace testsupport::demoseed
 {
@@ -23,11 +23,24 @@ const fake::Account& account(const std::string& phone)
 {
     return state().accounts.at(phone);
 }
+
+// The account's device list as the stand-in builds it (a received share
+// carries its owner's record), built once per account.
+const nlohmann::ordered_json& deviceList(const std::string& phone)
+{
+    static std::map<std::string, nlohmann::ordered_json> lists;
+    auto it = lists.find(phone);
+    if (it == lists.end()) {
+        fake::FakeState copy = state();
+        it = lists.emplace(phone, copy.deviceList(phone)).first;
+    }
+    return it->second;
+}
 }
 
 int deviceCount(const std::string& phone)
 {
-    return ownDeviceCount(phone) + receivedShareCount(phone);
+    return int(deviceIds(phone).size());
 }
 
 int ownDeviceCount(const std::string& phone)
@@ -37,35 +50,18 @@ int ownDeviceCount(const std::string& phone)
 
 QStringList deviceIds(const std::string& phone)
 {
-    auto copy = state();
     QStringList ids;
-    for (const auto& d : copy.deviceList(phone))
+    for (const auto& d : deviceList(phone))
         ids << QString::fromStdString(d.value("device_id", ""));
     return ids;
 }
 
 int onlineDeviceCount(const std::string& phone)
 {
-    // The list as the stand-in builds it (received shares carry their owner's record).
-    auto copy = state();
     int count = 0;
-    for (const auto& d : copy.deviceList(phone))
+    for (const auto& d : deviceList(phone))
         count += d.value("device_online", 0) == 1;
     return count;
-}
-
-int receivedShareCount(const std::string& phone)
-{
-    const auto& shares = state().shares;
-    return int(std::count_if(
-        shares.begin(), shares.end(), [&](const fake::Share& s) { return s.receiver == phone; }));
-}
-
-int sentShareCount(const std::string& phone)
-{
-    const auto& shares = state().shares;
-    return int(std::count_if(shares.begin(), shares.end(),
-        [&](const fake::Share& s) { return s.owner == phone && !s.receiver.empty(); }));
 }
 
 int groupCount(const std::string& phone)
@@ -98,14 +94,6 @@ int groupDeviceCount(int groupId, const std::string& phone)
         if (d.contains("group_id") && d["group_id"].is_number_integer()
             && d["group_id"].get<int>() == groupId)
             ++count;
-    return count;
-}
-
-int allDeviceCount()
-{
-    int count = 0;
-    for (const auto& [phone, acc] : state().accounts)
-        count += int(acc.devices.size());
     return count;
 }
 

@@ -31,10 +31,6 @@ int ownDeviceCount(const std::string& phone = kDemoPhone);
 QStringList deviceIds(const std::string& phone = kDemoPhone);
 // Devices of that list the seed marks online.
 int onlineDeviceCount(const std::string& phone = kDemoPhone);
-// Accepted shares of other accounts' devices to this account.
-int receivedShareCount(const std::string& phone = kDemoPhone);
-// Shares of this account's devices accepted by another account.
-int sentShareCount(const std::string& phone = kDemoPhone);
 struct SeededGroup {
     int id = 0;
     QString name;
@@ -46,7 +42,5 @@ int groupCount(const std::string& phone = kDemoPhone);
 QStringList groupNames(const std::string& phone = kDemoPhone);
 // The account's own devices whose group id names this group.
 int groupDeviceCount(int groupId, const std::string& phone = kDemoPhone);
-// Every device of every account: what the device simulator plays.
-int allDeviceCount();
 
 }
