@@ -27,6 +27,7 @@
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/history_env.h"
 #include "support/temp_storage.h"
@@ -270,7 +271,8 @@ void BM_DeviceListOfFiftyMegabytesThroughTheRegistry(benchmark::State& state)
     Registry::instance().put(std::make_unique<HomeController>());
     Registry::instance().put(std::make_unique<GroupController>());
     DeviceController* devices = Registry::instance().put(std::make_unique<DeviceController>());
-    if (!testsupport::waitUntil([&] { return devices->getDevicesForView().size() == 20; })
+    if (!testsupport::waitUntil(
+            [&] { return devices->getDevicesForView().size() == testsupport::demoseed::deviceCount(); })
         || !testsupport::runTask(devices->addAllDevicesToHomeCards()).ok()) {
         state.SkipWithError("the seed's registry did not load");
         Registry::resetInstance();

@@ -14,6 +14,7 @@
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 
@@ -230,7 +231,7 @@ TEST_F(AuthControllerTest, FollowUpLoadsDevicesAndGroupsAndAppliesTheLastSignedI
         [](fake::FakeState& st) { return int(st.deviceList("13800000001").size()); });
     ASSERT_GT(serviceCount, 0);
     EXPECT_EQ(devices->getDevicesForView().size(), serviceCount);
-    EXPECT_EQ(groups->groups().size(), 2);
+    EXPECT_EQ(groups->groups().size(), testsupport::demoseed::groupCount());
     EXPECT_EQ(devices->homeCards().size(), serviceCount);
     EXPECT_EQ(temp.storage().getLastLoggedInPhone(), kPhone);
     EXPECT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));

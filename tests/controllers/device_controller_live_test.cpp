@@ -7,6 +7,7 @@
 #include "services/mqtt_message_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/device_client.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
@@ -29,8 +30,8 @@ using testsupport::waitUntil;
 namespace
 {
 
-// Seeded with D4A1000002 and E6A1000002, a share of D4A1000001 and a
-// view-only share of A3A1000001.
+// Seeded with D4A1000002 and E6A1000002 among its own devices, a share of
+// D4A1000001 and a view-only share of A3A1000001.
 const QString kPhone = QStringLiteral("13800000002");
 const QString kD4 = QStringLiteral("D4A1000002");
 const QString kE6 = QStringLiteral("E6A1000002");
@@ -124,13 +125,16 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
     auto* c = Registry::instance().put(std::make_unique<DeviceController>());
     ASSERT_TRUE(
         waitUntil([&] { return mqtt->getDeviceStream(kViewOnly)->hasListener() && mqtt->isConnected(); }));
-    EXPECT_EQ(c->getDevicesForView().size(), 4);
+    const QStringList seeded = testsupport::demoseed::deviceIds(kPhone.toStdString());
+    ASSERT_TRUE(seeded.contains(kShared) && seeded.contains(kViewOnly));
+    EXPECT_EQ(c->getDevicesForView().size(), seeded.size());
 
     // The broker itself saw exactly the notice topic and the account's devices.
-    const QStringList expected { QStringLiteral("app_notice/") + kPhone, QStringLiteral("device_txd/") + kD4,
-        QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared,
-        QStringLiteral("device_txd/") + kViewOnly };
-    EXPECT_TRUE(waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= 5; }));
+    QStringList expected { QStringLiteral("app_notice/") + kPhone };
+    for (const QString& id : seeded)
+        expected << QStringLiteral("device_txd/") + id;
+    EXPECT_TRUE(
+        waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= expected.size(); }));
     EXPECT_EQ(subscriptionsOf(broker.log(), mqtt->clientId()), expected) << broker.log().toStdString();
 
     ASSERT_TRUE(startSimulator()) << simulator.readAllStandardError().toStdString();

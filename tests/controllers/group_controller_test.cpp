@@ -7,6 +7,7 @@
 #include "services/api_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 
@@ -106,9 +107,9 @@ TEST_F(GroupControllerTest, StartsFromTheCacheThenTakesTheServiceListAndCachesIt
     EXPECT_EQ(names(groups.groups()), QStringList { "cached" });
     EXPECT_TRUE(groups.isLoading());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !groups.isLoading(); }));
-    EXPECT_EQ(names(groups.groups()), (QStringList { "万用表", "机房" }));
+    EXPECT_EQ(names(groups.groups()), testsupport::demoseed::groupNames());
     const auto cache = temp.storage().getGroupList();
-    ASSERT_EQ(cache.size(), 2u);
+    ASSERT_EQ(cache.size(), size_t(testsupport::demoseed::groupCount()));
     EXPECT_EQ(cache[1]["GroupName"], "机房");
     EXPECT_EQ(loading.count(), 2);
     EXPECT_TRUE(toasts.toasts.isEmpty());
@@ -159,7 +160,7 @@ TEST_F(GroupControllerTest, CreateRenameDeleteReloadTheListWithTheirToasts)
     const auto created = fake.lastRequest("/v2/group/create");
     ASSERT_TRUE(created);
     EXPECT_EQ(created->field("group_name"), "仓库");
-    ASSERT_EQ(groups.groups().size(), 3);
+    ASSERT_EQ(groups.groups().size(), testsupport::demoseed::groupCount() + 1);
     const int id = groups.groups().last().groupId;
     EXPECT_EQ(groups.groups().last().groupName, "仓库");
 
@@ -167,8 +168,8 @@ TEST_F(GroupControllerTest, CreateRenameDeleteReloadTheListWithTheirToasts)
     EXPECT_EQ(groups.groups().last().groupName, "新仓库");
 
     EXPECT_TRUE(runTask(groups.deleteGroup(id)));
-    EXPECT_EQ(groups.groups().size(), 2);
-    EXPECT_EQ(temp.storage().getGroupList().size(), 2u);
+    EXPECT_EQ(groups.groups().size(), testsupport::demoseed::groupCount());
+    EXPECT_EQ(temp.storage().getGroupList().size(), size_t(testsupport::demoseed::groupCount()));
     EXPECT_EQ(toasts.texts(), (QStringList { "创建分组成功", "更新分组成功", "删除分组成功" }));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/loop_probe.h"
 #include "support/temp_storage.h"
@@ -87,13 +88,15 @@ TEST_F(DeviceListTest, ReceivedSharesComeMarkedShared)
     fake->signIn(QStringLiteral("13800000002"));
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
-    ASSERT_EQ(devices->size(), 4);
-    const DeviceModel& shared = devices->at(2);
+    // Its own devices first, then the two shares it accepted from the demo account.
+    const int own = testsupport::demoseed::ownDeviceCount("13800000002");
+    ASSERT_EQ(devices->size(), testsupport::demoseed::deviceCount("13800000002"));
+    const DeviceModel& shared = devices->at(own);
     EXPECT_EQ(shared.deviceId, QStringLiteral("D4A1000001"));
     EXPECT_TRUE(shared.isShared);
     EXPECT_TRUE(shared.allowControl);
     EXPECT_EQ(shared.sharePhoneNumber, QStringLiteral("13800000001"));
-    const DeviceModel& viewOnly = devices->at(3);
+    const DeviceModel& viewOnly = devices->at(own + 1);
     EXPECT_EQ(viewOnly.deviceId, QStringLiteral("A3A1000001"));
     EXPECT_TRUE(viewOnly.isShared);
     EXPECT_FALSE(viewOnly.allowControl);
@@ -104,7 +107,7 @@ TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)
     fake->service().addFault({ .path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText });
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
-    EXPECT_EQ(devices->size(), 20);
+    EXPECT_EQ(devices->size(), testsupport::demoseed::deviceCount());
 }
 
 TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)

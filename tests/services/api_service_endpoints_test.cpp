@@ -3,6 +3,7 @@
 #include "services/api_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 
@@ -275,7 +276,8 @@ std::vector<EndpointCase> cases()
             {}, code(5021) },
 
         // ---- groups ----
-        { "getGroupList", QUERY(getGroupList()), "GET", "/v2/group/list", "none", {}, {}, listOf(2) },
+        { "getGroupList", QUERY(getGroupList()), "GET", "/v2/group/list", "none", {}, {},
+            listOf(testsupport::demoseed::groupCount()) },
         { "createGroup", COMMAND(createGroup(QStringLiteral("仓库"))), "POST", "/v2/group/create", "form",
             { { "group_name", "仓库" } }, {}, code(0) },
         { "updateGroup", COMMAND(updateGroup(1, QStringLiteral("表"))), "POST", "/v2/group/update", "form",
@@ -422,7 +424,7 @@ std::vector<ShapeCase> shapeCases()
         { "list given as JSON text", "/v2/group/list", std::nullopt, Body::DataAsText, QUERY(getGroupList()),
             [](const MaybeJson& v) {
                 ASSERT_TRUE(v);
-                EXPECT_EQ(v->size(), 2u);
+                EXPECT_EQ(v->size(), size_t(testsupport::demoseed::groupCount()));
             } },
         { "list element not an object", "/v2/bind/share/list", answer(0, R"([{"device_id":"A"}, 3])"),
             Body::Normal, QUERY(getMySharedDevices()), none },

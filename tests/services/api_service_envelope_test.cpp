@@ -4,6 +4,7 @@
 #include "services/api_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 
@@ -315,7 +316,7 @@ TEST_F(ApiTlsTest, ProductionModeSpeaksVerifiedTls)
     EXPECT_TRUE(api().currentBaseUrl().startsWith(QStringLiteral("https://127.0.0.1:")));
     const auto groups = runTask(api().getGroupList());
     ASSERT_TRUE(groups);
-    EXPECT_EQ(groups->size(), 2u);
+    EXPECT_EQ(groups->size(), size_t(testsupport::demoseed::groupCount()));
 
     // A client that does not trust the fixture's certificate is refused.
     ApiService::Options o;

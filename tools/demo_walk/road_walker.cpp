@@ -73,11 +73,13 @@
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/conversion_rules_page_body.h"
 #include "widgets/d9_conversion_rules_page_body.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
+#include "widgets/lists/option_sheet.h"
 #include "widgets/ota_page_body.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
@@ -1556,10 +1558,36 @@ bool RoadWalker::walkMobileListPages()
         || !backHome(QStringLiteral("my_shares")))
         return false;
 
-    // The demo account has received no share: the page's empty text.
+    // The device the second account shared with the demo account: a tap on
+    // its row, the sheet's one entry and the confirmation remove it.
     auto* received
         = openFromMenu(QStringLiteral("received_shared_devices"), false, (ReceivedSharedDevicesPage*)0);
-    if (!received || !waitFor([&] { return !received->isLoading(); }, QStringLiteral("no received shares"))
+    if (!received
+        || !waitFor([&] { return !received->isLoading() && !received->shareRows().isEmpty(); },
+            QStringLiteral("the received shares did not load")))
+        return false;
+    shot(QStringLiteral("mobile_received_shares_listed"));
+    const QString removed = received->entries().first().deviceId;
+    click(received->shareRows().first());
+    OptionSheet* menu = nullptr;
+    if (!waitFor(
+            [&] { return (menu = findVisible<OptionSheet>(QString())) && !menu->optionButtons().isEmpty(); },
+            QStringLiteral("the received share's sheet did not rise")))
+        return false;
+    click(menu->optionButtons().first());
+    ConfirmDialog* confirm = nullptr;
+    if (!waitFor([&] { return (confirm = findVisible<ConfirmDialog>(QString())) != nullptr; },
+            QStringLiteral("the removal was not asked to be confirmed")))
+        return false;
+    click(confirm->confirmButton());
+    if (!waitFor(
+            [&] {
+                const auto entries = received->entries();
+                return !received->isLoading()
+                    && std::none_of(entries.begin(), entries.end(),
+                        [&](const DeviceShareModel& e) { return e.deviceId == removed; });
+            },
+            QStringLiteral("the received share %1 was not removed").arg(removed))
         || !backHome(QStringLiteral("received_shares")))
         return false;
 

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
@@ -46,7 +47,10 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
     if (!open(QStringLiteral("/home")))
         return;
     auto* devices = Registry::instance().find<DeviceController>();
-    if (!devices || !testsupport::waitUntil([&] { return devices->getDevicesForView().size() >= 20; }, 15s)) {
+    if (!devices
+        || !testsupport::waitUntil(
+            [&] { return devices->getDevicesForView().size() >= testsupport::demoseed::deviceCount(); },
+            15s)) {
         problem(QStringLiteral("mobile drawers-%1: the registry has no devices").arg(theme));
         return;
     }

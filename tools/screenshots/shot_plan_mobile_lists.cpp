@@ -50,16 +50,8 @@ void ShotPlan::captureMobileLists(const QString& theme)
             .arg(QString::fromLatin1(page), what.isEmpty() ? QString() : QLatin1Char('_') + what, theme);
     };
 
-    // The long names a card must show whole: 8 CJK characters and 16 Latin ones.
-    if (auto* groups = Registry::instance().find<GroupController>()) {
-        for (const QString& longName :
-            { QStringLiteral("浦东数据中心机柜"), QStringLiteral("Production Line1") }) {
-            const auto& have = groups->groups();
-            if (std::none_of(
-                    have.begin(), have.end(), [&](const GroupModel& g) { return g.groupName == longName; }))
-                testsupport::runTask(groups->createGroup(longName));
-        }
-    }
+    // The seed holds names a card must show whole (8 CJK characters, 16 Latin
+    // ones) and a device whose group id names no group.
     if (open(QStringLiteral("/group_management"))) {
         auto* page = shownPage<GroupManagementMobilePage>();
         auto* groups = Registry::instance().find<GroupController>();

@@ -14,6 +14,7 @@
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"

@@ -60,9 +60,12 @@ protected:
 
 TEST_F(GroupPageTest, CardsShowTheListAndANameDialogSendsTrimmedNamesOnly)
 {
-    ASSERT_EQ(page->groupCards().size(), 2);
-    EXPECT_EQ(card("万用表")->countText(), "Device Count: 2");
-    EXPECT_EQ(card("机房")->countText(), "Device Count: 2");
+    const auto seeded = testsupport::demoseed::groups();
+    ASSERT_EQ(page->groupCards().size(), seeded.size());
+    for (const auto& g : seeded) {
+        ASSERT_TRUE(card(g.name)) << g.name.toStdString();
+        EXPECT_EQ(card(g.name)->countText(), QStringLiteral("Device Count: %1").arg(g.devices));
+    }
 
     page->createButton()->click();
     // The dialog deletes itself once it closed: watched through a guard.
@@ -95,7 +98,7 @@ TEST_F(GroupPageTest, CardsShowTheListAndANameDialogSendsTrimmedNamesOnly)
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->findChild<QLabel*>("message")->text().contains("\"实验室\""));
     confirm->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return page->groupCards().size() == 2 && !card("实验室"); }));
+    ASSERT_TRUE(waitUntil([&] { return page->groupCards().size() == seeded.size() && !card("实验室"); }));
     EXPECT_EQ(fake.requestsTo("/v2/group/list").size(), 5u); // opening, create, rename, delete
 }
 
@@ -161,8 +164,33 @@ TEST_F(GroupPageTest, AFailedDeletionKeepsItsConfirmationOpen)
     // A second try that works closes it.
     confirm->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
-    ASSERT_TRUE(waitUntil([&] { return page->groupCards().size() == 1 && !card("机房"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->groupCards().size() == testsupport::demoseed::groupCount() - 1 && !card("机房");
+    }));
     EXPECT_EQ(fake.requestsTo("/v2/group/delete").size(), 2u);
+}
+
+// The seed's names at the name rule's limit (8 CJK, 16 Latin) are shown whole,
+// at both window widths.
+TEST_F(GroupPageTest, NamesAtTheLengthLimitAreShownWhole)
+{
+    QList<qsizetype> lengths;
+    for (const auto& g : testsupport::demoseed::groups())
+        lengths << g.name.size();
+    ASSERT_TRUE(lengths.contains(8) && lengths.contains(16)) << "the seed has a name at each limit";
+    for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+        page->resize(size);
+        QCoreApplication::processEvents();
+        for (const auto& g : testsupport::demoseed::groups()) {
+            HoverGroupCard* c = card(g.name);
+            ASSERT_TRUE(c) << g.name.toStdString();
+            auto* label = c->findChild<QLabel*>("groupName");
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), g.name) << size.width();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(g.name), label->contentsRect().width())
+                << g.name.toStdString() << " at " << size.width();
+        }
+    }
 }
 
 TEST_F(GroupPageTest, ALongGroupNameIsOneLineEndingInAnEllipsis)

@@ -270,7 +270,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
                 return false;
         return true;
     }));
-    EXPECT_EQ(devices->getDevicesForView().size(), 20);
+    EXPECT_EQ(devices->getDevicesForView().size(), seededDevices);
     EXPECT_FALSE(fake.lastRequest("/v2/bind/delete"));
 
     DeviceListDesktopDrawer list(PageServices::fromRegistry());
@@ -279,7 +279,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
     QDialog* confirm = waitDialog("deleteDeviceDialog");
     ASSERT_TRUE(confirm);
     clickConfirm(confirm);
-    ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == 19; }));
+    ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == seededDevices - 1; }));
     EXPECT_EQ(lastField("/v2/bind/delete", "DeviceId"), "E6A1000001");
 }
 

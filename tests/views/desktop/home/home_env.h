@@ -1,10 +1,10 @@
 #pragma once
 
 // The home page against the service stand-in: the seeded account
-// "13800000001" (20 devices: every model code and one without a panel, D6
-// offline, two groups), a registry loaded from the stand-in, every device on a home card, a recording
-// toast sink and router. The broker port is closed: live values go through
-// DeviceController's update path, as the broker service's handlers deliver them.
+// "13800000001" (every model code and one without a panel, D6 offline, a
+// device received from the second account; its counts in support/demo_seed.h), a registry loaded from the
+// stand-in, every device on a home card, a recording toast sink and router. The broker port is closed: live
+// values go through DeviceController's update path, as the broker service's handlers deliver them.
 
 #include "home_test_helpers.h"
 
@@ -15,6 +15,7 @@
 #include "services/mqtt_message_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/demo_seed.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -47,8 +48,10 @@ protected:
         home = Registry::instance().put(std::make_unique<HomeController>());
         groups = Registry::instance().put(std::make_unique<GroupController>());
         devices = Registry::instance().put(std::make_unique<DeviceController>());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return devices->getDevicesForView().size() == 20; }));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return groups->groups().size() == 2; }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return devices->getDevicesForView().size() == testsupport::demoseed::deviceCount(); }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return groups->groups().size() == testsupport::demoseed::groupCount(); }));
         ASSERT_TRUE(testsupport::runTask(devices->addAllDevicesToHomeCards()).ok());
     }
     void TearDown() override
@@ -96,6 +99,15 @@ protected:
     HomeController* home = nullptr;
     GroupController* groups = nullptr;
     DeviceController* devices = nullptr;
+    // The seeded account's device list and its "total online offline" line,
+    // with that many more of its offline devices reported online.
+    const int seededDevices = testsupport::demoseed::deviceCount();
+    static QString seededStatistics(int comeOnline = 0)
+    {
+        const int online = testsupport::demoseed::onlineDeviceCount() + comeOnline;
+        const int total = testsupport::demoseed::deviceCount();
+        return QStringLiteral("%1 %2 %3").arg(total).arg(online).arg(total - online);
+    }
 };
 
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ protected:
         page->resize(1200, 800);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+        ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == seededDevices; }));
     }
     void TearDown() override
     {
@@ -75,19 +76,19 @@ TEST(HomeGridRule, ColumnsAndIdentity)
 
 TEST_F(HomePage, StatisticsSearchAndClear)
 {
-    EXPECT_EQ(page->statisticText(), "20 19 1");
+    EXPECT_EQ(page->statisticText(), seededStatistics());
     EXPECT_FALSE(page->searchClearButton()->isVisible());
     QTest::keyClicks(page->searchField(), "D4");
     EXPECT_EQ(devices->searchKeyword(), "D4");
     ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 1; }));
     EXPECT_EQ(shownIds(), QStringList { "D4A1000001" });
-    EXPECT_EQ(page->statisticText(), "20 19 1"); // counts ignore the search
+    EXPECT_EQ(page->statisticText(), seededStatistics()); // counts ignore the search
     EXPECT_TRUE(page->searchClearButton()->isVisible());
     QTest::mouseClick(page->searchClearButton(), Qt::LeftButton);
     EXPECT_TRUE(devices->searchKeyword().isEmpty());
     EXPECT_TRUE(page->searchField()->text().isEmpty());
     EXPECT_FALSE(page->searchClearButton()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == seededDevices; }));
 }
 
 TEST_F(HomePage, EmptyGridStillPullsToRefresh)
@@ -167,7 +168,7 @@ TEST_F(HomePage, AFailedRefreshTheUserAskedForIsToldAndTheCardsStay)
         ASSERT_TRUE(toastShown(tr_("request_error")));
         EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
         EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), before + 1);
-        EXPECT_EQ(page->shownDeviceIds().size(), 20);
+        EXPECT_EQ(page->shownDeviceIds().size(), seededDevices);
     }
     // A refresh that works says nothing of a failure.
     toasts.toasts.clear();
@@ -223,8 +224,10 @@ TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
 
 TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
 {
-    devices->setSearchKeyword("D"); // D3 … D9: seven cards
-    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 7; }));
+    devices->setSearchKeyword("D"); // the D3 … D9 cards
+    const auto dIds = testsupport::demoseed::deviceIds().filter(QRegularExpression("^D"));
+    ASSERT_GE(dIds.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == dIds.size(); }));
     const QStringList before = shownIds();
     const int builds = page->gridBuilds();
     QSignalSpy spy(page->grid(), &ReorderableGrid::reordered);
@@ -244,7 +247,7 @@ TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
     EXPECT_EQ(page->gridBuilds(), builds); // a reorder keeps the grid
     // Cards hidden by the search take no part; the shown ones keep the new order.
     devices->setSearchKeyword(QString());
-    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == seededDevices; }));
     const QStringList all = shownIds();
     for (int i = 1; i < expected.size(); ++i)
         EXPECT_LT(all.indexOf(expected[i - 1]), all.indexOf(expected[i])) << expected[i].toStdString();
@@ -319,7 +322,7 @@ TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
     }
     // An online/offline report is a list-level change.
     devices->updateDeviceOnlineStatus("D6A1000001", true, QDateTime::currentDateTime());
-    ASSERT_TRUE(waitUntil([&] { return page->statisticText() == "20 20 0"; }));
+    ASSERT_TRUE(waitUntil([&] { return page->statisticText() == seededStatistics(1); }));
 }
 
 TEST_F(HomePage, SidePanelsSlideAndDiscardTheirState)
@@ -343,7 +346,7 @@ TEST_F(HomePage, SidePanelsSlideAndDiscardTheirState)
 TEST_F(HomePage, APageFollowsTheControllersItIsHandedNotTheRegistrys)
 {
     // A side-panel controller of the test's own, and no device controller:
-    // the registry's, with its 20 home cards, stays out of this page.
+    // the registry's, with its home cards, stays out of this page.
     HomeController ownPanels;
     PageServices services;
     services.home = &ownPanels;
@@ -362,8 +365,8 @@ TEST_F(HomePage, APageFollowsTheControllersItIsHandedNotTheRegistrys)
     DeviceListDesktopDrawer* list = handed.leftPanel();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->rows().isEmpty()); // no devices handed in
-    // The groups it was handed fill the group list: "all groups" and the two.
-    EXPECT_EQ(list->groupList()->count(), 3);
+    // The groups it was handed fill the group list: "all groups", then each.
+    EXPECT_EQ(list->groupList()->count(), testsupport::demoseed::groupCount() + 1);
 }
 
 TEST_F(HomePage, AListOfThousandsBuildsOnlyTheRowsNearTheViewAndFollowsTheScroll)
@@ -399,7 +402,7 @@ TEST_F(HomePage, ListPanelFilters)
     home->openLeftDrawer();
     DeviceListDesktopDrawer* list = page->leftPanel();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->rows().size(), 20);
+    EXPECT_EQ(list->rows().size(), seededDevices);
 
     // Category: DC collection, then back to all devices.
     QComboBox* category = list->categoryList();
@@ -437,7 +440,7 @@ TEST_F(HomePage, ListPanelFilters)
     // The online box and its label toggle the same filter.
     QTest::mouseClick(list->onlineOnlyLabel(), Qt::LeftButton);
     EXPECT_TRUE(devices->filterOnlineOnly());
-    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 19; }));
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == testsupport::demoseed::onlineDeviceCount(); }));
     EXPECT_TRUE(list->onlineOnlyBox()->isChecked());
     QTest::mouseClick(list->onlineOnlyBox(), Qt::LeftButton);
     EXPECT_FALSE(devices->filterOnlineOnly());

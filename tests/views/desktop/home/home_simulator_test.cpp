@@ -48,10 +48,13 @@ protected:
         Registry::instance().put(std::make_unique<HomeController>());
         Registry::instance().put(std::make_unique<GroupController>());
         devices = Registry::instance().put(std::make_unique<DeviceController>());
-        ASSERT_TRUE(
-            waitUntil([&] { return devices->getDevicesForView().size() == 20 && mqtt->isConnected(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return devices->getDevicesForView().size() == testsupport::demoseed::deviceCount()
+                && mqtt->isConnected();
+        }));
         ASSERT_TRUE(waitUntil(
-            [&] { return deviceSubscriptions(peers.broker().log()) >= 20; }, std::chrono::seconds(10)))
+            [&] { return deviceSubscriptions(peers.broker().log()) >= testsupport::demoseed::deviceCount(); },
+            std::chrono::seconds(10)))
             << peers.broker().log().toStdString();
         // Measurements only when asked for: each device's first frame is its sample 1.
         ASSERT_TRUE(peers.startSimulator(0.001)) << peers.error();

@@ -164,6 +164,8 @@ TEST_F(SharePagesTest, AChangeEndingAfterThePageClosedStillReports)
 TEST_F(SharePagesTest, AReceivedDeviceIsRemovedThroughItsBinding)
 {
     fake.service().withState([](fake::FakeState& s) {
+        // This share alone, in place of the seeded ones.
+        std::erase_if(s.shares, [](const fake::Share& x) { return x.receiver == "13800000001"; });
         fake::Share received;
         received.deviceId = "E6A1000002";
         received.owner = "13800000002";

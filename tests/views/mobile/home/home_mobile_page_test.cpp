@@ -1,4 +1,4 @@
-// The phone's home page against the stand-in: the seeded account's 20 home
+// The phone's home page against the stand-in: the seeded account's home
 // cards built as they scroll into view, search and count, reordering by long
 // press with the edge auto-scroll, the scroll buttons, the clipboard's share
 // texts, the carousel per theme and opening a panel.
@@ -81,10 +81,10 @@ protected:
 TEST_F(HomeMobile, CardsAreBuiltAsTheyScrollIntoView)
 {
     const QStringList ids = homeOrder();
-    ASSERT_EQ(ids.size(), 20);
-    EXPECT_EQ(page->gridKey(), "device_cards_20_" + ids.join(','));
-    EXPECT_EQ(page->countText(), QString("%1/20").arg(devices->onlineDeviceCount()));
-    EXPECT_LT(page->builtCards().size(), 20);
+    ASSERT_EQ(ids.size(), seededDevices);
+    EXPECT_EQ(page->gridKey(), QString("device_cards_%1_").arg(seededDevices) + ids.join(','));
+    EXPECT_EQ(page->countText(), QString("%1/%2").arg(devices->onlineDeviceCount()).arg(seededDevices));
+    EXPECT_LT(page->builtCards().size(), seededDevices);
     EXPECT_FALSE(page->cardFor(ids.last()));
     bar()->setValue(bar()->maximum());
     ASSERT_TRUE(waitUntil([&] { return page->cardFor(ids.last()) != nullptr; }));
@@ -103,7 +103,7 @@ TEST_F(HomeMobile, SearchNarrowsTheCardsAndAnEmptyListSaysSo)
     EXPECT_TRUE(page->emptyLabel()->isVisible());
     EXPECT_EQ(page->emptyLabel()->text(), "No device cards");
     page->searchField()->clear();
-    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == seededDevices; }));
 }
 
 TEST_F(HomeMobile, TypingIntoASearchThatShrinksAScrolledListKeepsTheFocus)
@@ -231,7 +231,7 @@ TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)
             positions << card.position;
         std::sort(positions.begin(), positions.end());
         QList<qint64> want;
-        for (qint64 i = 0; i < 20; ++i)
+        for (qint64 i = 0; i < seededDevices; ++i)
             want << i;
         return positions == want;
     }));

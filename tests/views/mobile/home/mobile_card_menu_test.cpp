@@ -235,7 +235,9 @@ TEST_F(MobileCardMenu, TheGroupDialogMarksTheCurrentGroupAndMovesTheDevice)
 
     // The list follows the group controller while the dialog is open.
     ASSERT_TRUE(testsupport::runTask(groups->createGroup(QStringLiteral("仓库"))));
-    ASSERT_TRUE(waitUntil([&] { return d && d->findChildren<QToolButton*>().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return d && d->findChildren<QToolButton*>().size() == testsupport::demoseed::groupCount() + 1;
+    }));
 
     // The current group does nothing; another one moves the device there.
     const auto assigns = fake.requestsTo("/v2/group/assign").size();
@@ -291,7 +293,7 @@ TEST_F(MobileCardMenu, DeletingTheCardKeepsTheDeviceInTheDrawer)
     QStringList ids;
     for (QWidget* r : drawer->rows())
         ids << r->objectName().mid(4);
-    EXPECT_EQ(ids.size(), 20);
+    EXPECT_EQ(ids.size(), seededDevices);
     EXPECT_TRUE(ids.contains("E6A1000001"));
 }
 

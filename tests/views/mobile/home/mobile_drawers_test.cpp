@@ -75,7 +75,7 @@ TEST_F(MobileDrawers, TheDrawerSlidesInOnTheLeftAndListsTheFilteredDevices)
     DeviceListMobileDrawer* d = drawer();
     EXPECT_TRUE(d->slide()->isOpen());
     EXPECT_EQ(d->slide()->openGeometry(), QRect(0, 0, 300, 812));
-    EXPECT_EQ(rowIds().size(), 20);
+    EXPECT_EQ(rowIds().size(), seededDevices);
     EXPECT_FALSE(d->emptyLabel()->isVisible());
 
     // Choosing a category narrows the list; "all devices" turns it off again.
@@ -83,14 +83,14 @@ TEST_F(MobileDrawers, TheDrawerSlidesInOnTheLeftAndListsTheFilteredDevices)
     ASSERT_GT(dc, 0);
     d->categoryList()->setCurrentIndex(dc);
     emit d->categoryList()->activated(dc);
-    ASSERT_TRUE(waitUntil([&] { return !rowIds().isEmpty() && rowIds().size() < 20; }));
+    ASSERT_TRUE(waitUntil([&] { return !rowIds().isEmpty() && rowIds().size() < seededDevices; }));
     for (const QString& id : rowIds())
         EXPECT_TRUE(id.startsWith('D')) << id.toStdString();
     EXPECT_TRUE(devices->useTypeFilter());
     emit d->categoryList()->activated(0);
     EXPECT_FALSE(devices->useTypeFilter());
     EXPECT_EQ(devices->filterType(), QStringLiteral("直流采集")); // the last text stays
-    ASSERT_TRUE(waitUntil([&] { return rowIds().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return rowIds().size() == seededDevices; }));
 
     // Filters combine: online only and a category with no online device leave nothing.
     tap(d->onlineOnlyBox());
@@ -270,7 +270,7 @@ TEST_F(MobileDrawers, DeleteRemovesTheDeviceFromTheListEvenWhenRefused)
     ASSERT_TRUE(d);
     clickConfirm(d);
     ASSERT_TRUE(waitUntil([&] { return !rowIds().contains("E6A1000001"); }));
-    EXPECT_EQ(rowIds().size(), 19);
+    EXPECT_EQ(rowIds().size(), seededDevices - 1);
     EXPECT_EQ(lastField("/v2/bind/delete", "DeviceId"), "E6A1000001");
 }
 
@@ -348,7 +348,7 @@ TEST_F(MobileDrawers, PullingTheListDownReloadsTheRegistry)
     drawer()->listArea()->triggerRefresh();
     ASSERT_TRUE(finished.wait(15000));
     EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), before);
-    EXPECT_EQ(rowIds().size(), 20);
+    EXPECT_EQ(rowIds().size(), seededDevices);
 }
 
 } // namespace mobile_drawers_test

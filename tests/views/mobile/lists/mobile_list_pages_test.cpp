@@ -106,8 +106,17 @@ protected:
 TEST_F(PhoneGroupsTest, TheHeaderLookCardsAndTheNameRule)
 {
     EXPECT_TRUE(page->appBar()->hasHeaderLook());
-    ASSERT_TRUE(card("机房"));
-    EXPECT_EQ(card("机房")->countText(), "Device Count: 2");
+    // Every seeded group, the names at the length limit (8 CJK, 16 Latin) whole.
+    for (const auto& g : testsupport::demoseed::groups()) {
+        MobileGroupCard* c = card(g.name);
+        ASSERT_TRUE(c) << g.name.toStdString();
+        EXPECT_EQ(c->countText(), QStringLiteral("Device Count: %1").arg(g.devices));
+        QCoreApplication::processEvents();
+        for (auto* label : c->findChildren<QLabel*>())
+            if (label->text() == g.name)
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(g.name), label->contentsRect().width())
+                    << g.name.toStdString();
+    }
     EXPECT_EQ(MobileGroupCard::menuValues(), (QStringList { "edit", "assign", "delete" }));
 
     page->addButton()->click();
@@ -151,6 +160,11 @@ TEST_F(PhoneGroupsTest, TheSheetSearchesMarksOtherGroupsAndAFailedAssignmentChan
     EXPECT_EQ(mark->toolTip(), "Assigned to group: 万用表");
     mark->click();
     EXPECT_EQ(toasts.texts().last(), "Assigned to group: 万用表");
+    // A group id that names no group of the list: the fallback name.
+    QWidget* orphan = row(sheet, "X1A1000001");
+    ASSERT_TRUE(orphan && orphan->findChild<QToolButton*>("otherGroup"));
+    EXPECT_EQ(orphan->findChild<QToolButton*>("otherGroup")->toolTip(), "Assigned to group: Unknown Group");
+    EXPECT_FALSE(orphan->findChild<QCheckBox*>("assignBox")->isChecked());
     EXPECT_FALSE(row(sheet, "D4A1000001")->findChild<QToolButton*>("otherGroup")); // in this group
     EXPECT_TRUE(row(sheet, "D4A1000001")->findChild<QCheckBox*>("assignBox")->isChecked());
 
