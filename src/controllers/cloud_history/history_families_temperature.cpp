@@ -90,7 +90,9 @@ QList<HistoryTableColumn> tableColumns(const char* first, const char* second, co
 }
 
 // The phone's list of the E5: the readings at one decimal under headers
-// that name the unit, in fixed widths (the remarks too).
+// that name the unit, in fixed widths (the remarks too). The time and the
+// readings are wide enough for a whole time stamp and "disconnected" on
+// one line: the rows do not wrap.
 QList<HistoryTableColumn> phoneTableColumns()
 {
     const auto reading = [](int index) {
@@ -100,10 +102,10 @@ QList<HistoryTableColumn> phoneTableColumns()
         };
     };
     return {
-        tableColumn("time", 120,
+        tableColumn("time", 150,
             [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); }),
-        tableColumn("temperature1_c", 85, reading(0)),
-        tableColumn("temperature2_c", 85, reading(1)),
+        tableColumn("temperature1_c", 100, reading(0)),
+        tableColumn("temperature2_c", 100, reading(1)),
         tableColumn("device_id", 95, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
         tableColumn("device_name", 150, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
         tableColumn("remarks", 200, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),

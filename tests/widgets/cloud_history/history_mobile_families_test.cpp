@@ -173,10 +173,16 @@ TEST_F(HistoryMobileFamiliesTest, TheE5ListTellsAnUnpluggedProbeInItsOwnColumns)
     // Fixed widths (with the spacing between columns), the remarks taking the
     // rest of the 900-unit minimum the phone scrolls sideways.
     QHeaderView* head = table->horizontalHeader();
-    EXPECT_EQ(head->sectionSize(0), 120 + 12);
-    EXPECT_EQ(head->sectionSize(1), 85 + 12);
+    EXPECT_EQ(head->sectionSize(0), 150 + 12);
+    EXPECT_EQ(head->sectionSize(1), 100 + 12);
     EXPECT_EQ(head->sectionSize(4), 150 + 12);
     EXPECT_EQ(page->listSection()->tableWidth(), 900);
+    // A time stamp and "disconnected" read whole on their one line.
+    const QFontMetrics metrics(table->font());
+    for (int column : { 0, 1 })
+        EXPECT_GE(head->sectionSize(column) - 12,
+            metrics.horizontalAdvance(table->model()->index(0, column).data().toString()))
+            << column;
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
     // The desktop's copy keeps its cells with the unit.
     const HistoryTableColumn& desktop = twoChannelTemperatureHistoryFamily().tableColumns[2];
