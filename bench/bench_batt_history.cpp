@@ -1,7 +1,7 @@
 // A battery pack's history on its way to the screen and to a file: reading
 // 100,000 readings of 32 cells (one column per cell, or one list of cells)
-// with their statistics, the cell extremes, the cell chart of 32 series, and
-// the 41-column CSV.
+// with their statistics, the cell extremes, the cell chart of 32 series (and
+// the phone's, 32 cells of 2000 points), and the 41-column CSV.
 #include "controllers/cloud_history/history_cell_group.h"
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
@@ -11,6 +11,7 @@
 #include "widgets/cloud_history/history_cell_group.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -151,17 +152,38 @@ struct DrawnCellChart {
     QList<int> cells = allCells();
 };
 
+// Each iteration zooms in or out by turns (as the wheel or a pinch does),
+// then renders the chart.
+void zoomInAndOut(TimeSeriesChart& chart, benchmark::State& state)
+{
+    bool in = true;
+    for (auto _ : state) {
+        chart.zoomBy(in ? 0.8 : 1.25);
+        in = !in;
+        benchmark::DoNotOptimize(chart.grab());
+    }
+}
+
+// Zoomed in to `zoom` of the range first; each iteration pans right or left
+// by turns (as a drag does), then renders the chart.
+void panZoomedIn(TimeSeriesChart& chart, double zoom, benchmark::State& state)
+{
+    chart.zoomBy(zoom);
+    benchmark::DoNotOptimize(chart.grab());
+    bool right = true;
+    for (auto _ : state) {
+        chart.panBy(right ? 0.05 : -0.05);
+        right = !right;
+        benchmark::DoNotOptimize(chart.grab());
+    }
+}
+
 // A redraw of the drawn cell chart (the page's series, thinned as it thins
 // them): a zoom, as the wheel does it, then the widget rendered.
 void BM_BattCellChartZoom(benchmark::State& state)
 {
     DrawnCellChart drawn(state);
-    bool in = true;
-    for (auto _ : state) {
-        drawn.chart.zoomBy(in ? 0.8 : 1.25);
-        in = !in;
-        benchmark::DoNotOptimize(drawn.chart.grab());
-    }
+    zoomInAndOut(drawn.chart, state);
 }
 BENCHMARK(BM_BattCellChartZoom)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
 
@@ -170,19 +192,22 @@ BENCHMARK(BM_BattCellChartZoom)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(
 void BM_BattCellChartPanZoomedIn(benchmark::State& state)
 {
     DrawnCellChart drawn(state);
-    drawn.chart.zoomBy(0.1);
-    benchmark::DoNotOptimize(drawn.chart.grab());
-    bool right = true;
-    for (auto _ : state) {
-        drawn.chart.panBy(right ? 0.05 : -0.05);
-        right = !right;
-        benchmark::DoNotOptimize(drawn.chart.grab());
-    }
+    panZoomedIn(drawn.chart, 0.1, state);
 }
 BENCHMARK(BM_BattCellChartPanZoomedIn)
     ->Args({ 100000, 0 })
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond);
+
+// Cell 06 ticked off, or on again in its place, by turns.
+void tickCellSix(QList<int>& cells, bool& off)
+{
+    if (off)
+        cells.removeOne(5);
+    else
+        cells.insert(5, 5);
+    off = !off;
+}
 
 // A cell ticked off and on again on the drawn chart: the page's series of
 // the result kept per cell, the chart handed the visible ones and rendered.
@@ -191,16 +216,97 @@ void BM_BattCellTicked(benchmark::State& state)
     DrawnCellChart drawn(state);
     bool off = true;
     for (auto _ : state) {
-        if (off)
-            drawn.cells.removeOne(5);
-        else
-            drawn.cells.insert(5, 5);
-        off = !off;
+        tickCellSix(drawn.cells, off);
         drawn.chart.setSeries(toChartSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100)));
         benchmark::DoNotOptimize(drawn.chart.grab());
     }
 }
 BENCHMARK(BM_BattCellTicked)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
+
+// The phone's cell chart: 32 cells of n points each (state.range(0)
+// readings), in the phone's form (a pinch zooms) and size, its series built
+// as the page builds them: thinned once per result into the controller's
+// cache, a cell set taking only the cells it lacks ("thinned": the cells'
+// series built in the timed loop). A zoom or a pan only redraws.
+struct PhoneCellChart {
+    explicit PhoneCellChart(const benchmark::State& state)
+        : chart(cellChartOptions(false))
+    {
+        HistoryPeriodRead read;
+        readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+        rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
+        chart.setTouchForm(true);
+        chart.resize(343, 520);
+        chart.show();
+        draw();
+    }
+    // The page's refresh: the cache's series of the visible cells, the
+    // chart handed them, its preparation on the pool waited for (the window
+    // stays free meanwhile) and the chart rendered.
+    void draw()
+    {
+        thinned += int(cache.missing(rows, cells, kColumns).size());
+        QEventLoop loop;
+        QObject::connect(&chart, &TimeSeriesChart::drawingCommitted, &loop, &QEventLoop::quit);
+        chart.setSeries(toChartSeries(cache.series(rows, cells, kColumns)));
+        if (chart.isPreparing())
+            loop.exec();
+        benchmark::DoNotOptimize(chart.grab());
+    }
+    // The page thins to at least this many time columns, whatever its width.
+    static constexpr int kColumns = 1000;
+    std::shared_ptr<const std::vector<HistoryRow>> rows;
+    TimeSeriesChart chart;
+    HistoryCellSeriesCache cache;
+    QList<int> cells = allCells();
+    int thinned = 0;
+};
+
+// A zoom of the drawn phone chart, as a pinch does it, then rendered.
+void BM_BattPhoneCellChartZoom(benchmark::State& state)
+{
+    PhoneCellChart drawn(state);
+    zoomInAndOut(drawn.chart, state);
+}
+BENCHMARK(BM_BattPhoneCellChartZoom)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A pan of the phone chart zoomed in to a fifth, as a drag does it.
+void BM_BattPhoneCellChartPan(benchmark::State& state)
+{
+    PhoneCellChart drawn(state);
+    panZoomedIn(drawn.chart, 0.2, state);
+}
+BENCHMARK(BM_BattPhoneCellChartPan)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A cell ticked off and on again through the cell sheet: the chart drawn
+// afresh from the cache, which builds nothing it already holds.
+void BM_BattPhoneCellSetChanged(benchmark::State& state)
+{
+    PhoneCellChart drawn(state);
+    drawn.thinned = 0;
+    bool off = true;
+    for (auto _ : state) {
+        tickCellSix(drawn.cells, off);
+        drawn.draw();
+    }
+    state.counters["thinned"] = drawn.thinned;
+}
+BENCHMARK(BM_BattPhoneCellSetChanged)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A new result of the same readings: every cell thinned once, then drawn.
+void BM_BattPhoneCellNewResult(benchmark::State& state)
+{
+    PhoneCellChart drawn(state);
+    drawn.thinned = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawn.rows = std::make_shared<const std::vector<HistoryRow>>(*drawn.rows);
+        state.ResumeTiming();
+        drawn.draw();
+    }
+    state.counters["thinned"] = benchmark::Counter(drawn.thinned, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BattPhoneCellNewResult)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The 41-column CSV of a downloaded range.
 void BM_BattHistoryCsv(benchmark::State& state)

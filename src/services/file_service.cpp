@@ -218,7 +218,7 @@ QString FileService::shareText(const QString& fileName)
 }
 
 QCoro::Task<Result<PhoneServices::ShareSheet::Outcome>> FileService::shareDeviceCsvFile(
-    const QString& deviceId, const QString& listedName) const
+    const QString& deviceId, const QString& listedName, QString text) const
 {
     using Sheet = PhoneServices::ShareSheet;
     using R = Result<Sheet::Outcome>;
@@ -237,7 +237,7 @@ QCoro::Task<Result<PhoneServices::ShareSheet::Outcome>> FileService::shareDevice
     if (!request)
         co_return R::failureOf(request);
     // The text in the interface language of the moment the sheet opens.
-    request.value().text = shareText(request.value().fileName);
+    request.value().text = text.isEmpty() ? shareText(request.value().fileName) : std::move(text);
     const auto answer = Sheet::share(request.value());
     if (!answer)
         co_return R::failureOf(answer);

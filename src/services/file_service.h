@@ -61,8 +61,9 @@ public:
     // Hands one of the device's files, with its share line, to the phone's
     // share sheet: the sheet's outcome (shared or dismissed), or why the file
     // could not be read or handed on. The file is found as for deleting.
+    // `text`: the line to send instead of shareText (none: shareText).
     QCoro::Task<Result<PhoneServices::ShareSheet::Outcome>> shareDeviceCsvFile(
-        const QString& deviceId, const QString& listedName) const;
+        const QString& deviceId, const QString& listedName, QString text = {}) const;
     // Deletes one of the device's files. The listed name is reduced to its
     // last component, whichever separator precedes it, and taken in the
     // device folder only: "..", a name that is not a ".csv" file, a link and

@@ -429,7 +429,7 @@ bool RoadWalker::walkMobileFamilyPanels()
         if ((pageClass == QLatin1String("TempHumidityPanelMobilePage")
                 || pageClass == QLatin1String("BattCollectPanelMobilePage")
                 || pageClass == QLatin1String("D9TransmitterPanelMobilePage"))
-            && !queryMobileHistory(page, false))
+            && !queryMobileHistory(page, pageClass == QLatin1String("BattCollectPanelMobilePage")))
             return false;
         if (pageClass == QLatin1String("BattCollectPanelMobilePage") && !useEveryBattControl(page))
             return false;
@@ -954,6 +954,24 @@ bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
             return false;
         shot(QStringLiteral("history-shared"));
         click(history->control(QStringLiteral("exit_fullscreen"), true));
+        // The saved file deleted from the file sheet, which opens again without it.
+        MobileFileSheet* files = history->showFileList();
+        const auto listed = [&] { return files->state() == MobileFileSheet::State::Listed; };
+        if (!waitFor([&] { return listed() && files->listedNames().contains(saved.fileName()); },
+                QStringLiteral("the history's file sheet did not list %1").arg(saved.fileName())))
+            return false;
+        const int row = int(files->listedNames().indexOf(saved.fileName()));
+        click(files->sheet()->findChildren<QPushButton*>(QStringLiteral("deleteButton")).value(row));
+        if (!waitFor(
+                [&] {
+                    return !QFileInfo::exists(saved.filePath())
+                        && files->state() != MobileFileSheet::State::Loading
+                        && !files->listedNames().contains(saved.fileName());
+                },
+                QStringLiteral("the history's file sheet did not delete %1").arg(saved.fileName())))
+            return false;
+        shot(QStringLiteral("history-deleted"));
+        files->close();
     }
     QPointer<CloudHistoryMobilePage> open(history);
     click(history->backButton());

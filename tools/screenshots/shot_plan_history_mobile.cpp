@@ -11,6 +11,7 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "support/csv_folder.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
@@ -160,6 +161,8 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         else
             problem(name + QStringLiteral(": the save dialog did not open"));
         closeDialogs();
+        // The sheet over a folder of a few earlier saves besides this one.
+        testsupport::CsvFolder(QString::fromLatin1(id)).fill(3, QDateTime::currentDateTime().addDays(-1));
         MobileFileSheet* files = page->showFileList();
         if (waitUntil([&] { return files->state() == MobileFileSheet::State::Listed; }, 5s))
             shot(QStringLiteral("file_sheet"));

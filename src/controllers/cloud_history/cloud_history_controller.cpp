@@ -450,7 +450,15 @@ TempHumidityCloudDataController::TempHumidityCloudDataController(
 
 TwoChannelTemperatureCloudDataController::TwoChannelTemperatureCloudDataController(
     DeviceModel device, QObject* parent)
-    : CloudHistoryController(twoChannelTemperatureHistoryFamily(), std::move(device), parent)
+    : TwoChannelTemperatureCloudDataController(std::move(device), Copy::Desktop, parent)
+{
+}
+
+TwoChannelTemperatureCloudDataController::TwoChannelTemperatureCloudDataController(
+    DeviceModel device, Copy copy, QObject* parent)
+    : CloudHistoryController(copy == Copy::Phone ? twoChannelTemperaturePhoneHistoryFamily()
+                                                 : twoChannelTemperatureHistoryFamily(),
+        std::move(device), parent)
 {
 }
 

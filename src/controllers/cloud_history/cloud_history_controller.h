@@ -55,6 +55,8 @@ class CloudHistoryController : public QObject
     Q_PROPERTY(qint64 dailyStatsVersion READ dailyStatsVersion NOTIFY dailyStatsVersionChanged)
 public:
     using Clock = std::function<QDateTime()>;
+    // A family's desktop and phone copies, where the two differ.
+    enum class Copy { Desktop, Phone };
 
     // The range starts as the 24 hours before now.
     CloudHistoryController(const HistoryFamily& family, DeviceModel device, QObject* parent = nullptr);
@@ -331,7 +333,6 @@ class TempHumidityCloudDataController : public CloudHistoryController
 public:
     // The desktop's copy plots and counts each reading at one decimal, the
     // phone's as it came.
-    enum class Copy { Desktop, Phone };
     explicit TempHumidityCloudDataController(DeviceModel device, QObject* parent = nullptr);
     TempHumidityCloudDataController(DeviceModel device, Copy copy, QObject* parent = nullptr);
 };
@@ -341,6 +342,8 @@ class TwoChannelTemperatureCloudDataController : public CloudHistoryController
     Q_OBJECT
 public:
     explicit TwoChannelTemperatureCloudDataController(DeviceModel device, QObject* parent = nullptr);
+    // The phone's copy lists the readings in its own narrower columns.
+    TwoChannelTemperatureCloudDataController(DeviceModel device, Copy copy, QObject* parent = nullptr);
 };
 
 class MultimeterColorscreenCloudDataController : public CloudHistoryController

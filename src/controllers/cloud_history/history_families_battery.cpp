@@ -193,6 +193,7 @@ HistoryFamily makeFamily()
     f.tableStripes = { 0.10, 0.20 };
     f.csvColumns = csvColumns();
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
+    f.mobile.savedShareLead = QStringLiteral("分享文件: ");
     return f;
 }
 

@@ -89,6 +89,29 @@ QList<HistoryTableColumn> tableColumns(const char* first, const char* second, co
     };
 }
 
+// The phone's list of the E5: the readings at one decimal under headers
+// that name the unit, in fixed widths (the remarks too). The time and the
+// readings are wide enough for a whole time stamp and "disconnected" on
+// one line: the rows do not wrap.
+QList<HistoryTableColumn> phoneTableColumns()
+{
+    const auto reading = [](int index) {
+        return [index](const HistoryRow& r, const DeviceModel&) {
+            const double v = r.values[index];
+            return std::isnan(v) ? tr_("disconnected") : formatFixed(v, 1);
+        };
+    };
+    return {
+        tableColumn("time", 150,
+            [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); }),
+        tableColumn("temperature1_c", 100, reading(0)),
+        tableColumn("temperature2_c", 100, reading(1)),
+        tableColumn("device_id", 95, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        tableColumn("device_name", 150, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        tableColumn("remarks", 200, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
+    };
+}
+
 QList<HistoryCsvColumn> csvColumns(
     const char* first, const char* second, const char* secondUnit, const char* marked, const char* remark)
 {
@@ -203,6 +226,19 @@ const HistoryFamily& tempHumidityPhoneHistoryFamily()
 const HistoryFamily& twoChannelTemperatureHistoryFamily()
 {
     static const HistoryFamily f = temperature_history::makeTwoChannelTemperature();
+    return f;
+}
+
+const HistoryFamily& twoChannelTemperaturePhoneHistoryFamily()
+{
+    static const HistoryFamily f = [] {
+        HistoryFamily phone = temperature_history::makeTwoChannelTemperature();
+        phone.name = QStringLiteral("two_channel_temperature_phone");
+        phone.tableColumns = temperature_history::phoneTableColumns();
+        phone.tableMinimumWidth = 900;
+        phone.tableStripes = { 0.10, 0.20 };
+        return phone;
+    }();
     return f;
 }
 

@@ -135,6 +135,10 @@ struct HistoryMobileSetup {
     // stands above the column's top.
     int dailyChartHeight = 100;
     int dailyLabelLift = 10;
+    // The fixed words before the file's name in the line that the save
+    // dialog's share sends, the same in every language (none: the
+    // translated share line). The file sheet keeps the translated one.
+    QString savedShareLead = {};
 };
 
 // One column of the record table.
@@ -412,6 +416,10 @@ const HistoryFamily& tempHumidityHistoryFamily();
 // they came, not at one decimal.
 const HistoryFamily& tempHumidityPhoneHistoryFamily();
 const HistoryFamily& twoChannelTemperatureHistoryFamily();
+// The E5 family of the phone: its list in narrower columns, the readings
+// without their unit (the headers carry it), "disconnected" where a probe
+// is out, striped more strongly.
+const HistoryFamily& twoChannelTemperaturePhoneHistoryFamily();
 // The battery-pack collector (D8): pack voltage, current, two temperatures
 // and 32 cells.
 const HistoryFamily& battCollectHistoryFamily();

@@ -429,6 +429,8 @@ void CloudHistoryMobilePage::showSavedFile(const QString& path)
 {
     // Its share button hands the file to the share sheet.
     auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
+    if (const QString& lead = m_controller->family().mobile.savedShareLead; !lead.isEmpty())
+        dialog->setShareText(lead + QFileInfo(path).fileName());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     actions().keep(dialog);
     m_saveDialog = dialog;

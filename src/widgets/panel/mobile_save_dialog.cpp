@@ -138,7 +138,8 @@ QCoro::Task<void> MobileSaveDialog::share()
 {
     QPointer<MobileSaveDialog> self(this);
     const FileService files = m_files;
-    const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, FileService::getFileName(m_file));
+    const auto shared
+        = co_await files.shareDeviceCsvFile(m_deviceId, FileService::getFileName(m_file), m_shareText);
     if (!shared.ok()) {
         ToastUtil::showError(
             trParams(QStringLiteral("share_failed"), { { QStringLiteral("error"), shared.error() } }));

@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <utility>
+
 class MeasuringPanelBase;
 class QLabel;
 class QPushButton;
@@ -35,6 +37,8 @@ public:
     const QFileInfo& file() const { return m_file; }
     QString directoryText() const;
     QPushButton* shareButton() const { return m_share; }
+    // The line the share sends with the file (none: FileService::shareText).
+    void setShareText(QString text) { m_shareText = std::move(text); }
 
     QCoro::Task<void> share();
 
@@ -50,6 +54,7 @@ private:
     QString m_deviceId;
     FileService m_files;
     QString m_folder;
+    QString m_shareText;
     QLabel* m_directory;
     QPushButton* m_share;
     QWidget* m_box;

@@ -28,8 +28,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -142,6 +144,50 @@ TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEa
             names << l.section(QStringLiteral(": "), 0, 0);
     EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") }))
         << lines.join('|').toStdString();
+}
+
+// The E5's phone list: its own narrower columns up to 900 units, a reading
+// at one decimal under the header that names its unit, "disconnected" for
+// an unplugged probe, the other channel of the row read as usual.
+TEST_F(HistoryMobileFamiliesTest, TheE5ListTellsAnUnpluggedProbeInItsOwnColumns)
+{
+    const Json unplugged = 3000000000LL;
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "temp1_value", "temp2_value", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:30:00", unplugged, 20040, nullptr }),
+                Json::array({ "2026-03-02 11:00:00", 21460, unplugged, "x" }),
+                Json::array({ "2026-03-02 10:30:00", unplugged, unplugged, nullptr }) })));
+    auto page = open<TwoChannelTemperatureCloudDataMobilePage>(QStringLiteral("E5A1000001"));
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 3; }));
+    const QString off = tr_("disconnected");
+    const QStringList expected[] = { { off, "20.0" }, { "21.5", off }, { off, off } };
+    for (int row = 0; row < 3; ++row)
+        for (int column : { 1, 2 })
+            EXPECT_EQ(table->model()->index(row, column).data().toString(), expected[row][column - 1])
+                << row << "," << column;
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), tr_("temperature1_c"));
+    EXPECT_EQ(table->model()->index(1, 5).data().toString(), "x");
+    // Fixed widths (with the spacing between columns), the remarks taking the
+    // rest of the 900-unit minimum the phone scrolls sideways.
+    QHeaderView* head = table->horizontalHeader();
+    EXPECT_EQ(head->sectionSize(0), 150 + 12);
+    EXPECT_EQ(head->sectionSize(1), 100 + 12);
+    EXPECT_EQ(head->sectionSize(4), 150 + 12);
+    EXPECT_EQ(page->listSection()->tableWidth(), 900);
+    // A time stamp and "disconnected" read whole on their one line.
+    const QFontMetrics metrics(table->font());
+    for (int column : { 0, 1 })
+        EXPECT_GE(head->sectionSize(column) - 12,
+            metrics.horizontalAdvance(table->model()->index(0, column).data().toString()))
+            << column;
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+    // The desktop's copy keeps its cells with the unit.
+    const HistoryTableColumn& desktop = twoChannelTemperatureHistoryFamily().tableColumns[2];
+    EXPECT_EQ(desktop.cell(page->controller().dataList()[0], page->controller().deviceModel()),
+        QString::fromUtf8("20.0 ℃"));
 }
 
 // The gear drop-down stands in the phone's query card: a pick sends

@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "services/file_service.h"
 #include "support/coro.h"
+#include "support/csv_folder.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -126,15 +127,10 @@ protected:
         Registry::resetInstance();
     }
 
-    QString writeFile(const QString& name, const QString& text)
-    {
-        const auto f = testsupport::runTask(files.saveDeviceCsvFile(kDevice, name, text));
-        return f ? f->absoluteFilePath() : QString();
-    }
-
     const QString kDevice = QStringLiteral("D4A0000001");
     QTemporaryDir docs;
     FileService files { docs.path() };
+    testsupport::CsvFolder folder { kDevice, files };
     testsupport::ToastRecorder toasts;
 };
 
@@ -147,14 +143,11 @@ protected:
 TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
 {
     ShareProbe probe;
-    const QString older = writeFile(QStringLiteral("D4A0000001_20260501_080000.csv"), QStringLiteral("a\n"));
-    const QString newer = writeFile(QStringLiteral("D4A0000001_20260501_090000.csv"), QStringLiteral("b\n"));
+    const QString older = folder.add(QStringLiteral("D4A0000001_20260501_080000.csv"), "a\n", kT0);
+    const QString newer
+        = folder.add(QStringLiteral("D4A0000001_20260501_090000.csv"), "b\n", kT0.addSecs(3600));
     ASSERT_FALSE(older.isEmpty());
-    for (const auto& [path, when] : { std::pair { older, kT0 }, std::pair { newer, kT0.addSecs(3600) } }) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
-    }
+    ASSERT_FALSE(newer.isEmpty());
 
     for (bool dark : { false, true }) {
         applyTestTheme(dark);
@@ -248,11 +241,7 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
 // and the sheet stays on the screen.
 TEST_F(MobilePanelSheets, ManyFilesScrollInTheSheetAndNoRowIsSqueezed)
 {
-    for (int i = 0; i < 12; ++i)
-        ASSERT_FALSE(
-            writeFile(QStringLiteral("D4A0000001_20260501_0800%1.csv").arg(i, 2, 10, QLatin1Char('0')),
-                QStringLiteral("a\n"))
-                .isEmpty());
+    ASSERT_EQ(folder.fill(12, kT0).size(), 12);
     Screen screen;
     MobileFileSheet sheet(kDevice, &screen, files);
     QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);

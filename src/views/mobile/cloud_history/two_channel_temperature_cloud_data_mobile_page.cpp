@@ -4,8 +4,9 @@
 
 TwoChannelTemperatureCloudDataMobilePage::TwoChannelTemperatureCloudDataMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : CloudHistoryMobilePage(
-        std::make_unique<TwoChannelTemperatureCloudDataController>(device), parent, services)
+    : CloudHistoryMobilePage(std::make_unique<TwoChannelTemperatureCloudDataController>(
+                                 device, TwoChannelTemperatureCloudDataController::Copy::Phone),
+        parent, services)
 {
     setObjectName(QStringLiteral("TwoChannelTemperatureCloudDataMobilePage"));
 }
