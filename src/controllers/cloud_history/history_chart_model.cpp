@@ -257,6 +257,8 @@ HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamil
             axis.title = chart.title == HistoryStackChart::Title::ByPoints ? firstLabel
                 : chart.title == HistoryStackChart::Title::ByKey           ? tr_(chart.titleKey)
                                                                            : QString();
+            // Every chart names its unit: in its title, or on its labels.
+            axis.unit = column.unit;
             if (chart.tooltipBorderBySeries)
                 axis.tooltipBorder = firstColour;
             axis.legend = chart.legend;

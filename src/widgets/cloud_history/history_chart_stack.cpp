@@ -206,10 +206,21 @@ void HistoryChartStack::showChart(Chart& c, const HistoryStackChart& setup,
     for (const HistoryChartModel::Series& s : frame.lines)
         shown.append({ s.name, QColor::fromRgba(s.argb), s.points });
     const HistoryChartModel::Axis& axis = frame.axis;
+    // The unit after a title that does not end on it ("电压 (V)", but
+    // "电流mA" as it stands), or after
+    // each label of an untitled axis ("230 V").
+    QString title = axis.title;
+    QString labelUnit;
+    if (!axis.unit.isEmpty() && title.isEmpty())
+        labelUnit = axis.unit;
+    else if (!axis.unit.isEmpty() && !title.endsWith(axis.unit)
+        && !title.contains(QLatin1Char('(') + axis.unit + QLatin1Char(')')))
+        title += QStringLiteral(" (") + axis.unit + QLatin1Char(')');
     if (axis.series != c.optionsSeries || axis.result != c.optionsResult
-        || axis.title != c.chart->options().valueTitle) {
+        || title != c.chart->options().valueTitle) {
         ChartOptions options = c.chart->options();
-        options.valueTitle = axis.title;
+        options.valueTitle = title;
+        options.valueUnit = labelUnit;
         options.tooltip
             = axis.grouped ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
         if (axis.tooltipBorder)

@@ -223,7 +223,8 @@ TEST_F(CloudHistoryMobilePageTest, TheDcStackDrawsEachChannelInItsColourOnOneTim
     ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
     const HistoryChartModel::StackFrame& frame = stack->model().stack();
     const quint32 colours[] = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50 };
-    const char* titles[] = { "电压", "电流mA", "电流A" };
+    // Each names its unit, once.
+    const char* titles[] = { "电压 (V)", "电流mA", "电流A" };
     const auto heightsFollowTheView = [&] {
         const int view = stack->viewport()->height();
         for (int i = 0; i < 3; ++i)

@@ -265,6 +265,8 @@ TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsTabsChooseTheSta
     EXPECT_EQ(stack->chart(1)->seriesName(0), QString::fromUtf8("A相"));
     EXPECT_EQ(stack->chart(1)->seriesName(3), QString::fromUtf8("零线电流"));
     EXPECT_EQ(stack->chart(3)->seriesName(2), QString::fromUtf8("C相温度"));
+    // An untitled axis of several series writes the unit on its labels.
+    EXPECT_EQ(stack->chart(2)->options().valueUnit, QStringLiteral("W"));
 
     HistoryChannelTabs* tabs = page->channelTabs();
     ASSERT_TRUE(tabs && tabs->isVisible());
@@ -300,8 +302,8 @@ TEST_F(BattMobileTest, ThePacksChartsAlignTheirTimeAxesAndTheTemperatureChartDra
     ASSERT_EQ(temperatures->seriesCount(), 2);
     EXPECT_EQ(temperatures->seriesName(0), tr_("temperature1"));
     EXPECT_EQ(temperatures->pointCount(0), 2);
-    EXPECT_EQ(temperatures->options().valueTitle, tr_("temperature_label"));
-    EXPECT_EQ(stack->chart(0)->options().valueTitle, tr_("total_voltage_label"));
+    EXPECT_EQ(temperatures->options().valueTitle, tr_("temperature_label") + QString::fromUtf8(" (℃)"));
+    EXPECT_EQ(stack->chart(0)->options().valueTitle, tr_("total_voltage_label") + QStringLiteral(" (V)"));
     EXPECT_EQ(stack->chart(1)->pointCount(0), 3);
     // The pack's own statistics view carries its tabs: no second row of them.
     EXPECT_TRUE(!page->channelTabs() || page->channelTabs()->isHidden());
