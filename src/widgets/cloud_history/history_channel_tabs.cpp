@@ -27,11 +27,18 @@ HistoryChannelTabs::HistoryChannelTabs(CloudHistoryController& controller, QWidg
     m_strip->setObjectName(QStringLiteral("historyChannelTabStrip"));
     m_strip->setFrameShape(QFrame::NoFrame);
     m_strip->setWidgetResizable(true);
-    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin bar under tabs that do not all fit shows that they scroll.
+    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_strip->setStyleSheet(
-        QStringLiteral("#historyChannelTabStrip, #historyChannelTabStrip > QWidget > QWidget"
-                       " { background: transparent; }"));
+    QColor handle = ext.textColor;
+    handle.setAlphaF(0.3);
+    m_strip->setStyleSheet(QStringLiteral(
+        "#historyChannelTabStrip, #historyChannelTabStrip > QWidget > QWidget"
+        " { background: transparent; }"
+        " QScrollBar:horizontal { height: 4px; background: transparent; }"
+        " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                               .arg(cssColor(handle)));
     auto* inner = new QWidget(m_strip);
     auto* buttons = new QHBoxLayout(inner);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +77,11 @@ HistoryChannelTabs::HistoryChannelTabs(CloudHistoryController& controller, QWidg
     if (family.energyTab)
         add(family.energyTabIndex(), family.energyTab->labelKey);
     m_strip->setWidget(inner);
-    m_strip->setFixedHeight(ScreenUtil::hPx(32));
+    int wanted = 0;
+    for (QAbstractButton* b : m_tabs->buttons())
+        wanted += b->minimumWidth() + buttons->spacing();
+    const bool scrolls = wanted > ScreenUtil::wPx(375 - 16);
+    m_strip->setFixedHeight(ScreenUtil::hPx(32) + (scrolls ? 4 : 0));
     row->addWidget(m_strip);
 
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { m_controller.switchChannel(id); });
