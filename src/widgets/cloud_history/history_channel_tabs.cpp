@@ -29,6 +29,7 @@ HistoryChannelTabs::HistoryChannelTabs(CloudHistoryController& controller, QWidg
     m_strip->setWidgetResizable(true);
     // A thin bar under tabs that do not all fit shows that they scroll.
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_strip->setProperty("scrollsSideways", true);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QColor handle = ext.textColor;
     handle.setAlphaF(0.3);
