@@ -17,6 +17,7 @@
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QApplication>
@@ -207,7 +208,13 @@ void queryOnPage(benchmark::State& state, const QString& deviceId, const std::st
     CloudHistoryController& c = page.controller();
     c.setStartTime(kEnd.addDays(-12));
     c.setEndTime(kEnd);
-    TimeSeriesChart* chart = page.waveformSection()->chart();
+    // The page's chart, or the last of a phone's stack (drawn with the others).
+    TimeSeriesChart* chart = nullptr;
+    if constexpr (requires { page.chartStack(); })
+        if (page.chartStack())
+            chart = page.chartStack()->chart(page.chartStack()->chartCount() - 1);
+    if (!chart)
+        chart = page.waveformSection()->chart();
     QElapsedTimer clock;
     clock.start();
     benchsupport::LoopLagProbe probe(clock);
@@ -295,8 +302,9 @@ BENCHMARK(BM_DcPhoneHistoryOnThePage)
     ->Iterations(2)
     ->UseRealTime();
 
-// The phone's DC chart of 100,000 readings: one zoom step (in or out, as a
-// pinch makes it) and a pan, then the chart painted.
+// The phone's DC stack of 100,000 readings a channel: one zoom step (in or
+// out, as a pinch makes it) and a pan of one chart, then the stack's three
+// charts painted.
 void BM_DcPhoneZoomAndPan(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -311,8 +319,16 @@ void BM_DcPhoneZoomAndPan(benchmark::State& state)
         .rawBody = testsupport::HistoryEnv::largeDcAnswer(count, kEnd),
         .times = 1 });
     testsupport::runTask(c.getCloudData(), std::chrono::minutes(10));
-    TimeSeriesChart* chart = page.waveformSection()->chart();
-    if (!testsupport::waitUntil([&] { return chart->pointCount(0) > 0; }, std::chrono::minutes(2)))
+    HistoryChartStack* stack = page.chartStack();
+    TimeSeriesChart* chart = stack->chart(1);
+    if (!testsupport::waitUntil(
+            [&] {
+                for (int i = 0; i < stack->chartCount(); ++i)
+                    if (stack->chart(i)->pointCount(0) == 0)
+                        return false;
+                return true;
+            },
+            std::chrono::minutes(2)))
         state.SkipWithError("the history did not reach the page");
     page.setDisplayMode(0);
     page.showFullscreen();
@@ -323,7 +339,7 @@ void BM_DcPhoneZoomAndPan(benchmark::State& state)
         const bool in = step++ % 20 < 10;
         chart->zoomBy(in ? 0.8 : 1.25, 0.5);
         chart->panBy(in ? 0.002 : -0.002);
-        chart->repaint();
+        stack->viewport()->repaint();
     }
     state.SetItemsProcessed(state.iterations());
 }

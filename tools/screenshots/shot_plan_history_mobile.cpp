@@ -80,7 +80,8 @@ template <class Shot> void captureMobileHistoryExtras(CloudHistoryMobilePage& pa
         batt->battStatistics()->cellSheet()->close();
         c.switchTab(0);
         waitUntil([&] { return !c.isSwitchingChannel(); }, 3s);
-    } else if (QButtonGroup* toggle = page.waveformSection()->channelToggle();
+    } else if (QButtonGroup* toggle
+               = page.waveformSection() ? page.waveformSection()->channelToggle() : nullptr;
                toggle && toggle->buttons().size() == 2 && !page.controller().family().hasEnergyTab()) {
         scroll->ensureWidgetVisible(page.fourthRow(), 0, 0);
         toggle->button(1)->click();

@@ -55,15 +55,21 @@ QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst
     return out;
 }
 
-HistoryChartModel::HistoryChartModel(CloudHistoryController& controller, QObject* parent)
+HistoryChartModel::HistoryChartModel(CloudHistoryController& controller, QObject* parent, Role role)
     : QObject(parent)
     , m_controller(controller)
+    , m_role(role)
 {
+    m_stack.charts.resize(controller.family().mobile.stack.size());
     // A commit always redraws; other notices (info loads, a deletion) only
     // when the rows changed.
     connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
     // The energy tab follows its result and the box at once.
+    // The stack draws every series whatever the tab: the tabs and the energy
+    // box leave it as it is.
+    if (role == Role::Stack)
+        return;
     connect(&controller, &CloudHistoryController::energyResultChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::energyByTimeChanged, this, [this] { refresh(true); });
     // A tab chosen elsewhere (the energy box) starts afresh too.
@@ -203,6 +209,95 @@ HistoryChartModel::Frame HistoryChartModel::frameOf(const HistoryFamily& family,
     return frame;
 }
 
+HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamily& family,
+    const QList<int>& series, const QList<Drawing>& drawings, const HistoryResultContext& result)
+{
+    StackFrame stack;
+    for (const HistoryStackChart& chart : family.mobile.stack) {
+        Frame frame;
+        frame.series = chart.series;
+        int firstShown = -1;
+        QString firstLabel;
+        quint32 firstColour = 0;
+        for (qsizetype i = 0; i < chart.series.size(); ++i) {
+            const int s = chart.series[i];
+            const qsizetype at = series.indexOf(s);
+            if (at < 0 || at >= drawings.size() || drawings[at].points.isEmpty())
+                continue;
+            const Drawing& d = drawings[at];
+            const HistoryValueColumn& column = family.values[s];
+            const QString nameKey = chart.seriesNames.value(i);
+            Series line { nameKey.isEmpty() ? column.seriesLabel : tr_(nameKey),
+                chart.colours.value(i, column.argb), d.points };
+            if (chart.dotSeries >= 0 && i >= chart.dotSeries)
+                for (ChartDataPoint& p : line.points)
+                    p.isMarked = false;
+            if (firstShown < 0) {
+                firstShown = s;
+                firstLabel = d.label;
+                firstColour = line.argb;
+            }
+            // The chart's own bounds: the short rule and the Own range read them.
+            if (!frame.start.isValid() || line.points.first().time < frame.start)
+                frame.start = line.points.first().time;
+            if (!frame.end.isValid() || line.points.last().time > frame.end)
+                frame.end = line.points.last().time;
+            frame.lines.append(std::move(line));
+        }
+        if (firstShown >= 0) {
+            frame.shows = Frame::Shows::Chart;
+            if (!stack.earliest.isValid() || frame.start < stack.earliest)
+                stack.earliest = frame.start;
+            if (!stack.latest.isValid() || frame.end > stack.latest)
+                stack.latest = frame.end;
+            const HistoryValueColumn& column = family.values[firstShown];
+            Axis& axis = frame.axis;
+            axis.series = firstShown;
+            axis.result = result;
+            axis.title = chart.title == HistoryStackChart::Title::ByPoints ? firstLabel
+                : chart.title == HistoryStackChart::Title::ByKey           ? tr_(chart.titleKey)
+                                                                           : QString();
+            // Every chart names its unit: in its title, or on its labels.
+            axis.unit = column.unit;
+            if (chart.tooltipBorderBySeries)
+                axis.tooltipBorder = firstColour;
+            axis.legend = chart.legend;
+            axis.grouped = chart.tooltip == HistoryStackChart::Tooltip::Grouped || chart.series.size() > 1;
+            axis.formatValue = [&column, result](double v) { return column.valueText(v, result); };
+            if (!chart.unitKey.isEmpty())
+                axis.formatValue = [format = axis.formatValue, unit = tr_(chart.unitKey)](
+                                       double v) { return format(v) + unit; };
+            if (column.text)
+                axis.valueLabel = [&column, result](double v) { return column.valueText(v, result); };
+        }
+        stack.charts.append(std::move(frame));
+    }
+    return stack;
+}
+
+QList<int> HistoryChartModel::drawnSeries() const
+{
+    if (m_role == Role::Tabs)
+        return shownTabSeries();
+    QList<int> series;
+    for (const HistoryStackChart& chart : m_controller.family().mobile.stack)
+        for (const int s : chart.series)
+            if (!series.contains(s))
+                series.append(s);
+    return series;
+}
+
+void HistoryChartModel::show(const QList<int>& series, const QList<Drawing>& drawings)
+{
+    const HistoryFamily& family = m_controller.family();
+    if (m_role == Role::Stack) {
+        m_stack = stackFrameOf(family, series, drawings, m_controller.resultContext());
+        emit frameChanged();
+        return;
+    }
+    setFrame(frameOf(family, m_controller.selectedChannel(), series, drawings, m_controller.resultContext()));
+}
+
 void HistoryChartModel::setFrame(Frame frame)
 {
     m_frame = std::move(frame);
@@ -214,7 +309,7 @@ void HistoryChartModel::refresh(bool force)
     const HistoryFamily& family = m_controller.family();
     const int selected = m_controller.selectedChannel();
     const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
-    if (family.energyTabAt(selected)) {
+    if (m_role == Role::Tabs && family.energyTabAt(selected)) {
         m_shown = shown;
         ++m_drawing;
         setFrame(energyFrameOf(family, selected, m_controller.energyByTime(), m_controller.energyResult()));
@@ -223,7 +318,7 @@ void HistoryChartModel::refresh(bool force)
     if (!force && shown == m_shown)
         return;
     m_shown = shown;
-    const QList<int> series = shownTabSeries();
+    const QList<int> series = drawnSeries();
     if (m_controller.dataList().size() > inlineRows) {
         prepareOffThread(series);
         return;
@@ -232,7 +327,7 @@ void HistoryChartModel::refresh(bool force)
     QList<Drawing> drawings;
     for (const int s : series)
         drawings.append(drawingOf(m_controller.points(s)));
-    setFrame(frameOf(family, selected, series, drawings, m_controller.resultContext()));
+    show(series, drawings);
 }
 
 QCoro::Task<void> HistoryChartModel::prepareOffThread(QList<int> series)
@@ -255,6 +350,5 @@ QCoro::Task<void> HistoryChartModel::prepareOffThread(QList<int> series)
     const QList<Drawing> drawings = co_await preparing;
     if (!self || generation != m_drawing)
         co_return;
-    setFrame(frameOf(m_controller.family(), m_controller.selectedChannel(), series, drawings,
-        m_controller.resultContext()));
+    show(series, drawings);
 }

@@ -99,11 +99,26 @@ public:
     // handed tens of thousands of points instead of millions.
     static constexpr int preparedColumns = 16384;
 
-    explicit HistoryChartModel(CloudHistoryController& controller, QObject* parent = nullptr);
+    // The phone's chart stack (HistoryMobileSetup::stack): a frame per chart,
+    // drawn at once, and the bounds of every reading the stack draws.
+    struct StackFrame {
+        QList<Frame> charts; // one per chart of the stack, in its order
+        QDateTime earliest; // invalid when no chart has a point
+        QDateTime latest;
+        bool isEmpty() const { return !earliest.isValid(); }
+    };
+    // Tabs: the selected tab's frame (frame()). Stack: the family's stack
+    // (stack()); the tabs and the energy tab leave it alone.
+    enum class Role { Tabs, Stack };
+
+    explicit HistoryChartModel(
+        CloudHistoryController& controller, QObject* parent = nullptr, Role role = Role::Tabs);
     ~HistoryChartModel() override;
 
     // The frame drawn last (NoData before any).
     const Frame& frame() const { return m_frame; }
+    // The stack drawn last (every chart NoData before any).
+    const StackFrame& stack() const { return m_stack; }
     // The series the selected tab draws (the first tab's under a legend).
     QList<int> shownTabSeries() const;
     // Draws again; without force only when the query's lists changed since
@@ -116,6 +131,10 @@ public:
     // The frame of a tab's series drawn from these drawings (one per series).
     static Frame frameOf(const HistoryFamily& family, int selectedTab, const QList<int>& series,
         const QList<Drawing>& drawings, const HistoryResultContext& result);
+    // The stack's frames from the drawings of its series (drawings[i] of
+    // series[i], the union of the charts' series).
+    static StackFrame stackFrameOf(const HistoryFamily& family, const QList<int>& series,
+        const QList<Drawing>& drawings, const HistoryResultContext& result);
     // The energy tab's frame: its columns while the box is ticked and the
     // last energy query found some, else NoData.
     static Frame energyFrameOf(
@@ -124,6 +143,7 @@ public:
     static HistoryEnergyQuery energyQueryOf(const HistoryFamily& family, int tab);
 
 signals:
+    // The frame, or (in the stack's role) the stack, was drawn anew.
     void frameChanged();
     // The selected tab changed: zoom, pan and trackball go back to the whole.
     void windowReset();
@@ -131,9 +151,14 @@ signals:
 private:
     QCoro::Task<void> prepareOffThread(QList<int> series);
     void setFrame(Frame frame);
+    // The series drawn now: the selected tab's, or every series of the stack.
+    QList<int> drawnSeries() const;
+    void show(const QList<int>& series, const QList<Drawing>& drawings);
 
     CloudHistoryController& m_controller;
+    Role m_role = Role::Tabs;
     Frame m_frame;
+    StackFrame m_stack;
     std::pair<qint64, size_t> m_shown { -1, 0 };
     quint64 m_drawing = 0; // renewed by every drawing asked for
 };

@@ -88,6 +88,11 @@ HistoryFamily makeDcCollectHistoryFamily()
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    // The phone stacks the three channels, each named by its points' label,
+    // all on the stack's one time axis.
+    for (int channel = 0; channel < 3; ++channel)
+        f.mobile.stack.append(
+            { .series = { channel }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94 / 3 });
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage", 80, historyValueCell(0)),

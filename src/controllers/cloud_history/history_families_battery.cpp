@@ -194,6 +194,24 @@ HistoryFamily makeFamily()
     f.csvColumns = csvColumns();
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.savedShareLead = QStringLiteral("分享文件: ");
+    // The phone stacks the pack's voltage, its current and both
+    // temperatures, their time axes aligned on the readings' own bounds.
+    const auto chart
+        = [](QList<int> series, const char* titleKey, QList<quint32> colours, QStringList names = {}) {
+              return HistoryStackChart { .series = std::move(series),
+                  .seriesNames = std::move(names),
+                  .colours = std::move(colours),
+                  .title = HistoryStackChart::Title::ByKey,
+                  .titleKey = QString::fromLatin1(titleKey),
+                  .heightShare = 0.94 / 3,
+                  .xRange = HistoryStackChart::XRange::SharedAsIs };
+          };
+    f.mobile.stack = {
+        chart({ kVoltage }, "total_voltage_label", { kBlue }),
+        chart({ kCurrent }, "current_label", { kRed }),
+        chart({ kTemperature1, kTemperature2 }, "temperature_label", { kOrange, 0xFF4CAF50 },
+            { QStringLiteral("temperature1"), QStringLiteral("temperature2") }),
+    };
     return f;
 }
 

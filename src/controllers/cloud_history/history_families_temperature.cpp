@@ -218,6 +218,26 @@ const HistoryFamily& tempHumidityPhoneHistoryFamily()
         phone.name = QStringLiteral("temp_humidity_phone");
         for (HistoryValueColumn& c : phone.values)
             c.pointDecimals.reset();
+        // Temperature over humidity, each chart over its own readings, in
+        // the phone's colours.
+        const auto chart = [](int series, const char* key, quint32 argb, const char* unitKey) {
+            return HistoryStackChart { .series = { series },
+                .seriesNames = { QString::fromLatin1(key) },
+                .colours = { argb },
+                .heightShare = 0.45,
+                .valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8,
+                .xRange = HistoryStackChart::XRange::Own,
+                .maxZoom = 10,
+                .legend = true,
+                .legendClickHides = true,
+                .tooltip = HistoryStackChart::Tooltip::Grouped,
+                .tooltipBorderBySeries = true,
+                .unitKey = QString::fromLatin1(unitKey),
+                .emptyNamesSeries = true };
+        };
+        phone.mobile.stack = { chart(0, "temperature", 0xFFFF9800, "unit_c"),
+            chart(1, "humidity", 0xFF2196F3, "unit_percent") };
+        phone.mobile.stackGap = 8;
         return phone;
     }();
     return f;

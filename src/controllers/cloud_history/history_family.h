@@ -121,6 +121,53 @@ struct HistoryChartSetup {
     bool tooltipBorderBySeries = false;
 };
 
+// One chart of the phone's chart stack: the series it draws together on one
+// value axis, its height and how it reads.
+struct HistoryStackChart {
+    QList<int> series; // value columns (plotted ones), drawn in this order
+    // Their names in the legend and the tooltip, one per series: translation
+    // keys, or texts that stay as they are in every language ("A相"); none,
+    // or an empty one: the column's seriesLabel.
+    QStringList seriesNames = {};
+    // Their colours, one per series (none: the column's).
+    QList<quint32> colours = {};
+    // The value axis's title: the label of the first drawn series' points
+    // ("电压"), a translated key ("total_voltage_label"), or none.
+    enum class Title { None, ByPoints, ByKey } title = Title::None;
+    QString titleKey = {};
+    // Its height: this share of the view's height, or, with no share, this
+    // many design units (the stack then scrolls when it is taller than the view).
+    double heightShare = 0;
+    int height = 0;
+    // Automatic, or rounded out to multiples of 8 with 8 intervals.
+    HistoryChartSetup::ValueAxis valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    // The time axis. Shared: every chart of the stack from the stack's
+    // earliest to its latest reading, the template's guard against a clock
+    // far ahead mending it (one instant: now − 60 s to it). SharedAsIs: the
+    // stack's bounds as they are (equal ones ± 60 s). Own: the chart's own
+    // points by the short rule (one instant: now − 60 s to it).
+    enum class XRange { Shared, SharedAsIs, Own } xRange = XRange::Shared;
+    // The deepest zoom (none: the family's chart's).
+    std::optional<double> maxZoom = std::nullopt;
+    // A legend of the drawn series under the plot; a tap on an entry hides
+    // its series (and shows it again) where legendClickHides says so.
+    bool legend = false;
+    bool legendClickHides = false;
+    // PerPoint: "<title>: <value>" and the time; Grouped: the time, then a
+    // line per series at the position (several series are always grouped).
+    enum class Tooltip { PerPoint, Grouped } tooltip = Tooltip::PerPoint;
+    // The tooltip's border in the chart's first colour (none: the chart's blue).
+    bool tooltipBorderBySeries = false;
+    // After each tooltip value, the translation of this key ("unit_c"; none:
+    // the value text as the column writes it).
+    QString unitKey = {};
+    // Marked readings drawn as dots on the first this many series (-1: all).
+    int dotSeries = -1;
+    // A chart without points says so by its first series' name before
+    // "no_data" ("Temperature" "No data"), rather than "no_data" alone.
+    bool emptyNamesSeries = false;
+};
+
 // How the phone's history page lays a family out (sizes in design units of
 // the 375 × 812 screen). The page, its controls and its sections are the
 // template's; only these differ by family.
@@ -139,6 +186,11 @@ struct HistoryMobileSetup {
     // dialog's share sends, the same in every language (none: the
     // translated share line). The file sheet keeps the translated one.
     QString savedShareLead = {};
+    // The chart segment as a stack of charts, top to bottom, all of them
+    // drawn at once (none: the template's one chart with its tabs), and the
+    // space between two of them.
+    QList<HistoryStackChart> stack = {};
+    int stackGap = 0;
 };
 
 // One column of the record table.

@@ -9,6 +9,8 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_channel_tabs.h"
+#include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_page_actions.h"
@@ -108,10 +110,17 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     // the full-screen body; both are built once and keep their state.
     m_view = new QStackedWidget(this);
     m_view->setObjectName(QStringLiteral("historyViewArea"));
-    m_waveform = new HistoryWaveformSection(*m_controller, m_view, HistoryWaveformSection::Form::Phone);
+    // A family that stacks its charts shows the stack in the chart segment;
+    // the others the waveform section with its tabs.
+    if (m_controller->family().mobile.stack.isEmpty()) {
+        m_waveform = new HistoryWaveformSection(*m_controller, m_view, HistoryWaveformSection::Form::Phone);
+        m_view->addWidget(m_waveform);
+    } else {
+        m_stack = new HistoryChartStack(*m_controller, m_view);
+        m_view->addWidget(m_stack);
+    }
     m_list = new HistoryListSection(*m_controller,
         { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view);
-    m_view->addWidget(m_waveform);
     m_view->addWidget(m_list);
 
     m_queryCard = new HistoryQueryCard(*m_controller,
@@ -127,7 +136,16 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     // The card takes the phone's width and arranges its figures narrow
     // there, rather than widening the page to its wide arrangement.
     m_statistics->setMinimumWidth(1);
-    padded->addWidget(m_statistics);
+    // Where the chart stacks every quantity, the card's channel is chosen by
+    // tabs standing on it.
+    auto* statistics = new QVBoxLayout();
+    statistics->setSpacing(0);
+    if (m_stack && m_controller->family().tabCount() + (m_controller->family().energyTab ? 1 : 0) > 1) {
+        m_channelTabs = new HistoryChannelTabs(*m_controller, rows);
+        statistics->addWidget(m_channelTabs);
+    }
+    statistics->addWidget(m_statistics);
+    padded->addLayout(statistics);
     column->addLayout(padded);
     column->addWidget(buildFourthRow());
     // The rows are taller than the screen, so the scroll gives them their
@@ -337,6 +355,8 @@ void CloudHistoryMobilePage::placeView()
 
 QWidget* CloudHistoryMobilePage::chartView() const
 {
+    if (m_stack)
+        return m_stack;
     return m_waveform;
 }
 
@@ -355,6 +375,9 @@ void CloudHistoryMobilePage::replaceStatistics(QWidget* view)
         box->insertWidget(at, view);
         box->removeWidget(m_statistics);
         m_statistics->hide();
+        // The family's own view carries its own tabs.
+        if (m_channelTabs)
+            m_channelTabs->hide();
         view->setSizePolicy(view->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
         return;
     }
@@ -402,8 +425,11 @@ void CloudHistoryMobilePage::scrollToTop()
 {
     if (m_mode == 0) {
         if (chartView() != m_waveform) {
+            // Every chart of the view starts afresh: zoom, pan and trackball.
             for (TimeSeriesChart* chart : chartView()->findChildren<TimeSeriesChart*>())
                 chart->resetZoom();
+            if (chartView() == m_stack)
+                m_stack->refresh(true);
             emit chartRenewed();
             return;
         }

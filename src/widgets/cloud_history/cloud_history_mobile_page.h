@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class HistoryChannelTabs;
+class HistoryChartStack;
 class MobileFileSheet;
 class MobileSaveDialog;
 class QAbstractButton;
@@ -40,6 +42,12 @@ public:
     QWidget* fourthRow() const { return m_fourthRow; }
     // The chart or the list, wherever it stands now.
     QStackedWidget* viewArea() const { return m_view; }
+    // The chart stack of a family that stacks its charts (none otherwise:
+    // the waveform section shows instead).
+    HistoryChartStack* chartStack() const { return m_stack; }
+    // The tabs over the statistics that choose their channel, where the
+    // chart stacks its quantities and the family shows the template's card.
+    HistoryChannelTabs* channelTabs() const { return m_channelTabs; }
     QWidget* fullscreenBar() const { return m_fullBar; }
     QLabel* deviceIdLabel() const { return m_id; }
     QLabel* deviceNameLabel() const { return m_name; }
@@ -98,6 +106,8 @@ private:
     QWidget* m_fourthRow = nullptr;
     QVBoxLayout* m_rowHost = nullptr;
     QStackedWidget* m_view = nullptr;
+    HistoryChartStack* m_stack = nullptr;
+    HistoryChannelTabs* m_channelTabs = nullptr;
     QLabel* m_id = nullptr;
     QLabel* m_name = nullptr;
     QButtonGroup* m_toggles[2] = { nullptr, nullptr }; // the normal bar's, the full-screen bar's

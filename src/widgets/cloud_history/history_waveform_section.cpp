@@ -18,11 +18,8 @@
 
 #include <algorithm>
 
-namespace
-{
-
 // The history chart: every reading held, drawn thinned to the chart's width.
-ChartOptions historyChartOptions(const HistoryFamily& family)
+ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
 {
     ChartOptions options;
     options.curve = ChartOptions::Curve::MonotonicSpline;
@@ -49,8 +46,6 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
     options.legend = false;
     options.legendClickHides = family.chart.legendClickHides;
     return options;
-}
-
 }
 
 HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent, Form form)
@@ -238,7 +233,7 @@ QWidget* HistoryWaveformSection::buildBody()
     m_stack = new QStackedLayout(body);
     m_noData = HistoryStyle::noDataLabel(body);
     m_stack->addWidget(m_noData);
-    const ChartOptions options = historyChartOptions(m_controller.family());
+    const ChartOptions options = chartOptions(m_controller.family());
     auto* chartBox = new QWidget(body);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(8, 8, 8, 8);

@@ -15,6 +15,8 @@ class QLabel;
 class QScrollArea;
 class QStackedLayout;
 class TimeSeriesChart;
+struct ChartOptions;
+struct HistoryFamily;
 
 // The waveform card of a desktop history page: the title and, by the
 // family, a channel toggle (one series at a time) or a legend, over the
@@ -29,6 +31,10 @@ public:
     enum class Form { Desktop, Phone };
     explicit HistoryWaveformSection(
         CloudHistoryController& controller, QWidget* parent = nullptr, Form form = Form::Desktop);
+
+    // The options of a family's history chart: every reading held, drawn
+    // thinned to the chart's width, the family's curve, axes and zoom limit.
+    static ChartOptions chartOptions(const HistoryFamily& family);
 
     TimeSeriesChart* chart() const { return m_chart; }
     QButtonGroup* channelToggle() const { return m_toggle; }

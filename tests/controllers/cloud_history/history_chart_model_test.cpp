@@ -203,6 +203,73 @@ TEST_F(HistoryChartModelTest, EmptySeriesAreLeftOutAndNoneDrawsNoData)
     EXPECT_EQ(f.axis.tooltipBorder, e6.values[0].argb);
 }
 
+// The phone's stacks: a frame per chart with its own series, names, colours
+// and title; dots only on the series the chart marks; a chart without points
+// is NoData while the others draw; the stack's bounds over every chart.
+TEST_F(HistoryChartModelTest, EachChartOfAStackDrawsItsOwnSeriesNamesColoursAndDots)
+{
+    const auto stackOf = [](const HistoryFamily& f) {
+        QList<int> series;
+        for (int s = 0; s < f.seriesCount(); ++s)
+            series.append(s);
+        return std::pair { series, HistoryChartModel::stackFrameOf(f, series, drawingsFor(series), {}) };
+    };
+
+    const HistoryFamily& a9 = threePhaseHistoryFamily(true);
+    auto [a9Series, a9Stack] = stackOf(a9);
+    ASSERT_EQ(a9Stack.charts.size(), 4);
+    const Frame& current = a9Stack.charts[1];
+    ASSERT_EQ(current.lines.size(), 4);
+    const char* names[] = { "A相", "B相", "C相", "零线电流" };
+    const quint32 colours[] = { 0xFFF44336, 0xFFFFC107, 0xFF2196F3, 0xFF9E9E9E };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(current.lines[i].name, QString::fromUtf8(names[i])) << i;
+        EXPECT_EQ(current.lines[i].argb, colours[i]) << i;
+        // The phases carry their marks, the neutral none.
+        EXPECT_EQ(current.lines[i].points.first().isMarked, i < 3) << i;
+    }
+    EXPECT_TRUE(current.axis.legend);
+    EXPECT_TRUE(current.axis.grouped);
+    EXPECT_TRUE(current.axis.title.isEmpty());
+    EXPECT_EQ(current.axis.formatValue(2.5), QStringLiteral("2.500 A"));
+    EXPECT_EQ(a9Stack.charts[3].lines[0].name, QString::fromUtf8("A相温度"));
+    EXPECT_EQ(a9Stack.earliest, kT0);
+    EXPECT_EQ(a9Stack.latest, kT0.addSecs(int(a9Series.size() - 1) * 10 + 60));
+
+    const HistoryFamily& d8 = battCollectHistoryFamily();
+    auto [d8Series, d8Stack] = stackOf(d8);
+    ASSERT_EQ(d8Stack.charts.size(), 3);
+    EXPECT_EQ(d8Stack.charts[0].axis.title, tr_("total_voltage_label"));
+    const Frame& temperatures = d8Stack.charts[2];
+    ASSERT_EQ(temperatures.lines.size(), 2);
+    EXPECT_EQ(temperatures.lines[0].name, tr_("temperature1"));
+    EXPECT_EQ(temperatures.lines[0].argb, 0xFFFF9800);
+    EXPECT_EQ(temperatures.lines[1].argb, 0xFF4CAF50);
+    EXPECT_TRUE(temperatures.lines[1].points.first().isMarked);
+
+    // E6: the temperature over the humidity, the humidity without a reading.
+    const HistoryFamily& e6 = tempHumidityPhoneHistoryFamily();
+    const auto e6Stack
+        = HistoryChartModel::stackFrameOf(e6, { 0, 1 }, { drawing(QStringLiteral("t"), 30), {} }, {});
+    ASSERT_EQ(e6Stack.charts.size(), 2);
+    EXPECT_EQ(e6Stack.charts[0].shows, Shows::Chart);
+    EXPECT_EQ(e6Stack.charts[0].lines[0].name, tr_("temperature"));
+    EXPECT_EQ(e6Stack.charts[0].lines[0].argb, 0xFFFF9800);
+    EXPECT_EQ(e6Stack.charts[0].axis.tooltipBorder, 0xFFFF9800);
+    EXPECT_EQ(e6Stack.charts[1].shows, Shows::NoData);
+    EXPECT_EQ(e6Stack.earliest, kT0.addSecs(30));
+    EXPECT_FALSE(e6Stack.isEmpty());
+
+    const HistoryFamily& dc = dcCollectHistoryFamily();
+    const auto dcStack = HistoryChartModel::stackFrameOf(dc, { 0, 1, 2 }, { {}, {}, {} }, {});
+    EXPECT_TRUE(dcStack.isEmpty());
+    for (const Frame& f : dcStack.charts)
+        EXPECT_EQ(f.shows, Shows::NoData);
+    // A family without a stack has no frames of one.
+    EXPECT_TRUE(HistoryChartModel::stackFrameOf(singleVoltageHistoryFamily(), { 0 }, drawingsFor({ 0 }), {})
+                    .charts.isEmpty());
+}
+
 // The energy tab shows its own counters' columns only while the box is ticked
 // and the last energy query found entries.
 TEST_F(HistoryChartModelTest, EnergyTabShowsItsOwnSeriesWhileTheBoxIsTicked)

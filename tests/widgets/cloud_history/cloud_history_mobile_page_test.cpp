@@ -18,6 +18,8 @@
 #include "views/page_set.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_channel_tabs.h"
+#include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
@@ -31,6 +33,7 @@
 #include "widgets/windowed_table.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -93,28 +96,42 @@ protected:
 TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightControlsAndDailyLabels)
 {
     using Controls = HistoryMobileSetup::Controls;
+    // The chart stack: its charts' series counts (none: the one chart with
+    // its tabs), each chart's share of the view or fixed height, the gap.
+    struct Stack {
+        std::vector<int> series;
+        double share = 0;
+        int height = 0;
+        int gap = 0;
+    };
+    const Stack none;
+    const Stack dc { { 1, 1, 1 }, 0.94 / 3 };
+    const Stack a9 { { 3, 4, 3, 3 }, 0, 200 };
+    const Stack e6 { { 1, 1 }, 0.45, 0, 8 };
+    const Stack d8 { { 1, 1, 2 }, 0.94 / 3 };
     const struct {
         const char* id;
         const char* page;
         int height;
         Controls controls;
         int lift;
+        const Stack& stack;
     } cases[] = {
-        { "D4A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10 },
-        { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10 },
-        { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15 },
-        { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15 },
-        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15 },
-        { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 10 },
-        { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 10 },
-        { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 10 },
-        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 10 },
-        { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15 },
-        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15 },
-        { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15 },
-        { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15 },
-        { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10 },
-        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10 },
+        { "D4A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
+        { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
+        { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
+        { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
+        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, none },
+        { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 10, none },
+        { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 10, none },
+        { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 10, none },
+        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 10, a9 },
+        { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
+        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, none },
+        { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, none },
+        { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15, none },
+        { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10, d8 },
+        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10, none },
     };
     for (const auto& c : cases) {
         const QString id = QString::fromLatin1(c.id);
@@ -133,6 +150,19 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         EXPECT_EQ(mobile.dailyLabelLift, c.lift);
         EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(c.height));
         EXPECT_EQ(page->dailyChart()->phoneLabelLift(), c.lift);
+        // A stacking family shows its stack in the chart segment, the others
+        // the waveform section with its tabs.
+        ASSERT_EQ(mobile.stack.size(), c.stack.series.size());
+        EXPECT_EQ(mobile.stackGap, c.stack.gap);
+        EXPECT_EQ(page->chartStack() != nullptr, !c.stack.series.empty());
+        EXPECT_EQ(page->waveformSection() != nullptr, c.stack.series.empty());
+        for (size_t i = 0; i < c.stack.series.size(); ++i) {
+            EXPECT_EQ(mobile.stack[int(i)].series.size(), c.stack.series[i]) << i;
+            EXPECT_DOUBLE_EQ(mobile.stack[int(i)].heightShare, c.stack.share) << i;
+            EXPECT_EQ(mobile.stack[int(i)].height, c.stack.height) << i;
+        }
+        if (page->chartStack())
+            EXPECT_EQ(page->chartStack()->chartCount(), int(c.stack.series.size()));
     }
     // Every family with a desktop history has its phone page too.
     for (const char* code : { "E6", "E5", "H5", "H4", "D8", "D9" })
@@ -145,7 +175,7 @@ TEST_F(CloudHistoryMobilePageTest, OpensOnTheChartAtTheTopAndFillsTheDeviceInfor
         env.device(kDc, QStringLiteral("A bench name far too long to stand on half of a phone's row")));
     EXPECT_TRUE(page->showWaveform());
     EXPECT_FALSE(page->isFullscreen());
-    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());
     EXPECT_EQ(page->pageScroll()->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(page->queryCard()->isVisible());
     EXPECT_EQ(page->totalLabel()->text(), tr_("total_count")); // before the load: the label alone
@@ -172,7 +202,7 @@ TEST_F(CloudHistoryMobilePageTest, AQueryFillsTheListAndChartAndAnotherDevicesPa
         SCOPED_TRACE(i);
         auto page = open<DCCollectCloudDataMobilePage>(env.device(i == 0 ? kDc : other));
         ASSERT_TRUE(query(*page));
-        ASSERT_TRUE(waitUntil([&] { return !page->waveformSection()->showsNoData(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->chartStack()->showsNoData(); }));
         rows[i] = page->listSection()->model()->rowCount();
         EXPECT_EQ(page->controller().deviceModel().deviceId, i == 0 ? kDc : other);
         page->setDisplayMode(1);
@@ -180,6 +210,101 @@ TEST_F(CloudHistoryMobilePageTest, AQueryFillsTheListAndChartAndAnotherDevicesPa
     }
     EXPECT_EQ(rows[0], 30);
     EXPECT_EQ(rows[1], 12);
+}
+
+// The DC page stacks its three channels, each in its own colour at its share
+// of the view, on one time axis; full screen shows the same stack, taller.
+TEST_F(CloudHistoryMobilePageTest, TheDcStackDrawsEachChannelInItsColourOnOneTimeAxisAlsoFullScreen)
+{
+    auto page = open<DCCollectCloudDataMobilePage>(env.device(kDc));
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(stack->showsNoData()); // before any query: one "no_data" for the view
+    env.setRecords(kDc, 40, 60, kEnd);
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    const HistoryChartModel::StackFrame& frame = stack->model().stack();
+    const quint32 colours[] = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50 };
+    // Each names its unit, once.
+    const char* titles[] = { "电压 (V)", "电流mA", "电流A" };
+    const auto heightsFollowTheView = [&] {
+        const int view = stack->viewport()->height();
+        for (int i = 0; i < 3; ++i)
+            if (stack->chartBox(i)->height() != int(0.94 / 3 * view))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(frame.charts[i].lines.size(), 1);
+        EXPECT_EQ(frame.charts[i].lines[0].argb, colours[i]);
+        TimeSeriesChart* chart = stack->chart(i);
+        EXPECT_FALSE(stack->chartShowsNoData(i));
+        EXPECT_EQ(chart->seriesCount(), 1);
+        EXPECT_EQ(chart->pointCount(0), 40);
+        EXPECT_EQ(chart->options().valueTitle, QString::fromUtf8(titles[i]));
+        EXPECT_TRUE(chart->hasTouchForm());
+        EXPECT_EQ(chart->axisMin(), stack->chart(0)->axisMin());
+        EXPECT_EQ(chart->axisMax(), stack->chart(0)->axisMax());
+    }
+    EXPECT_EQ(stack->chart(0)->axisMin(), frame.earliest);
+    EXPECT_EQ(stack->chart(0)->axisMax(), frame.latest);
+    ASSERT_TRUE(waitUntil(heightsFollowTheView));
+    const int normalHeight = stack->chartBox(0)->height();
+
+    // The statistics' channel is chosen by the tabs over the card; the stack
+    // keeps every chart and its zoom.
+    HistoryChannelTabs* tabs = page->channelTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabs()->buttons().size(), 3);
+    EXPECT_TRUE(tabs->tab(0)->isChecked());
+    stack->chart(0)->zoomBy(0.5);
+    tabs->tab(2)->click();
+    EXPECT_EQ(page->controller().selectedChannel(), 2);
+    EXPECT_TRUE(tabs->tab(2)->isChecked());
+    EXPECT_DOUBLE_EQ(stack->chart(0)->zoomFactor(), 0.5);
+    EXPECT_EQ(stack->chart(0)->pointCount(0), 40);
+    stack->chart(0)->resetZoom();
+
+    page->showFullscreen();
+    EXPECT_EQ(page->viewArea()->currentWidget(), stack);
+    EXPECT_TRUE(stack->isVisible());
+    ASSERT_TRUE(
+        waitUntil([&] { return heightsFollowTheView() && stack->chartBox(0)->height() > normalHeight; }));
+    EXPECT_EQ(stack->chart(2)->pointCount(0), 40);
+    page->exitFullscreen();
+    EXPECT_EQ(page->viewArea()->currentWidget(), stack);
+    EXPECT_TRUE(waitUntil([&] { return stack->chartBox(0)->height() == normalHeight; }));
+}
+
+// The time axis of a chart in a stack, by its rule.
+TEST(HistoryChartStackAxis, EachRuleSettlesTheBoundsItsFamilyNeeds)
+{
+    using XRange = HistoryStackChart::XRange;
+    const QDateTime now(QDate(2026, 3, 2), QTime(12, 0));
+    const QDateTime t10 = now.addSecs(-7200), t11 = now.addSecs(-3600), t1130 = now.addSecs(-1800);
+    const QDateTime ahead = now.addDays(2);
+    const struct {
+        const char* what;
+        XRange rule;
+        QDateTime stackFirst, stackLast, ownFirst, ownLast, min, max;
+    } cases[] = {
+        { "shared: the stack's bounds, not the chart's", XRange::Shared, t10, t1130, t11, t1130, t10, t1130 },
+        { "shared: a clock far ahead ends at now", XRange::Shared, t10, ahead, t10, ahead, t10, now },
+        { "shared: one instant from now - 60 s", XRange::Shared, t11, t11, t11, t11, now.addSecs(-60), now },
+        { "as is: the stack's bounds", XRange::SharedAsIs, t10, t1130, t11, t1130, t10, t1130 },
+        { "as is: far ahead kept", XRange::SharedAsIs, t10, ahead, t10, ahead, t10, ahead },
+        { "as is: one instant +- 60 s", XRange::SharedAsIs, t11, t11, t11, t11, t11.addSecs(-60),
+            t11.addSecs(60) },
+        { "own: the chart's bounds", XRange::Own, t10, t1130, t11, t1130, t11, t1130 },
+        { "own: one instant from now - 60 s", XRange::Own, t10, t11, t11, t11, now.addSecs(-60), now },
+    };
+    for (const auto& c : cases) {
+        const auto [min, max]
+            = HistoryChartStack::axisRange(c.rule, c.stackFirst, c.stackLast, c.ownFirst, c.ownLast, now);
+        EXPECT_EQ(min, c.min) << c.what;
+        EXPECT_EQ(max, c.max) << c.what;
+    }
 }
 
 TEST_F(CloudHistoryMobilePageTest, TheToggleAndFullScreenKeepTheChoiceAndTheOrientationFollows)
@@ -242,15 +367,21 @@ TEST_F(CloudHistoryMobilePageTest, QuickToTopRestartsTheChartOrScrollsTheListAnd
     // On the chart: zoom and pan undone, the list left where it was.
     rows->setValue(5);
     page->setDisplayMode(0);
-    TimeSeriesChart* chart = page->waveformSection()->chart();
-    ASSERT_TRUE(waitUntil([&] { return chart->isVisible() && !page->waveformSection()->showsNoData(); }));
+    HistoryChartStack* stack = page->chartStack();
+    TimeSeriesChart* chart = stack->chart(1);
+    ASSERT_TRUE(waitUntil([&] { return chart->isVisible() && !stack->showsNoData(); }));
+    // Each chart of the stack zooms on its own; quick to top undoes them all.
     chart->zoomBy(0.25);
     chart->panBy(0.1);
+    stack->chart(2)->zoomBy(0.5);
+    EXPECT_DOUBLE_EQ(stack->chart(0)->zoomFactor(), 1.0);
     QSignalSpy renewed(page.get(), &CloudHistoryMobilePage::chartRenewed);
     page->control(QStringLiteral("quick_to_top"))->click();
     EXPECT_EQ(renewed.size(), 1);
-    EXPECT_DOUBLE_EQ(chart->zoomFactor(), 1.0);
-    EXPECT_DOUBLE_EQ(chart->zoomPosition(), 0.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(stack->chart(i)->zoomFactor(), 1.0) << i;
+        EXPECT_DOUBLE_EQ(stack->chart(i)->zoomPosition(), 0.0) << i;
+    }
     EXPECT_EQ(rows->value(), 5);
     EXPECT_EQ(pageBar->value(), pageAt);
     // The phone's chart: a pinch zooms, the labels reach seconds.

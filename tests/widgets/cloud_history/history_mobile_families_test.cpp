@@ -16,9 +16,12 @@
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_cell_group.h"
+#include "widgets/cloud_history/history_channel_tabs.h"
+#include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -116,8 +119,48 @@ TEST_F(HistoryMobileFamiliesTest, TheE6PagePlotsReadingsUnroundedWhereTheDesktop
     const QString cell = page->listSection()->table()->model()->index(0, 1).data().toString();
     EXPECT_TRUE(cell.startsWith(QStringLiteral("23.5")) && !cell.contains(QStringLiteral("23.54")))
         << cell.toStdString();
-    // Its two quantities, each a chart of its own unit.
-    EXPECT_EQ(page->waveformSection()->channelToggle()->buttons().size(), 2);
+    // Its two quantities, each a chart of its own, stacked.
+    ASSERT_TRUE(page->chartStack());
+    EXPECT_EQ(page->chartStack()->chartCount(), 2);
+}
+
+// The E6 stack: temperature over humidity, each chart over its own readings
+// (an invalid humidity is no point), both on multiples of 8; a chart with no
+// reading names its quantity before "no_data"; no reading at all, one text.
+TEST_F(HistoryMobileFamiliesTest, TheE6StackTakesEachChartsOwnRangeAndNamesAnEmptyChart)
+{
+    const auto answer = [](Json humidity) {
+        return periodBody(Json::array({ "time", "tandh1_value", "tandh2_value", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:50:00", 23540, humidity, nullptr }),
+                Json::array({ "2026-03-02 11:30:00", 23460, humidity, nullptr }),
+                Json::array({ "2026-03-02 11:00:00", 27900, 150000, nullptr }) }));
+    };
+    env.replyOnce("/v2/history/period", answer(56749));
+    auto page = open<TempHumidityCloudDataMobilePage>(QStringLiteral("E6A1000001"));
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(stack->showsNoData());
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    TimeSeriesChart* temperature = stack->chart(0);
+    TimeSeriesChart* humidity = stack->chart(1);
+    EXPECT_EQ(temperature->axisMin(), QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+    EXPECT_EQ(humidity->axisMin(), QDateTime(QDate(2026, 3, 2), QTime(11, 30)));
+    EXPECT_EQ(humidity->axisMax(), QDateTime(QDate(2026, 3, 2), QTime(11, 50)));
+    EXPECT_EQ(temperature->valueAxis().min, 16);
+    EXPECT_EQ(temperature->valueAxis().max, 32);
+    EXPECT_EQ(temperature->seriesName(0), tr_("temperature"));
+    EXPECT_EQ(temperature->options().maxZoom, 10);
+    EXPECT_TRUE(temperature->options().legend);
+    EXPECT_EQ(stack->chartBox(0)->height(), int(0.45 * stack->viewport()->height()));
+
+    // Every humidity out of its range: that chart says so by name.
+    env.replyOnce("/v2/history/period", answer(150000));
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return stack->chartShowsNoData(1); }));
+    EXPECT_FALSE(stack->chartShowsNoData(0));
+    EXPECT_EQ(stack->chartNoDataLabel(1)->text(), tr_("humidity") + tr_("no_data"));
+    EXPECT_FALSE(stack->showsNoData());
 }
 
 // Both E5 channels in one chart of the 400-unit row; the trackball's lines
@@ -245,6 +288,73 @@ protected:
     const QString kD8 = QStringLiteral("D8B1000001");
 };
 
+// The A9 phone page stacks voltage, current with the neutral, power and
+// temperature, 200 high each, every line under its fixed name; its channel
+// tabs over the statistics choose among all six quantities.
+TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsTabsChooseTheStatistics)
+{
+    const QString a9 = QStringLiteral("A9A1000001");
+    env.setRecords(a9, 30, 60, kEnd);
+    auto page = open<ThreePhaseACA9CloudDataMobilePage>(a9);
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    ASSERT_EQ(stack->chartCount(), 4);
+    const int lines[] = { 3, 4, 3, 3 };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stack->chart(i)->seriesCount(), lines[i]);
+        EXPECT_EQ(stack->chartBox(i)->height(), ScreenUtil::hPx(200));
+        EXPECT_TRUE(stack->chart(i)->options().legend);
+    }
+    EXPECT_EQ(stack->chart(1)->seriesName(0), QString::fromUtf8("A相"));
+    EXPECT_EQ(stack->chart(1)->seriesName(3), QString::fromUtf8("零线电流"));
+    EXPECT_EQ(stack->chart(3)->seriesName(2), QString::fromUtf8("C相温度"));
+    // An untitled axis of several series writes the unit on its labels.
+    EXPECT_EQ(stack->chart(2)->options().valueUnit, QStringLiteral("W"));
+
+    HistoryChannelTabs* tabs = page->channelTabs();
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    EXPECT_EQ(tabs->tabs()->buttons().size(), 6);
+    tabs->tab(5)->click();
+    EXPECT_EQ(page->controller().selectedChannel(), 5);
+    EXPECT_EQ(stack->chart(3)->seriesCount(), 3);
+    page->showFullscreen();
+    EXPECT_EQ(page->viewArea()->currentWidget(), stack);
+}
+
+// The pack's three charts share the readings' bounds, so their times stand
+// one above the other even where a temperature starts later; the temperature
+// chart draws both probes, each in its colour.
+TEST_F(BattMobileTest, ThePacksChartsAlignTheirTimeAxesAndTheTemperatureChartDrawsBothProbes)
+{
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "zdy", "dianliu", "wendu1", "wendu2", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:50:00", 5120, 250, 251, 262, nullptr }),
+                Json::array({ "2026-03-02 11:30:00", 5110, 240, 250, 261, nullptr }),
+                Json::array({ "2026-03-02 11:00:00", 5100, 230, 65535, 65535, nullptr }) })));
+    auto page = open<BattCollectCloudDataMobilePage>(kD8);
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    ASSERT_EQ(stack->chartCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stack->chart(i)->axisMin(), QDateTime(QDate(2026, 3, 2), QTime(11, 0))) << i;
+        EXPECT_EQ(stack->chart(i)->axisMax(), QDateTime(QDate(2026, 3, 2), QTime(11, 50))) << i;
+    }
+    TimeSeriesChart* temperatures = stack->chart(2);
+    ASSERT_EQ(temperatures->seriesCount(), 2);
+    EXPECT_EQ(temperatures->seriesName(0), tr_("temperature1"));
+    EXPECT_EQ(temperatures->pointCount(0), 2);
+    EXPECT_EQ(temperatures->options().valueTitle, tr_("temperature_label") + QString::fromUtf8(" (℃)"));
+    EXPECT_EQ(stack->chart(0)->options().valueTitle, tr_("total_voltage_label") + QStringLiteral(" (V)"));
+    EXPECT_EQ(stack->chart(1)->pointCount(0), 3);
+    // The pack's own statistics view carries its tabs: no second row of them.
+    EXPECT_TRUE(!page->channelTabs() || page->channelTabs()->isHidden());
+}
+
 // The sheet edits a copy: cancel keeps the choice, OK hands it over; a new
 // opening shows the choice as it stands; every cell cleared dims every
 // number and leaves the strip at its none.
@@ -301,7 +411,7 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     ASSERT_TRUE(query(*page));
     BattStatisticsMobileView* stats = page->battStatistics();
     EXPECT_TRUE(stats->figureText(0, 0).contains(QStringLiteral(" V|")));
-    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());
 
     QElapsedTimer shown;
     shown.start();
@@ -317,7 +427,7 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     EXPECT_TRUE(page->cellChart()->chart()->hasTouchForm());
 
     page->showFullscreen();
-    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());
     page->exitFullscreen();
     EXPECT_EQ(page->viewArea()->currentWidget(), page->cellChart());
     page->setDisplayMode(1);
@@ -327,7 +437,7 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     // The temperatures' tab: two rows, no cell block.
     stats->tab(3)->click();
     ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == 3; }));
-    EXPECT_EQ(page->viewArea()->currentWidget(), page->waveformSection());
+    EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());
     EXPECT_TRUE(stats->figureText(1, 1).contains(QStringLiteral("℃")));
 
     // Closing during the pause stops its timers with the page.
