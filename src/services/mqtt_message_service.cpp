@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -37,6 +38,26 @@ const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
 // in a later turn and needs the stream's state.
+// Equality of two short byte strings (topics) in word loads, without a call:
+// on every publication's path. The last word overlaps the one before it.
+bool sameBytes(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 8)
+        return a == b;
+    auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    quint64 diff = word(a.data() + n - 8) ^ word(b.data() + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8)
+        diff |= word(a.data() + i) ^ word(b.data() + i);
+    return diff == 0;
+}
+
 template <class Map> void closeAll(Map& map)
 {
     QList<typename Map::mapped_type> closing;
@@ -446,7 +467,7 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
     constexpr std::string_view kNotice = "app_notice";
     // A device streams on one topic: the topic of the last plain device
     // publication is known to be routed there, with its id text at hand.
-    if (!m_lastTxTopic.empty() && topic == m_lastTxTopic) {
+    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic)) {
         _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
     } else if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
         && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {

@@ -304,4 +304,8 @@ private:
     // The stream that received the last record (entries stay until disconnect()).
     QString m_lastStreamId;
     MeasurementStream* m_lastStream = nullptr;
+    // The measurement layout the last (command, model) pair was found to have.
+    int m_lastLayoutCommand = -1;
+    char16_t m_lastLayoutModel[2] {};
+    const void* m_lastLayout = nullptr;
 };
