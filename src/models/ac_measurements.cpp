@@ -17,8 +17,8 @@ nlohmann::ordered_json optional(const std::optional<qint64>& v)
 }
 
 ACVoltageCurrentPowerMeasurement::ACVoltageCurrentPowerMeasurement(
-    QString deviceId, QDateTime timestamp, ACVoltageCurrentPowerFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, ACVoltageCurrentPowerFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , ACVoltageCurrentPowerFields(fields)
 {
 }
@@ -45,8 +45,8 @@ ACVoltageCurrentPowerMeasurement ACVoltageCurrentPowerMeasurement::fromJson(cons
 }
 
 SinglePhaseACMeasurement::SinglePhaseACMeasurement(
-    QString deviceId, QDateTime timestamp, SinglePhaseACFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, SinglePhaseACFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , SinglePhaseACFields(fields)
 {
 }
@@ -129,8 +129,8 @@ const struct {
 }
 
 ThreePhaseACMeasurement::ThreePhaseACMeasurement(
-    QString deviceId, QDateTime timestamp, ThreePhaseACFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, ThreePhaseACFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , ThreePhaseACFields(fields)
 {
 }

@@ -17,7 +17,7 @@ class ACVoltageCurrentPowerMeasurement : public MeasurementModel, public ACVolta
 public:
     ACVoltageCurrentPowerMeasurement() = default;
     ACVoltageCurrentPowerMeasurement(
-        QString deviceId, QDateTime timestamp, ACVoltageCurrentPowerFields fields);
+        const QString& deviceId, const QDateTime& timestamp, ACVoltageCurrentPowerFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static ACVoltageCurrentPowerMeasurement fromJson(const nlohmann::json& map);
@@ -38,7 +38,7 @@ class SinglePhaseACMeasurement : public MeasurementModel, public SinglePhaseACFi
 {
 public:
     SinglePhaseACMeasurement() = default;
-    SinglePhaseACMeasurement(QString deviceId, QDateTime timestamp, SinglePhaseACFields fields);
+    SinglePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, SinglePhaseACFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static SinglePhaseACMeasurement fromJson(const nlohmann::json& map);
@@ -65,7 +65,7 @@ class ThreePhaseACMeasurement : public MeasurementModel, public ThreePhaseACFiel
 {
 public:
     ThreePhaseACMeasurement() = default;
-    ThreePhaseACMeasurement(QString deviceId, QDateTime timestamp, ThreePhaseACFields fields);
+    ThreePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, ThreePhaseACFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static ThreePhaseACMeasurement fromJson(const nlohmann::json& map);

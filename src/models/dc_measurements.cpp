@@ -10,8 +10,8 @@
 namespace jr = json_reader;
 
 DCVoltageCurrentMeasurement::DCVoltageCurrentMeasurement(
-    QString deviceId, QDateTime timestamp, DCVoltageCurrentFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, DCVoltageCurrentFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , DCVoltageCurrentFields(fields)
 {
 }
@@ -36,8 +36,8 @@ DCVoltageCurrentMeasurement DCVoltageCurrentMeasurement::fromJson(const nlohmann
 }
 
 TransmitterMeasurement::TransmitterMeasurement(
-    QString deviceId, QDateTime timestamp, TransmitterFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, TransmitterFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , TransmitterFields(std::move(fields))
 {
     unit = cleanUnitString(unit);
@@ -89,8 +89,8 @@ QString TransmitterMeasurement::measuredValueUnit() const
 }
 
 SingleVoltageMeasurement::SingleVoltageMeasurement(
-    QString deviceId, QDateTime timestamp, SingleVoltageFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, SingleVoltageFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , SingleVoltageFields(fields)
 {
 }
@@ -111,8 +111,8 @@ SingleVoltageMeasurement SingleVoltageMeasurement::fromJson(const nlohmann::json
 }
 
 MultiChannelDCMeasurement::MultiChannelDCMeasurement(
-    QString deviceId, QDateTime timestamp, MultiChannelDCFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, MultiChannelDCFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , MultiChannelDCFields(fields)
 {
 }
@@ -151,8 +151,8 @@ MultiChannelDCMeasurement MultiChannelDCMeasurement::fromJson(const nlohmann::js
 }
 
 BatteryVoltageMeasurement::BatteryVoltageMeasurement(
-    QString deviceId, QDateTime timestamp, BatteryVoltageFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, BatteryVoltageFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , BatteryVoltageFields(std::move(fields))
 {
     cellVoltageRaw.resize(kCells, 0);
@@ -200,8 +200,8 @@ QList<double> BatteryVoltageMeasurement::cellVoltages() const
 }
 
 DCSignalSourceMeasurement::DCSignalSourceMeasurement(
-    QString deviceId, QDateTime timestamp, DCSignalSourceFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, DCSignalSourceFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , DCSignalSourceFields(fields)
 {
 }

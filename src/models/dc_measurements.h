@@ -15,7 +15,8 @@ class DCVoltageCurrentMeasurement : public MeasurementModel, public DCVoltageCur
 {
 public:
     DCVoltageCurrentMeasurement() = default;
-    DCVoltageCurrentMeasurement(QString deviceId, QDateTime timestamp, DCVoltageCurrentFields fields);
+    DCVoltageCurrentMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, DCVoltageCurrentFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static DCVoltageCurrentMeasurement fromJson(const nlohmann::json& map);
@@ -41,7 +42,7 @@ class TransmitterMeasurement : public MeasurementModel, public TransmitterFields
 public:
     TransmitterMeasurement() = default;
     // unit is passed through cleanUnitString.
-    TransmitterMeasurement(QString deviceId, QDateTime timestamp, TransmitterFields fields);
+    TransmitterMeasurement(const QString& deviceId, const QDateTime& timestamp, TransmitterFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static TransmitterMeasurement fromJson(const nlohmann::json& map);
@@ -63,7 +64,7 @@ class SingleVoltageMeasurement : public MeasurementModel, public SingleVoltageFi
 {
 public:
     SingleVoltageMeasurement() = default;
-    SingleVoltageMeasurement(QString deviceId, QDateTime timestamp, SingleVoltageFields fields);
+    SingleVoltageMeasurement(const QString& deviceId, const QDateTime& timestamp, SingleVoltageFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static SingleVoltageMeasurement fromJson(const nlohmann::json& map);
@@ -87,7 +88,8 @@ class MultiChannelDCMeasurement : public MeasurementModel, public MultiChannelDC
 {
 public:
     MultiChannelDCMeasurement() = default;
-    MultiChannelDCMeasurement(QString deviceId, QDateTime timestamp, MultiChannelDCFields fields);
+    MultiChannelDCMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, MultiChannelDCFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static MultiChannelDCMeasurement fromJson(const nlohmann::json& map);
@@ -111,7 +113,8 @@ class BatteryVoltageMeasurement : public MeasurementModel, public BatteryVoltage
 public:
     BatteryVoltageMeasurement() = default;
     // cellVoltageRaw is padded with zeros or cut to exactly 32 entries.
-    BatteryVoltageMeasurement(QString deviceId, QDateTime timestamp, BatteryVoltageFields fields);
+    BatteryVoltageMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, BatteryVoltageFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static BatteryVoltageMeasurement fromJson(const nlohmann::json& map);
@@ -130,7 +133,8 @@ class DCSignalSourceMeasurement : public MeasurementModel, public DCSignalSource
 {
 public:
     DCSignalSourceMeasurement() = default;
-    DCSignalSourceMeasurement(QString deviceId, QDateTime timestamp, DCSignalSourceFields fields);
+    DCSignalSourceMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, DCSignalSourceFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static DCSignalSourceMeasurement fromJson(const nlohmann::json& map);

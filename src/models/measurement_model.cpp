@@ -10,12 +10,6 @@
 
 namespace jr = json_reader;
 
-MeasurementModel::MeasurementModel(QString deviceId, QDateTime timestamp)
-    : deviceId(std::move(deviceId))
-    , timestamp(std::move(timestamp))
-{
-}
-
 nlohmann::ordered_json MeasurementModel::baseJson() const
 {
     nlohmann::ordered_json j;
@@ -31,8 +25,8 @@ void MeasurementModel::readBase(const nlohmann::json& map)
     timestamp = t ? *t : QDateTime::currentDateTime();
 }
 
-BasicMeasurement::BasicMeasurement(QString deviceId, QDateTime timestamp)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+BasicMeasurement::BasicMeasurement(const QString& deviceId, const QDateTime& timestamp)
+    : MeasurementModel(deviceId, timestamp)
 {
 }
 

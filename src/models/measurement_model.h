@@ -37,7 +37,12 @@ public:
 
 protected:
     MeasurementModel() = default;
-    MeasurementModel(QString deviceId, QDateTime timestamp);
+    // Inline: records of the live path are built at the frame rate.
+    MeasurementModel(const QString& deviceId, const QDateTime& timestamp)
+        : deviceId(deviceId)
+        , timestamp(timestamp)
+    {
+    }
     MeasurementModel(const MeasurementModel&) = default;
     MeasurementModel& operator=(const MeasurementModel&) = default;
 
@@ -53,7 +58,7 @@ class BasicMeasurement : public MeasurementModel
 {
 public:
     BasicMeasurement() = default;
-    BasicMeasurement(QString deviceId, QDateTime timestamp);
+    BasicMeasurement(const QString& deviceId, const QDateTime& timestamp);
 
     nlohmann::ordered_json toJson() const override;
     static BasicMeasurement fromJson(const nlohmann::json& map);

@@ -8,8 +8,9 @@
 
 namespace jr = json_reader;
 
-MultimeterMeasurement::MultimeterMeasurement(QString deviceId, QDateTime timestamp, MultimeterFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+MultimeterMeasurement::MultimeterMeasurement(
+    const QString& deviceId, const QDateTime& timestamp, MultimeterFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , MultimeterFields(fields)
 {
 }
@@ -32,8 +33,8 @@ MultimeterMeasurement MultimeterMeasurement::fromJson(const nlohmann::json& map)
 }
 
 MultimeterNoLcdMeasurement::MultimeterNoLcdMeasurement(
-    QString deviceId, QDateTime timestamp, MultimeterNoLcdFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, MultimeterNoLcdFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , MultimeterNoLcdFields(fields)
 {
 }

@@ -12,7 +12,7 @@ class MultimeterMeasurement : public MeasurementModel, public MultimeterFields
 {
 public:
     MultimeterMeasurement() = default;
-    MultimeterMeasurement(QString deviceId, QDateTime timestamp, MultimeterFields fields);
+    MultimeterMeasurement(const QString& deviceId, const QDateTime& timestamp, MultimeterFields fields);
 
     nlohmann::ordered_json toJson() const override;
     // Integer values are taken; anything else (absent, real, text) gives 0.
@@ -34,7 +34,8 @@ public:
     static constexpr qint64 kOverload = 0xFFFFFFFFLL;
 
     MultimeterNoLcdMeasurement() = default;
-    MultimeterNoLcdMeasurement(QString deviceId, QDateTime timestamp, MultimeterNoLcdFields fields);
+    MultimeterNoLcdMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, MultimeterNoLcdFields fields);
 
     nlohmann::ordered_json toJson() const override;
     // "rawValue" may be any number (truncated); without it "measured_value"

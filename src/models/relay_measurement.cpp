@@ -6,8 +6,8 @@
 
 namespace jr = json_reader;
 
-RelayMeasurement::RelayMeasurement(QString deviceId, QDateTime timestamp, RelayFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+RelayMeasurement::RelayMeasurement(const QString& deviceId, const QDateTime& timestamp, RelayFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , RelayFields(fields)
 {
 }

@@ -11,7 +11,7 @@ class RelayMeasurement : public MeasurementModel, public RelayFields
 {
 public:
     RelayMeasurement() = default;
-    RelayMeasurement(QString deviceId, QDateTime timestamp, RelayFields fields);
+    RelayMeasurement(const QString& deviceId, const QDateTime& timestamp, RelayFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static RelayMeasurement fromJson(const nlohmann::json& map);

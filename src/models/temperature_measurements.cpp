@@ -7,8 +7,8 @@
 namespace jr = json_reader;
 
 TemperatureHumidityMeasurement::TemperatureHumidityMeasurement(
-    QString deviceId, QDateTime timestamp, TemperatureHumidityFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, TemperatureHumidityFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , TemperatureHumidityFields(fields)
 {
 }
@@ -31,8 +31,8 @@ TemperatureHumidityMeasurement TemperatureHumidityMeasurement::fromJson(const nl
 }
 
 TwoChannelTemperatureMeasurement::TwoChannelTemperatureMeasurement(
-    QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    const QString& deviceId, const QDateTime& timestamp, TwoChannelTemperatureFields fields)
+    : MeasurementModel(deviceId, timestamp)
     , TwoChannelTemperatureFields(fields)
 {
 }

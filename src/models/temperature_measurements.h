@@ -12,7 +12,8 @@ class TemperatureHumidityMeasurement : public MeasurementModel, public Temperatu
 {
 public:
     TemperatureHumidityMeasurement() = default;
-    TemperatureHumidityMeasurement(QString deviceId, QDateTime timestamp, TemperatureHumidityFields fields);
+    TemperatureHumidityMeasurement(
+        const QString& deviceId, const QDateTime& timestamp, TemperatureHumidityFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static TemperatureHumidityMeasurement fromJson(const nlohmann::json& map);
@@ -29,7 +30,7 @@ class TwoChannelTemperatureMeasurement : public MeasurementModel, public TwoChan
 public:
     TwoChannelTemperatureMeasurement() = default;
     TwoChannelTemperatureMeasurement(
-        QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields);
+        const QString& deviceId, const QDateTime& timestamp, TwoChannelTemperatureFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static TwoChannelTemperatureMeasurement fromJson(const nlohmann::json& map);

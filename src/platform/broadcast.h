@@ -164,10 +164,14 @@ private:
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
     }
 
+    // On every add(): the check inline, the scheduling out of line.
     void ensureScheduled()
     {
-        if (m_state->scheduled)
-            return;
+        if (!m_state->scheduled)
+            scheduleDelivery();
+    }
+    Q_NEVER_INLINE void scheduleDelivery()
+    {
         m_state->scheduled = true;
         std::weak_ptr<State> weak = m_state;
         schedule(m_state, [weak] { deliver(weak); });
@@ -187,6 +191,17 @@ private:
             // Listeners may add, cancel themselves or others while we deliver:
             // walk by id; a cancelled one stays in the table, unused, until the end.
             quint64 last = 0;
+            if (s->listeners.size() == 1) {
+                // The usual table of one: called without a search, and done
+                // unless it added a listener, which then gets this value too.
+                const auto only = s->listeners.begin();
+                last = only->first;
+                Listener& l = *only->second;
+                if (!l.cancelled && l.onData)
+                    l.onData(v);
+                if (s->listeners.size() == 1)
+                    continue;
+            }
             while (true) {
                 auto it = s->listeners.upper_bound(last);
                 if (it == s->listeners.end())

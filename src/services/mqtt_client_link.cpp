@@ -6,21 +6,43 @@
 
 #include <mqtt/async_client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string>
+
+// Received publications as bytes: each entry's topic, then its payload, at
+// `at` in `bytes`. One buffer for a whole batch: filled on the receive thread,
+// swapped whole to the owner's thread and back, so its capacity is reused.
+struct MqttClientLink::Inbox {
+    struct Entry {
+        size_t at;
+        quint32 topicSize;
+        quint32 payloadSize;
+    };
+    std::vector<Entry> entries;
+    std::string bytes;
+
+    void clear()
+    {
+        entries.clear();
+        bytes.clear();
+    }
+};
 
 // The relay is shared with every Paho callback. The owner pointer is read and
 // the queued call posted under the mutex; the link clears it (under the same
 // mutex) before the service can go away, so a late callback posts nothing.
-// Received publications wait in the inbox; `drainPosted` says a drain call is
-// on its way, so further arrivals only append.
+// Received publications wait in the inbox; `ownerComing` says the owner will
+// take them without a further call (a drain call is on its way, or the owner
+// took publications last time and comes back by itself), so arrivals only append.
 struct MqttClientLink::Relay {
     std::mutex mutex;
     QObject* owner = nullptr; // the sink's thread context; null once detached
     MqttLinkSink* sink = nullptr;
     quint64 generation = 0;
-    std::vector<MqttIncoming> inbox;
-    bool drainPosted = false;
+    Inbox inbox;
+    bool ownerComing = false;
 
     template <class F> void post(F&& fn)
     {
@@ -35,46 +57,35 @@ struct MqttClientLink::Relay {
     {
         std::lock_guard lock(mutex);
         owner = nullptr;
-        inbox.clear();
+        inbox = Inbox();
     }
 
-    void receive(MqttIncoming message)
+    void receive(std::string_view topic, std::string_view payload)
     {
         std::lock_guard lock(mutex);
         if (!owner)
             return;
-        inbox.push_back(std::move(message));
-        if (!drainPosted) {
-            drainPosted = true;
-            postDrain();
+        inbox.entries.push_back({ inbox.bytes.size(), quint32(topic.size()), quint32(payload.size()) });
+        inbox.bytes.append(topic);
+        inbox.bytes.append(payload);
+        if (!ownerComing) {
+            ownerComing = true;
+            QMetaObject::invokeMethod(
+                owner, [sink = sink, gen = generation]() { sink->_onMessages(gen); }, Qt::QueuedConnection);
         }
     }
 
-    void take(std::vector<MqttIncoming>& out)
+    // Swaps the inbox with `into` (empty). An empty inbox is left as it is and
+    // the next arrival calls the owner again.
+    bool swapInbox(Inbox& into)
     {
-        out.clear();
         std::lock_guard lock(mutex);
-        if (inbox.size() <= kMaxBatch) {
-            out.swap(inbox);
-            drainPosted = false;
-            return;
+        if (inbox.entries.empty()) {
+            ownerComing = false;
+            return false;
         }
-        // A backlog: this turn takes the oldest part, the next drain the rest.
-        out.assign(
-            std::make_move_iterator(inbox.begin()), std::make_move_iterator(inbox.begin() + kMaxBatch));
-        inbox.erase(inbox.begin(), inbox.begin() + kMaxBatch);
-        if (owner)
-            postDrain();
-    }
-
-private:
-    static constexpr size_t kMaxBatch = MqttClientLink::kMaxBatch;
-
-    // Under the mutex.
-    void postDrain()
-    {
-        QMetaObject::invokeMethod(
-            owner, [sink = sink, gen = generation]() { sink->_onMessages(gen); }, Qt::QueuedConnection);
+        std::swap(inbox, into);
+        return true;
     }
 };
 
@@ -146,15 +157,9 @@ MqttClientLink::MqttClientLink(
         relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnectionLost(gen); });
     });
     m_client->set_message_callback([relay](mqtt::const_message_ptr msg) {
-        if (!msg)
-            return;
-        const std::string& topic = msg->get_topic();
-        const std::string& payload = msg->get_payload(); // a static empty string when there is none
-        MqttIncoming in;
-        in.topic = std::string_view(topic);
-        in.payload = std::string_view(payload.data(), payload.size());
-        in.hold = std::move(msg);
-        relay->receive(std::move(in));
+        // Copied here: the message is then released on the thread that made it.
+        if (msg)
+            relay->receive(msg->get_topic(), msg->get_payload());
     });
 }
 
@@ -232,9 +237,34 @@ Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& dat
     return Result<void>::success();
 }
 
-void MqttClientLink::takeMessages(std::vector<MqttIncoming>& out)
+bool MqttClientLink::takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold)
 {
-    m_relay->take(out);
+    out.clear();
+    hold.reset();
+    if (!m_taken || m_handedOver >= m_taken->entries.size()) {
+        // A buffer still held by an earlier batch stays with it.
+        constexpr size_t kKeepBytes = size_t(1) << 20;
+        if (!m_taken || m_taken.use_count() > 1 || m_taken->bytes.capacity() > kKeepBytes)
+            m_taken = std::make_shared<Inbox>();
+        else
+            m_taken->clear();
+        m_handedOver = 0;
+        if (!m_relay->swapInbox(*m_taken))
+            return false;
+    }
+    // A backlog: this turn takes the oldest part, the next one the rest.
+    const size_t end = std::min(m_taken->entries.size(), m_handedOver + kMaxBatch);
+    out.reserve(end - m_handedOver);
+    const char* bytes = m_taken->bytes.data();
+    for (size_t i = m_handedOver; i < end; ++i) {
+        const Inbox::Entry& e = m_taken->entries[i];
+        const char* topic = bytes + e.at;
+        out.push_back(MqttIncoming { nullptr, std::string_view(topic, e.topicSize),
+            std::string_view(topic + e.topicSize, e.payloadSize) });
+    }
+    m_handedOver = end;
+    hold = m_taken;
+    return end < m_taken->entries.size();
 }
 
 bool MqttClientLink::isConnected() const

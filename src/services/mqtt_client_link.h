@@ -16,7 +16,7 @@ class async_client;
 }
 
 // One publication as the client received it. The views stay valid while
-// `hold` (the client's own message) lives: nothing is copied on the way in.
+// `hold` lives (for a batch from takeMessages, the batch's own hold).
 struct MqttIncoming {
     std::shared_ptr<const void> hold;
     std::string_view topic;
@@ -42,9 +42,13 @@ protected:
 // (its generation). Paho calls back on its own threads; each callback makes a
 // queued call into the sink, tagged with the generation, so a callback of a
 // replaced client is recognised and ignored. Received publications are the
-// exception to one call per callback: they collect in an inbox, and one queued
-// call drains what has arrived by the time it runs (at most kMaxBatch per turn,
-// the rest in the next one), so a burst costs one event instead of one per message.
+// exception to one call per callback: the receive thread copies each one's
+// topic and payload into one shared byte buffer (its own message is released
+// on its own thread, where it was made) and the owner takes the whole buffer
+// in one swap. Only the first publication after the owner found the inbox
+// empty makes a queued call; while publications keep coming the owner comes
+// back by itself (see takeMessages), so a steady stream crosses threads without
+// an event, an allocation or a reference count per message.
 // Destroying the link detaches the callbacks first, then disconnects (bounded
 // wait) and destroys the client, which also stops Paho's silent retries after a
 // refused login.
@@ -78,8 +82,13 @@ public:
     quint64 generation() const { return m_generation; }
 
     // Moves up to kMaxBatch received publications, oldest first, into `out`
-    // (which is cleared first). Called by the service's drain on its own thread.
-    void takeMessages(std::vector<MqttIncoming>& out);
+    // (which is cleared first); their bytes stay valid while `hold` lives, even
+    // past the link. Called by the service's drain on its own thread. Returns
+    // true when publications remain after these (the owner takes them at once).
+    // After a call that handed over any publication the link makes no queued
+    // call for new ones: the owner calls again (at its own pace) until a call
+    // hands over none, which rearms the call for the next arrival.
+    bool takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold);
 
     // Starts connecting; the outcome arrives as a queued call (connected or failed).
     Result<void> connect();
@@ -90,11 +99,15 @@ public:
 
 private:
     struct Relay;
+    struct Inbox;
     class ConnectListener;
 
     quint64 m_generation;
     Options m_options;
     std::shared_ptr<Relay> m_relay;
+    // The buffer taken from the inbox last, and how much of it is handed over.
+    std::shared_ptr<Inbox> m_taken;
+    size_t m_handedOver = 0;
     std::unique_ptr<ConnectListener> m_listener;
     std::unique_ptr<mqtt::async_client> m_client;
 };

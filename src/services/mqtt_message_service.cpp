@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -37,6 +38,26 @@ const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
 // in a later turn and needs the stream's state.
+// Equality of two short byte strings (topics) in word loads, without a call:
+// on every publication's path. The last word overlaps the one before it.
+bool sameBytes(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 8)
+        return a == b;
+    auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    quint64 diff = word(a.data() + n - 8) ^ word(b.data() + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8)
+        diff |= word(a.data() + i) ^ word(b.data() + i);
+    return diff == 0;
+}
+
 template <class Map> void closeAll(Map& map)
 {
     QList<typename Map::mapped_type> closing;
@@ -353,7 +374,16 @@ void MqttMessageService::_onMessages(quint64 generation)
         _drainMessages(generation);
         return;
     }
-    // The link posts no further drain until this one has taken the inbox.
+    _scheduleDrain(generation, std::chrono::milliseconds((paceNs - sinceNs + 999999) / 1000000));
+}
+
+bool MqttMessageService::isDrainPending() const
+{
+    return m_drainTimer && m_drainTimer->isActive();
+}
+
+void MqttMessageService::_scheduleDrain(quint64 generation, std::chrono::milliseconds delay)
+{
     if (!m_drainTimer) {
         m_drainTimer = new QTimer(this);
         m_drainTimer->setSingleShot(true);
@@ -365,19 +395,23 @@ void MqttMessageService::_onMessages(quint64 generation)
     }
     m_drainGeneration = generation;
     if (!m_drainTimer->isActive())
-        m_drainTimer->start(int(qMax<qint64>(1, (paceNs - sinceNs + 999999) / 1000000)));
+        m_drainTimer->start(delay);
 }
 
 void MqttMessageService::_drainMessages(quint64 generation)
 {
-    // Taken out before handling: a handler may replace or destroy the client.
+    // Taken out before handling: a handler may replace or destroy the client
+    // (`hold` keeps the bytes of the batch).
     std::vector<MqttIncoming> batch;
     batch.swap(m_batch);
-    m_link->takeMessages(batch);
-    // A full batch means more are waiting: the next drain runs at once.
-    if (batch.size() >= MqttClientLink::kMaxBatch)
+    std::shared_ptr<const void> hold;
+    const bool more = m_link->takeMessages(batch, hold);
+    const bool took = !batch.empty();
+    // A full batch means more are waiting: the next drain runs at once. A
+    // drain that found nothing leaves the clock: the stream ended at the last one.
+    if (more)
         m_sinceDrain.invalidate();
-    else
+    else if (took)
         m_sinceDrain.start();
     m_stampBudget = 0;
     for (const MqttIncoming& message : batch) {
@@ -390,6 +424,12 @@ void MqttMessageService::_drainMessages(quint64 generation)
     batch.clear();
     if (m_batch.empty())
         m_batch.swap(batch); // keeps the capacity for the next batch
+    // The link calls again only after a drain that found nothing.
+    if (took && m_link && m_link->generation() == generation) {
+        const qint64 leftNs
+            = more ? 0 : std::chrono::nanoseconds(kDrainPace).count() - m_sinceDrain.nsecsElapsed();
+        _scheduleDrain(generation, std::chrono::milliseconds(qMax<qint64>(0, (leftNs + 999999) / 1000000)));
+    }
 }
 
 void MqttMessageService::_receive(const MqttIncoming* messages, size_t count)
@@ -427,7 +467,7 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
     constexpr std::string_view kNotice = "app_notice";
     // A device streams on one topic: the topic of the last plain device
     // publication is known to be routed there, with its id text at hand.
-    if (!m_lastTxTopic.empty() && topic == m_lastTxTopic) {
+    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic)) {
         _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
     } else if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
         && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {

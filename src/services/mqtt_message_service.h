@@ -39,11 +39,14 @@ struct View;
 // Threading: the broker client calls back on its own threads and reaches this
 // object only through queued calls, so all state below is touched on the thread
 // that owns the service (the GUI thread). Received publications arrive in
-// batches: one queued call hands over everything that came in meanwhile.
+// batches: one drain takes everything that came in meanwhile.
 // Drains keep a pace: one that comes within kDrainPace of the last waits out
 // the rest of it (a timer), so a steady stream wakes the thread about once per
 // pace instead of once per publication; the first publication after a quiet
-// spell and a backlog (a full batch) are drained at once.
+// spell and a backlog (a full batch) are drained at once. A drain that took
+// publications sets the timer for the next one itself (the link then posts
+// nothing while the stream goes on); the first drain that finds none ends the
+// round, and the next publication calls the service again.
 //
 // Frame time stamps: reading the wall clock costs more than decoding a frame,
 // so a batch reads it once for up to kFramesPerStamp plain measurement frames
@@ -140,6 +143,8 @@ public:
     // (5 s); tests shorten it.
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
+    // Whether a drain of received publications is scheduled (tests).
+    bool isDrainPending() const;
     bool isConnected() const { return m_connected; }
     QString clientId() const { return m_clientId; }
     // The topics subscribed on the current connection, in order.
@@ -173,6 +178,8 @@ private:
     void _onConnectFailed(quint64 generation, int returnCode, const QString& error) override;
     void _onMessages(quint64 generation) override;
     void _drainMessages(quint64 generation);
+    // The next drain of this generation's link, after `delay`.
+    void _scheduleDrain(quint64 generation, std::chrono::milliseconds delay);
     // One connect attempt for m_lastDevices.
     QCoro::Task<void> _connectAttempt();
     // A new client for the account (the next generation) and the topics to subscribe.
@@ -297,4 +304,8 @@ private:
     // The stream that received the last record (entries stay until disconnect()).
     QString m_lastStreamId;
     MeasurementStream* m_lastStream = nullptr;
+    // The measurement layout the last (command, model) pair was found to have.
+    int m_lastLayoutCommand = -1;
+    char16_t m_lastLayoutModel[2] {};
+    const void* m_lastLayout = nullptr;
 };

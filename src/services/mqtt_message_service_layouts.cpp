@@ -454,9 +454,21 @@ const Layout* findLayout(QStringView model, int command)
 bool MqttMessageService::_dispatchMeasurement(
     const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const Layout* layout = findLayout(model, command);
-    if (!layout)
-        return false;
+    // A device sends one kind of frame after another: the last pair's layout
+    // is at hand (a pair without one is looked up each time; it is rare).
+    const Layout* layout;
+    if (command == m_lastLayoutCommand && model.size() == 2 && model[0].unicode() == m_lastLayoutModel[0]
+        && model[1].unicode() == m_lastLayoutModel[1]) {
+        layout = static_cast<const Layout*>(m_lastLayout);
+    } else {
+        layout = findLayout(model, command);
+        if (!layout)
+            return false;
+        m_lastLayoutCommand = command;
+        m_lastLayoutModel[0] = model[0].unicode();
+        m_lastLayoutModel[1] = model[1].unicode();
+        m_lastLayout = layout;
+    }
     MeasurementPtr record = layout->decode(id, model, m_frameTime, p, n);
     if (!record)
         return true;

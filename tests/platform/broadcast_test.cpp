@@ -88,6 +88,42 @@ TEST(Broadcast, ListenerCancelledByAnotherDuringDeliveryHearsNoMore)
     EXPECT_FALSE(bDone);
 }
 
+TEST(Broadcast, ALoneListenerMayCancelItselfOrAddAnotherMidBurst)
+{
+    // Cancelled on 2: hears nothing after it.
+    Broadcast<int> stream;
+    std::vector<int> got;
+    Subscription s;
+    s = stream.listen([&](int v) {
+        got.push_back(v);
+        if (v == 2)
+            s.cancel();
+    });
+    for (int v : { 1, 2, 3, 4 })
+        stream.add(v);
+    bool marker = false; // posted after the delivery
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return marker; }));
+    EXPECT_EQ(got, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(stream.listenerCount(), 0);
+
+    // Adds another on 2: the new one hears 2 (the value in flight) and the rest.
+    Broadcast<int> other;
+    std::vector<int> first, second;
+    Subscription added;
+    auto a = other.listen([&](int v) {
+        first.push_back(v);
+        if (v == 2)
+            added = other.listen([&](int w) { second.push_back(w); });
+    });
+    for (int v : { 1, 2, 3 })
+        other.add(v);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return second.size() == 2; }));
+    EXPECT_EQ(first, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(second, (std::vector<int> { 2, 3 }));
+}
+
 TEST(Broadcast, CloseDeliversPendingThenEndsAndRefusesMore)
 {
     Broadcast<int> stream;

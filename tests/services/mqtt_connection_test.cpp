@@ -144,6 +144,52 @@ TEST_F(MqttConnection, BurstArrivesCompleteAndInOrder)
     }
 }
 
+TEST_F(MqttConnection, AStreamThatPausesAndResumesIsTakenEveryTime)
+{
+    runTask(service->init({ kDevice }));
+    ASSERT_TRUE(service->isConnected());
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
+    auto d = device();
+    ASSERT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
+    // Each round: the service drains until it finds nothing, then the next
+    // publication alone has to call it back (single frames and short runs).
+    for (quint32 round = 0; round < 4; ++round) {
+        ASSERT_TRUE(waitUntil([&] { return !service->isDrainPending(); }, std::chrono::seconds(5)));
+        const size_t before = records.values.size();
+        const quint32 run = round % 2 == 0 ? 1 : 20;
+        for (quint32 i = 0; i < run; ++i)
+            ASSERT_TRUE(d->publish(QStringLiteral("device_txd/") + kDevice, dcFrame(kDevice, 200000 + i)));
+        ASSERT_TRUE(records.waitFor(before + run, std::chrono::seconds(10)))
+            << "round " << round << ": " << records.values.size() - before << " of " << run;
+        const auto* last = dynamic_cast<const DCVoltageCurrentMeasurement*>(records.values.back().get());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->dcvValue, 200000 + qint64(run - 1));
+    }
+}
+
+TEST_F(MqttConnection, AReceiverThatSignsOutMidBatchEndsItSafely)
+{
+    runTask(service->init({ kDevice }));
+    ASSERT_TRUE(service->isConnected());
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
+    auto d = device();
+    ASSERT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
+    // A burst piles up while this thread publishes; the first publication's
+    // receiver destroys the link, whose buffer holds the rest of the batch.
+    int seen = 0;
+    QObject::connect(
+        service, &MqttMessageService::messageReceived, service, [&](const QString&, const QByteArray&) {
+            if (++seen == 1)
+                service->disconnect();
+        });
+    for (quint32 i = 0; i < 50; ++i)
+        ASSERT_TRUE(d->publish(QStringLiteral("device_txd/") + kDevice, dcFrame(kDevice, 300000 + i)));
+    ASSERT_TRUE(waitUntil([&] { return seen > 0; }, std::chrono::seconds(10)));
+    drainEvents();
+    EXPECT_EQ(seen, 1);
+    EXPECT_FALSE(service->isConnected());
+}
+
 TEST_F(MqttConnection, EmptyDeviceListSubscribesTheNoticeTopicOnly)
 {
     runTask(service->init({}));
