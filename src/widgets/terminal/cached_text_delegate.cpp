@@ -271,7 +271,9 @@ void CachedTextDelegate::paint(
     }
     opt.text.clear();
     ++m_cachedDraws;
-    if (++entry.draws > 1 && drawPicture(painter, opt, entry, style, fm))
+    const bool recurs = entry.lastDraw >= 0 && m_plainDraws - entry.lastDraw <= kRecurWithin;
+    entry.lastDraw = m_plainDraws++;
+    if ((recurs || !entry.pictures.isEmpty()) && drawPicture(painter, opt, entry, style, fm))
         return;
     drawCell(painter, opt, entry, style, fm);
 }

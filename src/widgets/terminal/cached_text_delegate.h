@@ -28,9 +28,9 @@
 // for digits; checked once per font) is not shaped at all: its run is its
 // characters' glyphs side by side, which is what shaping gives, so the new
 // rows of a busy CAN list cost no shaping.
-// A plain cell whose text it draws a second time (a busy list's direction,
-// frame kind and time columns repeat their texts from row to row) is kept as
-// a picture, drawn once on the cell's own opaque background in the pixel
+// A plain cell whose text comes again within a few rows (a busy list's
+// direction, frame kind and time columns repeat their texts from row to row)
+// is kept as a picture, drawn once on the cell's own opaque background in the pixel
 // format of the surface it is painted on, and then copied to the surface:
 // the same pixels, without the background, the pen and the glyphs again.
 class CachedTextDelegate : public QStyledItemDelegate
@@ -53,6 +53,9 @@ public:
     qint64 pictures() const { return m_pictureCount; }
     // The most pictures kept at once: past it they all go.
     static constexpr int kMaxPictures = 64;
+    // A text drawn again within this many plain cells gets a picture: one
+    // that comes back more rarely would push the others out before use.
+    static constexpr int kRecurWithin = 4 * kMaxPictures;
 
 private:
     // A text in one of the fonts seen (an index into m_fonts: a view paints
@@ -79,7 +82,7 @@ private:
         QStaticText text;
         QGlyphRun run; // drawn instead of text where it has glyphs
         mutable qreal advance = -1;
-        mutable int draws = 0; // cells drawn with this text
+        mutable qint64 lastDraw = -1; // the number of the plain cell last drawn with it
         mutable QList<Picture> pictures; // a few, for the looks it was drawn in
     };
     // The glyphs of the characters of hexadecimal data and times (space,
@@ -121,4 +124,5 @@ private:
     mutable qint64 m_pictureDraws = 0;
     mutable qint64 m_pictureCount = 0;
     mutable int m_picturesKept = 0;
+    mutable qint64 m_plainDraws = 0;
 };
