@@ -137,8 +137,10 @@ TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
     QStandardItemModel times(24, 8);
     for (int r = 0; r < 24; ++r)
         for (int c = 0; c < 8; ++c)
-            times.setItem(r, c, new QStandardItem(QStringLiteral("12:%1:%2").arg(c, 2, 10, QLatin1Char('0'))
-                                                      .arg(r, 2, 10, QLatin1Char('0'))));
+            times.setItem(r, c,
+                new QStandardItem(QStringLiteral("12:%1:%2")
+                                      .arg(c, 2, 10, QLatin1Char('0'))
+                                      .arg(r, 2, 10, QLatin1Char('0'))));
     const QSize big(800, 600);
     const QImage expected = drawn(&times, nullptr, big);
     drawn(&times, &cached, big);
