@@ -301,11 +301,15 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
     const QRgb pen = opt.palette.color(group, QPalette::Text).rgba();
-    const int state = int(opt.state & (QStyle::State_Enabled | QStyle::State_Active));
+    // The style's margin and item states with a look of their own (a sheet
+    // may give hovered items one) decide the pixels too.
+    const int state
+        = int(opt.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver));
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget);
     const Picture* picture = nullptr;
     for (const Picture& p : entry.pictures)
         if (p.size == opt.rect.size() && p.format == format && p.background == *background && p.pen == pen
-            && p.state == state) {
+            && p.state == state && p.margin == margin) {
             picture = &p;
             break;
         }
@@ -316,7 +320,8 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
             entry.pictures.removeFirst();
         else
             ++m_picturesKept;
-        Picture made { opt.rect.size(), format, *background, pen, state, QImage(opt.rect.size(), format) };
+        Picture made { opt.rect.size(), format, *background, pen, state, margin,
+            QImage(opt.rect.size(), format) };
         if (made.image.isNull())
             return false;
         made.image.fill(QColor::fromRgba(*background));

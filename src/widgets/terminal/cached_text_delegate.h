@@ -76,6 +76,7 @@ private:
         QRgb background = 0;
         QRgb pen = 0;
         int state = 0;
+        int margin = 0;
         QImage image;
     };
     struct Shaped {
