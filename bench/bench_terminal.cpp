@@ -300,6 +300,7 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         const double uiCpuStart = threadCpuSeconds();
         auto* cells = qobject_cast<CachedTextDelegate*>(can.frameTable()->itemDelegate());
         const qint64 cellsBefore = cells ? cells->cachedDraws() : 0;
+        const qint64 copiesBefore = cells ? cells->pictureDraws() : 0;
         benchsupport::LoopLagProbe probe(clock);
         probe.start();
         PaintArea painted;
@@ -328,6 +329,8 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         state.counters["painted_mpx_per_s"] = painted.pixels() / 1e6 / elapsed;
         state.counters["can_cells_drawn_per_s"]
             = cells ? double(cells->cachedDraws() - cellsBefore) / elapsed : 0;
+        state.counters["can_cells_copied_per_s"]
+            = cells ? double(cells->pictureDraws() - copiesBefore) / elapsed : 0;
         painted.print();
         probe.report(state);
         state.counters["rss_start_mib"] = rssStart;

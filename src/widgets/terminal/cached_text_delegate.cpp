@@ -1,13 +1,16 @@
 #include "widgets/terminal/cached_text_delegate.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 int CachedTextDelegate::fontIndex(const QFont& font) const
 {
@@ -117,6 +120,7 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
     if (m_texts.size() >= kMaxTexts) {
         m_texts.clear();
         m_fonts.clear();
+        m_picturesKept = 0;
         key.font = fontIndex(font);
     }
     Shaped shaped;
@@ -165,44 +169,40 @@ bool CachedTextDelegate::fits(
     return entry.advance <= width;
 }
 
-void CachedTextDelegate::paint(
-    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+std::optional<QRgb> CachedTextDelegate::cellBackground(const QStyleOptionViewItem& opt, QStyle::State state)
 {
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
+    // A background of its own, opaque, hides whatever lies under the cell.
+    const QBrush& own = opt.backgroundBrush;
+    if (own.style() == Qt::SolidPattern)
+        return own.color().alpha() == 255 ? std::optional<QRgb>(own.color().rgba()) : std::nullopt;
+    if (own.style() != Qt::NoBrush || (opt.features & QStyleOptionViewItem::Alternate)
+        || (state & QStyle::State_MouseOver))
+        return std::nullopt;
+    // Else the view's own fill, where it is one opaque colour.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+    const QWidget* viewport = area ? area->viewport() : nullptr;
+    if (!viewport || !viewport->autoFillBackground() || viewport->testAttribute(Qt::WA_StyledBackground))
+        return std::nullopt;
+    const QBrush& fill = viewport->palette().brush(viewport->backgroundRole());
+    if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255)
+        return std::nullopt;
+    return fill.color().rgba();
+}
+
+void CachedTextDelegate::dropPictures() const
+{
+    for (Shaped& entry : m_texts)
+        entry.pictures.clear();
+    m_picturesKept = 0;
+}
+
+void CachedTextDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry,
+    QStyle* style, const QFontMetricsF& fm) const
+{
     const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    const auto features
-        = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate);
-    const bool plain = !opt.text.isEmpty() && features == QStyleOptionViewItem::HasDisplay
-        && !(opt.state & QStyle::State_Editing) && opt.direction == Qt::LeftToRight
-        && (opt.displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft
-        && (opt.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter
-        && !opt.text.contains(QChar::LineSeparator) && !opt.text.contains(QLatin1Char('\n'));
-    if (!plain) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    // Where and in which pen the style puts the text (its view-item rules):
-    // with neither check box nor decoration the text has the whole cell
-    // (asking the style would shape the text to measure it).
-    const QRect rect = opt.rect;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
-    // The style's line: its natural width decides eliding, its height is
-    // ascent and descent rounded up, and it is centred in the rectangle.
-    const QFontMetricsF fm(opt.font);
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     const int lineHeight = qCeil(fm.ascent() + fm.descent());
-    if (lineHeight > textRect.height()) {
-        QStyledItemDelegate::paint(painter, option, index); // the style clips it
-        return;
-    }
-    const Shaped& entry = shapedText(opt.text, opt.font);
-    if (!fits(entry, opt.text, opt.font, fm, textRect.width())) {
-        QStyledItemDelegate::paint(painter, option, index); // the style elides it
-        return;
-    }
-    opt.text.clear();
     if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     } else {
@@ -231,5 +231,112 @@ void CachedTextDelegate::paint(
         painter->drawStaticText(QPointF(textRect.x(), line.top()), entry.text);
     }
     painter->restore();
+}
+
+void CachedTextDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const auto features
+        = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate);
+    const bool plain = !opt.text.isEmpty() && features == QStyleOptionViewItem::HasDisplay
+        && !(opt.state & QStyle::State_Editing) && opt.direction == Qt::LeftToRight
+        && (opt.displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft
+        && (opt.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter
+        && !opt.text.contains(QChar::LineSeparator) && !opt.text.contains(QLatin1Char('\n'));
+    if (!plain) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // Where and in which pen the style puts the text (its view-item rules):
+    // with neither check box nor decoration the text has the whole cell
+    // (asking the style would shape the text to measure it).
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    // The style's line: its natural width decides eliding, its height is
+    // ascent and descent rounded up, and it is centred in the rectangle.
+    const QFontMetricsF fm(opt.font);
+    const int lineHeight = qCeil(fm.ascent() + fm.descent());
+    if (lineHeight > textRect.height()) {
+        QStyledItemDelegate::paint(painter, option, index); // the style clips it
+        return;
+    }
+    const Shaped& entry = shapedText(opt.text, opt.font);
+    if (!fits(entry, opt.text, opt.font, fm, textRect.width())) {
+        QStyledItemDelegate::paint(painter, option, index); // the style elides it
+        return;
+    }
+    opt.text.clear();
     ++m_cachedDraws;
+    const bool recurs = entry.lastDraw >= 0 && m_plainDraws - entry.lastDraw <= kRecurWithin;
+    entry.lastDraw = m_plainDraws++;
+    if ((recurs || !entry.pictures.isEmpty()) && drawPicture(painter, opt, entry, style, fm))
+        return;
+    drawCell(painter, opt, entry, style, fm);
+}
+
+bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry,
+    QStyle* style, const QFontMetricsF& fm) const
+{
+    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus) || opt.rect.isEmpty())
+        return false;
+    // Copied pixels are the drawn ones only on a surface of the same format,
+    // moved by whole pixels, at one device pixel a pixel, drawn over plainly.
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* surface = engine ? engine->paintDevice() : nullptr;
+    const QTransform& to = painter->deviceTransform();
+    if (!surface || surface->devType() != QInternal::Image || painter->device()->devicePixelRatio() != 1
+        || to.type() > QTransform::TxTranslate || to.dx() != std::round(to.dx())
+        || to.dy() != std::round(to.dy()) || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const std::optional<QRgb> background = cellBackground(opt, opt.state);
+    if (!background)
+        return false;
+    const QImage::Format format = static_cast<QImage*>(surface)->format();
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QRgb pen = opt.palette.color(group, QPalette::Text).rgba();
+    // The style's margin and item states with a look of their own (a sheet
+    // may give hovered items one) decide the pixels too.
+    const int state
+        = int(opt.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver));
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget);
+    const Picture* picture = nullptr;
+    for (const Picture& p : entry.pictures)
+        if (p.size == opt.rect.size() && p.format == format && p.background == *background && p.pen == pen
+            && p.state == state && p.margin == margin) {
+            picture = &p;
+            break;
+        }
+    if (!picture) {
+        if (m_picturesKept >= kMaxPictures)
+            dropPictures();
+        if (entry.pictures.size() >= 4)
+            entry.pictures.removeFirst();
+        else
+            ++m_picturesKept;
+        Picture made { opt.rect.size(), format, *background, pen, state, margin,
+            QImage(opt.rect.size(), format) };
+        if (made.image.isNull())
+            return false;
+        made.image.fill(QColor::fromRgba(*background));
+        QPainter on(&made.image);
+        on.setRenderHints(painter->renderHints());
+        on.setFont(painter->font());
+        on.setLayoutDirection(painter->layoutDirection());
+        on.translate(-opt.rect.topLeft());
+        drawCell(&on, opt, entry, style, fm);
+        on.end();
+        entry.pictures.append(std::move(made));
+        picture = &entry.pictures.last();
+        ++m_pictureCount;
+    }
+    painter->drawImage(opt.rect.topLeft(), picture->image);
+    ++m_pictureDraws;
+    return true;
 }

@@ -4,12 +4,15 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRawFont>
 #include <QStaticText>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 // An item delegate that keeps the shaped text of the cells it drew: a list
@@ -25,6 +28,11 @@
 // for digits; checked once per font) is not shaped at all: its run is its
 // characters' glyphs side by side, which is what shaping gives, so the new
 // rows of a busy CAN list cost no shaping.
+// A plain cell whose text comes again within a few rows (a busy list's
+// direction, frame kind and time columns repeat their texts from row to row)
+// is kept as a picture, drawn once on the cell's own opaque background in the pixel
+// format of the surface it is painted on, and then copied to the surface:
+// the same pixels, without the background, the pen and the glyphs again.
 class CachedTextDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -40,6 +48,14 @@ public:
     qint64 shaped() const { return m_shaped; }
     // Texts set from their characters' glyphs, unshaped, since the start (tests).
     qint64 glyphTexts() const { return m_glyphTexts; }
+    // Cells copied from a kept picture, and pictures drawn, since the start (tests).
+    qint64 pictureDraws() const { return m_pictureDraws; }
+    qint64 pictures() const { return m_pictureCount; }
+    // The most pictures kept at once: past it they all go.
+    static constexpr int kMaxPictures = 64;
+    // A text drawn again within this many plain cells gets a picture: one
+    // that comes back more rarely would push the others out before use.
+    static constexpr int kRecurWithin = 4 * kMaxPictures;
 
 private:
     // A text in one of the fonts seen (an index into m_fonts: a view paints
@@ -53,10 +69,22 @@ private:
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.font); }
     // A shaped text (or, set from its characters' glyphs, its run) and, once
     // asked for, its natural width in its font.
+    // A cell's picture: what it was drawn on and with, and the pixels.
+    struct Picture {
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        QRgb background = 0;
+        QRgb pen = 0;
+        int state = 0;
+        int margin = 0;
+        QImage image;
+    };
     struct Shaped {
         QStaticText text;
         QGlyphRun run; // drawn instead of text where it has glyphs
         mutable qreal advance = -1;
+        mutable qint64 lastDraw = -1; // the number of the plain cell last drawn with it
+        mutable QList<Picture> pictures; // a few, for the looks it was drawn in
     };
     // The glyphs of the characters of hexadecimal data and times (space,
     // digits, A-F, a-f, colon, full stop) in a font, where its shaping of
@@ -77,6 +105,16 @@ private:
     static bool fits(
         const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width);
     int fontIndex(const QFont& font) const;
+    // Draws the cell's background and text as the style would (opt.text cleared).
+    void drawCell(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry, QStyle* style,
+        const QFontMetricsF& fm) const;
+    // The opaque colour the cell is drawn on, if it is one.
+    static std::optional<QRgb> cellBackground(const QStyleOptionViewItem& opt, QStyle::State state);
+    // Copies the cell from its picture (drawn first if none fits); false
+    // where a copy would not give the pixels drawing gives.
+    bool drawPicture(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry, QStyle* style,
+        const QFontMetricsF& fm) const;
+    void dropPictures() const;
 
     mutable QList<QFont> m_fonts;
     mutable QList<std::pair<QFont, HexGlyphs>> m_hexFonts; // a handful: kept when the texts go
@@ -84,4 +122,8 @@ private:
     mutable qint64 m_cachedDraws = 0;
     mutable qint64 m_shaped = 0;
     mutable qint64 m_glyphTexts = 0;
+    mutable qint64 m_pictureDraws = 0;
+    mutable qint64 m_pictureCount = 0;
+    mutable int m_picturesKept = 0;
+    mutable qint64 m_plainDraws = 0;
 };

@@ -6,10 +6,20 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <iterator>
+
+CanFrameTableView::CanFrameTableView(QWidget* parent)
+    : QTableView(parent)
+{
+    // The table strokes no grid: paintEvent() fills the solid one.
+    setGridStyle(Qt::NoPen);
+}
 
 void CanFrameTableView::showFrames(QAbstractItemModel* model, int rowHeight)
 {
@@ -94,6 +104,77 @@ void CanFrameTableView::paintEvent(QPaintEvent* event)
     m_paintPending = false;
     m_unpaintedTop = 0;
     QTableView::paintEvent(event);
+    if (showGrid() && gridStyle() == Qt::NoPen)
+        fillGrid(event);
+}
+
+void CanFrameTableView::fillGrid(QPaintEvent* event)
+{
+    // The lines the table draws for a solid grid, where it draws them: below
+    // each row and right of each column in every rectangle painted, up to
+    // the end of the last row and column.
+    const QHeaderView* h = horizontalHeader();
+    const QHeaderView* v = verticalHeader();
+    if (h->count() == 0 || v->count() == 0 || !itemDelegate())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color
+        = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    QPainter painter(viewport());
+    const int endX = h->length() - h->offset() - (rightToLeft ? 0 : 1);
+    const int endY = v->length() - v->offset() - 1;
+    const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    for (QRect dirty : event->region()) {
+        dirty.setBottom(qMin(dirty.bottom(), endY));
+        if (rightToLeft)
+            dirty.setLeft(qMax(dirty.left(), viewport()->width() - endX));
+        else
+            dirty.setRight(qMin(dirty.right(), endX));
+        if (!dirty.isValid())
+            continue;
+        int left = h->visualIndexAt(dirty.left());
+        int right = h->visualIndexAt(dirty.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = h->count() - 1;
+        int bottom = v->visualIndexAt(dirty.bottom());
+        if (bottom == -1)
+            bottom = v->count() - 1;
+        const int top = v->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom)
+            continue;
+        while (bottom > top && v->isSectionHidden(v->logicalIndex(bottom)))
+            --bottom;
+        for (int i = top; i <= bottom; ++i) {
+            const int row = v->logicalIndex(i);
+            if (v->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), color);
+        }
+        for (int i = left; i <= right; ++i) {
+            const int column = h->logicalIndex(i);
+            if (h->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+        }
+        // The style's lines along the first row and column where a header is hidden.
+        if (leftTop && h->isHidden()) {
+            const int y = rowViewportPosition(v->logicalIndex(top));
+            painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), color);
+        }
+        if (leftTop && v->isHidden()) {
+            const int column = h->logicalIndex(left);
+            const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(column) : 0);
+            painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+        }
+    }
 }
 
 void CanFrameTableView::rowsInserted(const QModelIndex& parent, int start, int end)

@@ -5,12 +5,14 @@
 // The CAN frame list's view. When every row moves down by the new rows
 // (CanFrameTableModel::rowsShifted) and the list is scrolled to its top, the
 // rows on screen are moved as pixels and only the new rows at the top are
-// painted; otherwise it draws as any table does.
+// painted; otherwise it draws as any table does. Its grid's solid lines are
+// filled as rectangles of one pixel's width, the pixels the table's pen
+// gives them, instead of stroked pixel by pixel.
 class CanFrameTableView : public QTableView
 {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit CanFrameTableView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
     // The frame list's common look: the model, texts shaped once (new
@@ -37,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fillGrid(QPaintEvent* event);
+
     QMetaObject::Connection m_shiftConnection;
     int m_pendingShift = 0;
     bool m_paintPending = true; // something on screen waits for a paint

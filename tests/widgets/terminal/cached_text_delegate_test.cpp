@@ -1,5 +1,8 @@
-// The cached-text delegate draws what the standard delegate draws.
+// The cached-text delegate draws what the standard delegate draws, and the
+// frame list's grid what the table's is.
 #include "widgets/terminal/cached_text_delegate.h"
+
+#include "widgets/terminal/can_frame_table_view.h"
 
 #include "support/app_look.h"
 #include "widgets/app_theme.h"
@@ -47,9 +50,10 @@ std::unique_ptr<QStandardItemModel> canRows()
     return model;
 }
 
-QImage drawn(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
+template <class View = QTableView>
+QImage drawn(QAbstractItemModel* model, QAbstractItemDelegate* delegate, QSize size = { 640, 340 })
 {
-    QTableView view;
+    View view;
     view.setModel(model);
     if (delegate)
         view.setItemDelegate(delegate);
@@ -59,8 +63,8 @@ QImage drawn(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
     view.verticalHeader()->setDefaultSectionSize(24);
     view.setWordWrap(false);
     view.setTextElideMode(Qt::ElideRight);
-    view.horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    view.resize(640, 340);
+    view.horizontalHeader()->setSectionResizeMode(model->columnCount() - 1, QHeaderView::Stretch);
+    view.resize(size);
     view.show();
     return view.grab().toImage();
 }
@@ -92,9 +96,12 @@ TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
     CachedTextDelegate cached;
     const QImage expected = drawn(model.get(), nullptr);
     const QImage got = drawn(model.get(), &cached);
-    // Twice: the second time every text comes from the cache.
+    // Twice: the second time every text comes from the cache, and every
+    // plain cell from the picture its first drawing left.
     const qint64 shapedOnce = cached.shaped();
     const QImage again = drawn(model.get(), &cached);
+    const qint64 copied = cached.pictureDraws();
+    const QImage third = drawn(model.get(), &cached);
     AppTheme::setCurrentDark(wasDark);
     EXPECT_GT(cached.cachedDraws(), 0);
     EXPECT_EQ(cached.shaped(), shapedOnce) << "the texts are shaped once";
@@ -103,6 +110,44 @@ TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "the picture differs from the standard delegate's";
     EXPECT_TRUE(again == expected);
+    EXPECT_GT(copied, 0) << "no cell was copied from a picture";
+    EXPECT_GT(cached.pictureDraws(), copied);
+    EXPECT_TRUE(third == expected);
+    // The frame list fills its grid's lines: the pixels the table strokes.
+    EXPECT_TRUE(drawn<CanFrameTableView>(model.get(), nullptr) == expected) << "the grid differs";
+}
+
+// Kept pictures are of the look they were drawn in: after a theme switch
+// the cells show the new theme's colours, and past its bound the delegate
+// starts its pictures afresh and still draws the same.
+TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
+{
+    const bool wasDark = AppTheme::currentIsDark();
+    CachedTextDelegate cached;
+    for (const bool dark : { false, true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        const testsupport::AppLook look;
+        auto model = canRows();
+        const QImage expected = drawn(model.get(), nullptr);
+        drawn(model.get(), &cached);
+        EXPECT_TRUE(drawn(model.get(), &cached) == expected);
+    }
+    // More texts in view than pictures are kept (times of many seconds).
+    QStandardItemModel times(24, 8);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 8; ++c)
+            times.setItem(r, c,
+                new QStandardItem(QStringLiteral("12:%1:%2")
+                                      .arg(c, 2, 10, QLatin1Char('0'))
+                                      .arg(r, 2, 10, QLatin1Char('0'))));
+    const QSize big(800, 600);
+    const QImage expected = drawn(&times, nullptr, big);
+    drawn(&times, &cached, big);
+    const qint64 before = cached.pictures();
+    EXPECT_TRUE(drawn(&times, &cached, big) == expected);
+    EXPECT_GT(cached.pictures() - before, CachedTextDelegate::kMaxPictures);
+    AppTheme::setCurrentDark(wasDark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CachedTextDelegateLook,
