@@ -259,8 +259,21 @@ void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
     m_canvas->update();
 }
 
+void HistoryEnergyChart::setPhoneForm(int entryWidthPx)
+{
+    m_phoneEntryWidth = std::max(1, entryWidthPx);
+    m_zoom = 1;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_legendBox)
+        m_legendBox->hide();
+    setViewportMargins(kAxisWidth, 0, 0, 0);
+    layoutCanvas();
+}
+
 int HistoryEnergyChart::chartWidth() const
 {
+    if (m_phoneEntryWidth > 0)
+        return std::max(1, int(m_result.items.size()) * m_phoneEntryWidth);
     if (m_query.fitWidth)
         return int(double(viewport()->width()) * m_zoom);
     const QWidget* top = window();
@@ -295,7 +308,7 @@ QStringList HistoryEnergyChart::axisTexts() const
 
 void HistoryEnergyChart::zoomBy(double factor, double anchor)
 {
-    if (!m_query.fitWidth || !(factor > 0))
+    if (!zooms() || !(factor > 0))
         return;
     const double zoom = std::clamp(m_zoom * factor, 1.0, kMaxZoom);
     if (zoom == m_zoom)
@@ -312,7 +325,7 @@ void HistoryEnergyChart::zoomBy(double factor, double anchor)
 
 void HistoryEnergyChart::wheelEvent(QWheelEvent* e)
 {
-    if (!m_query.fitWidth) {
+    if (!zooms()) {
         QScrollArea::wheelEvent(e);
         return;
     }
@@ -330,7 +343,7 @@ void HistoryEnergyChart::mousePressEvent(QMouseEvent* e)
 
 void HistoryEnergyChart::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_query.fitWidth && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
+    if ((m_query.fitWidth || isPhoneForm()) && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
         const int x = int(e->position().x());
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (x - m_dragFrom));
         m_dragFrom = x;
@@ -347,9 +360,10 @@ void HistoryEnergyChart::resizeEvent(QResizeEvent* e)
 void HistoryEnergyChart::layoutCanvas()
 {
     // 16 px under the columns stay free for the scroll bar.
-    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (m_query.fitWidth ? 0 : 16), 60));
+    const bool barBelow = !m_query.fitWidth && !isPhoneForm();
+    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (barBelow ? 16 : 0), 60));
     m_axis->setGeometry(0, 0, kAxisWidth, m_canvas->height());
     m_axis->update();
-    if (m_legendBox)
+    if (m_legendBox && !isPhoneForm())
         m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
 }

@@ -56,6 +56,11 @@ public:
     double zoom() const { return m_zoom; }
     void zoomBy(double factor, double anchor = 0.5);
     double axisTop() const { return energyAxisTop(m_result.items); }
+    // The phone's form: a column group of this many pixels per entry that
+    // scrolls sideways by a drag (or the wheel), without a bar, a legend or
+    // a zoom.
+    void setPhoneForm(int entryWidthPx);
+    bool isPhoneForm() const { return m_phoneEntryWidth > 0; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -78,4 +83,6 @@ private:
     QWidget* m_axis = nullptr;
     double m_zoom = 1;
     int m_dragFrom = -1;
+    int m_phoneEntryWidth = 0;
+    bool zooms() const { return m_query.fitWidth && m_phoneEntryWidth <= 0; }
 };
