@@ -151,11 +151,11 @@ QWidget* HistoryMobileStatistics::buildHeader()
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedHeight(ScreenUtil::hPx(25));
         connect(b, &QPushButton::clicked, this, [this, i] { m_controller.switchChannel(i); });
+        m_tabTexts << b->text();
         row->addWidget(b, setup.tabWidths.value(i, 1));
         m_tabs.append(b);
     }
     m_tabStrip->setWidget(m_tabRow);
-    m_tabStrip->setFixedHeight(ScreenUtil::hPx(25) + 3);
     m_header->addWidget(m_tabStrip, setup.tabsShare, Qt::AlignBottom);
     styleTabs();
     return header;
@@ -188,19 +188,59 @@ void HistoryMobileStatistics::arrangeHeader()
     font.setPixelSize(ScreenUtil::spPx(11));
     font.setWeight(QFont::Medium);
     const QFontMetrics metrics(font);
-    int needed = 0;
-    for (QAbstractButton* b : m_tabs) {
-        const int least = metrics.horizontalAdvance(b->text()) + 2 * ScreenUtil::wPx(kPhoneTabPadding) + 2;
-        b->setMinimumWidth(least);
-        needed += least;
-    }
-    m_tabRow->setMinimumWidth(needed);
+    const auto least = [&](const QString& text) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest + 2 * ScreenUtil::wPx(kPhoneTabPadding) + 2;
+    };
+    QStringList texts = m_tabTexts;
+    const auto total = [&] {
+        int sum = 0;
+        for (const QString& t : texts)
+            sum += least(t);
+        return sum;
+    };
     const int width = contentsRect().width() - 2 * ScreenUtil::wPx(8);
     const double shares = std::max(1, setup.countShare + setup.tabsShare);
     const int tabsRoom = int(double(width) * setup.tabsShare / shares);
     const int countRoom = width - tabsRoom - m_header->spacing();
     const int countNeeds = m_count->fontMetrics().horizontalAdvance(m_count->text()) + 2;
-    const bool beside = needed <= tabsRoom && countNeeds <= countRoom;
+    const bool beside = total() <= tabsRoom && countNeeds <= countRoom;
+    // Under the count the tabs take the width; where their texts do not fit
+    // it on one line, a text of several words takes two, the widest first;
+    // what still does not fit scrolls.
+    if (!beside) {
+        while (total() > width) {
+            int widest = -1;
+            for (int i = 0; i < int(texts.size()); ++i)
+                if (texts[i].contains(QLatin1Char(' '))
+                    && (widest < 0 || least(texts[i]) > least(texts[widest])))
+                    widest = i;
+            if (widest < 0)
+                break;
+            // Broken at the space nearest its middle.
+            const QString& t = texts[widest];
+            int at = -1;
+            for (int i = 0; i < int(t.size()); ++i)
+                if (t[i] == QLatin1Char(' ')
+                    && (at < 0 || std::abs(i - int(t.size()) / 2) < std::abs(at - int(t.size()) / 2)))
+                    at = i;
+            texts[widest] = t.left(at) + QLatin1Char('\n') + t.mid(at + 1);
+        }
+    }
+    const bool twoLines = texts.join(QString()).contains(QLatin1Char('\n'));
+    const int height = ScreenUtil::hPx(25) + (twoLines ? metrics.lineSpacing() : 0);
+    int needed = 0;
+    for (int i = 0; i < int(m_tabs.size()); ++i) {
+        if (m_tabs[i]->text() != texts.value(i))
+            m_tabs[i]->setText(texts.value(i));
+        m_tabs[i]->setMinimumWidth(least(texts.value(i)));
+        m_tabs[i]->setFixedHeight(height);
+        needed += least(texts.value(i));
+    }
+    m_tabRow->setMinimumWidth(needed);
+    m_tabStrip->setFixedHeight(height + 3);
     m_header->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_header->setStretchFactor(m_count, beside ? setup.countShare : 0);
     m_header->setStretchFactor(m_tabStrip, beside ? setup.tabsShare : 0);

@@ -65,6 +65,7 @@ private:
     QScrollArea* m_tabStrip = nullptr;
     QWidget* m_tabRow = nullptr;
     QList<QAbstractButton*> m_tabs;
+    QStringList m_tabTexts; // on one line
     QWidget* m_tableBox = nullptr;
     QGridLayout* m_grid = nullptr;
     HistoryStatisticsTable m_table;
