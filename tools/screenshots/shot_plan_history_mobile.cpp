@@ -145,7 +145,7 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         const int energy = page->controller().family().energyTabIndex();
         if (page->ownStatistics()) {
             page->controller().switchChannel(energy == 0 ? 1 : 0);
-            bar->setValue(statistics->y());
+            bar->setValue(statistics->y() - 8);
             shot(QStringLiteral("statistics"));
         }
         if (energy >= 0) {
@@ -154,7 +154,7 @@ void ShotPlan::captureMobileHistories(const QString& theme)
             page->pageScroll()->ensureWidgetVisible(statistics, 0, 0);
             // An own card from its top, the chart under its table.
             if (page->ownStatistics())
-                bar->setValue(statistics->y());
+                bar->setValue(statistics->y() - 8);
             shot(QStringLiteral("energy"));
             page->controller().switchChannel(0);
         }

@@ -172,8 +172,10 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
         " QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 20px; }"
         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
                       .arg(cssColor(ext.accentColor)));
-    m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    // After setWidget, which fills the widget with the window's colour: the
+    // columns stand on whatever box holds the chart.
+    m_canvas->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     if (m_query.fitWidth) {
         // Zoomed in, it pans by a drag; no bar takes height from the columns.
