@@ -275,6 +275,9 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
     f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // The phone's daily chart is taller, its counts 5 px higher.
+    f.mobile.dailyChartHeight = 120;
+    f.mobile.dailyLabelLift = 15;
     // The phone's card: the energy tab and its headers by fixed texts, the
     // same in every language; a lone series' table; narrow columns.
     f.mobile.statistics
