@@ -36,12 +36,15 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
     text.setAlphaF(0.85f);
     // The theme's text on the series' greens, reds and blues reads 1.1 to
     // 3.4 : 1; on a plate of the card's colour it reads as on the card.
+    // The categories stand on the chart's backdrop, where it has one.
+    const QColor under = chart.backdrop().isValid() ? chart.backdrop() : ext.cardBackgroundColor;
     return HistoryColumnStyle { .share = 0.6,
         .fontPx = grouped ? 9 : 11,
         .column = QColor(0xFF06A713),
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
-        .plate = ext.cardBackgroundColor };
+        .plate = ext.cardBackgroundColor,
+        .category = readableOn(text, under) };
 }
 
 // The values the axis names: 0 and every multiple of a step of 1, 2 or 5
@@ -112,7 +115,7 @@ protected:
         p.setFont(small);
         QColor text = AppThemeExtension::current().textColor;
         text.setAlphaF(0.85f);
-        p.setPen(text);
+        p.setPen(m_chart.backdrop().isValid() ? readableOn(text, m_chart.backdrop()) : text);
         const QList<std::pair<QRectF, QString>> all = texts();
         for (qsizetype i = 0; i < all.size(); ++i)
             p.drawText(
@@ -261,9 +264,10 @@ void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
     m_canvas->update();
 }
 
-void HistoryEnergyChart::setPhoneForm(int entryWidthPx)
+void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
 {
     m_phoneEntryWidth = std::max(1, entryWidthPx);
+    m_backdrop = backdrop;
     m_zoom = 1;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (m_legendBox)

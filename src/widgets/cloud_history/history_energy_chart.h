@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_energy.h"
 
+#include <QColor>
 #include <QList>
 #include <QRectF>
 #include <QScrollArea>
@@ -58,8 +59,10 @@ public:
     double axisTop() const { return energyAxisTop(m_result.items); }
     // The phone's form: a column group of this many pixels per entry that
     // scrolls sideways by a drag (or the wheel), without a bar, a legend or
-    // a zoom.
-    void setPhoneForm(int entryWidthPx);
+    // a zoom; its axis and categories read on the given backdrop.
+    void setPhoneForm(int entryWidthPx, const QColor& backdrop);
+    // What the texts beside and under the columns must read on (none: the card).
+    QColor backdrop() const { return m_backdrop; }
     bool isPhoneForm() const { return m_phoneEntryWidth > 0; }
 
 protected:
@@ -84,5 +87,6 @@ private:
     double m_zoom = 1;
     int m_dragFrom = -1;
     int m_phoneEntryWidth = 0;
+    QColor m_backdrop;
     bool zooms() const { return m_query.fitWidth && m_phoneEntryWidth <= 0; }
 };

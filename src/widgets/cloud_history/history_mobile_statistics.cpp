@@ -395,7 +395,11 @@ HistoryEnergyChart* HistoryMobileStatistics::energyChartOf(int tab)
             return entry.second;
     auto* chart
         = new HistoryEnergyChart(HistoryChartModel::energyQueryOf(m_controller.family(), tab), m_chartBox);
-    chart->setPhoneForm(ScreenUtil::wPx(phoneSetupOf(m_controller).energyEntryWidth));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor tint = ext.accentColor;
+    tint.setAlphaF(0.05f);
+    chart->setPhoneForm(ScreenUtil::wPx(phoneSetupOf(m_controller).energyEntryWidth),
+        composite(tint, ext.cardBackgroundColor));
     m_chartHost->addWidget(chart);
     m_energyCharts.append({ tab, chart });
     return chart;
