@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -152,9 +153,12 @@ void ShotPlan::captureMobileHistories(const QString& theme)
             page->controller().switchChannel(energy);
             bar->setValue(0);
             page->pageScroll()->ensureWidgetVisible(statistics, 0, 0);
-            // An own card from its top, the chart under its table.
-            if (page->ownStatistics())
+            // An own card from its top, the chart under its table, once the
+            // rows are laid out for the tab's table.
+            if (page->ownStatistics()) {
+                page->pageScroll()->widget()->layout()->activate();
                 bar->setValue(statistics->y() - 8);
+            }
             shot(QStringLiteral("energy"));
             page->controller().switchChannel(0);
         }
