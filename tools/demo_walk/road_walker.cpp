@@ -71,6 +71,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
 #include "widgets/confirm_dialog.h"
@@ -416,6 +417,9 @@ bool RoadWalker::walkMobileFamilyPanels()
             return false;
         if (pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
             && !queryMobileHistory(page, false))
+            return false;
+        if (pageClass == QLatin1String("SinglePhaseACCollectPanelMobilePage")
+            && !queryMobileHistory(page, false, true))
             return false;
         if ((pageClass == QLatin1String("MultiChannelDCCollectPanelMobilePage")
                 || pageClass == QLatin1String("D9TransmitterPanelMobilePage")
@@ -909,7 +913,7 @@ bool RoadWalker::useMobileHistoryExtras(CloudHistoryMobilePage* history)
     return true;
 }
 
-bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
+bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare, bool deleteStored)
 {
     QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
     if (!cloud)
@@ -972,6 +976,20 @@ bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare)
             return false;
         shot(QStringLiteral("history-deleted"));
         files->close();
+    }
+    if (deleteStored) {
+        // The dialog's confirm deletes only once its countdown has run out.
+        click(history->deleteButton());
+        HistoryDeleteDialog* dialog = nullptr;
+        if (!waitFor(
+                [&] { return (dialog = findVisible<HistoryDeleteDialog>(QString())) && dialog->isReady(); },
+                QStringLiteral("the delete dialog of %1 did not count down").arg(m_deviceId)))
+            return false;
+        shot(QStringLiteral("history-delete"));
+        click(dialog->confirmButton());
+        if (!waitFor([&] { return c.dataList().empty() && !c.isQuerying(); },
+                QStringLiteral("deleting the history of %1 left its readings").arg(m_deviceId)))
+            return false;
     }
     QPointer<CloudHistoryMobilePage> open(history);
     click(history->backButton());

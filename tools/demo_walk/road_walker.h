@@ -94,7 +94,7 @@ public:
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
     // The panel's Cloud Data: its phone history page queried (on the first,
     // full screen, saved and shared too), then back to the panel.
-    bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare);
+    bool queryMobileHistory(MobilePanelPage* page, bool saveAndShare, bool deleteStored = false);
     // The DC panel's Device Alerts: a voltage limit typed on the phone's
     // limit page and saved, the page closing back to the panel.
     bool setMobileDcLimits(MobilePanelPage* page);

@@ -18,6 +18,7 @@
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -140,11 +142,25 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         page->setDisplayMode(1);
         shot(QStringLiteral("list"));
         page->setDisplayMode(0);
+        // The family's own statistics card where it has one.
+        QWidget* statistics = page->ownStatistics() ? static_cast<QWidget*>(page->ownStatistics())
+                                                    : static_cast<QWidget*>(page->statisticsCard());
         const int energy = page->controller().family().energyTabIndex();
+        if (page->ownStatistics()) {
+            page->controller().switchChannel(energy == 0 ? 1 : 0);
+            bar->setValue(statistics->y() - 8);
+            shot(QStringLiteral("statistics"));
+        }
         if (energy >= 0) {
             page->controller().switchChannel(energy);
             bar->setValue(0);
-            page->pageScroll()->ensureWidgetVisible(page->statisticsCard(), 0, 0);
+            page->pageScroll()->ensureWidgetVisible(statistics, 0, 0);
+            // An own card from its top, the chart under its table, once the
+            // rows are laid out for the tab's table.
+            if (page->ownStatistics()) {
+                page->pageScroll()->widget()->layout()->activate();
+                bar->setValue(statistics->y() - 8);
+            }
             shot(QStringLiteral("energy"));
             page->controller().switchChannel(0);
         }

@@ -280,6 +280,16 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
     f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // The phone's daily chart is taller, its counts 5 px higher.
+    f.mobile.dailyChartHeight = 120;
+    f.mobile.dailyLabelLift = 15;
+    // The phone's card: the energy tab and its headers by fixed texts, the
+    // same in every language; a lone series' table; narrow columns.
+    f.mobile.statistics
+        = HistoryMobileSetup::Statistics { .tabTexts = { {}, {}, {}, QString::fromUtf8("电能") },
+              .energyHeaders
+              = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
+              .energyEntryWidth = 70 };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
     f.csvColumns = {
@@ -383,6 +393,9 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.name = QStringLiteral("multi_channel_dc");
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
+    // The phone's card names the channels by their numbers.
+    f.mobile.statistics
+        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") } };
     f.modelCodes = { QStringLiteral("D7") };
     const QString d7 = QStringLiteral("D7");
     const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,

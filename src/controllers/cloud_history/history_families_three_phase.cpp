@@ -420,6 +420,15 @@ HistoryFamily makeFamily(bool a9)
     HistoryFamily f;
     f.name = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
     f.mobile.fourthRowHeight = a9 ? 1050 : 800;
+    f.mobile.dailyLabelLift = 15; // the daily counts 5 px higher
+    // The phone's card: the phases by their letters (the neutral line "N"),
+    // the energy tabs wider than the quantities'.
+    HistoryMobileSetup::Statistics phone;
+    phone.countShare = a9 ? 1 : 2;
+    phone.tabsShare = a9 ? 2 : 4;
+    phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
+    phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
+    f.mobile.statistics = phone;
     f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
     f.values = valueColumns(a9);
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;

@@ -191,6 +191,33 @@ struct HistoryMobileSetup {
     // space between two of them.
     QList<HistoryStackChart> stack = {};
     int stackGap = 0;
+
+    // The family's own statistics card: the count and a row of tabs over the
+    // selected tab's table (HistoryStatisticsRows::table), the energy tabs'
+    // column chart under their table (none: the shared card).
+    struct Statistics {
+        // The header's width: the count's share and the tabs' share.
+        int countShare = 2;
+        int tabsShare = 3;
+        // Each tab's width in design units (none: equal shares).
+        QList<int> tabWidths = {};
+        // Fixed tab texts by tab, the same in every language (an empty or
+        // missing one: the tab's translated key).
+        QStringList tabTexts = {};
+        // A quantity tab's row labels by the series' place in it ("1", "2";
+        // "A", "B", "C", "N"); none: a lone series' table, no label column.
+        QStringList rowLabels = {};
+        // Fixed texts of the energy table's headers (none: "start_energy",
+        // "end_energy", "accumulated").
+        QStringList energyHeaders = {};
+        // The label column against a value column: quantity and energy tables.
+        double labelShare = 0.35;
+        double energyLabelShare = 0.8;
+        // The energy chart: design units per entry, and its height.
+        int energyEntryWidth = 200;
+        int energyChartHeight = 120;
+    };
+    std::optional<Statistics> statistics = std::nullopt;
 };
 
 // One column of the record table.

@@ -116,4 +116,108 @@ QList<HistoryStatisticsRow> rows(const CloudHistoryController& controller)
     return out;
 }
 
+namespace
+{
+
+const QString kMissing = QStringLiteral("--");
+
+QString orMissing(const QString& text)
+{
+    return text.isEmpty() ? kMissing : text;
+}
+
+QStringList translated(const QStringList& keys)
+{
+    QStringList out;
+    for (const QString& k : keys)
+        out << tr_(k);
+    return out;
+}
+
+HistoryTableRow quantityRow(
+    const HistoryStatisticsRow& figures, const QString& label, quint32 argb, bool chip)
+{
+    // The columns stand minimum, maximum, average; only the extremes have a time.
+    HistoryTableRow row { label, argb, chip, {} };
+    row.cells = { HistoryTableCell { orMissing(figures.values[0]), figures.times[0] },
+        HistoryTableCell { orMissing(figures.values[2]), figures.times[2] },
+        HistoryTableCell { orMissing(figures.values[1]) } };
+    return row;
+}
+
+}
+
+HistoryStatisticsTable table(const CloudHistoryController& controller, TableForm form)
+{
+    const HistoryFamily& family = controller.family();
+    const HistoryMobileSetup::Statistics phone
+        = family.mobile.statistics.value_or(HistoryMobileSetup::Statistics {});
+    const bool onPhone = form == TableForm::Phone;
+    const int selected = controller.selectedChannel();
+    HistoryStatisticsTable out;
+    if (const HistoryEnergyTab* tab = family.energyTabAt(selected)) {
+        out.energy = true;
+        out.headers = onPhone && phone.energyHeaders.size() == 3
+            ? phone.energyHeaders
+            : translated({ QStringLiteral("start_energy"), QStringLiteral("end_energy"),
+                QStringLiteral("accumulated") });
+        const qsizetype counters = tab->counters.size();
+        out.labelShare = onPhone ? (counters > 1 ? phone.energyLabelShare : 0) : 0.8;
+        const QList<CloudHistoryController::EnergyStats> energy = controller.energyStatistics();
+        const int offset = family.energyCounterOffset(selected);
+        const QList<HistoryEnergySeries> series
+            = family.energyQuery ? family.energyQuery->allSeries() : QList<HistoryEnergySeries> {};
+        const QString unit = QLatin1Char(' ') + tab->unit;
+        for (qsizetype k = 0; k < counters; ++k) {
+            const int s = tab->chartSeries.value(k, int(k));
+            // The counter's name, else that of its series of the energy query.
+            const QString key = !tab->counterKeys.isEmpty() ? tab->counterKeys.value(k)
+                : onPhone && s < series.size()              ? series[s].legendKey
+                                                            : QString();
+            HistoryTableRow row { tr_(key), s < series.size() ? series[s].argb : tab->argb, true, {} };
+            if (offset + k < energy.size()) {
+                const CloudHistoryController::EnergyStats& e = energy[offset + k];
+                row.cells = { HistoryTableCell { e.start + unit }, HistoryTableCell { e.end + unit },
+                    HistoryTableCell { e.accumulated + unit } };
+            } else {
+                row.cells = { HistoryTableCell { kMissing }, HistoryTableCell { kMissing },
+                    HistoryTableCell { kMissing } };
+            }
+            out.rows.append(row);
+        }
+        return out;
+    }
+    out.headers = translated(
+        { QStringLiteral("min_value"), QStringLiteral("max_value"), QStringLiteral("avg_value") });
+    const bool ownTab = selected >= 0 && selected < int(family.tabs.size());
+    const bool labelled = onPhone ? !phone.rowLabels.isEmpty() : ownTab;
+    out.labelShare = !labelled ? 0 : onPhone ? phone.labelShare : 0.5;
+    // The desktop's table is that of tabs of several series; the phone's of
+    // a lone series too.
+    if (!ownTab && !onPhone)
+        return out;
+    const QList<int> series = family.tabSeries(selected);
+    for (qsizetype k = 0; k < series.size(); ++k) {
+        QString label;
+        if (ownTab) {
+            const HistoryQuantityTab& tab = family.tabs[selected];
+            label = tab.rowLabels.value(k);
+            if (label.isEmpty())
+                label = tr_(tab.seriesKeys.value(k));
+        }
+        if (onPhone)
+            label = labelled ? phone.rowLabels.value(k, label) : QString();
+        out.rows.append(
+            quantityRow(seriesRow(controller, series[k]), label, family.values[series[k]].argb, !onPhone));
+    }
+    if (ownTab && !family.tabs[selected].pooledKey.isEmpty()) {
+        const HistoryStats pooled = controller.tabStatistics(selected);
+        HistoryStatisticsRow figures;
+        figures.values = { pooled.min, pooled.average, pooled.max };
+        figures.times = { pooled.minTime, kMissing, pooled.maxTime };
+        out.rows.append(quantityRow(figures, tr_(family.tabs[selected].pooledKey), 0xFF06A713, !onPhone));
+    }
+    return out;
+}
+
 }

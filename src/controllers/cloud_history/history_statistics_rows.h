@@ -24,6 +24,36 @@ struct HistoryStatisticsRow {
     bool operator==(const HistoryStatisticsRow&) const = default;
 };
 
+// One cell of a statistics table: a figure and, on its own line under it,
+// the time it was read (none: no second line).
+struct HistoryTableCell {
+    QString value;
+    QString time = {};
+    bool operator==(const HistoryTableCell&) const = default;
+};
+
+// One row of a statistics table: its label (on a chip of its colour, or
+// plain) and its three cells.
+struct HistoryTableRow {
+    QString label;
+    quint32 argb = 0xFF2196F3;
+    bool chip = true;
+    std::array<HistoryTableCell, 3> cells;
+    bool operator==(const HistoryTableRow&) const = default;
+};
+
+// The table of the selected tab: on a quantity tab per series its minimum
+// and maximum (each over its time) and its average, on an energy tab per
+// counter its start, end and accumulated energy.
+struct HistoryStatisticsTable {
+    bool energy = false;
+    QStringList headers; // the three value columns' texts
+    // The label column's width against one value column's (0: none, the
+    // table of a lone series).
+    double labelShare = 0.5;
+    QList<HistoryTableRow> rows;
+};
+
 // The statistics' texts without their widgets, the same on every page set.
 // A page whose tabs pool their phases shows the phase table instead; the
 // count rule holds for it too.
@@ -52,4 +82,12 @@ HistoryStatisticsRow energyRow(const CloudHistoryController::EnergyStats& texts,
 //   a channel toggle          one per series, then the energy row (if any)
 //   one series                its row
 QList<HistoryStatisticsRow> rows(const CloudHistoryController& controller);
+
+// The table of the selected tab. The desktop's (families whose tabs pool
+// their phases) labels every row on a chip; the phone's takes the labels,
+// headers and shares of the family's phone statistics (HistoryMobileSetup),
+// its quantity rows' labels plain. Every figure carries its unit; a figure
+// the controller has none for reads "--".
+enum class TableForm { Desktop, Phone };
+HistoryStatisticsTable table(const CloudHistoryController& controller, TableForm form);
 }

@@ -13,6 +13,7 @@
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_page_actions.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
@@ -153,6 +154,10 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     // are squeezed.
     for (QWidget* w : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
         w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    if (m_controller->family().mobile.statistics) {
+        m_ownStatistics = new HistoryMobileStatistics(*m_controller, rows);
+        replaceStatistics(m_ownStatistics);
+    }
     m_scroll->setWidget(rows);
     m_modes->addWidget(m_scroll);
     m_modes->addWidget(buildFullscreenBody());

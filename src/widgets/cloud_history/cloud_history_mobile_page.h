@@ -12,6 +12,7 @@
 
 class HistoryChannelTabs;
 class HistoryChartStack;
+class HistoryMobileStatistics;
 class MobileFileSheet;
 class MobileSaveDialog;
 class QAbstractButton;
@@ -51,6 +52,8 @@ public:
     QWidget* fullscreenBar() const { return m_fullBar; }
     QLabel* deviceIdLabel() const { return m_id; }
     QLabel* deviceNameLabel() const { return m_name; }
+    // The family's own statistics card in the third row (none: the shared card).
+    HistoryMobileStatistics* ownStatistics() const { return m_ownStatistics; }
     // The dialog of the last save, while it is open.
     MobileSaveDialog* saveDialog() const;
     // A control of the normal bar or of the full-screen bar, by its tooltip
@@ -113,6 +116,7 @@ private:
     QButtonGroup* m_toggles[2] = { nullptr, nullptr }; // the normal bar's, the full-screen bar's
     QList<QAbstractButton*> m_controls[2];
     MobileFileSheet* m_files = nullptr;
+    HistoryMobileStatistics* m_ownStatistics = nullptr;
     QPointer<QDialog> m_saveDialog;
     int m_mode = 0;
     bool m_fullscreen = false;

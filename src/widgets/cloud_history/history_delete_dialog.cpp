@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 const QColor kRed(0xFFF44336);
@@ -23,7 +25,9 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     const HistoryDeleteTexts& texts = m_model->texts();
     setObjectName(QStringLiteral("historyDeleteDialog"));
     setModal(true);
-    setFixedWidth(500);
+    // 500 px, on a phone nine tenths of its screen.
+    const QWidget* top = parent ? parent->window() : nullptr;
+    setFixedWidth(top ? std::min(500, int(double(top->width()) * 0.9)) : 500);
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
@@ -42,7 +46,9 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     column->addLayout(titleRow);
 
     column->addWidget(HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 14, this));
-    column->addWidget(HistoryStyle::label(texts.question, 15, this));
+    QLabel* question = HistoryStyle::label(texts.question, 15, this);
+    question->setWordWrap(true);
+    column->addWidget(question);
     m_countdown = HistoryStyle::label(QString(), 16, this);
     m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
     column->addWidget(m_countdown);

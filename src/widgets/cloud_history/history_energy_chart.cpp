@@ -36,12 +36,15 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
     text.setAlphaF(0.85f);
     // The theme's text on the series' greens, reds and blues reads 1.1 to
     // 3.4 : 1; on a plate of the card's colour it reads as on the card.
+    // The categories stand on the chart's backdrop, where it has one.
+    const QColor under = chart.backdrop().isValid() ? chart.backdrop() : ext.cardBackgroundColor;
     return HistoryColumnStyle { .share = 0.6,
         .fontPx = grouped ? 9 : 11,
         .column = QColor(0xFF06A713),
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
-        .plate = ext.cardBackgroundColor };
+        .plate = ext.cardBackgroundColor,
+        .category = readableOn(text, under) };
 }
 
 // The values the axis names: 0 and every multiple of a step of 1, 2 or 5
@@ -112,7 +115,7 @@ protected:
         p.setFont(small);
         QColor text = AppThemeExtension::current().textColor;
         text.setAlphaF(0.85f);
-        p.setPen(text);
+        p.setPen(m_chart.backdrop().isValid() ? readableOn(text, m_chart.backdrop()) : text);
         const QList<std::pair<QRectF, QString>> all = texts();
         for (qsizetype i = 0; i < all.size(); ++i)
             p.drawText(
@@ -172,8 +175,10 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
         " QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 20px; }"
         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
                       .arg(cssColor(ext.accentColor)));
-    m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    // After setWidget, which fills the widget with the window's colour: the
+    // columns stand on whatever box holds the chart.
+    m_canvas->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     if (m_query.fitWidth) {
         // Zoomed in, it pans by a drag; no bar takes height from the columns.
@@ -259,8 +264,22 @@ void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
     m_canvas->update();
 }
 
+void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
+{
+    m_phoneEntryWidth = std::max(1, entryWidthPx);
+    m_backdrop = backdrop;
+    m_zoom = 1;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_legendBox)
+        m_legendBox->hide();
+    setViewportMargins(kAxisWidth, 0, 0, 0);
+    layoutCanvas();
+}
+
 int HistoryEnergyChart::chartWidth() const
 {
+    if (m_phoneEntryWidth > 0)
+        return std::max(1, int(m_result.items.size()) * m_phoneEntryWidth);
     if (m_query.fitWidth)
         return int(double(viewport()->width()) * m_zoom);
     const QWidget* top = window();
@@ -295,7 +314,7 @@ QStringList HistoryEnergyChart::axisTexts() const
 
 void HistoryEnergyChart::zoomBy(double factor, double anchor)
 {
-    if (!m_query.fitWidth || !(factor > 0))
+    if (!zooms() || !(factor > 0))
         return;
     const double zoom = std::clamp(m_zoom * factor, 1.0, kMaxZoom);
     if (zoom == m_zoom)
@@ -312,7 +331,7 @@ void HistoryEnergyChart::zoomBy(double factor, double anchor)
 
 void HistoryEnergyChart::wheelEvent(QWheelEvent* e)
 {
-    if (!m_query.fitWidth) {
+    if (!zooms()) {
         QScrollArea::wheelEvent(e);
         return;
     }
@@ -330,7 +349,7 @@ void HistoryEnergyChart::mousePressEvent(QMouseEvent* e)
 
 void HistoryEnergyChart::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_query.fitWidth && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
+    if ((m_query.fitWidth || isPhoneForm()) && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
         const int x = int(e->position().x());
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (x - m_dragFrom));
         m_dragFrom = x;
@@ -347,9 +366,10 @@ void HistoryEnergyChart::resizeEvent(QResizeEvent* e)
 void HistoryEnergyChart::layoutCanvas()
 {
     // 16 px under the columns stay free for the scroll bar.
-    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (m_query.fitWidth ? 0 : 16), 60));
+    const bool barBelow = !m_query.fitWidth && !isPhoneForm();
+    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (barBelow ? 16 : 0), 60));
     m_axis->setGeometry(0, 0, kAxisWidth, m_canvas->height());
     m_axis->update();
-    if (m_legendBox)
+    if (m_legendBox && !isPhoneForm())
         m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
 }

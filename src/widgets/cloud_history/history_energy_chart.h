@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_energy.h"
 
+#include <QColor>
 #include <QList>
 #include <QRectF>
 #include <QScrollArea>
@@ -56,6 +57,13 @@ public:
     double zoom() const { return m_zoom; }
     void zoomBy(double factor, double anchor = 0.5);
     double axisTop() const { return energyAxisTop(m_result.items); }
+    // The phone's form: a column group of this many pixels per entry that
+    // scrolls sideways by a drag (or the wheel), without a bar, a legend or
+    // a zoom; its axis and categories read on the given backdrop.
+    void setPhoneForm(int entryWidthPx, const QColor& backdrop);
+    // What the texts beside and under the columns must read on (none: the card).
+    QColor backdrop() const { return m_backdrop; }
+    bool isPhoneForm() const { return m_phoneEntryWidth > 0; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -78,4 +86,7 @@ private:
     QWidget* m_axis = nullptr;
     double m_zoom = 1;
     int m_dragFrom = -1;
+    int m_phoneEntryWidth = 0;
+    QColor m_backdrop;
+    bool zooms() const { return m_query.fitWidth && m_phoneEntryWidth <= 0; }
 };

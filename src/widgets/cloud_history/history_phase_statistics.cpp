@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_phase_statistics.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_statistics_rows.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -61,12 +62,12 @@ QLabel* tableCell(const QString& text, QWidget* parent, bool header, bool narrow
 
 }
 
-void HistoryPhaseStatistics::addHeader(const QStringList& keys)
+void HistoryPhaseStatistics::addHeader(const QStringList& texts)
 {
     m_grid->addWidget(tableCell(QString(), this, true), 0, 0);
     // A narrow table's headers in a size that fits its longest word.
-    for (int c = 0; c < keys.size(); ++c)
-        m_grid->addWidget(tableCell(tr_(keys[c]), this, true, m_narrow), 0, c + 1);
+    for (int c = 0; c < texts.size(); ++c)
+        m_grid->addWidget(tableCell(texts[c], this, true, m_narrow), 0, c + 1);
 }
 
 void HistoryPhaseStatistics::addRow(
@@ -119,47 +120,17 @@ void HistoryPhaseStatistics::addRow(
 void HistoryPhaseStatistics::refresh()
 {
     clear();
-    const HistoryFamily& family = m_controller.family();
-    const int selected = m_controller.selectedChannel();
-    if (const HistoryEnergyTab* energyTab = family.energyTabAt(selected)) {
-        const HistoryEnergyTab* tab = energyTab;
-        m_energy = true;
-        m_grid->setColumnStretch(0, 8);
-        addHeader(
-            { QStringLiteral("start_energy"), QStringLiteral("end_energy"), QStringLiteral("accumulated") });
-        const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
-        const int offset = family.energyCounterOffset(selected);
-        const QList<HistoryEnergySeries> series
-            = family.energyQuery ? family.energyQuery->allSeries() : QList<HistoryEnergySeries> {};
-        const QString unit = QLatin1Char(' ') + tab->unit;
-        for (int k = 0; k < int(tab->counters.size()); ++k) {
-            const CloudHistoryController::EnergyStats e = energy.value(offset + k);
-            const int s = tab->chartSeries.value(k, k);
-            const QColor color = QColor::fromRgba(s < series.size() ? series[s].argb : tab->argb);
-            addRow(k + 1, tr_(tab->counterKeys.value(k)), color,
-                { e.start + unit, e.end + unit, e.accumulated + unit });
-        }
-    } else {
-        m_energy = false;
-        m_grid->setColumnStretch(0, 5);
-        addHeader({ QStringLiteral("min_value"), QStringLiteral("max_value"), QStringLiteral("avg_value") });
-        if (selected < 0 || selected >= int(family.tabs.size()))
-            return;
-        const HistoryQuantityTab& tab = family.tabs[selected];
-        const auto figures = [](const HistoryStats& s) {
-            return QStringList { s.min + QLatin1Char('\n') + s.minTime, s.max + QLatin1Char('\n') + s.maxTime,
-                s.average };
-        };
-        int row = 1;
-        for (int k = 0; k < int(tab.series.size()); ++k) {
-            const int index = tab.series[k];
-            const QString fixed = tab.rowLabels.value(k);
-            addRow(row++, fixed.isEmpty() ? tr_(tab.seriesKeys.value(k)) : fixed,
-                QColor::fromRgba(family.values[index].argb), figures(m_controller.statistics(index)));
-        }
-        if (!tab.pooledKey.isEmpty())
-            addRow(
-                row, tr_(tab.pooledKey), QColor(0xFF06A713), figures(m_controller.tabStatistics(selected)));
+    const HistoryStatisticsTable table
+        = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Desktop);
+    m_energy = table.energy;
+    m_grid->setColumnStretch(0, int(table.labelShare * 10));
+    addHeader(table.headers);
+    int row = 1;
+    for (const HistoryTableRow& r : table.rows) {
+        QStringList cells;
+        for (const HistoryTableCell& c : r.cells)
+            cells << (c.time.isEmpty() ? c.value : c.value + QLatin1Char('\n') + c.time);
+        addRow(row++, r.label, QColor::fromRgba(r.argb), cells);
     }
     for (int c = 1; c <= 3; ++c)
         m_grid->setColumnStretch(c, 10);

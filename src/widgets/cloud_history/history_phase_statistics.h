@@ -32,7 +32,7 @@ public:
 
 private:
     void clear();
-    void addHeader(const QStringList& keys);
+    void addHeader(const QStringList& texts);
     void addRow(int row, const QString& label, const QColor& color, const QStringList& cells);
 
     CloudHistoryController& m_controller;

@@ -119,6 +119,38 @@ TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSec
         EXPECT_EQ(rows[k].times, (Texts { kNone, kNone, kNone })) << k;
     }
     EXPECT_EQ(HistoryStatisticsRows::count(*c), "2"); // the count follows the query on the energy tab too
+
+    // The phone's table of the same tab: the counters by their series' names
+    // on chips of their colours, the figures in kWh.
+    using HistoryStatisticsRows::TableForm;
+    HistoryStatisticsTable table = HistoryStatisticsRows::table(*c, TableForm::Phone);
+    EXPECT_TRUE(table.energy);
+    EXPECT_DOUBLE_EQ(table.labelShare, 0.8);
+    EXPECT_EQ(table.headers, (QStringList { tr_("start_energy"), tr_("end_energy"), tr_("accumulated") }));
+    ASSERT_EQ(table.rows.size(), 4);
+    const QList<HistoryEnergySeries> series = multiChannelDCHistoryFamily().energyQuery->series;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(table.rows[k].label, tr_(series[k].legendKey)) << k;
+        EXPECT_EQ(table.rows[k].argb, series[k].argb) << k;
+        EXPECT_TRUE(table.rows[k].chip);
+        EXPECT_EQ(table.rows[k].cells[0], HistoryTableCell { expected[k][0] }) << k;
+        EXPECT_EQ(table.rows[k].cells[2], HistoryTableCell { expected[k][2] }) << k;
+    }
+
+    // The voltage tab: the channels by number, plain; minimum and maximum
+    // over their times, then the average alone.
+    c->switchChannel(0);
+    table = HistoryStatisticsRows::table(*c, TableForm::Phone);
+    EXPECT_FALSE(table.energy);
+    EXPECT_DOUBLE_EQ(table.labelShare, 0.35);
+    ASSERT_EQ(table.rows.size(), 2);
+    EXPECT_EQ(table.rows[1].label, "2");
+    EXPECT_FALSE(table.rows[1].chip);
+    const HistoryStats v2 = c->statistics(1);
+    EXPECT_EQ(table.rows[1].cells[0], (HistoryTableCell { v2.min, v2.minTime }));
+    EXPECT_EQ(table.rows[1].cells[1], (HistoryTableCell { v2.max, v2.maxTime }));
+    EXPECT_EQ(table.rows[1].cells[2], HistoryTableCell { v2.average });
+    EXPECT_TRUE(v2.min.endsWith(" V"));
 }
 
 // DC: a row per channel under the toggle; the count is the query's rows. A

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "controllers/cloud_history/history_statistics_rows.h"
+
+#include <QFrame>
+#include <QList>
+
+#include <utility>
+
+class CloudHistoryController;
+class HistoryEnergyChart;
+class QAbstractButton;
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The statistics card of a family's phone history page: the count of the
+// last query and a row of quantity tabs over the selected tab's table (per
+// series its minimum and maximum, each over its time, and its average; on
+// an energy tab per counter its start, end and accumulated energy), and on
+// an energy tab, while the "energy_by_time" box is ticked and the energy
+// query found entries, the energy column chart under the table. The
+// family's phone statistics (HistoryMobileSetup::Statistics) give the
+// shares, tab widths, texts and labels; everything shown is the
+// controller's. Where the tabs' texts do not fit beside the count, the
+// count goes above them; where they do not fit the width, they scroll.
+class HistoryMobileStatistics : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HistoryMobileStatistics(CloudHistoryController& controller, QWidget* parent = nullptr);
+
+    QString countText() const;
+    int tabCount() const { return int(m_tabs.size()); }
+    QAbstractButton* tab(int index) const { return m_tabs.value(index); }
+    // The table as shown: its headers, and a cell's text (column 0 the row's
+    // label; 1 to 3 a figure and, on its own line, its time).
+    QStringList headerTexts() const;
+    int rowCount() const { return int(m_cells.size()); }
+    QString cellText(int row, int column) const;
+    bool showsLabelColumn() const { return m_table.labelShare > 0; }
+    // The energy chart of the selected tab, while it shows.
+    HistoryEnergyChart* shownEnergyChart() const;
+    // Whether the count stands above the tabs (the narrow arrangement).
+    bool countAboveTabs() const;
+
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* buildHeader();
+    void styleTabs();
+    void arrangeHeader();
+    void clearTable();
+    QWidget* labelCell(const HistoryTableRow& row);
+    HistoryEnergyChart* energyChartOf(int tab);
+
+    CloudHistoryController& m_controller;
+    QLabel* m_count = nullptr;
+    QBoxLayout* m_header = nullptr;
+    QScrollArea* m_tabStrip = nullptr;
+    QWidget* m_tabRow = nullptr;
+    QList<QAbstractButton*> m_tabs;
+    QStringList m_tabTexts; // on one line
+    QWidget* m_tableBox = nullptr;
+    QGridLayout* m_grid = nullptr;
+    HistoryStatisticsTable m_table;
+    QList<QStringList> m_cells;
+    QFrame* m_chartBox = nullptr;
+    QVBoxLayout* m_chartHost = nullptr;
+    QList<std::pair<int, HistoryEnergyChart*>> m_energyCharts; // by tab
+};
