@@ -301,7 +301,7 @@ protected:
 // The A9 phone page stacks voltage, current with the neutral, power and
 // temperature, 200 high each, every line under its fixed name; its channel
 // tabs over the statistics choose among all six quantities.
-TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsTabsChooseTheStatistics)
+TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsOwnCardsTabsChooseTheStatistics)
 {
     const QString a9 = QStringLiteral("A9A1000001");
     env.setRecords(a9, 30, 60, kEnd);
@@ -324,11 +324,16 @@ TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsTabsChooseTheSta
     // An untitled axis of several series writes the unit on its labels.
     EXPECT_EQ(stack->chart(2)->options().valueUnit, QStringLiteral("W"));
 
+    // The family's own statistics card carries the tabs: the stack's tab
+    // row stands aside, and a tab chooses the statistics, not the charts.
     HistoryChannelTabs* tabs = page->channelTabs();
-    ASSERT_TRUE(tabs && tabs->isVisible());
-    EXPECT_EQ(tabs->tabs()->buttons().size(), 6);
-    tabs->tab(5)->click();
+    EXPECT_TRUE(!tabs || !tabs->isVisible());
+    HistoryMobileStatistics* own = page->ownStatistics();
+    ASSERT_TRUE(own && own->isVisible());
+    EXPECT_EQ(own->tabCount(), 6);
+    own->tab(5)->click();
     EXPECT_EQ(page->controller().selectedChannel(), 5);
+    EXPECT_EQ(stack->chartCount(), 4);
     EXPECT_EQ(stack->chart(3)->seriesCount(), 3);
     page->showFullscreen();
     EXPECT_EQ(page->viewArea()->currentWidget(), stack);
