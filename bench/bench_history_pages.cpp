@@ -28,10 +28,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -151,8 +153,10 @@ std::string a9Answer(const Rows& rows, int extra)
 // With CORVANE_BENCH_TURNS=<ms> set, every stretch longer than that in which
 // the window's event loop served no 5 ms timer is written to stderr as
 // "turn <start ns> <ms>" on the monotonic clock, to line a profile's samples
-// up with the long turns.
-class LongTurnLog
+// up with the long turns; then, for its three longest steps between one
+// event handed out and the next, the event, its receiver and the step's ms
+// (what the turn was doing: a paint, a queued call, a resumed coroutine).
+class LongTurnLog : public QObject
 {
 public:
     LongTurnLog()
@@ -165,23 +169,65 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = nowNs();
             const double ms = double(now - m_last) / 1e6;
-            if (m_last && ms > m_boundMs)
-                std::fprintf(stderr, "turn %lld %.1f\n", static_cast<long long>(m_last), ms);
+            const qint64 cpu = cpuNs();
+            if (m_last && ms > m_boundMs) {
+                std::fprintf(stderr, "turn %lld %.1f (%.1f ms on the core)\n", static_cast<long long>(m_last),
+                    ms, double(cpu - m_lastCpu) / 1e6);
+                std::sort(
+                    m_steps.begin(), m_steps.end(), [](const Step& a, const Step& b) { return a.ns > b.ns; });
+                for (size_t i = 0; i < m_steps.size() && i < 3; ++i)
+                    std::fprintf(stderr, "  step %.1f ms after event %d to %s\n", double(m_steps[i].ns) / 1e6,
+                        m_steps[i].type, m_steps[i].receiver.c_str());
+            }
+            m_steps.clear();
             m_last = now;
+            m_lastCpu = cpu;
         });
         m_timer.start();
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const qint64 now = nowNs();
+        if (m_stepStart && now - m_stepStart > 1000000)
+            m_steps.push_back({ now - m_stepStart, m_stepType, m_stepReceiver });
+        m_stepStart = now;
+        m_stepType = int(e->type());
+        m_stepReceiver = std::string(watched->metaObject()->className()) + "("
+            + watched->objectName().toStdString() + ")";
+        return false;
     }
 
 private:
+    struct Step {
+        qint64 ns;
+        int type;
+        std::string receiver;
+    };
     static qint64 nowNs()
     {
         timespec t {};
         clock_gettime(CLOCK_MONOTONIC, &t);
         return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
     }
+    // The window's thread's own time: a turn far longer than this waited for
+    // a core (a loaded machine) rather than worked.
+    static qint64 cpuNs()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
     int m_boundMs = 0;
     QTimer m_timer;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_stepStart = 0;
+    int m_stepType = 0;
+    std::string m_stepReceiver;
+    std::vector<Step> m_steps;
 };
 
 // The query on an open page of this kind, until its chart holds points and
