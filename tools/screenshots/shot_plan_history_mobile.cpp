@@ -29,6 +29,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -158,8 +160,11 @@ void ShotPlan::captureMobileHistories(const QString& theme)
             // An own card from its top, the chart under its table, once the
             // rows are laid out for the tab's table.
             if (page->ownStatistics()) {
+                // The tab's table and chart change the rows' heights: let
+                // every pending layout settle before reading the card's place.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 page->pageScroll()->widget()->layout()->activate();
-                bar->setValue(statistics->y() - 8);
+                bar->setValue(statistics->mapTo(page->pageScroll()->widget(), QPoint()).y() - 8);
             }
             shot(QStringLiteral("energy"));
             page->controller().switchChannel(0);

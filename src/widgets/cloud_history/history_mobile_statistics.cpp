@@ -310,9 +310,15 @@ QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
                 .arg(ScreenUtil::wPx(6))
                 .arg(ScreenUtil::spPx(11)));
     } else {
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 600;")
-                                 .arg(cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
-                                 .arg(ScreenUtil::spPx(13)));
+        // Readable on the table's grid colour as well as on the cell's own:
+        // the cell is laid over the grid, which shows while it is rebuilt.
+        QColor grid = ext.textColor;
+        grid.setAlphaF(0.1f);
+        const QColor under = composite(grid, ext.cardBackgroundColor);
+        label->setStyleSheet(
+            QStringLiteral("color: %1; font-size: %2px; font-weight: 600;")
+                .arg(cssColor(readableOn(readableOn(ext.accentColor, ext.cardBackgroundColor), under)))
+                .arg(ScreenUtil::spPx(13)));
     }
     box->addWidget(label, 0, Qt::AlignCenter);
     return holder;
