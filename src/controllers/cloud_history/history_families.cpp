@@ -280,6 +280,11 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
     f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // The phone stacks voltage, current and power, each titled by its points'
+    // label, on the stack's one time axis; the tabs choose only the statistics.
+    for (int quantity : { kAcVoltage, kAcCurrent, kAcPower })
+        f.mobile.stack.append(
+            { .series = { quantity }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94 / 3 });
     // The phone's daily chart is taller, its counts 5 px higher.
     f.mobile.dailyChartHeight = 120;
     f.mobile.dailyLabelLift = 15;
@@ -427,6 +432,16 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
         { QStringLiteral("current"), QString::fromUtf8("≋ "), { kDcCurrent1, kDcCurrent2 }, channels },
         { QStringLiteral("power"), QStringLiteral("P "), { kDcPower1, kDcPower2 }, channels },
     };
+    // The phone stacks voltage, current and power, both channels in each
+    // under a legend, each on its own points' bounds; the card's tabs choose
+    // only the statistics.
+    for (const HistoryQuantityTab& tab : f.tabs)
+        f.mobile.stack.append({ .series = tab.series,
+            .seriesNames = channels,
+            .heightShare = 0.94 / 3,
+            .xRange = HistoryStackChart::XRange::Own,
+            .legend = true,
+            .tooltip = HistoryStackChart::Tooltip::Grouped });
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;

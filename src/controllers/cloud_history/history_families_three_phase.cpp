@@ -449,10 +449,11 @@ HistoryFamily makeFamily(bool a9)
     f.chart.markedDots = false;
     f.chart.valueUnitOnAxis = true;
     f.dailyDateAxis = a9;
-    if (a9) {
-        // The phone stacks voltage, current (with the neutral), power and
-        // temperature, 200 high each, every phase under its fixed name; the
-        // neutral line carries no dots.
+    {
+        // The phone stacks voltage, current, power and (A9) temperature, 200
+        // high each, every phase under its fixed name; the A9's neutral line
+        // in the current chart carries no dots. The selected channel changes
+        // only the statistics.
         const auto chart = [](QList<int> series, QStringList names) {
             return HistoryStackChart { .series = std::move(series),
                 .seriesNames = std::move(names),
@@ -464,13 +465,20 @@ HistoryFamily makeFamily(bool a9)
                 .dotSeries = 3 };
         };
         const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };
-        f.mobile.stack = {
-            chart({ kVa, kVb, kVc }, phases),
-            chart({ kIa, kIb, kIc, kIn }, phases + QStringList { QStringLiteral("零线电流") }),
-            chart({ kPa, kPb, kPc }, phases),
-            chart({ kTa, kTb, kTc },
-                { QStringLiteral("A相温度"), QStringLiteral("B相温度"), QStringLiteral("C相温度") }),
-        };
+        if (a9)
+            f.mobile.stack = {
+                chart({ kVa, kVb, kVc }, phases),
+                chart({ kIa, kIb, kIc, kIn }, phases + QStringList { QStringLiteral("零线电流") }),
+                chart({ kPa, kPb, kPc }, phases),
+                chart({ kTa, kTb, kTc },
+                    { QStringLiteral("A相温度"), QStringLiteral("B相温度"), QStringLiteral("C相温度") }),
+            };
+        else
+            f.mobile.stack = {
+                chart({ kVa, kVb, kVc }, phases),
+                chart({ kIa, kIb, kIc }, phases),
+                chart({ kPa, kPb, kPc }, phases),
+            };
     }
     f.energyQuery = energyQuery(a9);
     const QList<Measured> measured = measuredColumns(c);

@@ -109,6 +109,9 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     const Stack a9 { { 3, 4, 3, 3 }, 0, 200 };
     const Stack e6 { { 1, 1 }, 0.45, 0, 8 };
     const Stack d8 { { 1, 1, 2 }, 0.94 / 3 };
+    const Stack d7 { { 2, 2, 2 }, 0.94 / 3 };
+    const Stack a6 { { 1, 1, 1 }, 0.94 / 3 };
+    const Stack a8 { { 3, 3, 3 }, 0, 200 };
     const struct {
         const char* id;
         const char* page;
@@ -121,10 +124,10 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
         { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
-        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, none },
-        { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, none },
-        { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, none },
-        { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, none },
+        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7 },
+        { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
+        { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
+        { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, a8 },
         { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9 },
         { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
         { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, none },
