@@ -264,6 +264,10 @@ HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamil
             axis.legend = chart.legend;
             axis.grouped = chart.tooltip == HistoryStackChart::Tooltip::Grouped || chart.series.size() > 1;
             axis.formatValue = [&column, result](double v) { return column.valueText(v, result); };
+            if (chart.decimals >= 0)
+                axis.formatValue
+                    = [decimals = chart.decimals](double v) { return QString::number(v, 'f', decimals); };
+            axis.timeLead = chart.timeLead;
             if (!chart.unitKey.isEmpty())
                 axis.formatValue = [format = axis.formatValue, unit = tr_(chart.unitKey)](
                                        double v) { return format(v) + unit; };

@@ -67,6 +67,7 @@ public:
         QString labelFormat; // printf-style ("%.1f ℃"); empty: the chart's own
         QString unit; // after each label of an untitled axis of several series
         std::optional<quint32> tooltipBorder; // none: the chart's own
+        QString timeLead; // before the tooltip's time (none: the translated label)
         bool legend = false; // the chart's own legend (several series under a toggle)
         bool grouped = false; // one tooltip line per series at a position
         // The trackball's value text, and (for a series whose texts follow

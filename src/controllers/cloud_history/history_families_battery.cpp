@@ -195,21 +195,25 @@ HistoryFamily makeFamily()
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.savedShareLead = QStringLiteral("分享文件: ");
     // The phone stacks the pack's voltage, its current and both
-    // temperatures, their time axes aligned on the readings' own bounds.
-    const auto chart
-        = [](QList<int> series, const char* titleKey, QList<quint32> colours, QStringList names = {}) {
-              return HistoryStackChart { .series = std::move(series),
-                  .seriesNames = std::move(names),
-                  .colours = std::move(colours),
-                  .title = HistoryStackChart::Title::ByKey,
-                  .titleKey = QString::fromLatin1(titleKey),
-                  .heightShare = 0.94 / 3,
-                  .xRange = HistoryStackChart::XRange::SharedAsIs };
-          };
+    // temperatures, their time axes aligned on the readings' own bounds. Their
+    // tooltips put "时间: " before the time in every language, the pack's
+    // values with 3 decimals and the temperatures with 1.
+    const auto chart = [](QList<int> series, const char* titleKey, QList<quint32> colours, int decimals,
+                           QStringList names = {}) {
+        return HistoryStackChart { .series = std::move(series),
+            .seriesNames = std::move(names),
+            .colours = std::move(colours),
+            .title = HistoryStackChart::Title::ByKey,
+            .titleKey = QString::fromLatin1(titleKey),
+            .heightShare = 0.94 / 3,
+            .xRange = HistoryStackChart::XRange::SharedAsIs,
+            .decimals = decimals,
+            .timeLead = QStringLiteral("时间: ") };
+    };
     f.mobile.stack = {
-        chart({ kVoltage }, "total_voltage_label", { kBlue }),
-        chart({ kCurrent }, "current_label", { kRed }),
-        chart({ kTemperature1, kTemperature2 }, "temperature_label", { kOrange, 0xFF4CAF50 },
+        chart({ kVoltage }, "total_voltage_label", { kBlue }, 3),
+        chart({ kCurrent }, "current_label", { kRed }, 3),
+        chart({ kTemperature1, kTemperature2 }, "temperature_label", { kOrange, 0xFF4CAF50 }, 1,
             { QStringLiteral("temperature1"), QStringLiteral("temperature2") }),
     };
     return f;

@@ -161,6 +161,11 @@ struct HistoryStackChart {
     // After each tooltip value, the translation of this key ("unit_c"; none:
     // the value text as the column writes it).
     QString unitKey = {};
+    // The tooltip's values with this many decimals (-1: as the column writes
+    // them), and fixed words before its time, the same in every language
+    // (none: the translated "time" label).
+    int decimals = -1;
+    QString timeLead = {};
     // Marked readings drawn as dots on the first this many series (-1: all).
     int dotSeries = -1;
     // A chart without points says so by its first series' name before

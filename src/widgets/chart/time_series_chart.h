@@ -107,6 +107,9 @@ struct ChartOptions {
         HistoryGrouped
     } tooltip
         = Tooltip::Panel;
+    // The words before the time in the History and HistoryGrouped tooltips
+    // (none: the translated "time" and ": ").
+    QString timeLead;
     // Whether the trackball stays after the pointer has left the plot.
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.

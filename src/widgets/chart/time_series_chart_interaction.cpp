@@ -227,13 +227,14 @@ QStringList trackballLines(const ChartOptions& o, const ChartDataPoint& anchor, 
                          .replace(QStringLiteral("@value"), value)
                          .replace(QStringLiteral("@time"), time);
         else
-            lines << o.valueTitle + QStringLiteral(": ") + value << tr_("time") + QStringLiteral(": ") + time;
+            lines << o.valueTitle + QStringLiteral(": ") + value
+                  << (o.timeLead.isEmpty() ? tr_("time") + QStringLiteral(": ") : o.timeLead) + time;
     } else if (o.tooltip == ChartOptions::Tooltip::FirstLabel) {
         lines = QStringList { (firstLabel.isEmpty() ? tr_("value") : firstLabel) + QStringLiteral(": ")
                 + format(anchor.value) + unit,
             tr_("time") + QStringLiteral(": ") + anchor.time.toString(QStringLiteral("HH:mm:ss")) };
     } else if (o.tooltip == ChartOptions::Tooltip::HistoryGrouped) {
-        lines.prepend(tr_("time") + QStringLiteral(": ")
+        lines.prepend((o.timeLead.isEmpty() ? tr_("time") + QStringLiteral(": ") : o.timeLead)
             + anchor.time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")));
     } else if (o.tooltip == ChartOptions::Tooltip::ValuesThenDate) {
         lines.append(

@@ -225,6 +225,7 @@ void HistoryChartStack::showChart(Chart& c, const HistoryStackChart& setup,
             = axis.grouped ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
         if (axis.tooltipBorder)
             options.tooltipBorder = QColor::fromRgba(*axis.tooltipBorder);
+        options.timeLead = axis.timeLead;
         options.formatValue = axis.formatValue;
         options.valueLabel = axis.valueLabel;
         c.optionsSeries = axis.series;

@@ -44,6 +44,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -366,6 +367,23 @@ TEST_F(BattMobileTest, ThePacksChartsAlignTheirTimeAxesAndTheTemperatureChartDra
     EXPECT_EQ(temperatures->options().valueTitle, tr_("temperature_label") + QString::fromUtf8(" (℃)"));
     EXPECT_EQ(stack->chart(0)->options().valueTitle, tr_("total_voltage_label") + QStringLiteral(" (V)"));
     EXPECT_EQ(stack->chart(1)->pointCount(0), 3);
+    // The tooltips put the fixed "时间: " before the time, the pack's values
+    // with three decimals and the temperatures with one.
+    temperatures->showTrackballAt(temperatures->width() / 2.0);
+    ASSERT_TRUE(temperatures->trackballVisible());
+    const QStringList lines = temperatures->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("时间: "))) << lines[0].toStdString();
+    const QRegularExpression oneDecimal(QStringLiteral(": -?\\d+\\.\\d$"));
+    EXPECT_TRUE(oneDecimal.match(lines[1]).hasMatch()) << lines[1].toStdString();
+    TimeSeriesChart* voltage = stack->chart(0);
+    voltage->showTrackballAt(voltage->width() / 2.0);
+    ASSERT_TRUE(voltage->trackballVisible());
+    const QStringList voltageLines = voltage->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(voltageLines.size(), 2) << voltageLines.join('|').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(": -?\\d+\\.\\d{3}$")).match(voltageLines[0]).hasMatch())
+        << voltageLines[0].toStdString();
+    EXPECT_TRUE(voltageLines[1].startsWith(QString::fromUtf8("时间: "))) << voltageLines[1].toStdString();
     // The pack's own statistics view carries its tabs: no second row of them.
     EXPECT_TRUE(!page->channelTabs() || page->channelTabs()->isHidden());
 }
