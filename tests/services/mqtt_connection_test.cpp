@@ -407,7 +407,11 @@ TEST_F(MqttConnection, AnOutcomeQueuedWhileTheWindowIsBusyPastTheDeadlineEndsThe
     EXPECT_EQ(logs.lines().filter(QStringLiteral("MQTT初始化异常: ")).size(), 1)
         << logs.lines().join('\n').toStdString();
 
-    // The service is sound after it: the broker comes back and a new init connects.
+    // The service is sound after it: the broker comes back and a new init
+    // connects. The failure scheduled a retry, whose attempt a new init would
+    // join if it were under way (as on a slow machine): end the cycle first.
+    service->disconnect();
+    EXPECT_FALSE(service->isRetryPending());
     service->setConnectTimeout(std::chrono::seconds(5));
     ASSERT_TRUE(peers.broker().start()) << peers.broker().log().toStdString();
     runTask(service->init({ kDevice }));
