@@ -8,7 +8,71 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+// Every area's gesture starts on whatever control lies inside it, so each
+// TouchIdioms watches the events passing the application. One filter there
+// serves them all: every event of the application passes the application's
+// filters, and a filter per area (a notice list has one per card) made each
+// paint, timer and layout event walk the whole list. The hub looks at mouse
+// events only and hands them to the areas newest first, as Qt runs its
+// filters, until one takes the event.
+class TouchIdiomsHub : public QObject
+{
+public:
+    static void add(TouchIdioms* touch)
+    {
+        TouchIdiomsHub* h = hub();
+        if (!h)
+            return;
+        h->m_touches.push_back(touch);
+        // In front of the filters installed before this area, as its own
+        // filter stood.
+        qApp->installEventFilter(h);
+    }
+
+    static void remove(TouchIdioms* touch)
+    {
+        if (!s_hub)
+            return;
+        auto& list = s_hub->m_touches;
+        list.erase(std::remove(list.begin(), list.end(), touch), list.end());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        // A gesture's signal may open or close an area: those that went away
+        // meanwhile are skipped, those that came are not yet asked.
+        std::vector<QPointer<TouchIdioms>> touches(m_touches.rbegin(), m_touches.rend());
+        for (const QPointer<TouchIdioms>& touch : touches) {
+            if (touch && touch->eventFilter(watched, event))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    explicit TouchIdiomsHub(QObject* parent)
+        : QObject(parent)
+    {
+    }
+
+    static TouchIdiomsHub* hub()
+    {
+        if (!s_hub && qApp)
+            s_hub = new TouchIdiomsHub(qApp);
+        return s_hub;
+    }
+
+    static inline QPointer<TouchIdiomsHub> s_hub;
+    std::vector<TouchIdioms*> m_touches;
+};
 
 TouchIdioms::TouchIdioms(QWidget* area)
     : QObject(area)
@@ -27,12 +91,12 @@ TouchIdioms::TouchIdioms(QWidget* area)
         emit longPressed(m_area->mapFromGlobal(m_pressGlobal));
     });
     // The events of the controls inside the area pass the application first.
-    qApp->installEventFilter(this);
+    TouchIdiomsHub::add(this);
 }
 
 TouchIdioms::~TouchIdioms()
 {
-    qApp->removeEventFilter(this);
+    TouchIdiomsHub::remove(this);
 }
 
 void TouchIdioms::setScrolls(QAbstractScrollArea* scroll)

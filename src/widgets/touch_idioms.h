@@ -8,6 +8,7 @@
 class QAbstractScrollArea;
 class QTimer;
 class QWidget;
+class TouchIdiomsHub;
 
 // The phone's touch idioms as a mouse gives them in the phone frame: a tap is
 // a click, a long press a press held kLongPressMs without moving, a swipe a
@@ -47,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TouchIdiomsHub;
     bool inArea(QObject* o) const;
     void release(); // takes a pressed control's press back
     void reset();
