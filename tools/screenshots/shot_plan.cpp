@@ -135,9 +135,19 @@ void ShotPlan::closeDialogs()
                 any = true;
             }
         if (!any)
-            return;
+            break;
         QCoreApplication::processEvents();
     }
+    deleteClosed();
+}
+
+void ShotPlan::deleteClosed()
+{
+    // Closed pages and dialogs are deleted later, once the event loop they
+    // were closed in returns; the plan waits by processing events, never
+    // returning to one, so they all stayed (thousands of widgets by the end of
+    // a walk, each restyled on every theme switch).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ShotPlan::setTheme(const QString& theme)
@@ -166,6 +176,7 @@ bool ShotPlan::open(const QString& route, const QVariant& argument)
 {
     closeDialogs();
     Router::offAllNamed(route, argument);
+    deleteClosed();
     Navigator* nav = App::globalNavigatorKey();
     const bool shown = waitUntil(
         [&] { return nav->currentRoute() == route && nav->currentPage() && nav->currentPage()->isVisible(); },

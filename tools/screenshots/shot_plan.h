@@ -125,6 +125,8 @@ private:
     QVariant deviceArgument(const QString& id) const;
     void problem(const QString& text);
     static void closeDialogs();
+    // Deletes what was closed and left for the event loop to delete.
+    static void deleteClosed();
     // The device's live panel opened by its route and filled: the interval
     // reported, ten readings, six list rows and what `ready` adds. Without a
     // panel the problem is noted, the shot taken as it is and null returned.
