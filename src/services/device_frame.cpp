@@ -41,7 +41,8 @@ QByteArray header(const QString& deviceId, int command, int payloadLength)
 quint8 byteSum(const quint8* p, int n)
 {
     // Sixteen zero bytes, then sixteen 0xFF: read at k, it keeps the last k bytes of a block.
-    alignas(16) static constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // Aligned to its size: a read never splits a cache line.
+    alignas(32) static constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
     const __m128i zero = _mm_setzero_si128();
     __m128i acc = zero;
