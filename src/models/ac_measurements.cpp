@@ -16,13 +16,6 @@ nlohmann::ordered_json optional(const std::optional<qint64>& v)
 
 }
 
-ACVoltageCurrentPowerMeasurement::ACVoltageCurrentPowerMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, ACVoltageCurrentPowerFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , ACVoltageCurrentPowerFields(fields)
-{
-}
-
 nlohmann::ordered_json ACVoltageCurrentPowerMeasurement::toJson() const
 {
     auto j = baseJson();
@@ -42,13 +35,6 @@ ACVoltageCurrentPowerMeasurement ACVoltageCurrentPowerMeasurement::fromJson(cons
     m.power = jr::real(map, "power");
     m.frequency = jr::real(map, "frequency");
     return m;
-}
-
-SinglePhaseACMeasurement::SinglePhaseACMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, SinglePhaseACFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , SinglePhaseACFields(fields)
-{
 }
 
 nlohmann::ordered_json SinglePhaseACMeasurement::toJson() const
@@ -126,13 +112,6 @@ const struct {
     { "acwdc", &ThreePhaseACFields::acwdc },
 };
 
-}
-
-ThreePhaseACMeasurement::ThreePhaseACMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, ThreePhaseACFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , ThreePhaseACFields(fields)
-{
 }
 
 nlohmann::ordered_json ThreePhaseACMeasurement::toJson() const

@@ -12,12 +12,16 @@ struct ACVoltageCurrentPowerFields {
     double frequency = 0.0;
 };
 
-class ACVoltageCurrentPowerMeasurement : public MeasurementModel, public ACVoltageCurrentPowerFields
+class ACVoltageCurrentPowerMeasurement final : public MeasurementModel, public ACVoltageCurrentPowerFields
 {
 public:
     ACVoltageCurrentPowerMeasurement() = default;
     ACVoltageCurrentPowerMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, ACVoltageCurrentPowerFields fields);
+        const QString& deviceId, const QDateTime& timestamp, ACVoltageCurrentPowerFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , ACVoltageCurrentPowerFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static ACVoltageCurrentPowerMeasurement fromJson(const nlohmann::json& map);
@@ -34,11 +38,15 @@ struct SinglePhaseACFields {
     std::optional<qint64> freqValue = {}; // frequency, 0.01 Hz; may be absent
 };
 
-class SinglePhaseACMeasurement : public MeasurementModel, public SinglePhaseACFields
+class SinglePhaseACMeasurement final : public MeasurementModel, public SinglePhaseACFields
 {
 public:
     SinglePhaseACMeasurement() = default;
-    SinglePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, SinglePhaseACFields fields);
+    SinglePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, SinglePhaseACFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , SinglePhaseACFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static SinglePhaseACMeasurement fromJson(const nlohmann::json& map);
@@ -61,11 +69,15 @@ struct ThreePhaseACFields {
     std::optional<qint64> acwda = {}, acwdb = {}, acwdc = {};
 };
 
-class ThreePhaseACMeasurement : public MeasurementModel, public ThreePhaseACFields
+class ThreePhaseACMeasurement final : public MeasurementModel, public ThreePhaseACFields
 {
 public:
     ThreePhaseACMeasurement() = default;
-    ThreePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, ThreePhaseACFields fields);
+    ThreePhaseACMeasurement(const QString& deviceId, const QDateTime& timestamp, ThreePhaseACFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , ThreePhaseACFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static ThreePhaseACMeasurement fromJson(const nlohmann::json& map);

@@ -9,13 +9,6 @@
 
 namespace jr = json_reader;
 
-DCVoltageCurrentMeasurement::DCVoltageCurrentMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, DCVoltageCurrentFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , DCVoltageCurrentFields(fields)
-{
-}
-
 nlohmann::ordered_json DCVoltageCurrentMeasurement::toJson() const
 {
     auto j = baseJson();
@@ -88,13 +81,6 @@ QString TransmitterMeasurement::measuredValueUnit() const
     return measuresVoltage(channel) ? QStringLiteral("V") : QStringLiteral("mA");
 }
 
-SingleVoltageMeasurement::SingleVoltageMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, SingleVoltageFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , SingleVoltageFields(fields)
-{
-}
-
 nlohmann::ordered_json SingleVoltageMeasurement::toJson() const
 {
     auto j = baseJson();
@@ -108,13 +94,6 @@ SingleVoltageMeasurement SingleVoltageMeasurement::fromJson(const nlohmann::json
     m.readBase(map);
     m.voltageValue = jr::truncated(map, "voltage_value");
     return m;
-}
-
-MultiChannelDCMeasurement::MultiChannelDCMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, MultiChannelDCFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , MultiChannelDCFields(fields)
-{
 }
 
 nlohmann::ordered_json MultiChannelDCMeasurement::toJson() const
@@ -197,13 +176,6 @@ QList<double> BatteryVoltageMeasurement::cellVoltages() const
     for (qint64 c : cellVoltageRaw)
         out << double(c) / 1000.0;
     return out;
-}
-
-DCSignalSourceMeasurement::DCSignalSourceMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, DCSignalSourceFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , DCSignalSourceFields(fields)
-{
 }
 
 nlohmann::ordered_json DCSignalSourceMeasurement::toJson() const

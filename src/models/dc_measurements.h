@@ -11,12 +11,16 @@ struct DCVoltageCurrentFields {
     qint64 dcaValue = 0; // current of the A channel, nA
 };
 
-class DCVoltageCurrentMeasurement : public MeasurementModel, public DCVoltageCurrentFields
+class DCVoltageCurrentMeasurement final : public MeasurementModel, public DCVoltageCurrentFields
 {
 public:
     DCVoltageCurrentMeasurement() = default;
     DCVoltageCurrentMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, DCVoltageCurrentFields fields);
+        const QString& deviceId, const QDateTime& timestamp, DCVoltageCurrentFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , DCVoltageCurrentFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static DCVoltageCurrentMeasurement fromJson(const nlohmann::json& map);
@@ -37,7 +41,7 @@ struct TransmitterFields {
     static constexpr bool carriesConversion(qint64 mode) { return mode == 0 || mode == 1; }
 };
 
-class TransmitterMeasurement : public MeasurementModel, public TransmitterFields
+class TransmitterMeasurement final : public MeasurementModel, public TransmitterFields
 {
 public:
     TransmitterMeasurement() = default;
@@ -60,11 +64,15 @@ struct SingleVoltageFields {
     qint64 voltageValue = 0; // mV
 };
 
-class SingleVoltageMeasurement : public MeasurementModel, public SingleVoltageFields
+class SingleVoltageMeasurement final : public MeasurementModel, public SingleVoltageFields
 {
 public:
     SingleVoltageMeasurement() = default;
-    SingleVoltageMeasurement(const QString& deviceId, const QDateTime& timestamp, SingleVoltageFields fields);
+    SingleVoltageMeasurement(const QString& deviceId, const QDateTime& timestamp, SingleVoltageFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , SingleVoltageFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static SingleVoltageMeasurement fromJson(const nlohmann::json& map);
@@ -84,12 +92,16 @@ struct MultiChannelDCFields {
     qint64 dce2ReverseValue = 0;
 };
 
-class MultiChannelDCMeasurement : public MeasurementModel, public MultiChannelDCFields
+class MultiChannelDCMeasurement final : public MeasurementModel, public MultiChannelDCFields
 {
 public:
     MultiChannelDCMeasurement() = default;
     MultiChannelDCMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, MultiChannelDCFields fields);
+        const QString& deviceId, const QDateTime& timestamp, MultiChannelDCFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , MultiChannelDCFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static MultiChannelDCMeasurement fromJson(const nlohmann::json& map);
@@ -108,7 +120,7 @@ struct BatteryVoltageFields {
     QList<qint64> cellVoltageRaw = QList<qint64>(kCells, 0); // mV, cell 1 first
 };
 
-class BatteryVoltageMeasurement : public MeasurementModel, public BatteryVoltageFields
+class BatteryVoltageMeasurement final : public MeasurementModel, public BatteryVoltageFields
 {
 public:
     BatteryVoltageMeasurement() = default;
@@ -129,12 +141,16 @@ struct DCSignalSourceFields {
     qint64 currentMaRaw = 0; // output current, 0.1 mA
 };
 
-class DCSignalSourceMeasurement : public MeasurementModel, public DCSignalSourceFields
+class DCSignalSourceMeasurement final : public MeasurementModel, public DCSignalSourceFields
 {
 public:
     DCSignalSourceMeasurement() = default;
     DCSignalSourceMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, DCSignalSourceFields fields);
+        const QString& deviceId, const QDateTime& timestamp, DCSignalSourceFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , DCSignalSourceFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static DCSignalSourceMeasurement fromJson(const nlohmann::json& map);

@@ -15,7 +15,9 @@ class MeasurementModel;
 using MeasurementPtr = std::shared_ptr<const MeasurementModel>;
 
 // One reading of one device, held as integers in the device's own units (each
-// subclass names its raw units). Every subclass has a cache form: an object
+// subclass names its raw units). A record is made and dropped per received
+// frame: the subclasses are final and build inline, so that neither takes a
+// call beyond the time stamp's own. Every subclass has a cache form: an object
 // beginning with "deviceId" and "timestamp" (ISO-8601), then its own keys.
 //
 // Cache readers (each subclass's static fromJson) throw JsonFormatError on a

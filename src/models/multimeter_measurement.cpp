@@ -8,13 +8,6 @@
 
 namespace jr = json_reader;
 
-MultimeterMeasurement::MultimeterMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, MultimeterFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , MultimeterFields(fields)
-{
-}
-
 nlohmann::ordered_json MultimeterMeasurement::toJson() const
 {
     auto j = baseJson();
@@ -30,13 +23,6 @@ MultimeterMeasurement MultimeterMeasurement::fromJson(const nlohmann::json& map)
     m.measuredFun = jr::lenientInteger(map, "measured_fun");
     m.measuredValue = jr::lenientInteger(map, "measured_value");
     return m;
-}
-
-MultimeterNoLcdMeasurement::MultimeterNoLcdMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, MultimeterNoLcdFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , MultimeterNoLcdFields(fields)
-{
 }
 
 nlohmann::ordered_json MultimeterNoLcdMeasurement::toJson() const

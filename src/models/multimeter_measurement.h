@@ -8,11 +8,15 @@ struct MultimeterFields {
     qint64 measuredValue = 0; // reading, as the service gave it
 };
 
-class MultimeterMeasurement : public MeasurementModel, public MultimeterFields
+class MultimeterMeasurement final : public MeasurementModel, public MultimeterFields
 {
 public:
     MultimeterMeasurement() = default;
-    MultimeterMeasurement(const QString& deviceId, const QDateTime& timestamp, MultimeterFields fields);
+    MultimeterMeasurement(const QString& deviceId, const QDateTime& timestamp, MultimeterFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , MultimeterFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     // Integer values are taken; anything else (absent, real, text) gives 0.
@@ -28,14 +32,18 @@ struct MultimeterNoLcdFields {
     qint64 unit = 0; // unit code; 0: already in the gear's base unit
 };
 
-class MultimeterNoLcdMeasurement : public MeasurementModel, public MultimeterNoLcdFields
+class MultimeterNoLcdMeasurement final : public MeasurementModel, public MultimeterNoLcdFields
 {
 public:
     static constexpr qint64 kOverload = 0xFFFFFFFFLL;
 
     MultimeterNoLcdMeasurement() = default;
     MultimeterNoLcdMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, MultimeterNoLcdFields fields);
+        const QString& deviceId, const QDateTime& timestamp, MultimeterNoLcdFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , MultimeterNoLcdFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     // "rawValue" may be any number (truncated); without it "measured_value"

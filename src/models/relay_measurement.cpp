@@ -6,12 +6,6 @@
 
 namespace jr = json_reader;
 
-RelayMeasurement::RelayMeasurement(const QString& deviceId, const QDateTime& timestamp, RelayFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , RelayFields(fields)
-{
-}
-
 nlohmann::ordered_json RelayMeasurement::toJson() const
 {
     auto j = baseJson();

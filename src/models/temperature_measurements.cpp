@@ -6,13 +6,6 @@
 
 namespace jr = json_reader;
 
-TemperatureHumidityMeasurement::TemperatureHumidityMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, TemperatureHumidityFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , TemperatureHumidityFields(fields)
-{
-}
-
 nlohmann::ordered_json TemperatureHumidityMeasurement::toJson() const
 {
     auto j = baseJson();
@@ -28,13 +21,6 @@ TemperatureHumidityMeasurement TemperatureHumidityMeasurement::fromJson(const nl
     m.tempValue = jr::integer(map, "temp_value");
     m.humidityValue = jr::integer(map, "humidity_value");
     return m;
-}
-
-TwoChannelTemperatureMeasurement::TwoChannelTemperatureMeasurement(
-    const QString& deviceId, const QDateTime& timestamp, TwoChannelTemperatureFields fields)
-    : MeasurementModel(deviceId, timestamp)
-    , TwoChannelTemperatureFields(fields)
-{
 }
 
 nlohmann::ordered_json TwoChannelTemperatureMeasurement::toJson() const

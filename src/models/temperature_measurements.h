@@ -8,12 +8,16 @@ struct TemperatureHumidityFields {
     qint64 humidityValue = 0; // relative humidity, 0.001 %
 };
 
-class TemperatureHumidityMeasurement : public MeasurementModel, public TemperatureHumidityFields
+class TemperatureHumidityMeasurement final : public MeasurementModel, public TemperatureHumidityFields
 {
 public:
     TemperatureHumidityMeasurement() = default;
     TemperatureHumidityMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, TemperatureHumidityFields fields);
+        const QString& deviceId, const QDateTime& timestamp, TemperatureHumidityFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , TemperatureHumidityFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static TemperatureHumidityMeasurement fromJson(const nlohmann::json& map);
@@ -25,12 +29,16 @@ struct TwoChannelTemperatureFields {
     qint64 temp2 = 0; // probe 2, 0.001 ℃
 };
 
-class TwoChannelTemperatureMeasurement : public MeasurementModel, public TwoChannelTemperatureFields
+class TwoChannelTemperatureMeasurement final : public MeasurementModel, public TwoChannelTemperatureFields
 {
 public:
     TwoChannelTemperatureMeasurement() = default;
     TwoChannelTemperatureMeasurement(
-        const QString& deviceId, const QDateTime& timestamp, TwoChannelTemperatureFields fields);
+        const QString& deviceId, const QDateTime& timestamp, TwoChannelTemperatureFields fields)
+        : MeasurementModel(deviceId, timestamp)
+        , TwoChannelTemperatureFields(fields)
+    {
+    }
 
     nlohmann::ordered_json toJson() const override;
     static TwoChannelTemperatureMeasurement fromJson(const nlohmann::json& map);

@@ -36,28 +36,31 @@ const QString kNoticePrefix = QStringLiteral("app_notice/");
 const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
 const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
-// Keeps closed streams alive until their end has been delivered: delivery runs
-// in a later turn and needs the stream's state.
-// Equality of two short byte strings (topics) in word loads, without a call:
-// on every publication's path. The last word overlaps the one before it.
+// Equality of two short byte strings (topics) in word loads, without a call
+// or a loop up to 32 bytes: on every publication's path. The words overlap
+// where the length is not a multiple of eight.
 bool sameBytes(std::string_view a, std::string_view b)
 {
     const size_t n = a.size();
     if (n != b.size())
         return false;
-    if (n < 8)
+    if (n < 8 || n > 32)
         return a == b;
     auto word = [](const char* p) {
         quint64 w;
         std::memcpy(&w, p, sizeof w);
         return w;
     };
-    quint64 diff = word(a.data() + n - 8) ^ word(b.data() + n - 8);
-    for (size_t i = 0; i + 8 < n; i += 8)
-        diff |= word(a.data() + i) ^ word(b.data() + i);
+    const char* x = a.data();
+    const char* y = b.data();
+    quint64 diff = (word(x) ^ word(y)) | (word(x + n - 8) ^ word(y + n - 8));
+    if (n > 16)
+        diff |= (word(x + 8) ^ word(y + 8)) | (word(x + n - 16) ^ word(y + n - 16));
     return diff == 0;
 }
 
+// Keeps closed streams alive until their end has been delivered: delivery runs
+// in a later turn and needs the stream's state.
 template <class Map> void closeAll(Map& map)
 {
     QList<typename Map::mapped_type> closing;
@@ -458,18 +461,33 @@ void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
 void MqttMessageService::_handleMessage(const MqttIncoming& message)
 {
     const std::string_view topic = message.topic;
-    const std::string_view payload = message.payload;
     m_plainFrame = false;
     if (m_messageReceivers > 0)
-        emit messageReceived(QString::fromUtf8(topic.data(), qsizetype(topic.size())),
-            QByteArray(payload.data(), qsizetype(payload.size())));
-    constexpr std::string_view kDeviceTx = "device_txd/";
-    constexpr std::string_view kNotice = "app_notice";
+        _emitReceived(message);
     // A device streams on one topic: the topic of the last plain device
     // publication is known to be routed there, with its id text at hand.
-    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic)) {
-        _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
-    } else if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
+    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic))
+        _separate(message.payload.data(), qsizetype(message.payload.size()), &m_lastTxTopicId);
+    else
+        _routeMessage(message);
+    // Anything but a plain record may have taken its time: the next frame reads the clock.
+    if (!m_plainFrame)
+        m_stampBudget = 0;
+}
+
+void MqttMessageService::_emitReceived(const MqttIncoming& message)
+{
+    emit messageReceived(QString::fromUtf8(message.topic.data(), qsizetype(message.topic.size())),
+        QByteArray(message.payload.data(), qsizetype(message.payload.size())));
+}
+
+void MqttMessageService::_routeMessage(const MqttIncoming& message)
+{
+    const std::string_view topic = message.topic;
+    const std::string_view payload = message.payload;
+    constexpr std::string_view kDeviceTx = "device_txd/";
+    constexpr std::string_view kNotice = "app_notice";
+    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
         && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
         // The usual case first: "device_txd/<id>" with an id that is only an id.
         // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
@@ -485,9 +503,6 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
             = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
         _separate(payload.data(), qsizetype(payload.size()), &topicId);
     }
-    // Anything but a plain record may have taken its time: the next frame reads the clock.
-    if (!m_plainFrame)
-        m_stampBudget = 0;
 }
 
 const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
@@ -504,14 +519,6 @@ const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
         entry.text = DeviceFrame::internedId(QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size())));
     }
     return entry.text;
-}
-
-void MqttMessageService::_stampIfDue()
-{
-    if (--m_stampBudget < 0) {
-        _stampNow();
-        m_stampBudget = kFramesPerStamp - 1;
-    }
 }
 
 void MqttMessageService::_stampNow()
@@ -582,15 +589,9 @@ std::shared_ptr<MqttMessageService::ProgressStream> MqttMessageService::getOtaPr
     return s;
 }
 
-void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr record, bool logCreation)
+void MqttMessageService::_addMeasurementToStream(
+    const QString& deviceId, MeasurementPtr&& record, bool logCreation)
 {
-    // Records of one device tend to come in runs: the last stream is kept at hand.
-    if (m_lastStream && deviceId.size() == m_lastStreamId.size()
-        && (deviceId.constData() == m_lastStreamId.constData() || deviceId == m_lastStreamId)) {
-        m_lastStream->add(std::move(record));
-        m_plainFrame = true;
-        return;
-    }
     auto it = m_deviceStreams.find(deviceId);
     bool created = false;
     if (it == m_deviceStreams.end()) {

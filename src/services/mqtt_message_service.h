@@ -189,10 +189,20 @@ private:
     void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
     void _handleMessage(const MqttIncoming& message);
+    // Out of the streaming topic's way: the signal of every publication, and a
+    // topic other than the last device topic.
+    void _emitReceived(const MqttIncoming& message);
+    void _routeMessage(const MqttIncoming& message);
     // The frame checks and dispatch, with the time stamp already taken.
     void _separate(const char* data, qsizetype size, const QString* topicDeviceId);
     // Reads the clock when the current stamp has served its share of frames.
-    void _stampIfDue();
+    void _stampIfDue()
+    {
+        if (--m_stampBudget < 0) {
+            _stampNow();
+            m_stampBudget = kFramesPerStamp - 1;
+        }
+    }
     void _stampNow();
     // The device id part of a "device_txd/<id>" topic as text, kept for reuse.
     const QString& _topicDeviceId(std::string_view idBytes);
@@ -233,7 +243,19 @@ private:
     void _dispatchTransmitter(const QString& id, int command, const quint8* p, int n);
 
     // Adds a record to the device's measurement stream, creating it when missing.
-    void _addMeasurement(const QString& deviceId, MeasurementPtr record, bool logCreation);
+    // Records of one device tend to come in runs: the last stream is kept at hand.
+    Q_ALWAYS_INLINE void _addMeasurement(const QString& deviceId, MeasurementPtr&& record, bool logCreation)
+    {
+        if (m_lastStream && deviceId.size() == m_lastStreamId.size()
+            && (deviceId.constData() == m_lastStreamId.constData() || deviceId == m_lastStreamId)) {
+            m_lastStream->add(std::move(record));
+            m_plainFrame = true;
+            return;
+        }
+        _addMeasurementToStream(deviceId, std::move(record), logCreation);
+    }
+    // The same after a change of device: the stream is looked up (or made).
+    void _addMeasurementToStream(const QString& deviceId, MeasurementPtr&& record, bool logCreation);
     // Adds a message to an existing parameter stream; false when there is none.
     bool _emitParameter(const QString& deviceId, QVariantMap message);
     void _handleDeviceOnline(const QString& deviceId, const QDateTime& time);

@@ -121,6 +121,38 @@ TEST(DeviceFrame, ChecksInOrderStartLengthChecksumEnd)
     }
 }
 
+// The checksum is summed in blocks with the frame's last bytes masked: every
+// length (every remainder of a block) is checked over varied bytes, with bytes
+// after the frame that must not count, and a change of any one byte of the
+// frame's last block or its first one is caught.
+TEST(DeviceFrame, ChecksumHoldsAtEveryFrameLength)
+{
+    quint32 seed = 12345;
+    auto nextByte = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return char(seed >> 23);
+    };
+    for (int n = DeviceFrame::kOverhead; n <= DeviceFrame::kMaxLength; ++n) {
+        QByteArray payload(n - DeviceFrame::kOverhead, Qt::Uninitialized);
+        for (char& c : payload)
+            c = nextByte();
+        QByteArray f = DeviceFrame::build(QStringLiteral("D4A0000001"), 0x0A05, payload);
+        ASSERT_EQ(f.size(), n);
+        f.append(QByteArray(16, char(0x7F))); // bytes past the frame
+        DeviceFrame::View v;
+        ASSERT_EQ(DeviceFrame::parse(f, v), DeviceFrame::Check::Ok) << "N = " << n;
+        ASSERT_EQ(v.length, n);
+        for (int at : { 3, n - 17, n - 9, n - 3 }) {
+            if (at < 3 || at == n - 2)
+                continue;
+            QByteArray changed = f;
+            changed[at] = char(changed[at] ^ 0x01);
+            ASSERT_EQ(DeviceFrame::parse(changed, v), DeviceFrame::Check::BadChecksum)
+                << "N = " << n << ", byte " << at;
+        }
+    }
+}
+
 TEST(DeviceFrame, ParsedViewPointsAtThePayload)
 {
     const QByteArray f

@@ -439,6 +439,8 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
         msgs.push_back({ "device_txd/D4A0000001", dc(a, quint32(i)) });
     msgs.push_back({ "device_txd/D4A0000002", dc(b, 7) });
     msgs.push_back({ "device_txd/D4A0000001", dc(b, 8) }); // another device's frame on a's topic
+    // Not a device topic, though it differs from a's only inside the prefix.
+    msgs.push_back({ "device_tXd/D4A0000001", dc(a, 5555) });
     msgs.push_back({ "app_notice/13800000001", QByteArray(R"({"message":"批量通知"})") });
     msgs.push_back({ "device_txd/D4A0000001", dc(a, 9999) });
     msgs.push_back({ "device_txd/D4A0000002", dc(b, 9) });

@@ -14,6 +14,23 @@
 
 #include <cstring>
 
+// One call site, inlined: the measurement frames' path takes no call of its own here.
+inline void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& frame)
+{
+    _stampIfDue();
+    const QStringView model = QStringView(id).left(2);
+    const int command = frame.command;
+    const quint8* p = frame.payload;
+    const int n = frame.payloadLength;
+    if ((command >> 8) == 0x07) {
+        _dispatchSystem(id, model, command, p, n);
+        return;
+    }
+    if (_dispatchMeasurement(id, model, command, p, n))
+        return;
+    _dispatchFamily(id, model, command, p, n);
+}
+
 void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const QString* topicDeviceId)
 {
     m_stampBudget = 0; // one frame, its own reading of the clock
@@ -46,30 +63,11 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
             m_matchedTopicId = *topicDeviceId;
             std::memcpy(m_matchedIdBytes, frame.id, sizeof m_matchedIdBytes);
         }
-        _dispatch(*topicDeviceId, frame);
-        return;
-    }
-    if (m_lastId.isNull() || std::memcmp(m_lastIdBytes, frame.id, sizeof m_lastIdBytes) != 0) {
+    } else if (m_lastId.isNull() || std::memcmp(m_lastIdBytes, frame.id, sizeof m_lastIdBytes) != 0) {
         std::memcpy(m_lastIdBytes, frame.id, sizeof m_lastIdBytes);
         m_lastId = DeviceFrame::internedId(DeviceFrame::trimmedIdText(frame));
     }
-    _dispatch(m_lastId, frame);
-}
-
-void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& frame)
-{
-    _stampIfDue();
-    const QStringView model = QStringView(id).left(2);
-    const int command = frame.command;
-    const quint8* p = frame.payload;
-    const int n = frame.payloadLength;
-    if ((command >> 8) == 0x07) {
-        _dispatchSystem(id, model, command, p, n);
-        return;
-    }
-    if (_dispatchMeasurement(id, model, command, p, n))
-        return;
-    _dispatchFamily(id, model, command, p, n);
+    _dispatch(topicDeviceId ? *topicDeviceId : m_lastId, frame);
 }
 
 void MqttMessageService::_dispatchSystem(
