@@ -44,8 +44,10 @@ public:
     // The column chart of the energy tab shown last (the first before any;
     // none without an energy tab).
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
-    // A family of more than five tabs: the strip they scroll in (none otherwise).
+    // On a phone, more than two tabs: the strip they scroll in (none otherwise).
     QScrollArea* tabStrip() const { return m_strip; }
+    // Elsewhere the box the segments wrap in, row under row (none under a legend).
+    QWidget* tabSegments() const { return m_segments; }
     bool showsEnergy() const;
     // The series index drawn now (the first of a tab of several).
     int shownSeries() const;
@@ -75,6 +77,7 @@ private:
     HistoryEnergyChart* m_energyChart = nullptr;
     QList<std::pair<int, HistoryEnergyChart*>> m_energyCharts; // by tab
     QScrollArea* m_strip = nullptr;
+    QWidget* m_segments = nullptr;
     int m_optionsSeries = -1; // the series the chart's options were set for
     HistoryResultContext m_optionsResult; // and the result
     QLabel* m_legend = nullptr; // a legend whose text follows the headers' context

@@ -227,14 +227,13 @@ void MeasuringPanelView::rebuildToggle()
             b->deleteLater();
         }
         m_toggleChannels = channels;
-        const int at = m_toggleRow->count() - 1; // before the closing stretch
         for (int i = 0; i < channels.size(); ++i) {
             auto* b = new QPushButton(tr_(m_family.quantities[channels[i]].key), m_toggleRow->parentWidget());
             b->setCheckable(true);
             b->setFixedHeight(32);
             b->setObjectName(QStringLiteral("toggle_") + m_family.quantities[channels[i]].key);
             m_toggle->addButton(b, i);
-            m_toggleRow->insertWidget(at + i, b);
+            m_toggleRow->addWidget(b);
         }
     }
     const int highlighted = m_chartModel->highlightedToggle();
@@ -244,14 +243,15 @@ void MeasuringPanelView::rebuildToggle()
         const bool on = i == highlighted;
         b->setChecked(on);
         // The fills alone hardly differ in the dark theme: the chosen tab
-        // also has an edge and bold text.
+        // also has an edge and bold text. No padding above and below: the
+        // buttons' general padding would leave the 32 px less than a line.
         b->setStyleSheet(on
                 ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
-                                 " font-weight: bold; border: 2px solid %3;")
+                                 " font-weight: bold; border: 2px solid %3; padding: 0px 8px;")
                       .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor),
                           cssColor(AppTheme::current().selectionEdgeColor()))
                 : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
-                                 " border: 2px solid transparent;")
+                                 " border: 2px solid transparent; padding: 0px 8px;")
                       .arg(cssColor(ext.inputBackgroundColor), cssColorAlpha(ext.textColor, 0.7)));
         // Never narrower than its name in the style just set (a longer
         // translation would otherwise lose both ends).

@@ -15,6 +15,7 @@
 struct PanelFamily;
 class DeviceSettings;
 class DeviceRx;
+class FlowLayout;
 class MeasuringPanelBase;
 class PanelCardsView;
 class QButtonGroup;
@@ -141,7 +142,7 @@ private:
     PanelTopBar* m_topBar = nullptr;
     int m_pausedShown = -1; // the pause state the pause button shows
     ShareExpiryLabel* m_expiry = nullptr;
-    QHBoxLayout* m_toggleRow = nullptr;
+    FlowLayout* m_toggleRow = nullptr;
     QButtonGroup* m_toggle = nullptr;
     QList<int> m_toggleChannels;
     TimeSeriesChart* m_chart = nullptr;
