@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent)
@@ -21,6 +22,12 @@ FlowLayout::~FlowLayout()
 void FlowLayout::setRowAlignment(Qt::Alignment alignment)
 {
     m_rowAlignment = alignment & Qt::AlignHorizontal_Mask;
+    invalidate();
+}
+
+void FlowLayout::setFirstItemLeading(bool leading)
+{
+    m_firstLeading = leading;
     invalidate();
 }
 
@@ -106,31 +113,38 @@ void FlowLayout::setGeometry(const QRect& rect)
 
 int FlowLayout::layOut(const QRect& rect) const
 {
+    using Entry = std::pair<QLayoutItem*, QSize>;
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int right = area.x() + area.width();
     // One row at a time: gather what fits, then place it by the alignment.
-    QList<std::pair<QLayoutItem*, QSize>> row;
+    QList<Entry> row;
     int rowWidth = 0;
     int y = area.y();
-    int count = 0;
+    int rows = 0;
     const auto closeRow = [&] {
         if (row.isEmpty())
             return;
         int rowHeight = 0;
-        for (const auto& entry : row)
+        for (const Entry& entry : row)
             rowHeight = std::max(rowHeight, entry.second.height());
-        int x = area.x();
-        if (m_rowAlignment & Qt::AlignRight)
-            x = right - rowWidth;
-        else if (m_rowAlignment & Qt::AlignHCenter)
-            x = area.x() + (area.width() - rowWidth) / 2;
-        for (const auto& entry : row) {
+        const auto place = [&](const Entry& entry, int x) {
             entry.first->setGeometry(
                 QRect(QPoint(x, y + (rowHeight - entry.second.height()) / 2), entry.second));
-            x += entry.second.width() + m_hSpacing;
-        }
+            return x + entry.second.width() + m_hSpacing;
+        };
+        // The leading item at the left edge; the rest aligned in what is left.
+        const bool lead = m_firstLeading && rows == 0;
+        const int left = lead ? place(row.first(), area.x()) : area.x();
+        const int restWidth = rowWidth - (left - area.x());
+        int x = left;
+        if (m_rowAlignment & Qt::AlignRight)
+            x = std::max(left, right - restWidth);
+        else if (m_rowAlignment & Qt::AlignHCenter)
+            x = left + std::max(0, (right - left - restWidth) / 2);
+        for (qsizetype i = lead ? 1 : 0; i < row.size(); ++i)
+            x = place(row[i], x);
         y += rowHeight + m_vSpacing;
-        ++count;
+        ++rows;
         row.clear();
         rowWidth = 0;
     };
@@ -152,5 +166,5 @@ int FlowLayout::layOut(const QRect& rect) const
     }
     closeRow();
     const QMargins m = contentsMargins();
-    return count == 0 ? m.top() + m.bottom() : y - m_vSpacing - area.y() + m.top() + m.bottom();
+    return rows == 0 ? m.top() + m.bottom() : y - m_vSpacing - area.y() + m.top() + m.bottom();
 }

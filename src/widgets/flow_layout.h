@@ -22,6 +22,9 @@ public:
 
     // Qt::AlignLeft (at start), Qt::AlignRight or Qt::AlignHCenter for every row.
     void setRowAlignment(Qt::Alignment alignment);
+    // The first item keeps the first row's left edge (a title), the rest of
+    // that row aligns as set in the room beside it.
+    void setFirstItemLeading(bool leading);
     void insertWidget(int index, QWidget* widget);
 
     void addItem(QLayoutItem* item) override;
@@ -41,5 +44,6 @@ private:
     int m_hSpacing;
     int m_vSpacing;
     Qt::Alignment m_rowAlignment = Qt::AlignLeft;
+    bool m_firstLeading = false;
     int m_height = -1; // at the last width given (-1: one row, before any)
 };

@@ -83,12 +83,13 @@ QWidget* HistoryWaveformSection::buildHeader()
                               .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
-    headerRow->addWidget(HistoryStyle::label(tr_("waveform_chart"), 16, header, true));
-    headerRow->addStretch(1);
+    QLabel* title = HistoryStyle::label(tr_("waveform_chart"), 16, header, true);
     if (family.hasChannelToggle()) {
-        addChannelToggle(headerRow, header);
+        addChannelToggle(headerRow, header, title);
         return header;
     }
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
     const auto addEntry = [&](quint32 argb, const QString& text, int size) {
         auto* dot = new QFrame(header);
         dot->setFixedSize(8, 8);
@@ -156,21 +157,24 @@ QScrollArea* channelStrip(QWidget* header, const AppThemeExtension& ext, QHBoxLa
 
 }
 
-void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header)
+void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header, QLabel* title)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
     // On a phone more than two tabs (the energy tab among them) scroll
-    // sideways in a strip. On the desktop the segments wrap onto further
-    // rows where the card is too narrow for one: every label stays whole and
-    // inside the card.
+    // sideways in a strip beside the title. Elsewhere the title and the
+    // segments flow together: the title at the left, the segments at the
+    // right, wrapping onto further rows (under the title too) where the card
+    // is too narrow for one, so that every label stays whole and inside it.
     const bool phone = m_form == Form::Phone;
     const bool strip = phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2;
     QHBoxLayout* stripRow = nullptr;
     FlowLayout* flow = nullptr;
     if (strip) {
+        headerRow->addWidget(title);
+        headerRow->addStretch(1);
         m_strip = channelStrip(header, ext, stripRow);
         // The strip takes what the title leaves.
         headerRow->addWidget(m_strip, 100);
@@ -178,13 +182,14 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         m_segments = new QWidget(header);
         m_segments->setObjectName(QStringLiteral("historyChannelSegments"));
         flow = new FlowLayout(m_segments, 4, 4);
-        // The rows keep to the card's right edge, as the one row does.
         flow->setRowAlignment(Qt::AlignRight);
-        headerRow->addWidget(m_segments, 100);
+        flow->setFirstItemLeading(true);
+        flow->addWidget(title);
+        headerRow->addWidget(m_segments);
     }
     const QString style
         = QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
-                         " font-size: %5px; padding: 0px 10px; }"
+                         " font-size: %5px; padding: 0px 8px; }"
                          " #historyChannel:checked { background: %3; color: %4; }")
               .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
                   cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))

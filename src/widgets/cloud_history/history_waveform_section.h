@@ -62,7 +62,7 @@ private:
     // The constructor's steps: the header (the channel toggle or the legend),
     // then the chart under it.
     QWidget* buildHeader();
-    void addChannelToggle(QHBoxLayout* headerRow, QWidget* header);
+    void addChannelToggle(QHBoxLayout* headerRow, QWidget* header, QLabel* title);
     QWidget* buildBody();
     void syncToggle();
     void show(const HistoryChartModel::Frame& frame);

@@ -61,7 +61,7 @@ QStringList tabTexts(QButtonGroup* tabs)
 {
     QStringList out;
     for (int i = 0; tabs->button(i); ++i)
-        out << tabs->button(i)->text().section(QLatin1Char(' '), 1);
+        out << tabs->button(i)->text();
     return out;
 }
 
@@ -173,7 +173,8 @@ TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
                 HistoryWaveformSection* section = page->waveformSection();
                 const QList<QAbstractButton*> tabs = section->channelToggle()->buttons();
                 ASSERT_EQ(tabs.size(), id == kA9 ? 6 : 5);
-                EXPECT_EQ(testsupport::cutButtons(tabs), QStringList {});
+                const QStringList cut = testsupport::cutButtons(tabs);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
                 // Wrapped, not scrolled: the card is not wider than the page gives.
                 EXPECT_FALSE(section->tabStrip());
                 EXPECT_LE(section->mapTo(page.get(), QPoint(section->width(), 0)).x(), size.width());
@@ -192,7 +193,7 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     auto page = open(kA9);
     QButtonGroup* tabs = page->waveformSection()->channelToggle();
     EXPECT_EQ(tabTexts(tabs).size(), 6);
-    EXPECT_EQ(tabs->button(5)->text().section(QLatin1Char(' '), 1), tr_("temperature"));
+    EXPECT_EQ(tabs->button(5)->text(), tr_("temperature"));
     EXPECT_EQ(tabs->button(5)->width(), 90);
     ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();

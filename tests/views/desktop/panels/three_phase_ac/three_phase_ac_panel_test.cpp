@@ -379,7 +379,8 @@ TEST_F(ThreePhasePanel, ChartTogglesFitTheirCardInEveryLanguage)
                     if (b->objectName().startsWith(QStringLiteral("toggle_")))
                         toggles << b;
                 ASSERT_EQ(toggles.size(), m == Model::A9 ? 4 : 3);
-                EXPECT_EQ(testsupport::cutButtons(toggles), QStringList {});
+                const QStringList cut = testsupport::cutButtons(toggles);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
             }
         }
     }
