@@ -31,13 +31,6 @@ void FlowLayout::setFirstItemLeading(bool leading)
     invalidate();
 }
 
-void FlowLayout::insertWidget(int index, QWidget* widget)
-{
-    addChildWidget(widget);
-    m_items.insert(std::clamp(index, 0, int(m_items.size())), new QWidgetItem(widget));
-    invalidate();
-}
-
 void FlowLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);

@@ -25,7 +25,6 @@ public:
     // The first item keeps the first row's left edge (a title), the rest of
     // that row aligns as set in the room beside it.
     void setFirstItemLeading(bool leading);
-    void insertWidget(int index, QWidget* widget);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

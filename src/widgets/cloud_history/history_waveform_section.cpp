@@ -164,28 +164,34 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
     // On a phone more than two tabs (the energy tab among them) scroll
-    // sideways in a strip beside the title. Elsewhere the title and the
-    // segments flow together: the title at the left, the segments at the
-    // right, wrapping onto further rows (under the title too) where the card
-    // is too narrow for one, so that every label stays whole and inside it.
+    // sideways in a strip beside the title. On the desktop up to four sit in
+    // one row beside it; more flow with the title, the title at the left and
+    // the tabs at the right, wrapping onto further rows (under the title too)
+    // where the card is too narrow for one, so that every label stays whole
+    // and inside the card.
     const bool phone = m_form == Form::Phone;
     const bool strip = phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2;
-    QHBoxLayout* stripRow = nullptr;
-    FlowLayout* flow = nullptr;
-    if (strip) {
-        headerRow->addWidget(title);
-        headerRow->addStretch(1);
-        m_strip = channelStrip(header, ext, stripRow);
-        // The strip takes what the title leaves.
-        headerRow->addWidget(m_strip, 100);
-    } else {
-        m_segments = new QWidget(header);
-        m_segments->setObjectName(QStringLiteral("historyChannelSegments"));
-        flow = new FlowLayout(m_segments, 4, 4);
+    const bool flows = !phone && family.tabCount() > 4;
+    QLayout* segments = headerRow;
+    if (flows) {
+        auto* box = new QWidget(header);
+        box->setObjectName(QStringLiteral("historyChannelSegments"));
+        auto* flow = new FlowLayout(box, 4, 4);
         flow->setRowAlignment(Qt::AlignRight);
         flow->setFirstItemLeading(true);
         flow->addWidget(title);
-        headerRow->addWidget(m_segments);
+        headerRow->addWidget(box);
+        segments = flow;
+    } else {
+        headerRow->addWidget(title);
+        headerRow->addStretch(1);
+    }
+    if (strip) {
+        QHBoxLayout* stripRow = nullptr;
+        m_strip = channelStrip(header, ext, stripRow);
+        // The strip takes what the title leaves.
+        headerRow->addWidget(m_strip, 100);
+        segments = stripRow;
     }
     const QString style
         = QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
@@ -195,7 +201,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
                   cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
               .arg(family.chart.toggleFontPx);
     const auto addSegment = [&](const QString& text, int id) {
-        auto* b = new QPushButton(text, strip ? stripRow->parentWidget() : m_segments);
+        auto* b = new QPushButton(text, segments->parentWidget());
         b->setObjectName(QStringLiteral("historyChannel"));
         b->setCheckable(true);
         b->setFixedHeight(32);
@@ -203,10 +209,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         // As wide as its label needs, at least 90.
         b->setFixedWidth(std::max(90, b->sizeHint().width()));
         m_toggle->addButton(b, id);
-        if (strip)
-            stripRow->addWidget(b);
-        else
-            flow->addWidget(b);
+        segments->addWidget(b);
     };
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
@@ -221,7 +224,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     if (strip) {
         int width = 0;
         for (QAbstractButton* b : m_toggle->buttons())
-            width += b->width() + stripRow->spacing();
+            width += b->width() + segments->spacing();
         m_strip->setMaximumWidth(width);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))

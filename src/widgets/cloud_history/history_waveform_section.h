@@ -46,8 +46,6 @@ public:
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
     // On a phone, more than two tabs: the strip they scroll in (none otherwise).
     QScrollArea* tabStrip() const { return m_strip; }
-    // Elsewhere the box the segments wrap in, row under row (none under a legend).
-    QWidget* tabSegments() const { return m_segments; }
     bool showsEnergy() const;
     // The series index drawn now (the first of a tab of several).
     int shownSeries() const;
@@ -77,7 +75,6 @@ private:
     HistoryEnergyChart* m_energyChart = nullptr;
     QList<std::pair<int, HistoryEnergyChart*>> m_energyCharts; // by tab
     QScrollArea* m_strip = nullptr;
-    QWidget* m_segments = nullptr;
     int m_optionsSeries = -1; // the series the chart's options were set for
     HistoryResultContext m_optionsResult; // and the result
     QLabel* m_legend = nullptr; // a legend whose text follows the headers' context

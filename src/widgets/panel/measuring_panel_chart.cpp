@@ -8,7 +8,6 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
-#include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
@@ -109,14 +108,8 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
         chartColumn->addWidget(buildChartColumn(chartPanel), 1);
         return chartPanel;
     }
-    // The toggle wraps onto further rows where the card is too narrow for
-    // one: every label stays whole and inside the card.
-    auto* segments = new QWidget(header);
-    segments->setObjectName(QStringLiteral("chartToggles"));
-    m_toggleRow = new FlowLayout(segments, 6, 6);
-    m_toggleRow->setRowAlignment(Qt::AlignHCenter);
-    headerRow->addWidget(segments);
     headerRow->addStretch(1);
+    m_toggleRow = headerRow;
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
     connect(m_toggle, &QButtonGroup::idClicked, this, [this](int i) {

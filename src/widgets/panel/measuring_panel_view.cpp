@@ -227,13 +227,14 @@ void MeasuringPanelView::rebuildToggle()
             b->deleteLater();
         }
         m_toggleChannels = channels;
+        const int at = m_toggleRow->count() - 1; // before the closing stretch
         for (int i = 0; i < channels.size(); ++i) {
             auto* b = new QPushButton(tr_(m_family.quantities[channels[i]].key), m_toggleRow->parentWidget());
             b->setCheckable(true);
             b->setFixedHeight(32);
             b->setObjectName(QStringLiteral("toggle_") + m_family.quantities[channels[i]].key);
             m_toggle->addButton(b, i);
-            m_toggleRow->addWidget(b);
+            m_toggleRow->insertWidget(at + i, b);
         }
     }
     const int highlighted = m_chartModel->highlightedToggle();

@@ -15,7 +15,6 @@
 struct PanelFamily;
 class DeviceSettings;
 class DeviceRx;
-class FlowLayout;
 class MeasuringPanelBase;
 class PanelCardsView;
 class QButtonGroup;
@@ -142,7 +141,7 @@ private:
     PanelTopBar* m_topBar = nullptr;
     int m_pausedShown = -1; // the pause state the pause button shows
     ShareExpiryLabel* m_expiry = nullptr;
-    FlowLayout* m_toggleRow = nullptr;
+    QHBoxLayout* m_toggleRow = nullptr;
     QButtonGroup* m_toggle = nullptr;
     QList<int> m_toggleChannels;
     TimeSeriesChart* m_chart = nullptr;
