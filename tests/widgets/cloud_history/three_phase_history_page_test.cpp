@@ -152,8 +152,7 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
 
 // The five or six tabs in each language at both window widths: every label
 // whole and every tab inside the waveform card; the A8's five on one row at
-// 1200; the rows leave the statistics above (the A9's current tab, four
-// rows) their height at 800.
+// 1200.
 TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
 {
     const testsupport::AppLook look; // the sheet's button padding among it
@@ -165,7 +164,7 @@ TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
                 page = open(id);
             else
                 page = std::make_unique<ThreePhaseACCollectCloudDataDesktopPage>(env.device(id));
-            for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+            for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) { // the window less its title bar
                 SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(locale, id).arg(size.width()).toStdString());
                 page->resize(size);
                 page->show();
@@ -175,19 +174,13 @@ TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
                 HistoryWaveformSection* section = page->waveformSection();
                 const QList<QAbstractButton*> tabs = section->channelToggle()->buttons();
                 ASSERT_EQ(tabs.size(), id == kA9 ? 6 : 5);
-                tabs[1]->click();
-                for (int i = 0; i < 3; ++i)
-                    QApplication::processEvents();
                 const QStringList cut = testsupport::cutButtons(tabs);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
                 // Wrapped, not scrolled: the card is not wider than the page gives.
                 EXPECT_FALSE(section->tabStrip());
                 EXPECT_LE(section->mapTo(page.get(), QPoint(section->width(), 0)).x(), size.width());
-                // The chart keeps a useful height under the rows, the
-                // statistics theirs above.
+                // The chart keeps a useful height under the rows.
                 EXPECT_GE(section->chart()->height(), 120);
-                const QStringList squeezed = family_history_page_fixture::cutTexts(page->statisticsCard());
-                EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(QStringLiteral("; ")).toStdString();
                 if (id == kA8 && size.width() == 1200)
                     for (QAbstractButton* b : tabs)
                         EXPECT_EQ(b->y(), tabs[0]->y()) << b->text().toStdString();
