@@ -150,15 +150,14 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
     // the same in every language.
     const QStringList phases
         = { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
-    HistoryQuantityTab voltage { QStringLiteral("voltage"), QString::fromUtf8("⚡ "), { kVa, kVb, kVc },
-        phases, 3 };
-    HistoryQuantityTab current { QStringLiteral("current"), QString::fromUtf8("≋ "), { kIa, kIb, kIc },
-        phases, 3 };
+    // The tabs are their names alone, without icons.
+    HistoryQuantityTab voltage { QStringLiteral("voltage"), {}, { kVa, kVb, kVc }, phases, 3 };
+    HistoryQuantityTab current { QStringLiteral("current"), {}, { kIa, kIb, kIc }, phases, 3 };
     if (c.a9) {
         current.series << kIn;
         current.seriesKeys << QString::fromUtf8("零线电流");
     }
-    HistoryQuantityTab power { QStringLiteral("power"), QStringLiteral("P "), { kPa, kPb, kPc }, phases, 3 };
+    HistoryQuantityTab power { QStringLiteral("power"), {}, { kPa, kPb, kPc }, phases, 3 };
     // Only the power tab has a row of the three phases together.
     power.pooledKey = QStringLiteral("total_short");
     voltage.rowLabels = current.rowLabels = power.rowLabels = phases;
@@ -177,14 +176,13 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
     reactive.counters = { c.at(kRa), c.at(kRb), c.at(kRc), c.at(kRtotal) };
     reactive.unit = QStringLiteral("kvarh");
     reactive.chartSeries = { 4, 5, 6, 7 };
-    HistoryQuantityTab activeTab { active.labelKey, QString::fromUtf8("≋ "), {}, {} };
+    HistoryQuantityTab activeTab { active.labelKey, {}, {}, {} };
     activeTab.energy = active;
-    HistoryQuantityTab reactiveTab { reactive.labelKey, QString::fromUtf8("≋ "), {}, {} };
+    HistoryQuantityTab reactiveTab { reactive.labelKey, {}, {}, {} };
     reactiveTab.energy = reactive;
     QList<HistoryQuantityTab> tabs { voltage, current, power, activeTab, reactiveTab };
     if (c.a9)
-        tabs += HistoryQuantityTab { QStringLiteral("temperature"), QString::fromUtf8("🌡 "),
-            { kTa, kTb, kTc },
+        tabs += HistoryQuantityTab { QStringLiteral("temperature"), {}, { kTa, kTb, kTc },
             // The temperatures' names are the same in every language.
             { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") }, 3,
             {}, phases };
@@ -440,6 +438,7 @@ HistoryFamily makeFamily(bool a9)
     f.energyBoxSelectsTab = true;
     f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.toggleFontPx = 12;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
     f.chart.xRangeGuard = false;

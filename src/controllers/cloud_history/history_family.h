@@ -94,6 +94,7 @@ struct HistoryChartSetup {
     // ChannelToggle: one series at a time, chosen by a segmented toggle (the
     // statistics keep a selected-channel copy); Legend: every series with a legend.
     enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
+    int toggleFontPx = 13; // ChannelToggle: the segments' label size
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

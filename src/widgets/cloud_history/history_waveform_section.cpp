@@ -7,6 +7,7 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/flow_layout.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -82,12 +83,13 @@ QWidget* HistoryWaveformSection::buildHeader()
                               .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
-    headerRow->addWidget(HistoryStyle::label(tr_("waveform_chart"), 16, header, true));
-    headerRow->addStretch(1);
+    QLabel* title = HistoryStyle::label(tr_("waveform_chart"), 16, header, true);
     if (family.hasChannelToggle()) {
-        addChannelToggle(headerRow, header);
+        addChannelToggle(headerRow, header, title);
         return header;
     }
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
     const auto addEntry = [&](quint32 argb, const QString& text, int size) {
         auto* dot = new QFrame(header);
         dot->setFixedSize(8, 8);
@@ -155,65 +157,74 @@ QScrollArea* channelStrip(QWidget* header, const AppThemeExtension& ext, QHBoxLa
 
 }
 
-void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header)
+void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header, QLabel* title)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    // More than four tabs (on a phone more than two, the energy tab among
-    // them) scroll sideways in a strip of segments at least 90 px wide
-    // (wider where a label needs it).
-    QHBoxLayout* buttonRow = headerRow;
+    // On a phone more than two tabs (the energy tab among them) scroll
+    // sideways in a strip beside the title. On the desktop up to four sit in
+    // one row beside it; more flow with the title, the title at the left and
+    // the tabs at the right, wrapping onto further rows (under the title too)
+    // where the card is too narrow for one, so that every label stays whole
+    // and inside the card.
     const bool phone = m_form == Form::Phone;
-    const bool strip = family.tabCount() > 4 || (phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2);
+    const bool strip = phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2;
+    const bool flows = !phone && family.tabCount() > 4;
+    QLayout* segments = headerRow;
+    if (flows) {
+        auto* box = new QWidget(header);
+        box->setObjectName(QStringLiteral("historyChannelSegments"));
+        auto* flow = new FlowLayout(box, 4, 4);
+        flow->setRowAlignment(Qt::AlignRight);
+        flow->setFirstItemLeading(true);
+        flow->addWidget(title);
+        headerRow->addWidget(box);
+        segments = flow;
+    } else {
+        headerRow->addWidget(title);
+        headerRow->addStretch(1);
+    }
     if (strip) {
-        m_strip = channelStrip(header, ext, buttonRow);
+        QHBoxLayout* stripRow = nullptr;
+        m_strip = channelStrip(header, ext, stripRow);
         // The strip takes what the title leaves.
         headerRow->addWidget(m_strip, 100);
+        segments = stripRow;
     }
+    const QString style
+        = QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
+                         " font-size: %5px; padding: 0px 8px; }"
+                         " #historyChannel:checked { background: %3; color: %4; }")
+              .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
+                  cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
+              .arg(family.chart.toggleFontPx);
+    const auto addSegment = [&](const QString& text, int id) {
+        auto* b = new QPushButton(text, segments->parentWidget());
+        b->setObjectName(QStringLiteral("historyChannel"));
+        b->setCheckable(true);
+        b->setFixedHeight(32);
+        b->setStyleSheet(style);
+        // As wide as its label needs, at least 90.
+        b->setFixedWidth(std::max(90, b->sizeHint().width()));
+        m_toggle->addButton(b, id);
+        segments->addWidget(b);
+    };
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
             : i == 0                                ? QString::fromUtf8("⚡ ")
                                                     : QString::fromUtf8("≋ ");
         const QString key = family.tabs.isEmpty() ? family.values[i].toggleKey : family.tabs[i].labelKey;
-        auto* b = new QPushButton(icon + tr_(key), header);
-        b->setObjectName(QStringLiteral("historyChannel"));
-        b->setCheckable(true);
-        b->setMinimumWidth(90);
-        b->setFixedHeight(32);
-        b->setStyleSheet(
-            QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
-                           " font-size: 13px; padding: 0px 10px; }"
-                           " #historyChannel:checked { background: %3; color: %4; }")
-                .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
-                    cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        m_toggle->addButton(b, i);
-        buttonRow->addWidget(b);
-        if (strip)
-            b->setFixedWidth(std::max(90, b->sizeHint().width()));
+        addSegment(icon + tr_(key), i);
     }
-    if (family.energyTab) {
-        // The energy tab after the quantities, in the same look.
-        auto* b = new QPushButton(QString::fromUtf8("≋ ") + tr_(family.energyTab->labelKey), header);
-        b->setObjectName(QStringLiteral("historyChannel"));
-        b->setCheckable(true);
-        b->setMinimumWidth(90);
-        b->setFixedHeight(32);
-        b->setStyleSheet(
-            m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
-        m_toggle->addButton(b, family.energyTabIndex());
-        if (strip && phone) {
-            buttonRow->addWidget(b);
-            b->setFixedWidth(std::max(90, b->sizeHint().width()));
-        } else {
-            headerRow->addWidget(b);
-        }
-    }
+    // The energy tab after the quantities, in the same look.
+    if (family.energyTab)
+        addSegment(QString::fromUtf8("≋ ") + tr_(family.energyTab->labelKey), family.energyTabIndex());
     if (strip) {
         int width = 0;
         for (QAbstractButton* b : m_toggle->buttons())
-            width += b->width() + buttonRow->spacing();
+            width += b->width() + segments->spacing();
         m_strip->setMaximumWidth(width);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))

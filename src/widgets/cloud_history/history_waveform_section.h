@@ -44,7 +44,7 @@ public:
     // The column chart of the energy tab shown last (the first before any;
     // none without an energy tab).
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
-    // A family of more than five tabs: the strip they scroll in (none otherwise).
+    // On a phone, more than two tabs: the strip they scroll in (none otherwise).
     QScrollArea* tabStrip() const { return m_strip; }
     bool showsEnergy() const;
     // The series index drawn now (the first of a tab of several).
@@ -60,7 +60,7 @@ private:
     // The constructor's steps: the header (the channel toggle or the legend),
     // then the chart under it.
     QWidget* buildHeader();
-    void addChannelToggle(QHBoxLayout* headerRow, QWidget* header);
+    void addChannelToggle(QHBoxLayout* headerRow, QWidget* header, QLabel* title);
     QWidget* buildBody();
     void syncToggle();
     void show(const HistoryChartModel::Frame& frame);

@@ -6,6 +6,8 @@
 #include "family_history_page_fixture.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/app_look.h"
+#include "support/cut_buttons.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
@@ -59,7 +61,7 @@ QStringList tabTexts(QButtonGroup* tabs)
 {
     QStringList out;
     for (int i = 0; tabs->button(i); ++i)
-        out << tabs->button(i)->text().section(QLatin1Char(' '), 1);
+        out << tabs->button(i)->text();
     return out;
 }
 
@@ -78,8 +80,7 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
     EXPECT_EQ(tabTexts(tabs),
         (QStringList {
             tr_("voltage"), tr_("current"), tr_("power"), tr_("active_energy"), tr_("reactive_energy") }));
-    // The tabs scroll in a strip, each as wide as its label needs.
-    ASSERT_TRUE(page->waveformSection()->tabStrip());
+    // Each tab as wide as its label needs.
     for (QAbstractButton* b : tabs->buttons())
         EXPECT_GE(b->width(), std::max(90, b->sizeHint().width())) << b->text().toStdString();
     HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
@@ -149,8 +150,46 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
     EXPECT_FALSE(view->model()->index(0, 1).data().toString().contains("V"));
 }
 
-// The A9's six tabs scroll in a strip of 90 px segments, the selected one in
-// view; the current tab has
+// The five or six tabs in each language at both window widths: every label
+// whole and every tab inside the waveform card; the A8's five on one row at
+// 1200.
+TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
+{
+    const testsupport::AppLook look; // the sheet's button padding among it
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (const QString& id : { kA8, kA9 }) {
+            std::unique_ptr<CloudHistoryDesktopPage> page;
+            if (id == kA9)
+                page = open(id);
+            else
+                page = std::make_unique<ThreePhaseACCollectCloudDataDesktopPage>(env.device(id));
+            for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) { // the window less its title bar
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(locale, id).arg(size.width()).toStdString());
+                page->resize(size);
+                page->show();
+                // The tabs wrap on the resize; the page makes room for the rows after.
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                HistoryWaveformSection* section = page->waveformSection();
+                const QList<QAbstractButton*> tabs = section->channelToggle()->buttons();
+                ASSERT_EQ(tabs.size(), id == kA9 ? 6 : 5);
+                const QStringList cut = testsupport::cutButtons(tabs);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+                // Wrapped, not scrolled: the card is not wider than the page gives.
+                EXPECT_FALSE(section->tabStrip());
+                EXPECT_LE(section->mapTo(page.get(), QPoint(section->width(), 0)).x(), size.width());
+                // The chart keeps a useful height under the rows.
+                EXPECT_GE(section->chart()->height(), 120);
+                if (id == kA8 && size.width() == 1200)
+                    for (QAbstractButton* b : tabs)
+                        EXPECT_EQ(b->y(), tabs[0]->y()) << b->text().toStdString();
+            }
+        }
+    }
+}
+
+// The A9's six tabs, 90 px segments where the label fits; the current tab has
 // the neutral line and its row; the temperature tab the phases' degrees.
 TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
 {
@@ -158,8 +197,7 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     auto page = open(kA9);
     QButtonGroup* tabs = page->waveformSection()->channelToggle();
     EXPECT_EQ(tabTexts(tabs).size(), 6);
-    EXPECT_EQ(tabs->button(5)->text().section(QLatin1Char(' '), 1), tr_("temperature"));
-    ASSERT_TRUE(page->waveformSection()->tabStrip());
+    EXPECT_EQ(tabs->button(5)->text(), tr_("temperature"));
     EXPECT_EQ(tabs->button(5)->width(), 90);
     ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();
@@ -183,9 +221,6 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     EXPECT_EQ(table->rowLabels().size(), 3);
 
     tabs->button(5)->click();
-    const QRect shown = tabs->button(5)->geometry();
-    EXPECT_LE(shown.right() - page->waveformSection()->tabStrip()->horizontalScrollBar()->value(),
-        page->waveformSection()->tabStrip()->viewport()->width());
     ASSERT_EQ(chart->seriesCount(), 3);
     EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));

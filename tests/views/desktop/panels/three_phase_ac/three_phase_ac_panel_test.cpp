@@ -9,6 +9,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/app_look.h"
+#include "support/cut_buttons.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
@@ -350,6 +351,37 @@ TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutra
             const auto textEnd
                 = [&](const QLabel* l) { return rightEdge(l) - l->contentsMargins().right() - l->margin(); };
             EXPECT_EQ(textEnd(neutral), textEnd(frequency));
+        }
+    }
+}
+
+// The chart's quantity toggle in each language at both window widths: every
+// label whole, top to descenders, and every button inside the chart card.
+TEST_F(ThreePhasePanel, ChartTogglesFitTheirCardInEveryLanguage)
+{
+    const testsupport::AppLook look; // the sheet's button padding among it
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (Model m : { Model::A8, Model::A9 }) {
+            const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
+            MeasuringPanelView view(panelFamily(m), device(id), nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(ac({}, QDateTime::currentDateTime(), id));
+            for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(locale, id).arg(size.width()).toStdString());
+                view.resize(size);
+                view.show();
+                emit view.core().redraw();
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                QList<QAbstractButton*> toggles;
+                for (QPushButton* b : view.findChildren<QPushButton*>())
+                    if (b->objectName().startsWith(QStringLiteral("toggle_")))
+                        toggles << b;
+                ASSERT_EQ(toggles.size(), m == Model::A9 ? 4 : 3);
+                const QStringList cut = testsupport::cutButtons(toggles);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+            }
         }
     }
 }
