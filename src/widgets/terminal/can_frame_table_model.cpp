@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTime>
 
 CanFrameTableModel::CanFrameTableModel(CanTerminal& terminal, QObject* parent)
     : QAbstractTableModel(parent)
@@ -101,8 +102,17 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case 0:
             return f.direction;
-        case 1:
-            return f.time.toString(QStringLiteral("HH:mm:ss"));
+        case 1: {
+            if (!f.time.isValid())
+                return QString();
+            const QTime time = f.time.time();
+            const int second = time.msecsSinceStartOfDay() / 1000;
+            if (second != m_timeSecond) {
+                m_timeSecond = second;
+                m_timeText = time.toString(QStringLiteral("HH:mm:ss"));
+            }
+            return m_timeText;
+        }
         case 2:
             return f.frameTypeText;
         case 3:

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QString>
 
 class CanTerminal;
 
@@ -41,6 +42,10 @@ private:
     int m_rows = 0; // rows the view knows of
     // The ids' and data's face, asked for at every paint of their cells.
     const QFont m_mono { QStringLiteral("monospace") };
+    // The time text of the second last asked for: a busy list's rows share
+    // their second, and formatting it was a good part of a cell's drawing.
+    mutable int m_timeSecond = -1;
+    mutable QString m_timeText;
     qint64 m_serial = 0; // frames the view was given (row r holds number m_serial - 1 - r)
     int m_pendingInserted = 0;
     int m_pendingRemoved = 0;

@@ -150,6 +150,47 @@ TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
     AppTheme::setCurrentDark(wasDark);
 }
 
+// Once the frame list finds that its cells cover their rows it fills
+// nothing beneath them: cells, stripes, grid and what lies beyond the last
+// row and column show as a plain table shows them.
+TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
+{
+    const LookCase& c = GetParam();
+    const bool wasDark = AppTheme::currentIsDark();
+    AppTheme::setCurrentDark(c.dark);
+    std::unique_ptr<testsupport::AppLook> look;
+    if (c.appLook)
+        look = std::make_unique<testsupport::AppLook>();
+    auto model = canRows();
+    for (const bool stretched : { true, false }) {
+        SCOPED_TRACE(stretched ? "last column stretched" : "room right of the columns");
+        auto setUp = [&](QTableView& view) {
+            view.setModel(model.get());
+            view.setSelectionMode(QAbstractItemView::NoSelection);
+            view.verticalHeader()->hide();
+            view.verticalHeader()->setDefaultSectionSize(24);
+            view.setWordWrap(false);
+            view.setTextElideMode(Qt::ElideRight);
+            view.horizontalHeader()->setStretchLastSection(stretched);
+            view.resize(900, 400); // room below the rows too
+            view.show();
+        };
+        QTableView plain;
+        setUp(plain);
+        const QImage expected = plain.grab().toImage();
+        CanFrameTableView list;
+        list.setItemDelegate(new CachedTextDelegate(&list));
+        setUp(list);
+        const QImage first = list.grab().toImage();
+        const qint64 covered = list.coveredPaints();
+        const QImage again = list.grab().toImage();
+        EXPECT_GT(list.coveredPaints(), covered) << "the cells were not found to cover their rows";
+        EXPECT_TRUE(first == expected);
+        EXPECT_TRUE(again == expected) << "the covered paint differs from the table's";
+    }
+    AppTheme::setCurrentDark(wasDark);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, CachedTextDelegateLook,
     ::testing::Values(LookCase { "Plain", false, false }, LookCase { "AppLight", true, false },
         LookCase { "AppDark", true, true }),
