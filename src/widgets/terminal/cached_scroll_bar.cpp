@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+
 bool CachedScrollBar::event(QEvent* event)
 {
     // The style's own drawing (under the pointer, held) may let what lies
@@ -48,14 +50,13 @@ void CachedScrollBar::paintEvent(QPaintEvent* event)
         m_picture = std::move(picture);
         m_key = key;
         ++m_drawn;
-        const QImage pixels = m_picture.toImage();
+        const QImage pixels = m_picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         m_pictureOpaque = true;
-        for (int y = 0; y < pixels.height() && m_pictureOpaque; ++y)
-            for (int x = 0; x < pixels.width(); ++x)
-                if (qAlpha(pixels.pixel(x, y)) != 255) {
-                    m_pictureOpaque = false;
-                    break;
-                }
+        for (int y = 0; y < pixels.height() && m_pictureOpaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            m_pictureOpaque
+                = std::all_of(line, line + pixels.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
     }
     QPainter painter(this);
     painter.setClipRegion(event->region());

@@ -87,7 +87,7 @@ int CanFrameTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 5;
 }
 
-QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
+const CanDataItem* CanFrameTableModel::frameAt(const QModelIndex& index) const
 {
     // The rows as the view was told of them: frames that came in since the
     // last tick sit above them, those trimmed since are gone. (A paint before
@@ -95,8 +95,12 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
     const auto& frames = m_terminal.frames();
     const size_t at = size_t(index.row()) + size_t(m_pendingInserted);
     if (!index.isValid() || m_reset || at >= frames.size())
-        return {};
-    const CanDataItem& f = frames[at];
+        return nullptr;
+    return &frames[at];
+}
+
+QVariant CanFrameTableModel::value(const CanDataItem& f, const QModelIndex& index, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -135,6 +139,20 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
+{
+    const CanDataItem* f = frameAt(index);
+    return f ? value(*f, index, role) : QVariant();
+}
+
+void CanFrameTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A cell's paint asks for all its roles at once: the frame is found once.
+    const CanDataItem* f = frameAt(index);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(f ? value(*f, index, roleData.role()) : QVariant());
 }
 
 QVariant CanFrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CanTerminal;
+struct CanDataItem;
 
 // The CAN frame list as a table (direction, time, frame type, frame ID,
 // data), newest at the top. A burst of frames reaches the view as one insert
@@ -25,6 +26,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Applies what is pending now (tests).
@@ -37,6 +39,8 @@ signals:
 
 private:
     void onFrame() override;
+    const CanDataItem* frameAt(const QModelIndex& index) const;
+    QVariant value(const CanDataItem& frame, const QModelIndex& index, int role) const;
 
     CanTerminal& m_terminal;
     int m_rows = 0; // rows the view knows of

@@ -80,18 +80,30 @@ void PrintTo(const LookCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Each case in its theme, with or without the app's look.
 class CachedTextDelegateLook : public ::testing::TestWithParam<LookCase>
 {
+protected:
+    void SetUp() override
+    {
+        m_wasDark = AppTheme::currentIsDark();
+        AppTheme::setCurrentDark(GetParam().dark);
+        if (GetParam().appLook)
+            m_look = std::make_unique<testsupport::AppLook>();
+    }
+    void TearDown() override
+    {
+        m_look.reset();
+        AppTheme::setCurrentDark(m_wasDark);
+    }
+
+private:
+    bool m_wasDark = false;
+    std::unique_ptr<testsupport::AppLook> m_look;
 };
 
 TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
 {
-    const LookCase& c = GetParam();
-    const bool wasDark = AppTheme::currentIsDark();
-    AppTheme::setCurrentDark(c.dark);
-    std::unique_ptr<testsupport::AppLook> look;
-    if (c.appLook)
-        look = std::make_unique<testsupport::AppLook>();
     auto model = canRows();
     CachedTextDelegate cached;
     const QImage expected = drawn(model.get(), nullptr);
@@ -102,7 +114,6 @@ TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
     const QImage again = drawn(model.get(), &cached);
     const qint64 copied = cached.pictureDraws();
     const QImage third = drawn(model.get(), &cached);
-    AppTheme::setCurrentDark(wasDark);
     EXPECT_GT(cached.cachedDraws(), 0);
     EXPECT_EQ(cached.shaped(), shapedOnce) << "the texts are shaped once";
     // The ids and data in the monospace face are drawn from their glyphs.
@@ -155,12 +166,6 @@ TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
 // row and column show as a plain table shows them.
 TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
 {
-    const LookCase& c = GetParam();
-    const bool wasDark = AppTheme::currentIsDark();
-    AppTheme::setCurrentDark(c.dark);
-    std::unique_ptr<testsupport::AppLook> look;
-    if (c.appLook)
-        look = std::make_unique<testsupport::AppLook>();
     auto model = canRows();
     for (const bool stretched : { true, false }) {
         SCOPED_TRACE(stretched ? "last column stretched" : "room right of the columns");
@@ -188,7 +193,6 @@ TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
         EXPECT_TRUE(first == expected);
         EXPECT_TRUE(again == expected) << "the covered paint differs from the table's";
     }
-    AppTheme::setCurrentDark(wasDark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CachedTextDelegateLook,
