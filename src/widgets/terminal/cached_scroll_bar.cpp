@@ -1,15 +1,34 @@
 #include "widgets/terminal/cached_scroll_bar.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+#include <algorithm>
+
+bool CachedScrollBar::event(QEvent* event)
+{
+    // The style's own drawing (under the pointer, held) may let what lies
+    // beneath show through: it is painted again from then on.
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    return QScrollBar::event(event);
+}
 
 void CachedScrollBar::paintEvent(QPaintEvent* event)
 {
     // Under the pointer or held, the style draws the hovered or pressed part,
     // which only the scroll bar itself knows: it draws itself.
     if (underMouse() || isSliderDown()) {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // Held without a press (set by a program): drawn again with
+            // what lies beneath.
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            update();
+        }
         QScrollBar::paintEvent(event);
         return;
     }
@@ -31,8 +50,18 @@ void CachedScrollBar::paintEvent(QPaintEvent* event)
         m_picture = std::move(picture);
         m_key = key;
         ++m_drawn;
+        const QImage pixels = m_picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_pictureOpaque = true;
+        for (int y = 0; y < pixels.height() && m_pictureOpaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            m_pictureOpaque
+                = std::all_of(line, line + pixels.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
     }
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawPixmap(0, 0, m_picture);
+    // The next paint's choice.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != m_pictureOpaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, m_pictureOpaque);
 }

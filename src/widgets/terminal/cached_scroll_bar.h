@@ -8,7 +8,9 @@
 // handle by a pixel, and the style's drawing of groove and handle was a good
 // part of each frame. The picture is drawn again only when what the style
 // draws from changes (size, handle place, state, palette, pixel ratio);
-// under the pointer or held it draws itself as any scroll bar does.
+// under the pointer or held it draws itself as any scroll bar does. A
+// picture without a see-through pixel covers what lies beneath it: the
+// widgets under the bar are then not painted again with it.
 class CachedScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ public:
     int drawn() const { return m_drawn; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -36,5 +39,6 @@ private:
     };
     Key m_key;
     QPixmap m_picture;
+    bool m_pictureOpaque = false;
     int m_drawn = 0;
 };

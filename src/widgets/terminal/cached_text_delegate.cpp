@@ -111,6 +111,18 @@ const CachedTextDelegate::HexGlyphs& CachedTextDelegate::hexGlyphs(const QFont& 
     return m_hexFonts.last().second;
 }
 
+const CachedTextDelegate::FontFacts& CachedTextDelegate::fontFacts(const QFont& font) const
+{
+    for (const auto& [seen, facts] : m_fontFacts)
+        if (seen == font)
+            return facts;
+    if (m_fontFacts.size() >= 16)
+        m_fontFacts.clear();
+    const QFontMetricsF fm(font);
+    m_fontFacts.append({ font, FontFacts { fm, qCeil(fm.ascent() + fm.descent()), fm.maxWidth() } });
+    return m_fontFacts.last().second;
+}
+
 const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
 {
     Key key { text, fontIndex(font) };
@@ -153,7 +165,7 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
 }
 
 bool CachedTextDelegate::fits(
-    const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width)
+    const Shaped& entry, const QString& text, const QFont& font, const FontFacts& facts, int width)
 {
     // Printable ASCII in the font's own glyphs, with no extra spacing: no
     // glyph is wider than the font's widest, so a cell that holds that many
@@ -162,10 +174,10 @@ bool CachedTextDelegate::fits(
     const bool ascii = plainSpacing && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() < 0x7F;
     });
-    if (ascii && qreal(text.size()) * fm.maxWidth() <= width)
+    if (ascii && qreal(text.size()) * facts.maxWidth <= width)
         return true;
     if (entry.advance < 0)
-        entry.advance = fm.horizontalAdvance(text);
+        entry.advance = facts.metrics.horizontalAdvance(text);
     return entry.advance <= width;
 }
 
@@ -197,12 +209,12 @@ void CachedTextDelegate::dropPictures() const
 }
 
 void CachedTextDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry,
-    QStyle* style, const QFontMetricsF& fm) const
+    QStyle* style, const FontFacts& facts) const
 {
     const QWidget* widget = opt.widget;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    const int lineHeight = qCeil(fm.ascent() + fm.descent());
+    const int lineHeight = facts.lineHeight;
     if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     } else {
@@ -233,6 +245,12 @@ void CachedTextDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
+void CachedTextDelegate::fillUnder(QPainter* painter, const QRect& cell) const
+{
+    if (m_fillUnder.style() != Qt::NoBrush)
+        painter->fillRect(cell, m_fillUnder);
+}
+
 void CachedTextDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -248,6 +266,7 @@ void CachedTextDelegate::paint(
         && (opt.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter
         && !opt.text.contains(QChar::LineSeparator) && !opt.text.contains(QLatin1Char('\n'));
     if (!plain) {
+        fillUnder(painter, option.rect);
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -258,14 +277,16 @@ void CachedTextDelegate::paint(
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     // The style's line: its natural width decides eliding, its height is
     // ascent and descent rounded up, and it is centred in the rectangle.
-    const QFontMetricsF fm(opt.font);
-    const int lineHeight = qCeil(fm.ascent() + fm.descent());
+    const FontFacts& facts = fontFacts(opt.font);
+    const int lineHeight = facts.lineHeight;
     if (lineHeight > textRect.height()) {
+        fillUnder(painter, option.rect);
         QStyledItemDelegate::paint(painter, option, index); // the style clips it
         return;
     }
     const Shaped& entry = shapedText(opt.text, opt.font);
-    if (!fits(entry, opt.text, opt.font, fm, textRect.width())) {
+    if (!fits(entry, opt.text, opt.font, facts, textRect.width())) {
+        fillUnder(painter, option.rect);
         QStyledItemDelegate::paint(painter, option, index); // the style elides it
         return;
     }
@@ -273,13 +294,14 @@ void CachedTextDelegate::paint(
     ++m_cachedDraws;
     const bool recurs = entry.lastDraw >= 0 && m_plainDraws - entry.lastDraw <= kRecurWithin;
     entry.lastDraw = m_plainDraws++;
-    if ((recurs || !entry.pictures.isEmpty()) && drawPicture(painter, opt, entry, style, fm))
+    if ((recurs || !entry.pictures.isEmpty()) && drawPicture(painter, opt, entry, style, facts))
         return;
-    drawCell(painter, opt, entry, style, fm);
+    fillUnder(painter, opt.rect);
+    drawCell(painter, opt, entry, style, facts);
 }
 
 bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry,
-    QStyle* style, const QFontMetricsF& fm) const
+    QStyle* style, const FontFacts& facts) const
 {
     if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus) || opt.rect.isEmpty())
         return false;
@@ -330,7 +352,7 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
         on.setFont(painter->font());
         on.setLayoutDirection(painter->layoutDirection());
         on.translate(-opt.rect.topLeft());
-        drawCell(&on, opt, entry, style, fm);
+        drawCell(&on, opt, entry, style, facts);
         on.end();
         entry.pictures.append(std::move(made));
         picture = &entry.pictures.last();

@@ -43,6 +43,13 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // While set, every cell it draws covers its whole rectangle: a copied
+    // picture does, any other cell is filled with `brush` first (what the
+    // viewport's own fill would have left beneath it). For a view that does
+    // not fill its viewport beneath the cells.
+    void setFillUnder(const QBrush& brush) { m_fillUnder = brush; }
+    void clearFillUnder() { m_fillUnder = QBrush(); }
+
     // Cells drawn from the cache and texts shaped since the start (tests).
     qint64 cachedDraws() const { return m_cachedDraws; }
     qint64 shaped() const { return m_shaped; }
@@ -98,26 +105,39 @@ private:
         qreal left = 0; // x of the first glyph
         qreal baseline = 0; // y of the glyphs from the text's top
     };
+    // A font's measures the cells ask for, taken once (asked of the font
+    // at every cell they cost as much as copying its picture).
+    struct FontFacts {
+        QFontMetricsF metrics;
+        int lineHeight = 0; // ascent and descent, rounded up
+        qreal maxWidth = 0;
+    };
+    const FontFacts& fontFacts(const QFont& font) const;
     static HexGlyphs hexGlyphsOf(const QFont& font);
     const HexGlyphs& hexGlyphs(const QFont& font) const;
     const Shaped& shapedText(const QString& text, const QFont& font) const;
     // Whether the text fits in `width` pixels on one line (else the style elides it).
     static bool fits(
-        const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width);
+        const Shaped& entry, const QString& text, const QFont& font, const FontFacts& facts, int width);
     int fontIndex(const QFont& font) const;
     // Draws the cell's background and text as the style would (opt.text cleared).
     void drawCell(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry, QStyle* style,
-        const QFontMetricsF& fm) const;
+        const FontFacts& facts) const;
     // The opaque colour the cell is drawn on, if it is one.
     static std::optional<QRgb> cellBackground(const QStyleOptionViewItem& opt, QStyle::State state);
     // Copies the cell from its picture (drawn first if none fits); false
     // where a copy would not give the pixels drawing gives.
     bool drawPicture(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry, QStyle* style,
-        const QFontMetricsF& fm) const;
+        const FontFacts& facts) const;
     void dropPictures() const;
 
+    // Fills a cell beneath what is drawn on it, while a view asks for it.
+    void fillUnder(QPainter* painter, const QRect& cell) const;
+
+    QBrush m_fillUnder;
     mutable QList<QFont> m_fonts;
     mutable QList<std::pair<QFont, HexGlyphs>> m_hexFonts; // a handful: kept when the texts go
+    mutable QList<std::pair<QFont, FontFacts>> m_fontFacts; // as many
     mutable QHash<Key, Shaped> m_texts;
     mutable qint64 m_cachedDraws = 0;
     mutable qint64 m_shaped = 0;

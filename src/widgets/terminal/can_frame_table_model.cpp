@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTime>
 
 CanFrameTableModel::CanFrameTableModel(CanTerminal& terminal, QObject* parent)
     : QAbstractTableModel(parent)
@@ -86,7 +87,7 @@ int CanFrameTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 5;
 }
 
-QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
+const CanDataItem* CanFrameTableModel::frameAt(const QModelIndex& index) const
 {
     // The rows as the view was told of them: frames that came in since the
     // last tick sit above them, those trimmed since are gone. (A paint before
@@ -94,15 +95,28 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
     const auto& frames = m_terminal.frames();
     const size_t at = size_t(index.row()) + size_t(m_pendingInserted);
     if (!index.isValid() || m_reset || at >= frames.size())
-        return {};
-    const CanDataItem& f = frames[at];
+        return nullptr;
+    return &frames[at];
+}
+
+QVariant CanFrameTableModel::value(const CanDataItem& f, const QModelIndex& index, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
             return f.direction;
-        case 1:
-            return f.time.toString(QStringLiteral("HH:mm:ss"));
+        case 1: {
+            if (!f.time.isValid())
+                return QString();
+            const QTime time = f.time.time();
+            const int second = time.msecsSinceStartOfDay() / 1000;
+            if (second != m_timeSecond) {
+                m_timeSecond = second;
+                m_timeText = time.toString(QStringLiteral("HH:mm:ss"));
+            }
+            return m_timeText;
+        }
         case 2:
             return f.frameTypeText;
         case 3:
@@ -125,6 +139,20 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
+{
+    const CanDataItem* f = frameAt(index);
+    return f ? value(*f, index, role) : QVariant();
+}
+
+void CanFrameTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A cell's paint asks for all its roles at once: the frame is found once.
+    const CanDataItem* f = frameAt(index);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(f ? value(*f, index, roleData.role()) : QVariant());
 }
 
 QVariant CanFrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const

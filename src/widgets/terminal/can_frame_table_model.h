@@ -4,8 +4,10 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QString>
 
 class CanTerminal;
+struct CanDataItem;
 
 // The CAN frame list as a table (direction, time, frame type, frame ID,
 // data), newest at the top. A burst of frames reaches the view as one insert
@@ -24,6 +26,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Applies what is pending now (tests).
@@ -36,11 +39,17 @@ signals:
 
 private:
     void onFrame() override;
+    const CanDataItem* frameAt(const QModelIndex& index) const;
+    QVariant value(const CanDataItem& frame, const QModelIndex& index, int role) const;
 
     CanTerminal& m_terminal;
     int m_rows = 0; // rows the view knows of
     // The ids' and data's face, asked for at every paint of their cells.
     const QFont m_mono { QStringLiteral("monospace") };
+    // The time text of the second last asked for: a busy list's rows share
+    // their second, and formatting it was a good part of a cell's drawing.
+    mutable int m_timeSecond = -1;
+    mutable QString m_timeText;
     qint64 m_serial = 0; // frames the view was given (row r holds number m_serial - 1 - r)
     int m_pendingInserted = 0;
     int m_pendingRemoved = 0;

@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -99,13 +101,74 @@ void CanFrameTableView::dataChanged(
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
+bool CanFrameTableView::cellsCover() const
+{
+    const QWidget* port = viewport();
+    const QBrush& fill = port->palette().brush(port->backgroundRole());
+    if (!qobject_cast<CachedTextDelegate*>(itemDelegate()) || alternatingRowColors()
+        || selectionMode() != NoSelection || !isLeftToRight() || !port->autoFillBackground()
+        || port->testAttribute(Qt::WA_StyledBackground) || fill.style() != Qt::SolidPattern
+        || fill.color().alpha() != 255)
+        return false;
+    if (showGrid() && gridStyle() != Qt::NoPen && gridStyle() != Qt::SolidLine)
+        return false;
+    const QAbstractItemModel* m = model();
+    for (int c = 0; m && c < m->columnCount(rootIndex()); ++c)
+        if (itemDelegateForColumn(c))
+            return false;
+    return true;
+}
+
+void CanFrameTableView::fillBeneath(QPaintEvent* event, bool cellsCovered)
+{
+    QWidget* port = viewport();
+    QRegion region = event->region();
+    if (cellsCovered) {
+        // Cells and grid lines reach the end of the last row and column.
+        const int endX = horizontalHeader()->length() - horizontalHeader()->offset();
+        const int endY = verticalHeader()->length() - verticalHeader()->offset();
+        region -= QRect(0, 0, endX, endY);
+    }
+    if (region.isEmpty())
+        return;
+    QPainter painter(port);
+    // As the viewport fills itself: its colour, then a styled background.
+    if (port->autoFillBackground())
+        for (const QRect& r : region)
+            painter.fillRect(r, port->palette().brush(port->backgroundRole()));
+    if (port->testAttribute(Qt::WA_StyledBackground)) {
+        painter.setClipRegion(region);
+        QStyleOption option;
+        option.initFrom(port);
+        port->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, port);
+    }
+}
+
 void CanFrameTableView::paintEvent(QPaintEvent* event)
 {
     m_paintPending = false;
     m_unpaintedTop = 0;
+    // The viewport fills nothing itself once the cells were found to cover
+    // their rows; should that have changed since, it is filled here as it
+    // would have filled itself.
+    QWidget* port = viewport();
+    const bool unfilled = port->testAttribute(Qt::WA_OpaquePaintEvent);
+    const bool covered = cellsCover();
+    auto* cells = qobject_cast<CachedTextDelegate*>(itemDelegate());
+    if (unfilled)
+        fillBeneath(event, covered);
+    if (unfilled && covered) {
+        ++m_coveredPaints;
+        cells->setFillUnder(port->palette().brush(port->backgroundRole()));
+    }
     QTableView::paintEvent(event);
+    if (unfilled && covered)
+        cells->clearFillUnder();
     if (showGrid() && gridStyle() == Qt::NoPen)
         fillGrid(event);
+    // The next paint's choice.
+    if (covered != unfilled)
+        port->setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }
 
 void CanFrameTableView::fillGrid(QPaintEvent* event)

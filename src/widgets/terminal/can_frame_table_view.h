@@ -7,7 +7,11 @@
 // rows on screen are moved as pixels and only the new rows at the top are
 // painted; otherwise it draws as any table does. Its grid's solid lines are
 // filled as rectangles of one pixel's width, the pixels the table's pen
-// gives them, instead of stroked pixel by pixel.
+// gives them, instead of stroked pixel by pixel. Where its cells cover
+// their rows (its own delegate, neither stripes of the view's nor a
+// selection, the viewport filled with one opaque colour) the viewport does
+// not fill what it paints first: the cells fill themselves, the view what
+// lies beyond the last row and column, and each pixel is written once.
 class CanFrameTableView : public QTableView
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ public:
 
     // Shifts drawn by moving pixels (tests).
     qint64 movedShifts() const { return m_movedShifts; }
+    // Paints that filled no pixel beneath the cells (tests).
+    qint64 coveredPaints() const { return m_coveredPaints; }
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -40,10 +46,15 @@ protected:
 
 private:
     void fillGrid(QPaintEvent* event);
+    // Whether what the cells draw covers every pixel of their rows.
+    bool cellsCover() const;
+    // What the viewport's own fill paints, beneath the cells or all of it.
+    void fillBeneath(QPaintEvent* event, bool cellsCovered);
 
     QMetaObject::Connection m_shiftConnection;
     int m_pendingShift = 0;
     bool m_paintPending = true; // something on screen waits for a paint
     int m_unpaintedTop = 0; // pixels at the top moved rows left for a paint
     qint64 m_movedShifts = 0;
+    qint64 m_coveredPaints = 0;
 };

@@ -7,6 +7,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -65,8 +66,8 @@ Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<voi
     h.identity.id->setText(device.deviceId);
     h.second = new QHBoxLayout;
     h.second->setSpacing(ScreenUtil::wPx(6));
-    h.counters = new QLabel(h.frame);
-    h.counters->setObjectName(QStringLiteral("counters"));
+    h.counters = new CounterLabel(h.frame);
+    h.counters->label()->setObjectName(QStringLiteral("counters"));
     h.second->addStretch(1);
     h.second->addWidget(h.counters);
     column->addLayout(h.second);

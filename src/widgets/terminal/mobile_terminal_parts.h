@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CounterLabel;
 class DeviceModel;
 class QFrame;
 class QHBoxLayout;
@@ -42,7 +43,7 @@ struct Header {
     MobileHeaderLook::Identity identity;
     QToolButton* cloud = nullptr;
     QHBoxLayout* second = nullptr; // the page adds its selectors here, before the counters
-    QLabel* counters = nullptr; // "counters"
+    CounterLabel* counters = nullptr; // its label "counters"
 };
 
 // The first row (the way back, the names, the cloud data) over the row the

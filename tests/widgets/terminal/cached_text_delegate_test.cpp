@@ -80,18 +80,30 @@ void PrintTo(const LookCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Each case in its theme, with or without the app's look.
 class CachedTextDelegateLook : public ::testing::TestWithParam<LookCase>
 {
+protected:
+    void SetUp() override
+    {
+        m_wasDark = AppTheme::currentIsDark();
+        AppTheme::setCurrentDark(GetParam().dark);
+        if (GetParam().appLook)
+            m_look = std::make_unique<testsupport::AppLook>();
+    }
+    void TearDown() override
+    {
+        m_look.reset();
+        AppTheme::setCurrentDark(m_wasDark);
+    }
+
+private:
+    bool m_wasDark = false;
+    std::unique_ptr<testsupport::AppLook> m_look;
 };
 
 TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
 {
-    const LookCase& c = GetParam();
-    const bool wasDark = AppTheme::currentIsDark();
-    AppTheme::setCurrentDark(c.dark);
-    std::unique_ptr<testsupport::AppLook> look;
-    if (c.appLook)
-        look = std::make_unique<testsupport::AppLook>();
     auto model = canRows();
     CachedTextDelegate cached;
     const QImage expected = drawn(model.get(), nullptr);
@@ -102,7 +114,6 @@ TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
     const QImage again = drawn(model.get(), &cached);
     const qint64 copied = cached.pictureDraws();
     const QImage third = drawn(model.get(), &cached);
-    AppTheme::setCurrentDark(wasDark);
     EXPECT_GT(cached.cachedDraws(), 0);
     EXPECT_EQ(cached.shaped(), shapedOnce) << "the texts are shaped once";
     // The ids and data in the monospace face are drawn from their glyphs.
@@ -148,6 +159,40 @@ TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
     EXPECT_TRUE(drawn(&times, &cached, big) == expected);
     EXPECT_GT(cached.pictures() - before, CachedTextDelegate::kMaxPictures);
     AppTheme::setCurrentDark(wasDark);
+}
+
+// Once the frame list finds that its cells cover their rows it fills
+// nothing beneath them: cells, stripes, grid and what lies beyond the last
+// row and column show as a plain table shows them.
+TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
+{
+    auto model = canRows();
+    for (const bool stretched : { true, false }) {
+        SCOPED_TRACE(stretched ? "last column stretched" : "room right of the columns");
+        auto setUp = [&](QTableView& view) {
+            view.setModel(model.get());
+            view.setSelectionMode(QAbstractItemView::NoSelection);
+            view.verticalHeader()->hide();
+            view.verticalHeader()->setDefaultSectionSize(24);
+            view.setWordWrap(false);
+            view.setTextElideMode(Qt::ElideRight);
+            view.horizontalHeader()->setStretchLastSection(stretched);
+            view.resize(900, 400); // room below the rows too
+            view.show();
+        };
+        QTableView plain;
+        setUp(plain);
+        const QImage expected = plain.grab().toImage();
+        CanFrameTableView list;
+        list.setItemDelegate(new CachedTextDelegate(&list));
+        setUp(list);
+        const QImage first = list.grab().toImage();
+        const qint64 covered = list.coveredPaints();
+        const QImage again = list.grab().toImage();
+        EXPECT_GT(list.coveredPaints(), covered) << "the cells were not found to cover their rows";
+        EXPECT_TRUE(first == expected);
+        EXPECT_TRUE(again == expected) << "the covered paint differs from the table's";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CachedTextDelegateLook,

@@ -13,6 +13,7 @@
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/can_settings_page.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
@@ -120,10 +121,11 @@ CanPanelDesktopPage::~CanPanelDesktopPage() = default;
 
 void CanPanelDesktopPage::buildTopBar()
 {
-    m_counters = new QLabel(m_topBar);
-    m_counters->setObjectName(QStringLiteral("canCounters"));
-    m_counters->setStyleSheet(QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
-                                             " border-radius: 6px;"));
+    m_counters = new CounterLabel(m_topBar);
+    m_counters->label()->setObjectName(QStringLiteral("canCounters"));
+    m_counters->label()->setStyleSheet(
+        QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
+                       " border-radius: 6px;"));
     m_topBar->addControl(m_counters, false);
 }
 

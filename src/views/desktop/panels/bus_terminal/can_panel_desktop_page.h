@@ -11,6 +11,7 @@
 
 class CanFrameTableModel;
 class CanTerminal;
+class CounterLabel;
 class PanelTopBar;
 class QComboBox;
 class QLabel;
@@ -66,7 +67,7 @@ private:
     QPointer<LanguageController> m_language;
     SubPageStack* m_stack = nullptr;
     PanelTopBar* m_topBar = nullptr;
-    QLabel* m_counters = nullptr;
+    CounterLabel* m_counters = nullptr;
     QComboBox* m_baud = nullptr;
     QComboBox* m_txFormat = nullptr;
     QComboBox* m_txType = nullptr;

@@ -8,6 +8,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
@@ -97,15 +98,15 @@ QWidget* UartRs485PanelDesktopPage::buildCounters()
     auto* w = new QWidget(this);
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    auto counter = [&](const QString& icon, const QColor& color, const char* key, QLabel** out) {
+    auto counter = [&](const QString& icon, const QColor& color, const char* key, CounterLabel** out) {
         QFrame* card = TerminalWidgets::card(w);
         auto* r = new QHBoxLayout(card);
         auto* i = new QLabel(icon, card);
         i->setStyleSheet(QStringLiteral("color: %1; font-size: 22px;").arg(cssColor(color)));
         r->addWidget(i);
-        *out = new QLabel(card);
-        (*out)->setObjectName(QString::fromLatin1(key));
-        (*out)->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+        *out = new CounterLabel(card);
+        (*out)->label()->setObjectName(QString::fromLatin1(key));
+        (*out)->label()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
         r->addWidget(*out);
         r->addStretch(1);
         r->addWidget(new QLabel(tr_(key), card));

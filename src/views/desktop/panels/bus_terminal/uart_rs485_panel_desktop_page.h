@@ -9,6 +9,7 @@
 
 class PanelTopBar;
 class QComboBox;
+class CounterLabel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -67,8 +68,8 @@ private:
     PanelTopBar* m_topBar = nullptr;
     QComboBox* m_function = nullptr;
     QComboBox* m_baud = nullptr;
-    QLabel* m_tx = nullptr;
-    QLabel* m_rx = nullptr;
+    CounterLabel* m_tx = nullptr;
+    CounterLabel* m_rx = nullptr;
     QPlainTextEdit* m_sendField = nullptr;
     QLineEdit* m_period = nullptr;
     UartReceiveView* m_receive = nullptr;

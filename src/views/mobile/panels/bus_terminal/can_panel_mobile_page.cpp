@@ -13,6 +13,7 @@
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/can_settings_page.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
 #include "widgets/terminal/terminal_page_sync.h"

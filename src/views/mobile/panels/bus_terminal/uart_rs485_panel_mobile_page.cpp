@@ -11,6 +11,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
 #include "widgets/terminal/terminal_page_sync.h"

@@ -1,0 +1,85 @@
+// The counter label looks as a label does and asks the page for room only
+// when its text's size changes.
+#include "widgets/terminal/counter_label.h"
+
+#include "support/app_look.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace counter_label_test
+{
+
+// Counts the layout passes a widget's own layout makes.
+class LayoutPasses : public QObject
+{
+public:
+    explicit LayoutPasses(QWidget* watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// A row as the terminals have it: the counter, then room, in a window that
+// styles the label by its name.
+void putInRow(QWidget& window, QWidget* counter)
+{
+    window.setStyleSheet(
+        QStringLiteral("#rx { padding: 4px 8px; border: 1px solid gray; font-size: 22px; }"));
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(counter);
+    row->addStretch(1);
+    window.resize(400, 80);
+}
+
+TEST(CounterLabel, LooksAsALabelAndAsksForRoomOnlyWhenItsTextsSizeChanges)
+{
+    testsupport::AppLook look;
+    QWidget counterWindow;
+    auto* counter = new CounterLabel(&counterWindow);
+    counter->label()->setObjectName(QStringLiteral("rx"));
+    putInRow(counterWindow, counter);
+    QWidget labelWindow;
+    auto* plain = new QLabel(&labelWindow);
+    plain->setObjectName(QStringLiteral("rx"));
+    putInRow(labelWindow, plain);
+    counter->setText(QStringLiteral("100 B"));
+    plain->setText(QStringLiteral("100 B"));
+    counterWindow.show();
+    labelWindow.show();
+    QCoreApplication::processEvents();
+    const LayoutPasses passes(&counterWindow);
+    struct Step {
+        const char* text;
+        bool wider;
+    };
+    for (const Step& s : { Step { "101 B", false }, Step { "257 B", false }, Step { "1024 B", true },
+             Step { "1025 B", false } }) {
+        SCOPED_TRACE(s.text);
+        const int layouts = passes.count;
+        counter->setText(QString::fromLatin1(s.text));
+        plain->setText(QString::fromLatin1(s.text));
+        QCoreApplication::processEvents();
+        // The window is laid out again only for a text that needs more room.
+        if (s.wider)
+            EXPECT_GT(passes.count, layouts);
+        else
+            EXPECT_EQ(passes.count, layouts);
+        EXPECT_EQ(counter->text(), QString::fromLatin1(s.text));
+        EXPECT_EQ(counter->geometry(), plain->geometry());
+        EXPECT_TRUE(counterWindow.grab().toImage() == labelWindow.grab().toImage())
+            << "it looks other than a label";
+    }
+}
+
+}
