@@ -347,6 +347,11 @@ QCoro::Task<void> TimeSeriesChart::prepareOffThread(quint64 generation, ChartPre
         = [input = std::move(input)]() mutable { return TimeSeriesChartMath::prepare(std::move(input)); };
     QCoro::Task<ChartPrepared> preparing = offthread::run(std::move(work));
     ChartPrepared prepared = co_await preparing;
+    // The commit takes a turn of its own, not the result's, where a paint
+    // waiting would run right after it; a newer update or the chart's end may
+    // come meanwhile.
+    if (self && generation == d->dataGeneration)
+        co_await offthread::nextTurn();
     if (!self || generation != d->dataGeneration) {
         offthread::release(std::move(prepared));
         co_return;

@@ -3,6 +3,7 @@
 #include "widgets/chart/time_series_chart.h"
 
 #include "platform/off_thread.h"
+#include "support/before_next_turn.h"
 #include "support/coro.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
@@ -1036,6 +1037,37 @@ TEST_F(Chart, ATouchChartsTrackballNeedsTwoPointsAndStays)
         EXPECT_EQ(chart.trackballVisible(), n == 2) << n;
         EXPECT_TRUE(chart.options().trackballSticky);
     }
+}
+
+// An update prepared on the pool is committed in a turn of its own, after
+// the turn its result arrived in: a newer update set in between wins, and a
+// chart gone in between is left alone.
+TEST_F(Chart, AnUpdateFromThePoolYieldsToANewerOneOrTheChartsEndBeforeItsCommit)
+{
+    const QList<ChartDataPoint> large
+        = thinnedReadings(int(kChartOffThreadPoints) + 1000, [](int i) { return i % 100 == 0; });
+
+    std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
+    QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
+    const testsupport::BeforeNextTurn newer([&] {
+        chart->setSeries({ { "B", Qt::blue, thinnedReadings(101, [](int) { return false; }) } });
+    });
+    chart->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(chart->isPreparing());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return newer.ran(); }, std::chrono::minutes(1)));
+    // The turn the older update would have been committed in is over.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chart->isPreparing());
+    EXPECT_EQ(chart->pointCount(0), 101);
+    EXPECT_EQ(chart->markedPointCount(), 0);
+    EXPECT_EQ(committed.count(), 1);
+
+    std::unique_ptr<TimeSeriesChart> closing = shownStraightThinnedChart();
+    const testsupport::BeforeNextTurn gone([&] { closing.reset(); });
+    closing->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone.ran(); }, std::chrono::minutes(1)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closing, nullptr);
 }
 
 } // namespace time_series_chart_test
