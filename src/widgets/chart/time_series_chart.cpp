@@ -24,9 +24,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QVariantAnimation>
@@ -435,6 +437,8 @@ void TimeSeriesChart::showEmpty()
     ensureLines(0);
     d->drawnCounts.clear();
     d->marks->clear();
+    if (d->lineLayer)
+        d->lineLayer->setMarks({});
     d->marked.clear();
     d->drawnMarks.clear();
     d->markedCount = 0;
@@ -495,6 +499,41 @@ void TimeSeriesChart::applyTheme()
     d->chart->legend()->setFont(lf);
     d->chart->legend()->setLabelColor(text);
     d->view->setBackgroundBrush(AppTheme::current().scaffoldBackground);
+}
+
+void TimeSeriesChart::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (d->stack->currentWidget() == d->empty)
+        layOutHiddenPlot();
+}
+
+// The stack lays out only the page it shows, and a hidden view hears of its
+// size only when it is shown: the plot would first be polished and laid out,
+// its axes measured and its width known in the turn that commits the first
+// data (where the lines were prepared for a width guessed). Here it is done
+// while the chart is empty, out of that turn.
+void TimeSeriesChart::layOutHiddenPlot()
+{
+    if (size().isEmpty())
+        return;
+    d->plotPage->ensurePolished();
+    d->plotPage->setGeometry(rect().marginsRemoved(d->stack->contentsMargins()));
+    if (QLayout* column = d->plotPage->layout())
+        column->activate();
+    QResizeEvent resized(d->view->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(d->view, &resized);
+    if (d->plotPainted)
+        return;
+    d->plotPainted = true;
+    // Once the chart has laid itself out (a posted request): a paint into an
+    // image nobody sees, in a turn of its own.
+    QTimer::singleShot(0, this, [this] {
+        if (d->stack->currentWidget() != d->empty || d->plotPage->size().isEmpty())
+            return;
+        QImage image(d->plotPage->size(), QImage::Format_ARGB32_Premultiplied);
+        d->plotPage->render(&image);
+    });
 }
 
 void TimeSeriesChart::changeEvent(QEvent* e)
