@@ -102,8 +102,9 @@ void ChartLineLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (m_plot.isEmpty())
         return;
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawImage(m_plot.topLeft(), image(dpr));
+    // The marks under the lines, as a chart of Qt Charts' series draws them.
     paintMarks(painter);
+    painter->drawImage(m_plot.topLeft(), image(dpr));
 }
 
 void ChartLineLayer::paintMarks(QPainter* painter) const

@@ -40,7 +40,7 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     const Line& line(int index) const { return m_lines[index]; }
 
-    // Marks over the lines: the image centred on each point (in the axes'
+    // Marks under the lines: the image centred on each point (in the axes'
     // values) at side × side, those whose centre lies in the plot. Drawn at
     // every paint from the list (a few per pixel column at most), not kept
     // in the lines' image.

@@ -39,9 +39,9 @@ void TimeSeriesChart::ensureLines(qsizetype count)
     }
     if (d->options.ownLines && !d->lineLayer) {
         d->lineLayer = new ChartLineLayer(d->chart);
-        // Above the (empty) line series and the grid, below the marks.
+        // Above the (empty) line series and the grid.
         d->lineLayer->setZValue(6);
-        // The marks too, over the lines: Qt Charts' scatter makes an item of
+        // The marks too, under its lines: Qt Charts' scatter makes an item of
         // its own per mark, which a commit of a long history would make anew.
         d->lineLayer->setMarkImage(d->marks->lightMarker(), d->marks->markerSize());
         d->marks->clear();
