@@ -359,7 +359,14 @@ QCoro::Task<void> TimeSeriesChart::prepareOffThread(quint64 generation, ChartPre
         co_return;
     }
     d->preparingData = false;
+    // The plot's paint of what the commit brings waits for a turn after the
+    // commit and the layout it asks for: the window stalls for them, then
+    // for the paint, one at a time, not for all three at once.
+    d->view->setUpdatesEnabled(false);
     commit(std::move(prepared), now);
+    co_await offthread::nextTurn();
+    if (self)
+        d->view->setUpdatesEnabled(true);
 }
 
 // An update's prepared points drawn: the axes, the lines (those prepared
