@@ -1093,4 +1093,29 @@ TEST_F(Chart, AnUpdateFromThePoolYieldsToANewerOneOrTheChartsEndBeforeItsCommit)
     EXPECT_EQ(closing, nullptr);
 }
 
+// The plot paints what a large update brings a turn after its commit: it
+// paints again once that turn has come, and a chart gone before it is left
+// alone.
+TEST_F(Chart, APlotPaintsAgainAfterTheTurnItsLargeUpdateWasCommittedIn)
+{
+    const QList<ChartDataPoint> large
+        = thinnedReadings(int(kChartOffThreadPoints) + 1000, [](int i) { return i % 100 == 0; });
+    std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart(true);
+    QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
+    chart->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return committed.count() > 0; }, std::chrono::minutes(1)));
+    QChartView* view = testsupport::chartViewOf(*chart);
+    // Left without updates, the plot would never show a zoom, a pan or a trackball.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view->updatesEnabled(); }, std::chrono::seconds(10)));
+
+    std::unique_ptr<TimeSeriesChart> closing = shownStraightThinnedChart(true);
+    QSignalSpy closingCommitted(closing.get(), &TimeSeriesChart::drawingCommitted);
+    const testsupport::BeforeNextTurn gone(
+        [&] { closing.reset(); }, [&] { return closing && closingCommitted.count() > 0; });
+    closing->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone.ran(); }, std::chrono::minutes(1)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closing, nullptr);
+}
+
 } // namespace time_series_chart_test
