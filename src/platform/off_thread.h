@@ -6,13 +6,16 @@
 // out copies), so a large value is moved, never copied, and whatever fn
 // captured is released on the pool thread, not on the awaiting one.
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+#include <coroutine>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -56,6 +59,44 @@ template <class Fn> auto run(QThreadPool& pool, Fn fn) -> QCoro::Task<std::invok
 template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
 {
     return run(pool(), std::move(fn));
+}
+
+// Resumes the awaiting coroutine in a step of the window's loop of its own.
+// A step serves the timers due, then the posted events: a result from the
+// pool, committed where it arrives (or from a timer), is followed in that
+// same step by a paint already waiting, which then shows the commit too, and
+// the window stalls for both at once. So the coroutine resumes from a zero
+// timer started by another: the first fires in a step that serves the
+// waiting paint, the second in the next one, where nothing but the loop's
+// own timers stands beside the commit, and the commit's paint comes a step
+// later. The timers belong to the application object, which outlives every
+// page, so the coroutine always resumes; whoever awaits checks that its
+// owner is still there and its result still the latest.
+struct NextTurn {
+    // The timer's name, by which a test finds the moment before it fires.
+    static constexpr const char* timerName = "offthreadNextTurn";
+    bool await_ready() const noexcept { return QCoreApplication::instance() == nullptr; }
+    void await_suspend(std::coroutine_handle<> awaiting) const
+    {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setObjectName(QLatin1String(timerName));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, awaiting, first = true]() mutable {
+            if (first) {
+                first = false;
+                timer->start(0);
+                return;
+            }
+            timer->deleteLater();
+            awaiting.resume();
+        });
+        timer->start(0);
+    }
+    void await_resume() const noexcept { }
+};
+inline NextTurn nextTurn()
+{
+    return {};
 }
 
 // Lets a large value go on the pool: its destructor's walk over every element

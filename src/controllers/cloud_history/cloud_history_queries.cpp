@@ -157,6 +157,15 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     case HistoryPeriodParse::Kind::Rows:
         break;
     }
+    // The rows go in a turn of their own, not in the answer's, where a paint
+    // waiting would run right after them: the commit and the views' first
+    // paint of the rows then stall the window one at a time. A newer query or
+    // a deletion meanwhile wins.
+    co_await offthread::nextTurn();
+    if (!self || generation != m_queryGeneration) {
+        offthread::release(std::move(read));
+        co_return QueryOutcome::Dropped;
+    }
     commitRows(std::move(parsed->rows), std::move(read->stats), read->result, read.get());
     saveLastQueryTimeRange(start, end);
     if (m_energyByTime && m_family.energyQuery) {

@@ -77,6 +77,21 @@ void ChartLineLayer::setStyle(int line, const QColor& color, qreal width, bool v
     invalidate();
 }
 
+void ChartLineLayer::setMarkImage(const QImage& image, qreal side)
+{
+    m_markImage = image;
+    m_markSide = side;
+    update();
+}
+
+void ChartLineLayer::setMarks(QList<QPointF> marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = std::move(marks);
+    update();
+}
+
 QRectF ChartLineLayer::boundingRect() const
 {
     return m_plot;
@@ -87,7 +102,31 @@ void ChartLineLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (m_plot.isEmpty())
         return;
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // The marks under the lines, as a chart of Qt Charts' series draws them.
+    paintMarks(painter);
     painter->drawImage(m_plot.topLeft(), image(dpr));
+}
+
+void ChartLineLayer::paintMarks(QPainter* painter) const
+{
+    if (m_marks.isEmpty() || m_markImage.isNull() || !(m_xMax > m_xMin) || !(m_yMax > m_yMin))
+        return;
+    const double sx = m_plot.width() / (m_xMax - m_xMin);
+    const double sy = m_plot.height() / (m_yMax - m_yMin);
+    const double half = m_markSide / 2;
+    painter->save();
+    painter->setClipRect(m_plot);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QPointF& m : m_marks) {
+        const double x = m_plot.left() + (m.x() - m_xMin) * sx;
+        const double y = m_plot.top() + (m_yMax - m.y()) * sy;
+        // Off the plot (a zoomed value axis): not drawn, as the axes' own
+        // scatter leaves such a point out.
+        if (!(x >= m_plot.left() && x <= m_plot.right() && y >= m_plot.top() && y <= m_plot.bottom()))
+            continue;
+        painter->drawImage(QRectF(x - half, y - half, m_markSide, m_markSide), m_markImage);
+    }
+    painter->restore();
 }
 
 const QImage& ChartLineLayer::image(qreal devicePixelRatio)

@@ -40,6 +40,14 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     const Line& line(int index) const { return m_lines[index]; }
 
+    // Marks under the lines: the image centred on each point (in the axes'
+    // values) at side × side, those whose centre lies in the plot. Drawn at
+    // every paint from the list (a few per pixel column at most), not kept
+    // in the lines' image.
+    void setMarkImage(const QImage& image, qreal side);
+    void setMarks(QList<QPointF> marks);
+    const QList<QPointF>& marks() const { return m_marks; }
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -52,6 +60,7 @@ public:
 private:
     void invalidate();
     void render(qreal devicePixelRatio);
+    void paintMarks(QPainter* painter) const;
     void strokeSegment(QPointF a, QPointF b, double half);
     void spanSegment(QPointF a, QPointF b);
     void fillSpans(double half);
@@ -84,6 +93,9 @@ private:
     }
 
     QList<Line> m_lines;
+    QList<QPointF> m_marks;
+    QImage m_markImage;
+    qreal m_markSide = 0;
     QRectF m_plot;
     double m_xMin = 0, m_xMax = 1, m_yMin = 0, m_yMax = 1;
     QImage m_image;

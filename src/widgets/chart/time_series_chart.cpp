@@ -24,9 +24,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QVariantAnimation>
@@ -347,12 +349,24 @@ QCoro::Task<void> TimeSeriesChart::prepareOffThread(quint64 generation, ChartPre
         = [input = std::move(input)]() mutable { return TimeSeriesChartMath::prepare(std::move(input)); };
     QCoro::Task<ChartPrepared> preparing = offthread::run(std::move(work));
     ChartPrepared prepared = co_await preparing;
+    // The commit takes a turn of its own, not the result's, where a paint
+    // waiting would run right after it; a newer update or the chart's end may
+    // come meanwhile.
+    if (self && generation == d->dataGeneration)
+        co_await offthread::nextTurn();
     if (!self || generation != d->dataGeneration) {
         offthread::release(std::move(prepared));
         co_return;
     }
     d->preparingData = false;
+    // The plot's paint of what the commit brings waits for a turn after the
+    // commit and the layout it asks for: the window stalls for them, then
+    // for the paint, one at a time, not for all three at once.
+    d->view->setUpdatesEnabled(false);
     commit(std::move(prepared), now);
+    co_await offthread::nextTurn();
+    if (self)
+        d->view->setUpdatesEnabled(true);
 }
 
 // An update's prepared points drawn: the axes, the lines (those prepared
@@ -430,6 +444,8 @@ void TimeSeriesChart::showEmpty()
     ensureLines(0);
     d->drawnCounts.clear();
     d->marks->clear();
+    if (d->lineLayer)
+        d->lineLayer->setMarks({});
     d->marked.clear();
     d->drawnMarks.clear();
     d->markedCount = 0;
@@ -490,6 +506,41 @@ void TimeSeriesChart::applyTheme()
     d->chart->legend()->setFont(lf);
     d->chart->legend()->setLabelColor(text);
     d->view->setBackgroundBrush(AppTheme::current().scaffoldBackground);
+}
+
+void TimeSeriesChart::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (d->stack->currentWidget() == d->empty)
+        layOutHiddenPlot();
+}
+
+// The stack lays out only the page it shows, and a hidden view hears of its
+// size only when it is shown: the plot would first be polished and laid out,
+// its axes measured and its width known in the turn that commits the first
+// data (where the lines were prepared for a width guessed). Here it is done
+// while the chart is empty, out of that turn.
+void TimeSeriesChart::layOutHiddenPlot()
+{
+    if (size().isEmpty())
+        return;
+    d->plotPage->ensurePolished();
+    d->plotPage->setGeometry(rect().marginsRemoved(d->stack->contentsMargins()));
+    if (QLayout* column = d->plotPage->layout())
+        column->activate();
+    QResizeEvent resized(d->view->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(d->view, &resized);
+    if (d->plotPainted)
+        return;
+    d->plotPainted = true;
+    // Once the chart has laid itself out (a posted request): a paint into an
+    // image nobody sees, in a turn of its own.
+    QTimer::singleShot(0, this, [this] {
+        if (d->stack->currentWidget() != d->empty || d->plotPage->size().isEmpty())
+            return;
+        QImage image(d->plotPage->size(), QImage::Format_ARGB32_Premultiplied);
+        d->plotPage->render(&image);
+    });
 }
 
 void TimeSeriesChart::changeEvent(QEvent* e)

@@ -310,6 +310,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct Impl;
@@ -320,6 +321,8 @@ private:
     // The time columns a thinned line is drawn at.
     int lineColumns() const;
     void showEmpty();
+    // While "no data" shows, the plot behind it laid out at the chart's size.
+    void layOutHiddenPlot();
     void styleLines(const QList<ChartSeries>& series);
     void buildPlot();
     void buildTrackball();

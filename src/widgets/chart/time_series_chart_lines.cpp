@@ -39,8 +39,12 @@ void TimeSeriesChart::ensureLines(qsizetype count)
     }
     if (d->options.ownLines && !d->lineLayer) {
         d->lineLayer = new ChartLineLayer(d->chart);
-        // Above the (empty) line series and the grid, below the marks.
+        // Above the (empty) line series and the grid.
         d->lineLayer->setZValue(6);
+        // The marks too, under its lines: Qt Charts' scatter makes an item of
+        // its own per mark, which a commit of a long history would make anew.
+        d->lineLayer->setMarkImage(d->marks->lightMarker(), d->marks->markerSize());
+        d->marks->clear();
         placeLineLayer();
     }
     if (d->lineLayer)
@@ -207,15 +211,18 @@ void TimeSeriesChart::thinMarks()
 
 void TimeSeriesChart::showMarks()
 {
-    if (d->entryProgress >= 1.0) {
-        d->marks->replace(d->drawnMarks);
-        return;
-    }
-    const double from = double(d->x->min()), to = double(d->x->max());
-    const double edge = from + d->entryProgress * (to - from);
     QList<QPointF> marks;
-    for (const QPointF& m : d->drawnMarks)
-        if (m.x() <= edge)
-            marks.append(m);
-    d->marks->replace(marks);
+    if (d->entryProgress >= 1.0) {
+        marks = d->drawnMarks;
+    } else {
+        const double from = double(d->x->min()), to = double(d->x->max());
+        const double edge = from + d->entryProgress * (to - from);
+        for (const QPointF& m : d->drawnMarks)
+            if (m.x() <= edge)
+                marks.append(m);
+    }
+    if (d->lineLayer)
+        d->lineLayer->setMarks(std::move(marks));
+    else
+        d->marks->replace(marks);
 }

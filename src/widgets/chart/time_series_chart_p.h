@@ -93,6 +93,9 @@ struct ChartLinesInput {
 struct TimeSeriesChart::Impl {
     ChartOptions options;
     bool touchForm = false;
+    // Whether the hidden plot has been painted once (its first paint, with
+    // its fonts and styles set up, then falls out of the data's turn).
+    bool plotPainted = false;
     QStackedLayout* stack = nullptr;
     QLabel* empty = nullptr;
     QWidget* plotPage = nullptr;

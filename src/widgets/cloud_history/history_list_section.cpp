@@ -12,10 +12,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,30 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     connect(&controller, &CloudHistoryController::queryOptionChanged, this,
         [this] { m_model->setHeaderContext(m_controller.headerContext()); });
     refresh(true);
+}
+
+void HistoryListSection::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    if (m_tablePainted)
+        return;
+    m_tablePainted = true;
+    // The table's first paint (its styles polished, its header's fonts
+    // shaped) falls in a turn of its own while "no data" shows, into an
+    // image nobody sees, not in the turn that paints the first rows.
+    QTimer::singleShot(0, this, [this] {
+        // Where the stack shows "no data" (a stack's own geometry is not kept).
+        const QRect place = m_noData->geometry();
+        if (!showsNoData() || place.isEmpty())
+            return;
+        m_rows->setGeometry(place);
+        QImage image(place.size(), QImage::Format_ARGB32_Premultiplied);
+        m_rows->render(&image);
+        // And the glyphs the rows' times and readings are written in.
+        QPainter painter(&image);
+        painter.setFont(m_table->font());
+        painter.drawText(image.rect(), QStringLiteral("0123456789 -:.,+%()/ abcdefghijklmnopqrstuvwxyz"));
+    });
 }
 
 QWidget* HistoryListSection::buildHeader()

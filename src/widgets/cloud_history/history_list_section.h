@@ -47,6 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // The constructor's steps: the header with its buttons, the table under it
@@ -68,6 +69,7 @@ private:
     QWidget* m_noData;
     QList<QToolButton*> m_buttons;
     int m_fixedWidth = 0;
+    bool m_tablePainted = false;
     int m_minimumWidth = 0;
     std::pair<qint64, size_t> m_shown { -1, 0 };
 };

@@ -7,6 +7,7 @@
 #include "history_test_rows.h"
 #include "models/device_settings.h"
 #include "services/storage_service.h"
+#include "support/before_next_turn.h"
 #include "support/history_env.h"
 #include "support/log_capture.h"
 #include "support/loop_probe.h"
@@ -14,6 +15,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,45 @@ TEST_F(CloudHistoryControllerTest, AnOvertakenAnswerIsDropped)
     const auto range = c->getLastQueryTimeRange();
     ASSERT_TRUE(range);
     EXPECT_EQ(range->first, kEnd.addSecs(-600));
+}
+
+// An answer's rows are committed in a turn after the one the answer reached
+// the window's thread in: a query started in between wins alone (one commit,
+// one success), and a controller gone in between is left alone.
+TEST_F(CloudHistoryControllerTest, AnAnswerYieldsToANewerQueryOrTheControllersEndBeforeItsCommit)
+{
+    env.setRecords(kDc, 600, 60, kEnd);
+    const auto periodQueries = [&] {
+        int n = 0;
+        for (const fake::RecordedRequest& r : env.fake.requests())
+            n += r.path == "/v2/history/period";
+        return n;
+    };
+    auto c = controller(kDc, kEnd.addSecs(-3600), kEnd);
+    QSignalSpy commits(c.get(), &CloudHistoryController::dataVersionChanged);
+    std::optional<QCoro::Task<void>> second;
+    const testsupport::BeforeNextTurn newer(
+        [&] {
+            c->setStartTime(kEnd.addSecs(-600));
+            second.emplace(c->getCloudData());
+        },
+        [&] { return periodQueries() == 1; });
+    runTask(c->getCloudData());
+    ASSERT_TRUE(newer.ran());
+    ASSERT_TRUE(second);
+    runTask(std::move(*second));
+    EXPECT_EQ(c->dataList().size(), 11u);
+    EXPECT_EQ(commits.count(), 1);
+    int successes = 0;
+    for (const auto& t : env.toasts.toasts)
+        successes += t.first == Kind::Success;
+    EXPECT_EQ(successes, 1);
+
+    auto closing = controller(kDc, kEnd.addSecs(-3600), kEnd);
+    const testsupport::BeforeNextTurn gone([&] { closing.reset(); }, [&] { return periodQueries() == 3; });
+    runTask(closing->getCloudData());
+    EXPECT_TRUE(gone.ran());
+    EXPECT_EQ(closing, nullptr);
 }
 
 TEST_F(CloudHistoryControllerTest, RangeMemoryRoundTripsAndIgnoresUnreadableTexts)

@@ -3,6 +3,7 @@
 #include "widgets/chart/time_series_chart.h"
 
 #include "platform/off_thread.h"
+#include "support/before_next_turn.h"
 #include "support/coro.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
@@ -718,10 +719,11 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
 }
 
 // A thinned chart of straight lines, 600 × 300 and shown.
-std::unique_ptr<TimeSeriesChart> shownStraightThinnedChart()
+std::unique_ptr<TimeSeriesChart> shownStraightThinnedChart(bool ownLines = false)
 {
     ChartOptions options = thinnedOptions();
     options.curve = ChartOptions::Curve::Straight;
+    options.ownLines = ownLines;
     auto chart = std::make_unique<TimeSeriesChart>(options);
     chart->resize(600, 300);
     chart->show();
@@ -731,10 +733,10 @@ std::unique_ptr<TimeSeriesChart> shownStraightThinnedChart()
 // Marks are painted, not laid out as items of their own (Qt Charts lays
 // out and strokes each such item again at every layout, a cost per mark on
 // every zoom, pan and resize), and they look as before: a green dot with a
-// blue rim at each mark.
-TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
+// blue rim at each mark, over Qt Charts' lines or the chart's own.
+void marksArePaintedAsDots(bool ownLines)
 {
-    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart(ownLines);
     TimeSeriesChart& chart = *shown;
     const QList<ChartDataPoint> p = thinnedReadings(2000, [](int i) { return i % 100 == 50; });
     // The line drawn clear: only the marks show.
@@ -746,6 +748,10 @@ TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
         if (item->isVisible() && item->type() == QGraphicsEllipseItem::Type)
             ++markerItems;
     EXPECT_EQ(markerItems, 0);
+    if (ownLines)
+        for (QAbstractSeries* s : view->chart()->series())
+            if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                EXPECT_EQ(static_cast<QXYSeries*>(s)->count(), 0) << "a scatter item per mark";
 
     const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const auto near = [&](QPoint at, int reach, const std::function<bool(QColor)>& is) {
@@ -771,12 +777,20 @@ TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
     EXPECT_EQ(marks, 20);
 }
 
-// Marks thin with the lines: the scatter is handed at most one per pixel
-// column of the plot, and zoomed in or panned there, every mark of the
-// visible range, each of which the trackball reaches.
-TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
+TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
 {
-    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    for (const bool own : { false, true }) {
+        SCOPED_TRACE(own ? "own lines" : "Qt Charts' lines");
+        marksArePaintedAsDots(own);
+    }
+}
+
+// Marks thin with the lines: the scatter (or the own lines' layer) is handed
+// at most one per pixel column of the plot, and zoomed in or panned there,
+// every mark of the visible range, each of which the trackball reaches.
+void marksThinToThePlotsColumns(bool ownLines)
+{
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart(ownLines);
     TimeSeriesChart& chart = *shown;
     const int n = 20000;
     const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i % 10 == 0; });
@@ -784,6 +798,8 @@ TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
     ASSERT_EQ(chart.markedPointCount(), n / 10);
     QChart* qc = testsupport::chartViewOf(chart)->chart();
     const auto scatter = [&] {
+        if (ownLines)
+            return testsupport::chartLineLayer(chart)->marks();
         for (QAbstractSeries* s : qc->series())
             if (s->type() == QAbstractSeries::SeriesTypeScatter)
                 return static_cast<QXYSeries*>(s)->points();
@@ -815,6 +831,14 @@ TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
     everyMarkOfTheView("panned");
     chart.resetZoom();
     EXPECT_LE(scatter().size(), qsizetype(width) + 1);
+}
+
+TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
+{
+    for (const bool own : { false, true }) {
+        SCOPED_TRACE(own ? "own lines" : "Qt Charts' lines");
+        marksThinToThePlotsColumns(own);
+    }
 }
 
 // Everything the pool was handed has ended and its results have reached the
@@ -1036,6 +1060,62 @@ TEST_F(Chart, ATouchChartsTrackballNeedsTwoPointsAndStays)
         EXPECT_EQ(chart.trackballVisible(), n == 2) << n;
         EXPECT_TRUE(chart.options().trackballSticky);
     }
+}
+
+// An update prepared on the pool is committed in a turn of its own, after
+// the turn its result arrived in: a newer update set in between wins, and a
+// chart gone in between is left alone.
+TEST_F(Chart, AnUpdateFromThePoolYieldsToANewerOneOrTheChartsEndBeforeItsCommit)
+{
+    const QList<ChartDataPoint> large
+        = thinnedReadings(int(kChartOffThreadPoints) + 1000, [](int i) { return i % 100 == 0; });
+
+    std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
+    QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
+    const testsupport::BeforeNextTurn newer([&] {
+        chart->setSeries({ { "B", Qt::blue, thinnedReadings(101, [](int) { return false; }) } });
+    });
+    chart->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(chart->isPreparing());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return newer.ran(); }, std::chrono::minutes(1)));
+    // The turn the older update would have been committed in is over.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chart->isPreparing());
+    EXPECT_EQ(chart->pointCount(0), 101);
+    EXPECT_EQ(chart->markedPointCount(), 0);
+    EXPECT_EQ(committed.count(), 1);
+
+    std::unique_ptr<TimeSeriesChart> closing = shownStraightThinnedChart();
+    const testsupport::BeforeNextTurn gone([&] { closing.reset(); });
+    closing->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone.ran(); }, std::chrono::minutes(1)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closing, nullptr);
+}
+
+// The plot paints what a large update brings a turn after its commit: it
+// paints again once that turn has come, and a chart gone before it is left
+// alone.
+TEST_F(Chart, APlotPaintsAgainAfterTheTurnItsLargeUpdateWasCommittedIn)
+{
+    const QList<ChartDataPoint> large
+        = thinnedReadings(int(kChartOffThreadPoints) + 1000, [](int i) { return i % 100 == 0; });
+    std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart(true);
+    QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
+    chart->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return committed.count() > 0; }, std::chrono::minutes(1)));
+    QChartView* view = testsupport::chartViewOf(*chart);
+    // Left without updates, the plot would never show a zoom, a pan or a trackball.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view->updatesEnabled(); }, std::chrono::seconds(10)));
+
+    std::unique_ptr<TimeSeriesChart> closing = shownStraightThinnedChart(true);
+    QSignalSpy closingCommitted(closing.get(), &TimeSeriesChart::drawingCommitted);
+    const testsupport::BeforeNextTurn gone(
+        [&] { closing.reset(); }, [&] { return closing && closingCommitted.count() > 0; });
+    closing->setSeries({ { "A", Qt::blue, large } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone.ran(); }, std::chrono::minutes(1)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closing, nullptr);
 }
 
 } // namespace time_series_chart_test
