@@ -9,10 +9,13 @@ function(corvane_warnings target)
 endfunction()
 
 # With CORVANE_UNITY, the C++ sources a target has so far are compiled in
-# batches, one folder at a time and at most 16 files a batch: files of one
-# folder are written together, while files of another folder (another
-# family's pages, say) may reuse a file-local name. A test program's
-# files batch together whatever subfolder they sit in. A file that cannot share a
+# batches of at most 32 files, one part of the tree at a time: a top folder
+# (controllers, widgets, services, ...) or, under views, one page set, with
+# its subfolders in order. Most of what a small batch costs is what its files
+# share (the templates they instantiate, the inline code emitted again in each
+# object): batches of one folder each took twice the CPU. A file-local name
+# (in an anonymous namespace) is therefore unique within its part of the
+# tree. A test program's files batch together whatever subfolder they sit in. A file that cannot share a
 # batch takes SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
 # warnings takes this too. CORVANE_UNITY_TESTS (CI) batches only the targets
 # under tests/: the libraries, the app and the tools are then compiled file by
@@ -40,12 +43,17 @@ function(corvane_unity target)
       # A test program's files sit in folders of its own (one a family) and
       # still compile as one batch: each keeps its names in a namespace of its own.
       set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+    else()
+      file(RELATIVE_PATH part ${CMAKE_CURRENT_SOURCE_DIR} ${folder})
+      if(part MATCHES "^(views/[^/]+|[^/]+)")
+        set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_MATCH_1})
+      endif()
     endif()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 16")
+    math(EXPR batch "${count_${key}} / 32")
     math(EXPR count_${key} "${count_${key}} + 1")
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
     string(MAKE_C_IDENTIFIER "${name}_${batch}" group)

@@ -39,7 +39,7 @@ std::optional<int> integerCode(const nlohmann::json& answer)
 // The service's reason: "message", else "msg" (absent or null skipped). A
 // reason that is not text is a malformed answer; an empty text says nothing
 // and the next key is tried.
-Result<std::optional<QString>> reasonOf(const nlohmann::json& answer)
+Result<std::optional<QString>> checkedReasonOf(const nlohmann::json& answer)
 {
     for (const char* key : { "message", "msg" }) {
         const auto it = answer.find(key);
@@ -181,7 +181,7 @@ QCoro::Task<bool> QRCodeHandler::_bindDevice(
         ToastUtil::showInfo(tr_("qr_add_failed_duplicate"));
         co_return false;
     }
-    const auto reason = reasonOf(answer.value());
+    const auto reason = checkedReasonOf(answer.value());
     if (!reason) {
         fail(reason.error());
         co_return false;

@@ -15,7 +15,7 @@ namespace
 
 // The answer's "code" read leniently: an integer as it is, a text holding an
 // integer as that integer, anything else none.
-std::optional<int> codeOf(const nlohmann::json& answer)
+std::optional<int> answerCodeOf(const nlohmann::json& answer)
 {
     const auto it = answer.find("code");
     if (it == answer.end())
@@ -96,7 +96,7 @@ QCoro::Task<ShareAcceptVerdict> ShareAcceptFlow::accept(QString shareText, Sent 
     }
     const nlohmann::json& answer = r.value();
     v.summary = jsonlog::summary(answer);
-    v.code = codeOf(answer);
+    v.code = answerCodeOf(answer);
     if (v.code == 0) {
         v.kind = ShareAcceptVerdict::Kind::Accepted;
         v.cardId = cardIdOf(answer, deviceIdOfText);

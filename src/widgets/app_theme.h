@@ -88,5 +88,7 @@ QColor backgroundFor(const QColor& text, const QColor& background, double ratio 
 
 // "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).
 QString cssColor(const QColor& c);
+// The colour with its alpha set to `alpha` (0 to 1).
+QColor withAlpha(QColor c, double alpha);
 // The colour `t` of the way from `a` to `b` (0: a, 1: b), each channel rounded.
 QColor blend(const QColor& a, const QColor& b, double t);

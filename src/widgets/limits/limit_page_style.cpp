@@ -68,12 +68,6 @@ void LimitWrapRow::resizeEvent(QResizeEvent* e)
 namespace LimitPageStyle
 {
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
-
 QString styleSheet()
 {
     const AppThemeExtension& e = AppThemeExtension::current();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/app_theme.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QString>
@@ -49,7 +51,7 @@ inline constexpr quint32 kBlue = 0xFF49A1FF; // save button, points, focused fie
 inline constexpr quint32 kRed = 0xFFEF5350; // the arrow of a limit switched on
 inline constexpr quint32 kGrey = 0xFF9E9E9E;
 
-QColor withAlpha(QColor c, double a);
+using ::withAlpha;
 QString styleSheet();
 // A rounded card ("limitCard") with no margins of its own.
 QWidget* card(QWidget* parent, const QString& objectName = QStringLiteral("limitCard"));

@@ -28,12 +28,6 @@ namespace
 
 const QColor kWechatGreen = QColor::fromRgba(0xFF07C160);
 
-QColor withAlpha(QColor c, qreal a)
-{
-    c.setAlphaF(a);
-    return c;
-}
-
 // The green rounded square with a white speech-bubble mark that stands in for
 // a missing avatar.
 QPixmap placeholderAvatar(int size, int iconSize)

@@ -26,12 +26,6 @@ QColor blackAt(double opacity)
     return c;
 }
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
-
 const CardChip::Look kBadgeLook {
     "exceededBadge",
     true,

@@ -15,15 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <cmath>
-
 namespace
 {
-int hpx(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
-
 void dim(QWidget* w, double opacity)
 {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
@@ -103,7 +96,7 @@ DeviceList::DeviceList(BleToolController* controller, int designHeight, QString 
     , m_emptyText(std::move(emptyText))
 {
     setObjectName(QStringLiteral("deviceList"));
-    setFixedHeight(hpx(designHeight));
+    setFixedHeight(ScreenUtil::hPx(designHeight));
     const AppThemeExtension& t = AppThemeExtension::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +193,7 @@ ActionRow::ActionRow(BleToolController* controller, QWidget* parent)
     setObjectName(QStringLiteral("actionRow"));
     const AppThemeExtension& t = AppThemeExtension::current();
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, hpx(8), 0, hpx(8));
+    row->setContentsMargins(0, ScreenUtil::hPx(8), 0, ScreenUtil::hPx(8));
     m_search = new QPushButton(tr_("search_devices"), this);
     m_search->setObjectName(QStringLiteral("searchButton"));
     m_search->setFixedHeight(36);
@@ -276,9 +269,9 @@ QPushButton* wideButton(const QString& text, const char* objectName, QWidget* pa
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(objectName));
-    b->setFixedHeight(hpx(44));
+    b->setFixedHeight(ScreenUtil::hPx(44));
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(accentButtonStyle(hpx(22)));
+    b->setStyleSheet(accentButtonStyle(ScreenUtil::hPx(22)));
     return b;
 }
 
@@ -297,7 +290,7 @@ QLineEdit* addFieldRow(
     const AppThemeExtension& t = AppThemeExtension::current();
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, hpx(6), 0, hpx(6));
+    line->setContentsMargins(0, ScreenUtil::hPx(6), 0, ScreenUtil::hPx(6));
     auto* name = new QLabel(label, row);
     name->setStyleSheet(
         QStringLiteral("color: %1; font-size: %2px;").arg(t.textColor.name()).arg(ScreenUtil::spPx(14)));
@@ -305,7 +298,7 @@ QLineEdit* addFieldRow(
     auto* field = new QLineEdit(row);
     field->setObjectName(QString::fromLatin1(objectName));
     field->setPlaceholderText(hint);
-    field->setFixedHeight(hpx(40));
+    field->setFixedHeight(ScreenUtil::hPx(40));
     field->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 6px;"
                        " padding: 0 8px; font-size: %3px; }")

@@ -21,12 +21,6 @@ const QColor kOrange(0xFFFF9800);
 const QColor kRed(0xFFF44336);
 const QColor kGrey(0xFF9E9E9E);
 
-QColor faded(QColor c, qreal alpha)
-{
-    c.setAlphaF(alpha);
-    return c;
-}
-
 // One entry: a tinted icon square, the title (and subtitle), a chevron.
 class ActionItem : public QAbstractButton
 {
@@ -52,11 +46,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const auto& ext = AppThemeExtension::current();
         if (isDown())
-            p.fillRect(rect(), faded(m_colour, 0.05));
+            p.fillRect(rect(), withAlpha(m_colour, 0.05));
         const QRectF square(16, (height() - 36) / 2.0, 36, 36);
         QPainterPath box;
         box.addRoundedRect(square, 10, 10);
-        p.fillPath(box, faded(m_colour, 0.1));
+        p.fillPath(box, withAlpha(m_colour, 0.1));
         HomeIcons::paint(p, m_icon, square.adjusted(8, 8, -8, -8), m_colour);
         QFont title = font();
         title.setPixelSize(16);
@@ -74,12 +68,12 @@ protected:
             QFontMetrics(title).elidedText(text(), Qt::ElideRight, textW));
         if (!m_subtitle.isEmpty()) {
             p.setFont(sub);
-            p.setPen(faded(ext.textColor, 0.4));
+            p.setPen(withAlpha(ext.textColor, 0.4));
             p.drawText(QRect(textX, top + titleH + 2, textW, subH), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(sub).elidedText(m_subtitle, Qt::ElideRight, textW));
         }
         HomeIcons::paint(p, HomeIcons::Kind::Chevron,
-            QRectF(width() - 16 - 20, (height() - 20) / 2.0, 20, 20), faded(ext.textColor, 0.25));
+            QRectF(width() - 16 - 20, (height() - 20) / 2.0, 20, 20), withAlpha(ext.textColor, 0.25));
     }
 
 private:
@@ -115,11 +109,11 @@ protected:
         QPainterPath frame;
         frame.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 12, 12);
         p.fillPath(frame, AppTheme::current().scaffoldBackground);
-        p.setPen(QPen(faded(ext.accentColor, 0.3), 0.5));
+        p.setPen(QPen(withAlpha(ext.accentColor, 0.3), 0.5));
         p.drawPath(frame);
         for (int i = 1; i < m_items.size(); ++i) {
             const int y = m_items[i]->y() - 1;
-            p.fillRect(QRect(15, y, width() - 30, 1), faded(ext.accentColor, 0.1));
+            p.fillRect(QRect(15, y, width() - 30, 1), withAlpha(ext.accentColor, 0.1));
         }
     }
 
@@ -144,7 +138,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(faded(AppThemeExtension::current().textColor, 0.2));
+        p.setBrush(withAlpha(AppThemeExtension::current().textColor, 0.2));
         p.drawRoundedRect(QRectF((width() - 36) / 2.0, 0, 36, 4), 2, 2);
     }
 };
@@ -206,14 +200,14 @@ DeviceActionSheet::DeviceActionSheet(const DeviceModel& device, Actions actions,
     status->addWidget(new Dot(device.deviceOnline ? kGreen : kGrey, this));
     auto* state = new QLabel(tr_(device.deviceOnline ? "device_online" : "device_offline"), this);
     state->setObjectName("sheetStatus");
-    state->setStyleSheet(QString("font-size: 12px; color: %1;").arg(cssColor(faded(ext.textColor, 0.5))));
+    state->setStyleSheet(QString("font-size: 12px; color: %1;").arg(cssColor(withAlpha(ext.textColor, 0.5))));
     status->addWidget(state);
     if (device.isShared) {
         auto* tag = new QLabel(tr_("shared"), this);
         tag->setObjectName("sharedTag");
         tag->setStyleSheet(QString("font-size: 11px; font-weight: 500; color: %1; background: %2;"
                                    " border-radius: 4px; padding: 1px 6px;")
-                               .arg(cssColor(kOrange), cssColor(faded(kOrange, 0.1))));
+                               .arg(cssColor(kOrange), cssColor(withAlpha(kOrange, 0.1))));
         status->addWidget(tag);
     }
     status->addStretch();

@@ -22,12 +22,6 @@ namespace
 const QColor kGrey600(0xFF757575);
 const QColor kGrey500(0xFF9E9E9E);
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(a);
-    return c;
-}
-
 QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
 {
     f.setPixelSize(pixels);

@@ -20,19 +20,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <cmath>
-
 namespace
 {
-int hpx(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
-int wpx(double units)
-{
-    return int(std::lround(ScreenUtil::w(units)));
-}
-
 struct Tab {
     const char* label;
     const char* video; // the setting's name
@@ -64,7 +53,7 @@ const Tab kTabs[] = {
 QPushButton* pillButton(const QString& text, const char* objectName, QWidget* parent)
 {
     QPushButton* b = BleToolParts::wideButton(text, objectName, parent);
-    b->setFixedWidth(wpx(200));
+    b->setFixedWidth(ScreenUtil::wPx(200));
     QObject::connect(b, &QPushButton::pressed, b, [] { qDebug() << true; });
     QObject::connect(b, &QPushButton::released, b, [] { qDebug() << false; });
     return b;
@@ -76,14 +65,14 @@ LightSenseArea::LightSenseArea(LightSenseController* controller, QWidget* parent
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("lightSenseArea"));
-    setFixedHeight(hpx(220));
+    setFixedHeight(ScreenUtil::hPx(220));
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(controller, &LightSenseController::changed, this, [this] { repaint(); });
 }
 
 QSize LightSenseArea::sizeHint() const
 {
-    return { wpx(375), hpx(220) };
+    return { ScreenUtil::wPx(375), ScreenUtil::hPx(220) };
 }
 
 void LightSenseArea::paintEvent(QPaintEvent*)
@@ -129,22 +118,22 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     layout->setContentsMargins(0, 0, 0, 0);
     const MobileAccount::ScrollColumn page = MobileAccount::addScrollColumn(this, layout);
     QVBoxLayout* column = page.column;
-    column->setContentsMargins(0, 0, 0, hpx(24));
-    column->setSpacing(hpx(8));
+    column->setContentsMargins(0, 0, 0, ScreenUtil::hPx(24));
+    column->setSpacing(ScreenUtil::hPx(8));
 
     m_area = new LightSenseArea(c, page.content);
     column->addWidget(m_area);
 
     auto* instructions = new QWidget(page.content);
     instructions->setObjectName(QStringLiteral("instructionBlock"));
-    instructions->setFixedHeight(hpx(280));
+    instructions->setFixedHeight(ScreenUtil::hPx(280));
     auto* block = new QVBoxLayout(instructions);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(0);
     auto* heading = new QLabel(QStringLiteral("请按照设备类型选择操作说明："), instructions);
     heading->setObjectName(QStringLiteral("instructionHeading"));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setFixedHeight(hpx(36));
+    heading->setFixedHeight(ScreenUtil::hPx(36));
     heading->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: %2px;")
                                .arg(BleToolParts::buttonColour().name())
                                .arg(ScreenUtil::spPx(15)));
@@ -156,7 +145,8 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     for (const Tab& tab : kTabs) {
         auto* pane = new QWidget(m_tabs);
         auto* paneColumn = new QVBoxLayout(pane);
-        paneColumn->setContentsMargins(wpx(12), hpx(6), wpx(12), hpx(6));
+        paneColumn->setContentsMargins(
+            ScreenUtil::wPx(12), ScreenUtil::hPx(6), ScreenUtil::wPx(12), ScreenUtil::hPx(6));
         auto* top = new QHBoxLayout();
         auto* dark = new QLabel(QStringLiteral("请在较暗的环境下操作："), pane);
         dark->setStyleSheet(
@@ -164,7 +154,7 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
         top->addWidget(dark, 1);
         auto* video = new QPushButton(QStringLiteral("▶ 观看操作视频"), pane);
         video->setObjectName(QStringLiteral("videoButton"));
-        video->setMinimumSize(wpx(140), hpx(24));
+        video->setMinimumSize(ScreenUtil::wPx(140), ScreenUtil::hPx(24));
         video->setCursor(Qt::PointingHandCursor);
         video->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                             " border-radius: 4px; padding: 0 6px; font-size: %2px; }")
@@ -189,7 +179,7 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
 
     auto* fields = new QWidget(page.content);
     auto* fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(wpx(16), 0, wpx(16), 0);
+    fieldColumn->setContentsMargins(ScreenUtil::wPx(16), 0, ScreenUtil::wPx(16), 0);
     m_ssid = BleToolParts::addFieldRow(
         fieldColumn, fields, QStringLiteral("WIFI名称："), QStringLiteral("请输入WIFI名称"), "ssidField");
     m_password = BleToolParts::addFieldRow(

@@ -22,11 +22,6 @@
 
 namespace
 {
-int hpx(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
-
 struct Operation {
     const char* key;
     void (OfflineStorageController::*run)();
@@ -85,8 +80,8 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
     const MobileAccount::ScrollColumn page = MobileAccount::addScrollColumn(this, layout);
     QVBoxLayout* column = page.column;
     const int side = int(std::lround(ScreenUtil::w(16)));
-    column->setContentsMargins(side, hpx(12), side, hpx(24));
-    column->setSpacing(hpx(8));
+    column->setContentsMargins(side, ScreenUtil::hPx(12), side, ScreenUtil::hPx(24));
+    column->setSpacing(ScreenUtil::hPx(8));
 
     BleToolParts::addText(
         column, page.content, tr_("offline_storage_instructions"), 13, false, "instructions");
@@ -114,7 +109,7 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
     m_field->setObjectName(QStringLiteral("intervalField"));
     m_field->setPlaceholderText(tr_("input_interval_seconds"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setFixedHeight(hpx(40));
+    m_field->setFixedHeight(ScreenUtil::hPx(40));
     const AppThemeExtension& t = AppThemeExtension::current();
     m_field->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 6px;"
@@ -182,7 +177,7 @@ QWidget* OfflineStorageView::sectionCard(const QString& title, QWidget* parent)
                             .arg(t.textColor.lighter(160).name()));
     auto* inCard = new QVBoxLayout(card);
     inCard->setContentsMargins(12, 10, 12, 12);
-    inCard->setSpacing(hpx(8));
+    inCard->setSpacing(ScreenUtil::hPx(8));
     BleToolParts::addText(inCard, card, title, 15, true, "sectionTitle");
     return card;
 }

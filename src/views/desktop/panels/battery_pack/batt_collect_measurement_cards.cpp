@@ -36,12 +36,6 @@ Sizes sizesFor(bool compact)
     return compact ? Sizes { 8, 8, 4.5, 13, 14, 4 } : Sizes { 16, 12, 5.3, 15, 18, 8 };
 }
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
 }
 
 BattCellGrid::BattCellGrid(QWidget* parent)

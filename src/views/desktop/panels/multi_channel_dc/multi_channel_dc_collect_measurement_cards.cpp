@@ -21,7 +21,7 @@ namespace
 {
 
 const char* const kLabels[3] = { "voltage", "current", "power" };
-const char* const kUnits[3] = { "V", "A", "W" };
+const char* const kQuantityUnits[3] = { "V", "A", "W" };
 
 // {number, unit} of a quantity's value or limit, each in the unit that suits its size.
 QStringList quantityText(int q, double v)
@@ -91,7 +91,7 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
     quantities->setSpacing(4);
     for (int q = 0; q < 3; ++q) {
         auto* card = new MeasurementCard(
-            tr_(kLabels[q]), { MeasurementCardItem { QLatin1String(kUnits[q]), true } }, ch.frame);
+            tr_(kLabels[q]), { MeasurementCardItem { QLatin1String(kQuantityUnits[q]), true } }, ch.frame);
         card->setObjectName(QStringLiteral("card%1_%2").arg(index + 1).arg(QLatin1String(kLabels[q])));
         // Three to a channel card: the 800 px window leaves them little room.
         card->layout()->setContentsMargins(6, 4, 6, 4);
@@ -147,7 +147,7 @@ void MultiChannelDCCollectMeasurementCards::refresh(const MeasuringPanelBase& co
             const PanelLimitState& l = limits[c * 3 + q];
             ch.cards[q]->setText(0,
                 PanelCardModel::text(m ? std::optional<double>(values[q]) : std::nullopt, l,
-                    quantityFormat(q), QString::fromLatin1(kUnits[q])));
+                    quantityFormat(q), QString::fromLatin1(kQuantityUnits[q])));
             any = any || l.exceeded();
         }
         if (any != ch.exceeded) {
