@@ -9,7 +9,7 @@ function(corvane_warnings target)
 endfunction()
 
 # With CORVANE_UNITY, the C++ sources a target has so far are compiled in
-# batches of at most 32 files, one part of the tree at a time: a top folder
+# batches of at most 64 files, one part of the tree at a time: a top folder
 # (controllers, widgets, services, ...) or, under views, one page set, with
 # its subfolders in order. Most of what a small batch costs is what its files
 # share (the templates they instantiate, the inline code emitted again in each
@@ -53,7 +53,7 @@ function(corvane_unity target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 32")
+    math(EXPR batch "${count_${key}} / 64")
     math(EXPR count_${key} "${count_${key}} + 1")
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
     string(MAKE_C_IDENTIFIER "${name}_${batch}" group)

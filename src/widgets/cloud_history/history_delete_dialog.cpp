@@ -13,8 +13,8 @@
 
 namespace
 {
-const QColor kRed(0xFFF44336);
-const QColor kGreen(0xFF4CAF50);
+const QColor kDeleteRed(0xFFF44336);
+const QColor kDoneGreen(0xFF4CAF50);
 }
 
 HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent)
@@ -34,7 +34,7 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout();
-    titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("🗑"), 20, this, false, kRed));
+    titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("🗑"), 20, this, false, kDeleteRed));
     titleRow->addWidget(HistoryStyle::label(texts.title, 18, this, true), 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("deleteClose"));
@@ -64,8 +64,8 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     m_confirm = new QPushButton(texts.confirm, this);
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
     m_confirm->setFlat(true);
-    m_confirm->setStyleSheet(
-        QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;").arg(cssColor(kRed)));
+    m_confirm->setStyleSheet(QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
+                                 .arg(cssColor(kDeleteRed)));
     connect(m_confirm, &QPushButton::clicked, this, &HistoryDeleteDialog::confirm);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
@@ -112,10 +112,10 @@ void HistoryDeleteDialog::refreshCountdown()
 {
     m_countdown->setText(m_model->countdownText());
     if (!m_model->isReady()) {
-        m_countdown->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(cssColor(kRed)));
+        m_countdown->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(cssColor(kDeleteRed)));
     } else {
         m_countdown->setStyleSheet(
-            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(kGreen)));
+            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(kDoneGreen)));
     }
 }
 

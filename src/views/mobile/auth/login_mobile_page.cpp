@@ -14,23 +14,17 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace AccountForm;
 
 namespace
 {
-int h(double v)
-{
-    return int(std::lround(ScreenUtil::h(v)));
-}
 
 // A full-width sign-in button, 50 high, with the large label and spinner.
 BusyButton* signInButton(const QString& textKey, QColor background, const char* name, QWidget* parent)
 {
     auto* button = new BusyButton(textKey, background, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFixedHeight(h(50));
+    button->setFixedHeight(ScreenUtil::hPx(50));
     button->setCompact(false);
     return button;
 }
@@ -51,20 +45,20 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
     QVBoxLayout* col = scroll.column;
     const Sizes sizes = Sizes::current();
 
-    col->addSpacing(h(100));
+    col->addSpacing(ScreenUtil::hPx(100));
     m_title = mobileTitleLabel(content);
     m_title->setAlignment(Qt::AlignCenter);
     col->addWidget(m_title);
-    col->addSpacing(h(40) + sizes.phoneRowAbove);
+    col->addSpacing(ScreenUtil::hPx(40) + sizes.phoneRowAbove);
     m_phone = new PhoneRow(content);
     col->addWidget(m_phone);
-    col->addSpacing(h(5) + sizes.rowAbove);
+    col->addSpacing(ScreenUtil::hPx(5) + sizes.rowAbove);
     m_password = new PasswordField(QStringLiteral("password_hint"), content);
     m_password->setObjectName(QStringLiteral("passwordField"));
     connect(m_password, &PasswordField::eyeClicked, this,
         [this] { m_password->setRevealed(!m_password->revealed()); });
     col->addWidget(m_password);
-    col->addSpacing(h(15));
+    col->addSpacing(ScreenUtil::hPx(15));
 
     auto* links = new QHBoxLayout();
     m_trialButton = linkButton(QString(), 13, false, content);
@@ -78,7 +72,7 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
         [] { Router::toNamed(QStringLiteral("/retrieve_password")); });
     links->addWidget(m_forgotButton);
     col->addLayout(links);
-    col->addSpacing(h(40));
+    col->addSpacing(ScreenUtil::hPx(40));
 
     addSignInButtons(content, col);
     addRegisterRow(content, col);
@@ -98,12 +92,12 @@ void LoginMobilePage::addSignInButtons(QWidget* content, QVBoxLayout* col)
         QStringLiteral("password_login"), AppThemeExtension::current().accentColor, "loginButton", content);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { _handleLogin(); });
     col->addWidget(m_loginButton);
-    col->addSpacing(h(12));
+    col->addSpacing(ScreenUtil::hPx(12));
     m_wechatButton
         = signInButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), "wechatButton", content);
     connect(m_wechatButton, &QPushButton::clicked, m_model, &SignInPageModel::requestWechatSignIn);
     col->addWidget(m_wechatButton);
-    col->addSpacing(h(30));
+    col->addSpacing(ScreenUtil::hPx(30));
 }
 
 // "no_account" and the register-now link, centred.
@@ -122,7 +116,7 @@ void LoginMobilePage::addRegisterRow(QWidget* content, QVBoxLayout* col)
     bottom->addWidget(m_registerNow);
     bottom->addStretch(1);
     col->addLayout(bottom);
-    col->addSpacing(h(30));
+    col->addSpacing(ScreenUtil::hPx(30));
 }
 
 LoginMobilePage::~LoginMobilePage() = default;

@@ -47,11 +47,6 @@ namespace
 
 const QColor kRowGrey(0xFF9E9E9E);
 
-int units(double designWidth)
-{
-    return int(std::lround(ScreenUtil::w(designWidth)));
-}
-
 // One device row: picture, name and id, the status columns, and the group
 // tag with the address under them. A click opens the device's action sheet.
 class MobileDeviceRow : public QWidget
@@ -179,7 +174,7 @@ void MobileDeviceRow::paintTagLine(QPainter& p) const
 QToolButton* toolEntry(QWidget* parent, QHBoxLayout* row, const char* key, HomeIcons::Kind icon)
 {
     auto* column = new QWidget(parent);
-    column->setFixedWidth(units(60));
+    column->setFixedWidth(ScreenUtil::wPx(60));
     auto* l = new QVBoxLayout(column);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
@@ -218,7 +213,7 @@ DeviceListMobileDrawer::DeviceListMobileDrawer(QWidget* host, PageServices servi
     outer->setSpacing(0);
     outer->addWidget(buildTop());
     buildListArea(outer);
-    m_slide = new SlideDrawer(host, this, SlideDrawer::Side::Left, units(kWidth));
+    m_slide = new SlideDrawer(host, this, SlideDrawer::Side::Left, ScreenUtil::wPx(kWidth));
 
     if (DeviceController* devices = m_services.devices) {
         connect(

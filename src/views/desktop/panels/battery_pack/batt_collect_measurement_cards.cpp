@@ -22,7 +22,7 @@ constexpr int kBodyMargin = 12;
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
 
-struct Sizes {
+struct TileSizes {
     int gap; // between the three parts
     int cardGap; // between the value cards
     double ratio; // tile width : height
@@ -31,9 +31,9 @@ struct Sizes {
     int numberGap; // between a tile's number and its value
 };
 
-Sizes sizesFor(bool compact)
+TileSizes sizesFor(bool compact)
 {
-    return compact ? Sizes { 8, 8, 4.5, 13, 14, 4 } : Sizes { 16, 12, 5.3, 15, 18, 8 };
+    return compact ? TileSizes { 8, 8, 4.5, 13, 14, 4 } : TileSizes { 16, 12, 5.3, 15, 18, 8 };
 }
 
 }
@@ -77,7 +77,7 @@ QString BattCellGrid::tileText(int index) const
 void BattCellGrid::paintEvent(QPaintEvent*)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const Sizes s = sizesFor(m_compact);
+    const TileSizes s = sizesFor(m_compact);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     {
@@ -193,7 +193,7 @@ BattCollectMeasurementCards::BattCollectMeasurementCards(QWidget* parent)
 
 int BattCollectMeasurementCards::contentHeightFor(int width)
 {
-    const Sizes s = sizesFor(width < kCompactBelow);
+    const TileSizes s = sizesFor(width < kCompactBelow);
     return int(std::lround(((width - 2.0 * s.gap) * 5 / 10 - 16 - 18) / 4 / s.ratio * 8 + 28 + 12));
 }
 
@@ -203,7 +203,7 @@ void BattCollectMeasurementCards::resizeEvent(QResizeEvent* e)
     applyWidth();
 }
 
-// Sizes follow the width the card's content has; only a new width restyles.
+// TileSizes follow the width the card's content has; only a new width restyles.
 void BattCollectMeasurementCards::applyWidth()
 {
     const int content = std::max(0, width() - 2 * kOuterMargin - 2 * kBodyMargin);
@@ -211,7 +211,7 @@ void BattCollectMeasurementCards::applyWidth()
         return;
     m_appliedWidth = content;
     m_compact = content < kCompactBelow;
-    const Sizes s = sizesFor(m_compact);
+    const TileSizes s = sizesFor(m_compact);
     auto* row = static_cast<QHBoxLayout*>(m_body->layout());
     row->setSpacing(s.gap);
     auto* values = static_cast<QGridLayout*>(row->itemAt(0)->layout());

@@ -15,18 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
-namespace
-{
-
-int units(double u)
-{
-    return int(std::lround(ScreenUtil::w(u)));
-}
-
-}
-
 MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host)
     : QWidget(nullptr)
@@ -38,30 +26,30 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     QVBoxLayout* column = nullptr;
     QLabel* title = MobileSettingParts::sheetHead(this, QStringLiteral("gearTitle"), &column);
     title->setText(tr_(Multimeter::traits(model).gearDialogTitleKey));
-    column->addSpacing(units(10));
+    column->addSpacing(ScreenUtil::wPx(10));
 
     auto* columns = new QHBoxLayout();
-    columns->setSpacing(units(10));
+    columns->setSpacing(ScreenUtil::wPx(10));
     for (const QList<int>* gears : { &m_model->leftGears(), &m_model->rightGears() }) {
         auto* list = new QVBoxLayout();
-        list->setSpacing(units(8));
+        list->setSpacing(ScreenUtil::wPx(8));
         for (int gear : *gears) {
             const bool selected = currentGear && *currentGear == gear;
             auto* tile = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), this);
             tile->setObjectName(QStringLiteral("gear_%1").arg(gear));
             tile->setProperty("selectedGear", selected);
-            tile->setMinimumHeight(units(40));
+            tile->setMinimumHeight(ScreenUtil::wPx(40));
             // The filled tile in the accent white text reads on; the others
             // on the card with a thin border.
             tile->setStyleSheet(selected
                     ? QStringLiteral("QPushButton { background: #00796B; color: white; font-weight: 600;"
                                      " border-radius: 8px; font-size: %1px; }")
-                          .arg(units(14))
+                          .arg(ScreenUtil::wPx(14))
                     : QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px;"
                                      " border: 1px solid %3; font-size: %4px; }")
                           .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
                               cssColor(ext.inputBackgroundColor))
-                          .arg(units(14)));
+                          .arg(ScreenUtil::wPx(14)));
             connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
             list->addWidget(tile);
             m_tiles.insert(gear, tile);
@@ -72,10 +60,10 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     column->addLayout(columns);
 
     if (m_model->offersZero()) {
-        column->addSpacing(units(12));
+        column->addSpacing(ScreenUtil::wPx(12));
         m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_("zero"), this);
         m_zero->setObjectName(QStringLiteral("zeroButton"));
-        m_zero->setMinimumHeight(units(40));
+        m_zero->setMinimumHeight(ScreenUtil::wPx(40));
         m_zero->setStyleSheet(MobileSheetStyle::filledButton());
         connect(m_zero, &QPushButton::clicked, this, &MultimeterGearMobileSheet::askToZero);
         column->addWidget(m_zero);
