@@ -91,6 +91,7 @@ MqttMessageService::~MqttMessageService()
 {
     m_link.reset();
     m_lastStream = nullptr;
+    m_run.decode = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -292,6 +293,7 @@ void MqttMessageService::disconnect()
     _destroyClient();
     m_lastStream = nullptr;
     m_lastStreamId.clear();
+    m_run.decode = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -401,6 +403,50 @@ void MqttMessageService::_scheduleDrain(quint64 generation, std::chrono::millise
         m_drainTimer->start(delay);
 }
 
+size_t MqttMessageService::_continueRun(const MqttIncoming* messages, size_t count)
+{
+    if (!m_run.decode || m_messageReceivers > 0)
+        return 0;
+    // Held here: the decoder is a call the compiler cannot see into, and
+    // nothing on this path changes them.
+    const MeasurementDecoder decode = m_run.decode;
+    MeasurementStream& stream = *m_run.stream;
+    const int command = m_run.command;
+    char id[sizeof m_run.id];
+    std::memcpy(id, m_run.id, sizeof id);
+    const std::string_view topic = m_lastTxTopic;
+    const QString deviceId = m_lastTxTopicId;
+    const QStringView model = QStringView(deviceId).left(2);
+    int budget = m_stampBudget;
+    size_t i = 0;
+    for (; i < count; ++i) {
+        const MqttIncoming& message = messages[i];
+        const char* data = message.payload.data();
+        const auto* bytes = reinterpret_cast<const quint8*>(data);
+        int n = 0;
+        // The same checks and the same fields as the full path's.
+        if (!sameBytes(message.topic, topic)
+            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
+            || ((bytes[14] << 8) | bytes[15]) != command || std::memcmp(bytes + 3, id, sizeof id) != 0)
+            break;
+        if (--budget < 0) {
+            _stampNow();
+            budget = kFramesPerStamp - 1;
+        }
+        MeasurementPtr record = decode(deviceId, model, m_frameTime, bytes + 16, n - DeviceFrame::kOverhead);
+        if (!record) {
+            // The layout refused the payload and said why; as after any frame
+            // that added nothing, the next one reads the clock and takes the full path.
+            m_stampBudget = 0;
+            m_run.decode = nullptr;
+            return i + 1;
+        }
+        stream.add(std::move(record));
+    }
+    m_stampBudget = budget;
+    return i;
+}
+
 void MqttMessageService::_drainMessages(quint64 generation)
 {
     // Taken out before handling: a handler may replace or destroy the client
@@ -417,12 +463,18 @@ void MqttMessageService::_drainMessages(quint64 generation)
     else if (took)
         m_sinceDrain.start();
     m_stampBudget = 0;
-    for (const MqttIncoming& message : batch) {
+    for (size_t i = 0; i < batch.size();) {
         // Each publication is its own event: one that ends the connection
         // (or starts a new one) stops the rest of this batch.
         if (!m_link || m_link->generation() != generation || !m_listening)
             break;
-        _handleMessage(message);
+        // A run's frames leave the link, the generation and the listening flag as they were.
+        if (const size_t taken = _continueRun(batch.data() + i, batch.size() - i)) {
+            i += taken;
+            continue;
+        }
+        _handleMessage(batch[i]);
+        ++i;
     }
     batch.clear();
     if (m_batch.empty())
@@ -438,8 +490,14 @@ void MqttMessageService::_drainMessages(quint64 generation)
 void MqttMessageService::_receive(const MqttIncoming* messages, size_t count)
 {
     m_stampBudget = 0;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count;) {
+        if (const size_t taken = _continueRun(messages + i, count - i)) {
+            i += taken;
+            continue;
+        }
         _handleMessage(messages[i]);
+        ++i;
+    }
 }
 
 void MqttMessageService::connectNotify(const QMetaMethod& signal)
@@ -461,6 +519,7 @@ void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
 void MqttMessageService::_handleMessage(const MqttIncoming& message)
 {
     const std::string_view topic = message.topic;
+    m_run.decode = nullptr;
     m_plainFrame = false;
     if (m_messageReceivers > 0)
         _emitReceived(message);

@@ -33,54 +33,73 @@ QString orNull(const std::optional<qint64>& v)
 // in one block, as make_shared has them), so a frame costs no malloc/free.
 // Blocks are plain operator new memory: any thread may release a block into
 // its own list, and a thread whose list is gone hands blocks back to the heap.
-thread_local bool t_poolsGone = false;
-
-template <std::size_t Size> class BlockPool
-{
-public:
-    ~BlockPool()
-    {
-        t_poolsGone = true;
-        while (m_head) {
-            Node* n = m_head;
-            m_head = n->next;
-            ::operator delete(n);
-        }
-    }
-    void* take()
-    {
-        if (!m_head)
-            return ::operator new(Size);
-        Node* n = m_head;
-        m_head = n->next;
-        --m_count;
-        return n;
-    }
-    void give(void* p)
-    {
-        if (m_count >= kKeep) {
-            ::operator delete(p);
-            return;
-        }
-        Node* n = static_cast<Node*>(p);
-        n->next = m_head;
-        m_head = n;
-        ++m_count;
-    }
-
-private:
+//
+// The list itself is plain data, set up before the thread runs: taking and
+// giving a block reads it without a check that it was constructed. The first
+// block given registers the clean-up that empties the list at thread exit.
+template <std::size_t Size> struct FreeList {
     struct Node {
         Node* next;
     };
     static constexpr int kKeep = 4096; // enough for a burst in flight, not a hoard
-    Node* m_head = nullptr;
-    int m_count = 0;
+    Node* head = nullptr;
+    int room = 0; // blocks the list may still take: 0 before its clean-up is registered and after it ran
+    bool begun = false; // the clean-up is registered
+};
+template <std::size_t Size> constinit thread_local FreeList<Size> t_freeList;
+
+template <std::size_t Size> struct FreeListCleanUp {
+    ~FreeListCleanUp()
+    {
+        FreeList<Size>& list = t_freeList<Size>;
+        list.room = 0;
+        while (list.head) {
+            auto* n = list.head;
+            list.head = n->next;
+            ::operator delete(n);
+        }
+    }
 };
 
-template <std::size_t Size> BlockPool<Size>& pool()
+template <std::size_t Size> void* takeBlock()
 {
-    static thread_local BlockPool<Size> p;
-    return p;
+    FreeList<Size>& list = t_freeList<Size>;
+    if (auto* n = list.head) {
+        list.head = n->next;
+        ++list.room;
+        return n;
+    }
+    return ::operator new(Size);
+}
+
+template <std::size_t Size> Q_NEVER_INLINE void giveBlockSlowly(void* p)
+{
+    FreeList<Size>& list = t_freeList<Size>;
+    if (list.begun) {
+        // Full, or the thread is ending.
+        ::operator delete(p);
+        return;
+    }
+    list.begun = true;
+    static thread_local FreeListCleanUp<Size> cleanUp;
+    (void)&cleanUp;
+    list.room = FreeList<Size>::kKeep - 1;
+    auto* n = static_cast<typename FreeList<Size>::Node*>(p);
+    n->next = list.head;
+    list.head = n;
+}
+
+template <std::size_t Size> void giveBlock(void* p)
+{
+    FreeList<Size>& list = t_freeList<Size>;
+    if (list.room <= 0) {
+        giveBlockSlowly<Size>(p);
+        return;
+    }
+    auto* n = static_cast<typename FreeList<Size>::Node*>(p);
+    n->next = list.head;
+    list.head = n;
+    --list.room;
 }
 
 template <class T> struct PoolAllocator {
@@ -90,17 +109,18 @@ template <class T> struct PoolAllocator {
     T* allocate(std::size_t n)
     {
         static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        if (n != 1 || t_poolsGone)
+        static_assert(sizeof(T) >= sizeof(void*));
+        if (n != 1)
             return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(pool<sizeof(T)>().take());
+        return static_cast<T*>(takeBlock<sizeof(T)>());
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (n != 1 || t_poolsGone) {
+        if (n != 1) {
             ::operator delete(p);
             return;
         }
-        pool<sizeof(T)>().give(p);
+        giveBlock<sizeof(T)>(p);
     }
     template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
 };
@@ -406,7 +426,7 @@ MeasurementPtr transmitter(const QString& id, QStringView, const QDateTime& ts, 
     return makeRecord<TransmitterMeasurement>(id, ts, std::move(f));
 }
 
-using LayoutDecoder = MeasurementPtr (*)(const QString&, QStringView, const QDateTime&, const quint8*, int);
+using LayoutDecoder = MqttMessageService::MeasurementDecoder;
 
 // A measurement layout: the command code, the model codes that send it (up to
 // three, compared exactly), its decoder, and whether a stream it has to create
@@ -473,5 +493,6 @@ bool MqttMessageService::_dispatchMeasurement(
     if (!record)
         return true;
     _addMeasurement(id, std::move(record), layout->logsCreation);
+    m_addedBy = layout->decode;
     return true;
 }
