@@ -8,6 +8,7 @@
 #include "platform/signal_or_deadline.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
+#include "services/mqtt_message_service_run.h"
 #include "services/storage_service.h"
 
 #include <QCoreApplication>
@@ -35,29 +36,6 @@ constexpr int kNotAuthorised = 5;
 const QString kNoticePrefix = QStringLiteral("app_notice/");
 const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
 const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
-
-// Equality of two short byte strings (topics) in word loads, without a call
-// or a loop up to 32 bytes: on every publication's path. The words overlap
-// where the length is not a multiple of eight.
-bool sameBytes(std::string_view a, std::string_view b)
-{
-    const size_t n = a.size();
-    if (n != b.size())
-        return false;
-    if (n < 8 || n > 32)
-        return a == b;
-    auto word = [](const char* p) {
-        quint64 w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
-    const char* x = a.data();
-    const char* y = b.data();
-    quint64 diff = (word(x) ^ word(y)) | (word(x + n - 8) ^ word(y + n - 8));
-    if (n > 16)
-        diff |= (word(x + 8) ^ word(y + 8)) | (word(x + n - 16) ^ word(y + n - 16));
-    return diff == 0;
-}
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
 // in a later turn and needs the stream's state.
@@ -91,7 +69,7 @@ MqttMessageService::~MqttMessageService()
 {
     m_link.reset();
     m_lastStream = nullptr;
-    m_run.decode = nullptr;
+    m_run.loop = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -293,7 +271,7 @@ void MqttMessageService::disconnect()
     _destroyClient();
     m_lastStream = nullptr;
     m_lastStreamId.clear();
-    m_run.decode = nullptr;
+    m_run.loop = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -304,6 +282,7 @@ void MqttMessageService::_destroyClient()
     m_listening = false;
     m_awaitingConnect = false;
     m_link.reset();
+    m_run.loop = nullptr;
     _setConnected(false);
 }
 
@@ -405,46 +384,9 @@ void MqttMessageService::_scheduleDrain(quint64 generation, std::chrono::millise
 
 size_t MqttMessageService::_continueRun(const MqttIncoming* messages, size_t count)
 {
-    if (!m_run.decode || m_messageReceivers > 0)
+    if (!m_run.loop || m_messageReceivers > 0)
         return 0;
-    // Held here: the decoder is a call the compiler cannot see into, and
-    // nothing on this path changes them.
-    const MeasurementDecoder decode = m_run.decode;
-    MeasurementStream& stream = *m_run.stream;
-    const int command = m_run.command;
-    char id[sizeof m_run.id];
-    std::memcpy(id, m_run.id, sizeof id);
-    const std::string_view topic = m_lastTxTopic;
-    const QString deviceId = m_lastTxTopicId;
-    const QStringView model = QStringView(deviceId).left(2);
-    int budget = m_stampBudget;
-    size_t i = 0;
-    for (; i < count; ++i) {
-        const MqttIncoming& message = messages[i];
-        const char* data = message.payload.data();
-        const auto* bytes = reinterpret_cast<const quint8*>(data);
-        int n = 0;
-        // The same checks and the same fields as the full path's.
-        if (!sameBytes(message.topic, topic)
-            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
-            || ((bytes[14] << 8) | bytes[15]) != command || std::memcmp(bytes + 3, id, sizeof id) != 0)
-            break;
-        if (--budget < 0) {
-            _stampNow();
-            budget = kFramesPerStamp - 1;
-        }
-        MeasurementPtr record = decode(deviceId, model, m_frameTime, bytes + 16, n - DeviceFrame::kOverhead);
-        if (!record) {
-            // The layout refused the payload and said why; as after any frame
-            // that added nothing, the next one reads the clock and takes the full path.
-            m_stampBudget = 0;
-            m_run.decode = nullptr;
-            return i + 1;
-        }
-        stream.add(std::move(record));
-    }
-    m_stampBudget = budget;
-    return i;
+    return m_run.loop(*this, messages, count);
 }
 
 void MqttMessageService::_drainMessages(quint64 generation)
@@ -502,8 +444,10 @@ void MqttMessageService::_receive(const MqttIncoming* messages, size_t count)
 
 void MqttMessageService::connectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived))
+    if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived)) {
         ++m_messageReceivers;
+        m_run.loop = nullptr; // a run's frames do not emit it
+    }
 }
 
 void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
@@ -519,13 +463,13 @@ void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
 void MqttMessageService::_handleMessage(const MqttIncoming& message)
 {
     const std::string_view topic = message.topic;
-    m_run.decode = nullptr;
+    m_run.loop = nullptr;
     m_plainFrame = false;
     if (m_messageReceivers > 0)
         _emitReceived(message);
     // A device streams on one topic: the topic of the last plain device
     // publication is known to be routed there, with its id text at hand.
-    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic))
+    if (!m_lastTxTopic.empty() && mqtt_run::sameBytes(topic, m_lastTxTopic))
         _separate(message.payload.data(), qsizetype(message.payload.size()), &m_lastTxTopicId);
     else
         _routeMessage(message);

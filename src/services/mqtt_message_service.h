@@ -135,6 +135,11 @@ public:
     static constexpr int kFramesPerStamp = 256;
     static constexpr std::chrono::microseconds kDrainPace { 4000 };
     void _receive(const MqttIncoming* messages, size_t count);
+    // The loop that continues a run of one measurement layout's frames, with
+    // its decoder inlined (the layout table names one per layout).
+    using RunLoop = size_t (*)(MqttMessageService& self, const MqttIncoming* messages, size_t count);
+    template <MeasurementDecoder Decode, bool LogsCreation>
+    static size_t _runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count);
 
     // Desktop notices of the devices go here (title, body, tag).
     void setNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
@@ -340,8 +345,8 @@ private:
     int m_lastLayoutCommand = -1;
     char16_t m_lastLayoutModel[2] {};
     const void* m_lastLayout = nullptr;
-    // The decoder of the last record added, for a run that this frame may start.
-    MeasurementDecoder m_addedBy = nullptr;
+    // The run loop of the layout of the last record added, for a run that this frame may start.
+    RunLoop m_addedBy = nullptr;
 
     // A run: a device streaming one kind of measurement frame on its topic.
     // A frame on the last device topic that only added a record to an existing
@@ -351,7 +356,7 @@ private:
     // full path ends the run first (and may start the next); so do a frame fed
     // in directly and the end of the streams.
     struct Run {
-        MeasurementDecoder decode = nullptr; // null: no run
+        RunLoop loop = nullptr; // null: no run
         MeasurementStream* stream = nullptr;
         int command = -1;
         char id[10] {};

@@ -6,6 +6,7 @@
 
 #include "models/measurements.h"
 #include "services/device_frame.h"
+#include "services/mqtt_message_service_run.h"
 
 #include <QDebug>
 
@@ -140,7 +141,8 @@ Q_ALWAYS_INLINE qint64 signedAt(const quint8* p, int at)
 // ---- the layouts: each turns one payload into its family's record, or into
 // null when the payload is too short (logged where the family logs it) ----
 
-MeasurementPtr multimeterNoLcd(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr multimeterNoLcd(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 9)
         return nullptr;
@@ -153,7 +155,8 @@ MeasurementPtr multimeterNoLcd(const QString& id, QStringView, const QDateTime& 
     return makeRecord<MultimeterNoLcdMeasurement>(id, ts, f);
 }
 
-MeasurementPtr dcSignalSource(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr dcSignalSource(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 6) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
@@ -165,7 +168,8 @@ MeasurementPtr dcSignalSource(const QString& id, QStringView, const QDateTime& t
     return makeRecord<DCSignalSourceMeasurement>(id, ts, f);
 }
 
-MeasurementPtr dcVoltageCurrent(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr dcVoltageCurrent(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 23) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
@@ -178,7 +182,7 @@ MeasurementPtr dcVoltageCurrent(const QString& id, QStringView, const QDateTime&
     return makeRecord<DCVoltageCurrentMeasurement>(id, ts, f);
 }
 
-MeasurementPtr twoChannelTemperature(
+Q_ALWAYS_INLINE MeasurementPtr twoChannelTemperature(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 17)
@@ -241,7 +245,8 @@ struct SinglePhaseChannels {
     }
 };
 
-MeasurementPtr singlePhaseAc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr singlePhaseAc(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 9) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
@@ -269,7 +274,7 @@ MeasurementPtr singlePhaseAc(const QString& id, QStringView, const QDateTime& ts
     return makeRecord<SinglePhaseACMeasurement>(id, ts, f);
 }
 
-MeasurementPtr temperatureHumidity(
+Q_ALWAYS_INLINE MeasurementPtr temperatureHumidity(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 17) {
@@ -312,7 +317,8 @@ void readPhase(Reader& r, qint64& v, qint64& c, qint64& active, qint64& reactive
     e = r.read2();
 }
 
-MeasurementPtr threePhaseAc(const QString& id, QStringView model, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr threePhaseAc(
+    const QString& id, QStringView model, const QDateTime& ts, const quint8* p, int n)
 {
     const bool a9 = model == QLatin1String("A9");
     const int least = a9 ? 103 : 90;
@@ -352,7 +358,8 @@ MeasurementPtr threePhaseAc(const QString& id, QStringView model, const QDateTim
     return makeRecord<ThreePhaseACMeasurement>(id, ts, f);
 }
 
-MeasurementPtr batteryVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr batteryVoltage(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 79)
         return nullptr;
@@ -369,7 +376,8 @@ MeasurementPtr batteryVoltage(const QString& id, QStringView, const QDateTime& t
     return makeRecord<BatteryVoltageMeasurement>(id, ts, std::move(f));
 }
 
-MeasurementPtr multiChannelDc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr multiChannelDc(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 51) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
@@ -394,7 +402,8 @@ MeasurementPtr multiChannelDc(const QString& id, QStringView, const QDateTime& t
     return makeRecord<MultiChannelDCMeasurement>(id, ts, f);
 }
 
-MeasurementPtr singleVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr singleVoltage(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 5) {
         logLayout(
@@ -404,7 +413,8 @@ MeasurementPtr singleVoltage(const QString& id, QStringView, const QDateTime& ts
     return makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) });
 }
 
-MeasurementPtr transmitter(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr transmitter(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 10) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
@@ -435,6 +445,7 @@ struct Layout {
     int command;
     const char* models[3];
     LayoutDecoder decode;
+    MqttMessageService::RunLoop run;
     bool logsCreation;
 
     bool sentBy(QStringView model) const
@@ -449,17 +460,19 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    { 0x0805, { "H4", "H5" }, multimeterNoLcd, false },
-    { 0x0908, { "G4", "H5" }, dcSignalSource, false },
-    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, true },
-    { 0x0A05, { "E5" }, twoChannelTemperature, true },
-    { 0x0A05, { "A6", "A7" }, singlePhaseAc, true },
-    { 0x0A05, { "E6" }, temperatureHumidity, true },
-    { 0x0F05, { "A8", "A9" }, threePhaseAc, false },
-    { 0x1005, { "D8" }, batteryVoltage, false },
-    { 0x1105, { "D7" }, multiChannelDc, true },
-    { 0x1205, { "D3", "A3" }, singleVoltage, false },
-    { 0x1305, { "D9" }, transmitter, true },
+    { 0x0805, { "H4", "H5" }, multimeterNoLcd, &MqttMessageService::_runWith<multimeterNoLcd, false>, false },
+    { 0x0908, { "G4", "H5" }, dcSignalSource, &MqttMessageService::_runWith<dcSignalSource, false>, false },
+    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, &MqttMessageService::_runWith<dcVoltageCurrent, true>,
+        true },
+    { 0x0A05, { "E5" }, twoChannelTemperature, &MqttMessageService::_runWith<twoChannelTemperature, true>,
+        true },
+    { 0x0A05, { "A6", "A7" }, singlePhaseAc, &MqttMessageService::_runWith<singlePhaseAc, true>, true },
+    { 0x0A05, { "E6" }, temperatureHumidity, &MqttMessageService::_runWith<temperatureHumidity, true>, true },
+    { 0x0F05, { "A8", "A9" }, threePhaseAc, &MqttMessageService::_runWith<threePhaseAc, false>, false },
+    { 0x1005, { "D8" }, batteryVoltage, &MqttMessageService::_runWith<batteryVoltage, false>, false },
+    { 0x1105, { "D7" }, multiChannelDc, &MqttMessageService::_runWith<multiChannelDc, true>, true },
+    { 0x1205, { "D3", "A3" }, singleVoltage, &MqttMessageService::_runWith<singleVoltage, false>, false },
+    { 0x1305, { "D9" }, transmitter, &MqttMessageService::_runWith<transmitter, true>, true },
 };
 
 const Layout* findLayout(QStringView model, int command)
@@ -493,6 +506,6 @@ bool MqttMessageService::_dispatchMeasurement(
     if (!record)
         return true;
     _addMeasurement(id, std::move(record), layout->logsCreation);
-    m_addedBy = layout->decode;
+    m_addedBy = layout->run;
     return true;
 }

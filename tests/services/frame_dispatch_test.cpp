@@ -622,6 +622,46 @@ TEST(FrameDispatch, EveryFrameOfAStreamReachesThePublicationSignal)
     EXPECT_EQ(heard[2][1].toByteArray(), payloads[5]);
 }
 
+// A log line's handler may call back into the service: one that ends the
+// streams while a device streams leaves the rest of the batch to the full
+// path, which makes the device a new stream, as it would have without a run.
+MqttMessageService* g_endOnSecondLine = nullptr;
+int g_linesSeen = 0;
+void endStreamsOnSecondLine(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.startsWith(QStringLiteral("E5设备通道数量不为2")) && ++g_linesSeen == 2)
+        g_endOnSecondLine->disconnect();
+}
+
+TEST(FrameDispatch, AHandlerThatEndsTheStreamsMidStreamLeavesTheRestToTheFullPath)
+{
+    MqttMessageService service;
+    const QString id = QStringLiteral("E5A0000001");
+    Collector<MeasurementPtr> before(*service.getDeviceStream(id));
+    // Three channels: a line about the count, and still a record.
+    std::vector<QByteArray> payloads;
+    for (quint32 t = 1; t <= 4; ++t)
+        payloads.push_back(frame(id, 0x0A05, hex("00 00 00 00 03") + rec(7, 0, t) + rec(7, 0, 100 + t)));
+    std::vector<MqttIncoming> batch;
+    for (const QByteArray& p : payloads)
+        batch.push_back(
+            { nullptr, "device_txd/E5A0000001", std::string_view(p.constData(), size_t(p.size())) });
+    g_endOnSecondLine = &service;
+    g_linesSeen = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(endStreamsOnSecondLine);
+    service._receive(batch.data(), batch.size());
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(service.hasDeviceStream(id)) << "the record after the end made a new stream";
+    Collector<MeasurementPtr> after(*service.getDeviceStream(id));
+    ASSERT_TRUE(after.waitFor(3));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return before.done; }));
+    ASSERT_EQ(before.values.size(), 1u);
+    ASSERT_EQ(after.values.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            dynamic_cast<const TwoChannelTemperatureMeasurement&>(*after.values[i]).temp1, qint64(i) + 2);
+}
+
 // A record is made per frame: its id text is the device's one interned text,
 // shared without a reference count (copying or dropping a record touches no
 // shared counter), by topic or by the frame's own id, across services.
