@@ -354,7 +354,8 @@ private:
     // would take the same route, id match, layout and stream, so it is checked
     // and decoded without looking them up again. Any publication that takes the
     // full path ends the run first (and may start the next); so do a frame fed
-    // in directly and the end of the streams.
+    // in directly, the end of the streams or of the link, and a new listener
+    // of every publication.
     struct Run {
         RunLoop loop = nullptr; // null: no run
         MeasurementStream* stream = nullptr;
