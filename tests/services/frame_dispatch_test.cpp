@@ -218,14 +218,7 @@ TEST_P(ParameterMessages, ReplyBecomesItsMessage)
         EXPECT_EQ(messages.values[size_t(i)], c.expected[i]) << "message " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), CaseName());
 
 TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
 {
@@ -591,13 +584,7 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OneInTheMiddle, StreamInterruptions, ::testing::ValuesIn(interruptionCases()), [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+    OneInTheMiddle, StreamInterruptions, ::testing::ValuesIn(interruptionCases()), CaseName());
 
 // A listener of every publication hears each frame of a stream, also those
 // after the first.

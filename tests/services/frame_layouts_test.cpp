@@ -336,13 +336,7 @@ TEST_P(FrameLayouts, FramesAfterTheFirstOnTheDeviceTopicDecodeAlike)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), [](const auto& info) {
-    std::string s = info.param.name;
-    for (char& ch : s)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return s;
-});
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), CaseName());
 
 TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListenersMissTheRecord)
 {
