@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -53,6 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             reinterpret_cast<const char*>(data + 3), qMin<qsizetype>(qsizetype(size) - 3, 1082));
         const QByteArray frame = DeviceFrame::build(id, command, payload);
         service->_dataSeparate(frame.constData(), frame.size(), &id);
+        // As the broker path hands them over on the device's topic: the frame
+        // twice (the second continues a run when the first added a record),
+        // then the raw input, which a run must check as the full path does.
+        const std::string topic = "device_txd/" + id.toStdString();
+        const std::string_view built(frame.constData(), size_t(frame.size()));
+        const MqttIncoming batch[] = { { nullptr, topic, built }, { nullptr, topic, built },
+            { nullptr, topic, std::string_view(reinterpret_cast<const char*>(data), size) } };
+        service->_receive(batch, std::size(batch));
     }
     QCoreApplication::processEvents();
     return 0;

@@ -3,9 +3,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The byte envelope of every message between the application and a device, in
 // both directions (all multi-byte integers big-endian):
@@ -48,9 +54,100 @@ struct View {
     char id[kIdLength] {}; // the raw id bytes, zero bytes included
 };
 
+namespace detail
+{
+// The low byte of the sum of n >= 16 bytes, which is all the checksum keeps.
+// Whole 16-byte blocks, then the last 16 bytes of the frame with the ones
+// already summed masked off: no loop per byte and no branch on the remainder.
+#if defined(__SSE2__)
+// Sixteen zero bytes, then sixteen 0xFF: read at k, it keeps the last k bytes of a block.
+// Aligned to its size: a read never splits a cache line.
+alignas(32) inline constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+
+inline quint8 byteSum(const quint8* p, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        acc = _mm_add_epi64(
+            acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+    if (const int left = n - i; left > 0) {
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + left));
+        acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_and_si128(last, mask), zero));
+    }
+    return quint8(_mm_cvtsi128_si32(acc) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(acc, acc)));
+}
+#else
+inline quint8 byteSum(const quint8* p, int n)
+{
+    // Eight bytes a word, the even and the odd bytes in 16-bit lanes of their own.
+    constexpr quint64 kEven = 0x00FF00FF00FF00FFull;
+    auto word = [p](int at) {
+        quint64 w;
+        std::memcpy(&w, p + at, sizeof w);
+        return qFromLittleEndian(w);
+    };
+    quint64 even = 0, odd = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 w = word(i);
+        even += w & kEven;
+        odd += (w >> 8) & kEven;
+    }
+    if (const int left = n - i; left > 0) {
+        const quint64 w = word(n - 8) >> (8 * (8 - left));
+        even += w & kEven;
+        odd += (w >> 8) & kEven;
+    }
+    // No lane reaches 2^16 (a frame has at most kMaxLength bytes); the low
+    // byte of the four lane sums is the low byte of these additions.
+    auto fold = [](quint64 lanes) { return quint8(lanes + (lanes >> 16) + (lanes >> 32) + (lanes >> 48)); };
+    return quint8(fold(even) + fold(odd));
+}
+#endif
+}
+
 // Checks a received message in the order start byte, length (18..1100), that the
-// message holds N bytes, checksum, end byte. Bytes after the frame are ignored.
-Check parse(const char* data, qsizetype size, View& out);
+// message holds N bytes, checksum, end byte, and gives N when all pass. Bytes
+// after the frame are ignored. Inline: the live link checks every frame.
+inline Check check(const char* data, qsizetype size, int& length)
+{
+    const auto* p = reinterpret_cast<const quint8*>(data);
+    if (size < 1 || p[0] != kStart)
+        return Check::BadStart;
+    if (size < 3)
+        return Check::Truncated;
+    const int n = (p[1] << 8) | p[2];
+    if (n < kOverhead || n > kMaxLength)
+        return Check::BadLength;
+    if (size < n)
+        return Check::Truncated;
+    const quint8 sum = quint8(detail::byteSum(p, n) - p[n - 2]);
+    if (sum != p[n - 2])
+        return Check::BadChecksum;
+    if (p[n - 1] != kEnd)
+        return Check::BadEnd;
+    length = n;
+    return Check::Ok;
+}
+
+// The same checks, and the view of a frame that passes them.
+inline Check parse(const char* data, qsizetype size, View& out)
+{
+    int n = 0;
+    if (const Check c = check(data, size, n); c != Check::Ok)
+        return c;
+    const auto* p = reinterpret_cast<const quint8*>(data);
+    out.length = n;
+    out.command = (p[14] << 8) | p[15];
+    out.payload = p + 16;
+    out.payloadLength = n - kOverhead;
+    std::memcpy(out.id, p + 3, kIdLength);
+    return Check::Ok;
+}
 inline Check parse(const QByteArray& bytes, View& out)
 {
     return parse(bytes.constData(), bytes.size(), out);

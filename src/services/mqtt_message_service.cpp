@@ -8,6 +8,7 @@
 #include "platform/signal_or_deadline.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
+#include "services/mqtt_message_service_run.h"
 #include "services/storage_service.h"
 
 #include <QCoreApplication>
@@ -35,29 +36,6 @@ constexpr int kNotAuthorised = 5;
 const QString kNoticePrefix = QStringLiteral("app_notice/");
 const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
 const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
-
-// Equality of two short byte strings (topics) in word loads, without a call
-// or a loop up to 32 bytes: on every publication's path. The words overlap
-// where the length is not a multiple of eight.
-bool sameBytes(std::string_view a, std::string_view b)
-{
-    const size_t n = a.size();
-    if (n != b.size())
-        return false;
-    if (n < 8 || n > 32)
-        return a == b;
-    auto word = [](const char* p) {
-        quint64 w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
-    const char* x = a.data();
-    const char* y = b.data();
-    quint64 diff = (word(x) ^ word(y)) | (word(x + n - 8) ^ word(y + n - 8));
-    if (n > 16)
-        diff |= (word(x + 8) ^ word(y + 8)) | (word(x + n - 16) ^ word(y + n - 16));
-    return diff == 0;
-}
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
 // in a later turn and needs the stream's state.
@@ -91,6 +69,7 @@ MqttMessageService::~MqttMessageService()
 {
     m_link.reset();
     m_lastStream = nullptr;
+    m_run.loop = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -292,6 +271,7 @@ void MqttMessageService::disconnect()
     _destroyClient();
     m_lastStream = nullptr;
     m_lastStreamId.clear();
+    m_run.loop = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -302,6 +282,7 @@ void MqttMessageService::_destroyClient()
     m_listening = false;
     m_awaitingConnect = false;
     m_link.reset();
+    m_run.loop = nullptr;
     _setConnected(false);
 }
 
@@ -401,6 +382,13 @@ void MqttMessageService::_scheduleDrain(quint64 generation, std::chrono::millise
         m_drainTimer->start(delay);
 }
 
+size_t MqttMessageService::_continueRun(const MqttIncoming* messages, size_t count)
+{
+    if (!m_run.loop || m_messageReceivers > 0)
+        return 0;
+    return m_run.loop(*this, messages, count);
+}
+
 void MqttMessageService::_drainMessages(quint64 generation)
 {
     // Taken out before handling: a handler may replace or destroy the client
@@ -417,12 +405,18 @@ void MqttMessageService::_drainMessages(quint64 generation)
     else if (took)
         m_sinceDrain.start();
     m_stampBudget = 0;
-    for (const MqttIncoming& message : batch) {
+    for (size_t i = 0; i < batch.size();) {
         // Each publication is its own event: one that ends the connection
         // (or starts a new one) stops the rest of this batch.
         if (!m_link || m_link->generation() != generation || !m_listening)
             break;
-        _handleMessage(message);
+        // A run's frames leave the link, the generation and the listening flag as they were.
+        if (const size_t taken = _continueRun(batch.data() + i, batch.size() - i)) {
+            i += taken;
+            continue;
+        }
+        _handleMessage(batch[i]);
+        ++i;
     }
     batch.clear();
     if (m_batch.empty())
@@ -438,14 +432,22 @@ void MqttMessageService::_drainMessages(quint64 generation)
 void MqttMessageService::_receive(const MqttIncoming* messages, size_t count)
 {
     m_stampBudget = 0;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count;) {
+        if (const size_t taken = _continueRun(messages + i, count - i)) {
+            i += taken;
+            continue;
+        }
         _handleMessage(messages[i]);
+        ++i;
+    }
 }
 
 void MqttMessageService::connectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived))
+    if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived)) {
         ++m_messageReceivers;
+        m_run.loop = nullptr; // a run's frames do not emit it
+    }
 }
 
 void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
@@ -461,12 +463,13 @@ void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
 void MqttMessageService::_handleMessage(const MqttIncoming& message)
 {
     const std::string_view topic = message.topic;
+    m_run.loop = nullptr;
     m_plainFrame = false;
     if (m_messageReceivers > 0)
         _emitReceived(message);
     // A device streams on one topic: the topic of the last plain device
     // publication is known to be routed there, with its id text at hand.
-    if (!m_lastTxTopic.empty() && sameBytes(topic, m_lastTxTopic))
+    if (!m_lastTxTopic.empty() && mqtt_run::sameBytes(topic, m_lastTxTopic))
         _separate(message.payload.data(), qsizetype(message.payload.size()), &m_lastTxTopicId);
     else
         _routeMessage(message);

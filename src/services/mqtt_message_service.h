@@ -70,6 +70,10 @@ public:
     using ParameterStream = Broadcast<QVariantMap>;
     using ProgressStream = Broadcast<int>;
     using Notifier = std::function<void(const QString& title, const QString& body, const QString& tag)>;
+    // Turns one measurement payload into its family's record (null when the
+    // payload does not hold one).
+    using MeasurementDecoder = MeasurementPtr (*)(
+        const QString& id, QStringView model, const QDateTime& time, const quint8* payload, int size);
 
     struct Endpoint {
         QString host;
@@ -131,6 +135,11 @@ public:
     static constexpr int kFramesPerStamp = 256;
     static constexpr std::chrono::microseconds kDrainPace { 4000 };
     void _receive(const MqttIncoming* messages, size_t count);
+    // The loop that continues a run of one measurement layout's frames, with
+    // its decoder inlined (the layout table names one per layout).
+    using RunLoop = size_t (*)(MqttMessageService& self, const MqttIncoming* messages, size_t count);
+    template <MeasurementDecoder Decode, bool LogsCreation>
+    static size_t _runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count);
 
     // Desktop notices of the devices go here (title, body, tag).
     void setNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
@@ -188,7 +197,13 @@ private:
     // Subscribes after a connect, else destroys the client and retries when a retry can help.
     void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
+    // One publication the full way: routing, checks, dispatch. It ends the
+    // current run and may start the next.
     void _handleMessage(const MqttIncoming& message);
+    // Takes the publications that continue the current run (the same topic,
+    // a well-formed frame with the run's id bytes and command), in order, and
+    // says how many it took; the first one that does not is left untouched.
+    size_t _continueRun(const MqttIncoming* messages, size_t count);
     // Out of the streaming topic's way: the signal of every publication, and a
     // topic other than the last device topic.
     void _emitReceived(const MqttIncoming& message);
@@ -330,4 +345,22 @@ private:
     int m_lastLayoutCommand = -1;
     char16_t m_lastLayoutModel[2] {};
     const void* m_lastLayout = nullptr;
+    // The run loop of the layout of the last record added, for a run that this frame may start.
+    RunLoop m_addedBy = nullptr;
+
+    // A run: a device streaming one kind of measurement frame on its topic.
+    // A frame on the last device topic that only added a record to an existing
+    // stream starts one; the next frame there with the same id bytes and command
+    // would take the same route, id match, layout and stream, so it is checked
+    // and decoded without looking them up again. Any publication that takes the
+    // full path ends the run first (and may start the next); so do a frame fed
+    // in directly, the end of the streams or of the link, and a new listener
+    // of every publication.
+    struct Run {
+        RunLoop loop = nullptr; // null: no run
+        MeasurementStream* stream = nullptr;
+        int command = -1;
+        char id[10] {};
+    };
+    Run m_run;
 };

@@ -6,6 +6,7 @@
 
 #include "models/measurements.h"
 #include "services/device_frame.h"
+#include "services/mqtt_message_service_run.h"
 
 #include <QDebug>
 
@@ -33,54 +34,73 @@ QString orNull(const std::optional<qint64>& v)
 // in one block, as make_shared has them), so a frame costs no malloc/free.
 // Blocks are plain operator new memory: any thread may release a block into
 // its own list, and a thread whose list is gone hands blocks back to the heap.
-thread_local bool t_poolsGone = false;
-
-template <std::size_t Size> class BlockPool
-{
-public:
-    ~BlockPool()
-    {
-        t_poolsGone = true;
-        while (m_head) {
-            Node* n = m_head;
-            m_head = n->next;
-            ::operator delete(n);
-        }
-    }
-    void* take()
-    {
-        if (!m_head)
-            return ::operator new(Size);
-        Node* n = m_head;
-        m_head = n->next;
-        --m_count;
-        return n;
-    }
-    void give(void* p)
-    {
-        if (m_count >= kKeep) {
-            ::operator delete(p);
-            return;
-        }
-        Node* n = static_cast<Node*>(p);
-        n->next = m_head;
-        m_head = n;
-        ++m_count;
-    }
-
-private:
+//
+// The list itself is plain data, set up before the thread runs: taking and
+// giving a block reads it without a check that it was constructed. The first
+// block given registers the clean-up that empties the list at thread exit.
+template <std::size_t Size> struct FreeList {
     struct Node {
         Node* next;
     };
     static constexpr int kKeep = 4096; // enough for a burst in flight, not a hoard
-    Node* m_head = nullptr;
-    int m_count = 0;
+    Node* head = nullptr;
+    int room = 0; // blocks the list may still take: 0 before its clean-up is registered and after it ran
+    bool begun = false; // the clean-up is registered
+};
+template <std::size_t Size> constinit thread_local FreeList<Size> t_freeList;
+
+template <std::size_t Size> struct FreeListCleanUp {
+    ~FreeListCleanUp()
+    {
+        FreeList<Size>& list = t_freeList<Size>;
+        list.room = 0;
+        while (list.head) {
+            auto* n = list.head;
+            list.head = n->next;
+            ::operator delete(n);
+        }
+    }
 };
 
-template <std::size_t Size> BlockPool<Size>& pool()
+template <std::size_t Size> void* takeBlock()
 {
-    static thread_local BlockPool<Size> p;
-    return p;
+    FreeList<Size>& list = t_freeList<Size>;
+    if (auto* n = list.head) {
+        list.head = n->next;
+        ++list.room;
+        return n;
+    }
+    return ::operator new(Size);
+}
+
+template <std::size_t Size> Q_NEVER_INLINE void giveBlockSlowly(void* p)
+{
+    FreeList<Size>& list = t_freeList<Size>;
+    if (list.begun) {
+        // Full, or the thread is ending.
+        ::operator delete(p);
+        return;
+    }
+    list.begun = true;
+    static thread_local FreeListCleanUp<Size> cleanUp;
+    (void)&cleanUp;
+    list.room = FreeList<Size>::kKeep - 1;
+    auto* n = static_cast<typename FreeList<Size>::Node*>(p);
+    n->next = list.head;
+    list.head = n;
+}
+
+template <std::size_t Size> void giveBlock(void* p)
+{
+    FreeList<Size>& list = t_freeList<Size>;
+    if (list.room <= 0) {
+        giveBlockSlowly<Size>(p);
+        return;
+    }
+    auto* n = static_cast<typename FreeList<Size>::Node*>(p);
+    n->next = list.head;
+    list.head = n;
+    --list.room;
 }
 
 template <class T> struct PoolAllocator {
@@ -90,17 +110,18 @@ template <class T> struct PoolAllocator {
     T* allocate(std::size_t n)
     {
         static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        if (n != 1 || t_poolsGone)
+        static_assert(sizeof(T) >= sizeof(void*));
+        if (n != 1)
             return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(pool<sizeof(T)>().take());
+        return static_cast<T*>(takeBlock<sizeof(T)>());
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (n != 1 || t_poolsGone) {
+        if (n != 1) {
             ::operator delete(p);
             return;
         }
-        pool<sizeof(T)>().give(p);
+        giveBlock<sizeof(T)>(p);
     }
     template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
 };
@@ -120,7 +141,8 @@ Q_ALWAYS_INLINE qint64 signedAt(const quint8* p, int at)
 // ---- the layouts: each turns one payload into its family's record, or into
 // null when the payload is too short (logged where the family logs it) ----
 
-MeasurementPtr multimeterNoLcd(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr multimeterNoLcd(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 9)
         return nullptr;
@@ -133,7 +155,8 @@ MeasurementPtr multimeterNoLcd(const QString& id, QStringView, const QDateTime& 
     return makeRecord<MultimeterNoLcdMeasurement>(id, ts, f);
 }
 
-MeasurementPtr dcSignalSource(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr dcSignalSource(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 6) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
@@ -145,7 +168,8 @@ MeasurementPtr dcSignalSource(const QString& id, QStringView, const QDateTime& t
     return makeRecord<DCSignalSourceMeasurement>(id, ts, f);
 }
 
-MeasurementPtr dcVoltageCurrent(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr dcVoltageCurrent(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 23) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
@@ -158,7 +182,7 @@ MeasurementPtr dcVoltageCurrent(const QString& id, QStringView, const QDateTime&
     return makeRecord<DCVoltageCurrentMeasurement>(id, ts, f);
 }
 
-MeasurementPtr twoChannelTemperature(
+Q_ALWAYS_INLINE MeasurementPtr twoChannelTemperature(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 17)
@@ -221,7 +245,8 @@ struct SinglePhaseChannels {
     }
 };
 
-MeasurementPtr singlePhaseAc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr singlePhaseAc(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 9) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
@@ -249,7 +274,7 @@ MeasurementPtr singlePhaseAc(const QString& id, QStringView, const QDateTime& ts
     return makeRecord<SinglePhaseACMeasurement>(id, ts, f);
 }
 
-MeasurementPtr temperatureHumidity(
+Q_ALWAYS_INLINE MeasurementPtr temperatureHumidity(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 17) {
@@ -292,7 +317,8 @@ void readPhase(Reader& r, qint64& v, qint64& c, qint64& active, qint64& reactive
     e = r.read2();
 }
 
-MeasurementPtr threePhaseAc(const QString& id, QStringView model, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr threePhaseAc(
+    const QString& id, QStringView model, const QDateTime& ts, const quint8* p, int n)
 {
     const bool a9 = model == QLatin1String("A9");
     const int least = a9 ? 103 : 90;
@@ -332,7 +358,8 @@ MeasurementPtr threePhaseAc(const QString& id, QStringView model, const QDateTim
     return makeRecord<ThreePhaseACMeasurement>(id, ts, f);
 }
 
-MeasurementPtr batteryVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr batteryVoltage(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 79)
         return nullptr;
@@ -349,7 +376,8 @@ MeasurementPtr batteryVoltage(const QString& id, QStringView, const QDateTime& t
     return makeRecord<BatteryVoltageMeasurement>(id, ts, std::move(f));
 }
 
-MeasurementPtr multiChannelDc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr multiChannelDc(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 51) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
@@ -374,7 +402,8 @@ MeasurementPtr multiChannelDc(const QString& id, QStringView, const QDateTime& t
     return makeRecord<MultiChannelDCMeasurement>(id, ts, f);
 }
 
-MeasurementPtr singleVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr singleVoltage(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 5) {
         logLayout(
@@ -384,7 +413,8 @@ MeasurementPtr singleVoltage(const QString& id, QStringView, const QDateTime& ts
     return makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) });
 }
 
-MeasurementPtr transmitter(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+Q_ALWAYS_INLINE MeasurementPtr transmitter(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 10) {
         logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
@@ -406,7 +436,7 @@ MeasurementPtr transmitter(const QString& id, QStringView, const QDateTime& ts, 
     return makeRecord<TransmitterMeasurement>(id, ts, std::move(f));
 }
 
-using LayoutDecoder = MeasurementPtr (*)(const QString&, QStringView, const QDateTime&, const quint8*, int);
+using LayoutDecoder = MqttMessageService::MeasurementDecoder;
 
 // A measurement layout: the command code, the model codes that send it (up to
 // three, compared exactly), its decoder, and whether a stream it has to create
@@ -415,6 +445,7 @@ struct Layout {
     int command;
     const char* models[3];
     LayoutDecoder decode;
+    MqttMessageService::RunLoop run;
     bool logsCreation;
 
     bool sentBy(QStringView model) const
@@ -429,17 +460,19 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    { 0x0805, { "H4", "H5" }, multimeterNoLcd, false },
-    { 0x0908, { "G4", "H5" }, dcSignalSource, false },
-    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, true },
-    { 0x0A05, { "E5" }, twoChannelTemperature, true },
-    { 0x0A05, { "A6", "A7" }, singlePhaseAc, true },
-    { 0x0A05, { "E6" }, temperatureHumidity, true },
-    { 0x0F05, { "A8", "A9" }, threePhaseAc, false },
-    { 0x1005, { "D8" }, batteryVoltage, false },
-    { 0x1105, { "D7" }, multiChannelDc, true },
-    { 0x1205, { "D3", "A3" }, singleVoltage, false },
-    { 0x1305, { "D9" }, transmitter, true },
+    { 0x0805, { "H4", "H5" }, multimeterNoLcd, &MqttMessageService::_runWith<multimeterNoLcd, false>, false },
+    { 0x0908, { "G4", "H5" }, dcSignalSource, &MqttMessageService::_runWith<dcSignalSource, false>, false },
+    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, &MqttMessageService::_runWith<dcVoltageCurrent, true>,
+        true },
+    { 0x0A05, { "E5" }, twoChannelTemperature, &MqttMessageService::_runWith<twoChannelTemperature, true>,
+        true },
+    { 0x0A05, { "A6", "A7" }, singlePhaseAc, &MqttMessageService::_runWith<singlePhaseAc, true>, true },
+    { 0x0A05, { "E6" }, temperatureHumidity, &MqttMessageService::_runWith<temperatureHumidity, true>, true },
+    { 0x0F05, { "A8", "A9" }, threePhaseAc, &MqttMessageService::_runWith<threePhaseAc, false>, false },
+    { 0x1005, { "D8" }, batteryVoltage, &MqttMessageService::_runWith<batteryVoltage, false>, false },
+    { 0x1105, { "D7" }, multiChannelDc, &MqttMessageService::_runWith<multiChannelDc, true>, true },
+    { 0x1205, { "D3", "A3" }, singleVoltage, &MqttMessageService::_runWith<singleVoltage, false>, false },
+    { 0x1305, { "D9" }, transmitter, &MqttMessageService::_runWith<transmitter, true>, true },
 };
 
 const Layout* findLayout(QStringView model, int command)
@@ -473,5 +506,6 @@ bool MqttMessageService::_dispatchMeasurement(
     if (!record)
         return true;
     _addMeasurement(id, std::move(record), layout->logsCreation);
+    m_addedBy = layout->run;
     return true;
 }

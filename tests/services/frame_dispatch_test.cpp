@@ -218,14 +218,7 @@ TEST_P(ParameterMessages, ReplyBecomesItsMessage)
         EXPECT_EQ(messages.values[size_t(i)], c.expected[i]) << "message " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), CaseName());
 
 TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
 {
@@ -487,6 +480,173 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
     ASSERT_TRUE(fresh.waitFor(1));
     EXPECT_EQ(dcv(fresh.values[0]), 42);
     EXPECT_EQ(ra.values.size(), size_t(kFrames) + 1);
+}
+
+// A device streaming one kind of frame on its topic, with one other
+// publication in the middle of the stream: the frames after it are handled as
+// the ones before it, and the one in the middle as it would be alone.
+struct InterruptionCase {
+    const char* name;
+    std::string topic; // of the publication in the middle
+    QByteArray payload;
+    std::vector<qint64> middleRecords; // what it adds to the device's stream
+    QString logLine = {}; // a line it must write
+    int onlineReports = 0;
+    int parameterMessages = 0;
+    int otherDeviceRecords = 0;
+};
+
+void PrintTo(const InterruptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QByteArray dcFrame(const QString& id, quint32 volts)
+{
+    return frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, volts) + rec(3, 0, 1) + rec(4, 0, 1));
+}
+
+std::vector<InterruptionCase> interruptionCases()
+{
+    const QString a = QStringLiteral("D4A0000001");
+    const QString b = QStringLiteral("D4A0000002");
+    const std::string topic = "device_txd/D4A0000001";
+    QByteArray badSum = dcFrame(a, 500);
+    badSum[20] = char(badSum[20] + 1);
+    QByteArray trailing = dcFrame(a, 501);
+    trailing += "tail";
+    QByteArray badEnd = dcFrame(a, 502);
+    badEnd[badEnd.size() - 1] = char(0xDE);
+    badEnd[badEnd.size() - 2] = char(badEnd[badEnd.size() - 2] + 1); // the sum counts the end byte
+    return {
+        { "bad checksum", topic, badSum, {}, QStringLiteral("校验和错误") },
+        { "bad end byte", topic, badEnd, {} },
+        { "truncated", topic, dcFrame(a, 503).left(30), {} },
+        { "bytes after the frame", topic, trailing, { 501 } },
+        { "payload too short", topic, frame(a, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 504)), {},
+            QStringLiteral("数据长度不足，无法解析0x0A05消息") },
+        { "another device's frame", topic, dcFrame(b, 505), {},
+            QStringLiteral("设备ID与主题不符，丢弃: D4A0000002 / D4A0000001") },
+        { "the device comes online", topic, frame(a, 0x0717, {}), {}, {}, 1 },
+        { "a reply", topic, frame(a, 0x0A02, {}), {}, {}, 0, 1 },
+        { "another device's topic", "device_txd/D4A0000002", dcFrame(b, 506), {}, {}, 0, 0, 1 },
+        { "the same frame on a topic that only contains the prefix", "x/device_txd/D4A0000001",
+            dcFrame(a, 507), { 507 } },
+    };
+}
+
+class StreamInterruptions : public ::testing::TestWithParam<InterruptionCase>
+{
+};
+
+TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
+{
+    const InterruptionCase& c = GetParam();
+    LogCapture logs;
+    MqttMessageService service;
+    const QString a = QStringLiteral("D4A0000001");
+    Collector<MeasurementPtr> records(*service.getDeviceStream(a));
+    Collector<MeasurementPtr> other(*service.getDeviceStream(QStringLiteral("D4A0000002")));
+    Collector<QVariantMap> messages(*service.getParameterStream(a));
+    QSignalSpy online(&service, &MqttMessageService::deviceOnlineStatusChanged);
+    std::vector<QByteArray> payloads;
+    std::vector<std::string> topics;
+    std::vector<qint64> expected;
+    for (int i = 0; i < 4; ++i) {
+        payloads.push_back(dcFrame(a, quint32(i)));
+        topics.push_back("device_txd/D4A0000001");
+        expected.push_back(i);
+    }
+    payloads.push_back(c.payload);
+    topics.push_back(c.topic);
+    expected.insert(expected.end(), c.middleRecords.begin(), c.middleRecords.end());
+    for (int i = 10; i < 14; ++i) {
+        payloads.push_back(dcFrame(a, quint32(i)));
+        topics.push_back("device_txd/D4A0000001");
+        expected.push_back(i);
+    }
+    std::vector<MqttIncoming> batch;
+    for (size_t i = 0; i < payloads.size(); ++i)
+        batch.push_back(
+            { nullptr, topics[i], std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
+    service._receive(batch.data(), batch.size());
+    ASSERT_TRUE(records.waitFor(expected.size()));
+    drainEvents();
+    std::vector<qint64> got;
+    for (const MeasurementPtr& r : records.values)
+        got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
+    EXPECT_EQ(got, expected);
+    if (!c.logLine.isEmpty())
+        EXPECT_EQ(logs.count(c.logLine), 1) << logs.lines().join('\n').toStdString();
+    EXPECT_EQ(online.count(), c.onlineReports);
+    EXPECT_EQ(int(messages.values.size()), c.parameterMessages);
+    EXPECT_EQ(int(other.values.size()), c.otherDeviceRecords);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneInTheMiddle, StreamInterruptions, ::testing::ValuesIn(interruptionCases()), CaseName());
+
+// A listener of every publication hears each frame of a stream, also those
+// after the first.
+TEST(FrameDispatch, EveryFrameOfAStreamReachesThePublicationSignal)
+{
+    MqttMessageService service;
+    const QString a = QStringLiteral("D4A0000001");
+    Collector<MeasurementPtr> records(*service.getDeviceStream(a));
+    std::vector<QByteArray> payloads;
+    for (int i = 0; i < 6; ++i)
+        payloads.push_back(dcFrame(a, quint32(i)));
+    std::vector<MqttIncoming> batch;
+    for (const QByteArray& p : payloads)
+        batch.push_back(
+            { nullptr, "device_txd/D4A0000001", std::string_view(p.constData(), size_t(p.size())) });
+    service._receive(batch.data(), 3); // a stream under way before anyone listens
+    QSignalSpy heard(&service, &MqttMessageService::messageReceived);
+    service._receive(batch.data() + 3, 3);
+    ASSERT_TRUE(records.waitFor(6));
+    ASSERT_EQ(heard.count(), 3);
+    EXPECT_EQ(heard[2][0].toString(), QStringLiteral("device_txd/D4A0000001"));
+    EXPECT_EQ(heard[2][1].toByteArray(), payloads[5]);
+}
+
+// A log line's handler may call back into the service: one that ends the
+// streams while a device streams leaves the rest of the batch to the full
+// path, which makes the device a new stream, as it would have without a run.
+MqttMessageService* g_endOnSecondLine = nullptr;
+int g_linesSeen = 0;
+void endStreamsOnSecondLine(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.startsWith(QStringLiteral("E5设备通道数量不为2")) && ++g_linesSeen == 2)
+        g_endOnSecondLine->disconnect();
+}
+
+TEST(FrameDispatch, AHandlerThatEndsTheStreamsMidStreamLeavesTheRestToTheFullPath)
+{
+    MqttMessageService service;
+    const QString id = QStringLiteral("E5A0000001");
+    Collector<MeasurementPtr> before(*service.getDeviceStream(id));
+    // Three channels: a line about the count, and still a record.
+    std::vector<QByteArray> payloads;
+    for (quint32 t = 1; t <= 4; ++t)
+        payloads.push_back(frame(id, 0x0A05, hex("00 00 00 00 03") + rec(7, 0, t) + rec(7, 0, 100 + t)));
+    std::vector<MqttIncoming> batch;
+    for (const QByteArray& p : payloads)
+        batch.push_back(
+            { nullptr, "device_txd/E5A0000001", std::string_view(p.constData(), size_t(p.size())) });
+    g_endOnSecondLine = &service;
+    g_linesSeen = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(endStreamsOnSecondLine);
+    service._receive(batch.data(), batch.size());
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(service.hasDeviceStream(id)) << "the record after the end made a new stream";
+    Collector<MeasurementPtr> after(*service.getDeviceStream(id));
+    ASSERT_TRUE(after.waitFor(3));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return before.done; }));
+    ASSERT_EQ(before.values.size(), 1u);
+    ASSERT_EQ(after.values.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            dynamic_cast<const TwoChannelTemperatureMeasurement&>(*after.values[i]).temp1, qint64(i) + 2);
 }
 
 // A record is made per frame: its id text is the device's one interned text,

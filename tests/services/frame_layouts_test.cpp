@@ -5,8 +5,10 @@
 #include "models/measurements.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
+#include <thread>
 
 namespace frame_layouts_test
 {
@@ -305,13 +307,36 @@ TEST_P(FrameLayouts, DecodeIntoTheFamilyRecord)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), [](const auto& info) {
-    std::string s = info.param.name;
-    for (char& ch : s)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return s;
-});
+// The device's own topic, three of the same frame in one batch: those after
+// the first are decoded as the first, or refused as it was.
+TEST_P(FrameLayouts, FramesAfterTheFirstOnTheDeviceTopicDecodeAlike)
+{
+    const LayoutCase& c = GetParam();
+    LogCapture logs;
+    MqttMessageService service;
+    Collector<MeasurementPtr> records(*service.getDeviceStream(c.id));
+    const QByteArray f = frame(c.id, c.command, c.payload);
+    const std::string topic = "device_txd/" + c.id.toStdString();
+    const std::vector<MqttIncoming> batch(
+        3, MqttIncoming { nullptr, topic, std::string_view(f.constData(), size_t(f.size())) });
+    service._receive(batch.data(), batch.size());
+    if (c.check) {
+        ASSERT_TRUE(records.waitFor(3));
+        ASSERT_EQ(records.values.size(), 3u);
+        for (const MeasurementPtr& r : records.values) {
+            c.check(*r);
+            EXPECT_EQ(r->toJson(), records.values[0]->toJson());
+        }
+    } else {
+        drainEvents();
+        EXPECT_TRUE(records.values.empty()) << "every one is dropped";
+    }
+    if (!c.logLine.isEmpty()) {
+        EXPECT_EQ(logs.count(c.logLine), 3) << logs.lines().join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), CaseName());
 
 TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListenersMissTheRecord)
 {
@@ -333,6 +358,30 @@ TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListener
     service._dataSeparate(frame(QStringLiteral("D3A0000009"), 0x1205, sm(0, 1)));
     EXPECT_TRUE(service.hasDeviceStream(QStringLiteral("D3A0000009")));
     EXPECT_FALSE(logs.containsPart(QStringLiteral("的流不存在")));
+}
+
+// Records are made from a free list of the thread that decodes and may end
+// anywhere: on a thread that then ends (its list goes with it, more records
+// than it keeps included), while the decoding thread goes on making records.
+TEST(FrameLayoutStreams, RecordsMayEndOnAnotherThreadThatThenEnds)
+{
+    MqttMessageService service;
+    const QString id = QStringLiteral("D4A0000010");
+    Collector<MeasurementPtr> records(*service.getDeviceStream(id));
+    const int kRecords = 5000; // more than a list keeps
+    for (int i = 0; i < kRecords; ++i)
+        service._dataSeparate(
+            frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, quint32(i)) + rec(3, 0, 2) + rec(4, 0, 3)));
+    ASSERT_TRUE(records.waitFor(size_t(kRecords)));
+    std::vector<MeasurementPtr> made = std::move(records.values);
+    records.values.clear();
+    std::thread([&made] { made.clear(); }).join();
+    for (int i = 0; i < kRecords; ++i)
+        service._dataSeparate(
+            frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, quint32(i)) + rec(3, 0, 2) + rec(4, 0, 3)));
+    ASSERT_TRUE(records.waitFor(size_t(kRecords)));
+    for (int i = 0; i < kRecords; i += 999)
+        EXPECT_EQ(dynamic_cast<const DCVoltageCurrentMeasurement&>(*records.values[size_t(i)]).dcvValue, i);
 }
 
 } // namespace frame_layouts_test

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QVariantMap>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace livelink
@@ -55,6 +57,18 @@ template <class T> struct Collector {
     bool waitFor(size_t n, std::chrono::milliseconds bound = std::chrono::seconds(5))
     {
         return testsupport::waitUntil([&] { return values.size() >= n; }, bound);
+    }
+};
+
+// A parameterised case's name for the test's own: its `name`, letters and digits kept.
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const
+    {
+        std::string s = info.param.name;
+        for (char& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return s;
     }
 };
 

@@ -34,6 +34,7 @@ inline void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::
 void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const QString* topicDeviceId)
 {
     m_stampBudget = 0; // one frame, its own reading of the clock
+    m_run.loop = nullptr;
     _separate(data, size, topicDeviceId);
 }
 
@@ -68,6 +69,14 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
         m_lastId = DeviceFrame::internedId(DeviceFrame::trimmedIdText(frame));
     }
     _dispatch(topicDeviceId ? *topicDeviceId : m_lastId, frame);
+    // Only a record added on the streaming topic starts a run: its next frame
+    // there takes this same route.
+    if (m_plainFrame && topicDeviceId == &m_lastTxTopicId) {
+        m_run.loop = m_addedBy;
+        m_run.stream = m_lastStream;
+        m_run.command = frame.command;
+        std::memcpy(m_run.id, frame.id, sizeof m_run.id);
+    }
 }
 
 void MqttMessageService::_dispatchSystem(

@@ -1,0 +1,92 @@
+#pragma once
+
+// The live decoder's run of streaming frames (see MqttMessageService::Run):
+// one loop per measurement layout, with the layout's decoder inlined into it.
+// Included by the files that build the loops and route publications.
+
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+#include <string_view>
+
+namespace mqtt_run
+{
+// Equality of two short byte strings (topics) in word loads, without a call
+// or a loop up to 32 bytes: on every publication's path. The words overlap
+// where the length is not a multiple of eight.
+inline bool sameBytes(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 8 || n > 32)
+        return a == b;
+    auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const char* x = a.data();
+    const char* y = b.data();
+    quint64 diff = (word(x) ^ word(y)) | (word(x + n - 8) ^ word(y + n - 8));
+    if (n > 16)
+        diff |= (word(x + 8) ^ word(y + 8)) | (word(x + n - 16) ^ word(y + n - 16));
+    return diff == 0;
+}
+
+}
+
+template <MqttMessageService::MeasurementDecoder Decode, bool LogsCreation>
+size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count)
+{
+    // Held here: nothing on this path changes them, and the compiler need not
+    // read them again after each record.
+    MeasurementStream& stream = *self.m_run.stream;
+    const int command = self.m_run.command;
+    char id[sizeof self.m_run.id];
+    std::memcpy(id, self.m_run.id, sizeof id);
+    const std::string_view topic = self.m_lastTxTopic;
+    const QString deviceId = self.m_lastTxTopicId;
+    const QStringView model = QStringView(deviceId).left(2);
+    int budget = self.m_stampBudget;
+    size_t i = 0;
+    for (; i < count; ++i) {
+        const MqttIncoming& message = messages[i];
+        const char* data = message.payload.data();
+        const auto* bytes = reinterpret_cast<const quint8*>(data);
+        int n = 0;
+        // The same checks and the same fields as the full path's.
+        if (!mqtt_run::sameBytes(message.topic, topic)
+            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
+            || ((bytes[14] << 8) | bytes[15]) != command || std::memcmp(bytes + 3, id, sizeof id) != 0)
+            break;
+        if (--budget < 0) {
+            self._stampNow();
+            budget = kFramesPerStamp - 1;
+        }
+        MeasurementPtr record
+            = Decode(deviceId, model, self.m_frameTime, bytes + 16, n - DeviceFrame::kOverhead);
+        if (!record) {
+            // The layout refused the payload and said why; as after any frame
+            // that added nothing, the next one reads the clock and takes the full path.
+            self.m_stampBudget = 0;
+            self.m_run.loop = nullptr;
+            return i + 1;
+        }
+        if (!self.m_run.loop) [[unlikely]] {
+            // A log line's handler ended the run meanwhile (the streams, the
+            // link or a new listener of every publication): this record and
+            // the rest of the batch go the full path's way.
+            self.m_plainFrame = false;
+            self._addMeasurement(deviceId, std::move(record), LogsCreation);
+            self.m_stampBudget = self.m_plainFrame ? budget : 0;
+            return i + 1;
+        }
+        stream.add(std::move(record));
+    }
+    self.m_stampBudget = budget;
+    return i;
+}
