@@ -407,6 +407,16 @@ const CachedTextDelegate::Picture* CachedTextDelegate::blankFor(const QStyleOpti
     const Shaped nothing;
     drawCell(&on, opt, nothing, style, facts);
     on.end();
+    const QImage pixels = made.image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    bool one = true;
+    for (int y = 0; y < pixels.height() && one; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        one = std::all_of(line, line + pixels.width(), [first](QRgb p) { return p == first; });
+    }
+    // (Filled only where the colour is opaque: a fill then writes what a copy writes.)
+    if (one && qAlpha(first) == 255)
+        made.uniform = first;
     m_blanks.append(std::move(made));
     return &m_blanks.last();
 }
@@ -537,7 +547,10 @@ bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect
             if (!blank)
                 return false;
         }
-        m_painter->drawImage(rect.topLeft(), blank->image);
+        if (blank->uniform)
+            m_painter->fillRect(rect, QColor::fromRgba(*blank->uniform));
+        else
+            m_painter->drawImage(rect.topLeft(), blank->image);
         if (!m_penSet || m_painterPen != pen) {
             m_painter->setPen(QColor::fromRgba(pen));
             m_painterPen = pen;

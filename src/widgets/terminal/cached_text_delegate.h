@@ -132,6 +132,7 @@ private:
         int state = 0;
         int margin = 0;
         QImage image;
+        std::optional<QRgb> uniform = std::nullopt; // a blank of one colour is filled, not copied
     };
     struct Shaped {
         QStaticText text;
