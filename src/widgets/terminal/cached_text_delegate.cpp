@@ -94,6 +94,8 @@ CachedTextDelegate::HexGlyphs CachedTextDelegate::hexGlyphsOf(const QFont& font)
     if (!std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }))
         return out;
     out.font = runs[0].rawFont();
+    for (int c = 0; c < kHexCharacters; ++c)
+        out.inks[size_t(c)] = out.font.boundingRect(out.glyphs[size_t(c)]);
     out.left = positions[0].x();
     out.baseline = positions[0].y();
     out.usable = true;
@@ -146,6 +148,8 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
             const auto at = size_t(hexPlace(c));
             glyphs.append(hex.glyphs[at]);
             positions.append(QPointF(x, hex.baseline));
+            if (const QRectF& ink = hex.inks[at]; !ink.isEmpty())
+                shaped.ink |= ink.translated(x, hex.baseline);
             x += hex.advances[at];
         }
         shaped.run.setRawFont(hex.font);
@@ -305,20 +309,12 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
 {
     if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus) || opt.rect.isEmpty())
         return false;
-    // Copied pixels are the drawn ones only on a surface of the same format,
-    // moved by whole pixels, at one device pixel a pixel, drawn over plainly.
-    QPaintEngine* engine = painter->paintEngine();
-    QPaintDevice* surface = engine ? engine->paintDevice() : nullptr;
-    const QTransform& to = painter->deviceTransform();
-    if (!surface || surface->devType() != QInternal::Image || painter->device()->devicePixelRatio() != 1
-        || to.type() > QTransform::TxTranslate || to.dx() != std::round(to.dx())
-        || to.dy() != std::round(to.dy()) || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+    const std::optional<QImage::Format> format = copyableSurface(painter);
+    if (!format)
         return false;
     const std::optional<QRgb> background = cellBackground(opt, opt.state);
     if (!background)
         return false;
-    const QImage::Format format = static_cast<QImage*>(surface)->format();
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
@@ -328,13 +324,7 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
     const int state
         = int(opt.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver));
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget);
-    const Picture* picture = nullptr;
-    for (const Picture& p : entry.pictures)
-        if (p.size == opt.rect.size() && p.format == format && p.background == *background && p.pen == pen
-            && p.state == state && p.margin == margin) {
-            picture = &p;
-            break;
-        }
+    const Picture* picture = pictureFor(entry, opt.rect.size(), *format, *background, pen, state, margin);
     if (!picture) {
         if (m_picturesKept >= kMaxPictures)
             dropPictures();
@@ -342,8 +332,8 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
             entry.pictures.removeFirst();
         else
             ++m_picturesKept;
-        Picture made { opt.rect.size(), format, *background, pen, state, margin,
-            QImage(opt.rect.size(), format) };
+        Picture made { opt.rect.size(), *format, *background, pen, state, margin,
+            QImage(opt.rect.size(), *format) };
         if (made.image.isNull())
             return false;
         made.image.fill(QColor::fromRgba(*background));
@@ -360,5 +350,220 @@ bool CachedTextDelegate::drawPicture(QPainter* painter, const QStyleOptionViewIt
     }
     painter->drawImage(opt.rect.topLeft(), picture->image);
     ++m_pictureDraws;
+    return true;
+}
+
+std::optional<QImage::Format> CachedTextDelegate::copyableSurface(QPainter* painter)
+{
+    // Copied pixels are the drawn ones only on a surface of the same format,
+    // moved by whole pixels, at one device pixel a pixel, drawn over plainly.
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* surface = engine ? engine->paintDevice() : nullptr;
+    const QTransform& to = painter->deviceTransform();
+    if (!surface || surface->devType() != QInternal::Image || painter->device()->devicePixelRatio() != 1
+        || to.type() > QTransform::TxTranslate || to.dx() != std::round(to.dx())
+        || to.dy() != std::round(to.dy()) || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    return static_cast<QImage*>(surface)->format();
+}
+
+const CachedTextDelegate::Picture* CachedTextDelegate::pictureFor(
+    const Shaped& entry, QSize size, QImage::Format format, QRgb background, QRgb pen, int state, int margin)
+{
+    for (const Picture& p : entry.pictures)
+        if (p.size == size && p.format == format && p.background == background && p.pen == pen
+            && p.state == state && p.margin == margin)
+            return &p;
+    return nullptr;
+}
+
+const CachedTextDelegate::Picture* CachedTextDelegate::findBlank(
+    QSize size, QImage::Format format, QRgb background, int state, int margin) const
+{
+    for (const Picture& p : m_blanks)
+        if (p.size == size && p.format == format && p.background == background && p.state == state
+            && p.margin == margin)
+            return &p;
+    return nullptr;
+}
+
+const CachedTextDelegate::Picture* CachedTextDelegate::blankFor(const QStyleOptionViewItem& opt,
+    QImage::Format format, QRgb background, int state, int margin, QStyle* style,
+    const FontFacts& facts) const
+{
+    if (const Picture* kept = findBlank(opt.rect.size(), format, background, state, margin))
+        return kept;
+    if (m_blanks.size() >= 16)
+        m_blanks.clear();
+    // The cell as paint() draws it beneath its text: the fill, then the
+    // style's item background.
+    Picture made { opt.rect.size(), format, background, 0, state, margin, QImage(opt.rect.size(), format) };
+    if (made.image.isNull())
+        return nullptr;
+    made.image.fill(QColor::fromRgba(background));
+    QPainter on(&made.image);
+    on.translate(-opt.rect.topLeft());
+    const Shaped nothing;
+    drawCell(&on, opt, nothing, style, facts);
+    on.end();
+    const QImage pixels = made.image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    bool one = true;
+    for (int y = 0; y < pixels.height() && one; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        one = std::all_of(line, line + pixels.width(), [first](QRgb p) { return p == first; });
+    }
+    // (Filled only where the colour is opaque: a fill then writes what a copy writes.)
+    if (one && qAlpha(first) == 255)
+        made.uniform = first;
+    m_blanks.append(std::move(made));
+    return &m_blanks.last();
+}
+
+CachedTextDelegate::Strip::Strip(
+    const CachedTextDelegate& cells, QPainter* painter, const QStyleOptionViewItem& base)
+    : m_cells(cells)
+    , m_painter(painter)
+    , m_base(base)
+    , m_originalPen(painter->pen())
+{
+    const std::optional<QImage::Format> format = copyableSurface(painter);
+    // (Wrapped, striped or right-to-left cells are never plain.)
+    if (!format || (base.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
+        || base.features != QStyleOptionViewItem::None || base.direction != Qt::LeftToRight)
+        return;
+    m_format = *format;
+    m_style = base.widget ? base.widget->style() : QApplication::style();
+    m_margin = m_style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, base.widget);
+    m_state = int(base.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver));
+    m_viewFill = cellBackground(base, base.state);
+    QPalette::ColorGroup group = base.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(base.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    m_pen = base.palette.color(group, QPalette::Text).rgba();
+    m_usable = true;
+}
+
+CachedTextDelegate::Strip::~Strip()
+{
+    restorePen();
+}
+
+void CachedTextDelegate::Strip::restorePen()
+{
+    if (m_penSet)
+        m_painter->setPen(m_originalPen);
+    m_penSet = false;
+}
+
+bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect)
+{
+    if (!m_usable || rect.isEmpty() || !index.isValid())
+        return false;
+    // A disabled item is drawn in the disabled pen.
+    if ((m_base.state & QStyle::State_Enabled) && !(index.flags() & Qt::ItemIsEnabled))
+        return false;
+    // The roles the delegate's option is made of.
+    std::array<QModelRoleData, 7> roles { QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::FontRole),
+        QModelRoleData(Qt::TextAlignmentRole), QModelRoleData(Qt::ForegroundRole),
+        QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
+        QModelRoleData(Qt::BackgroundRole) };
+    index.multiData(roles);
+    const QVariant& display = roles[0].data();
+    // Only a text (other values have the locale's forms), on one line, in
+    // the option's alignment, without check box or decoration.
+    if (display.userType() != QMetaType::QString)
+        return false;
+    const QString& text = *static_cast<const QString*>(display.constData());
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+        return false;
+    for (int r : { 2, 4, 5 })
+        if (roles[size_t(r)].data().isValid() && !roles[size_t(r)].data().isNull())
+            return false;
+    if ((m_base.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft
+        || (m_base.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter)
+        return false;
+    // The cell's font, as the option resolves it against the view's.
+    const QVariant& fontValue = roles[1].data();
+    const QFont* font = &m_base.font;
+    if (fontValue.isValid() && !fontValue.isNull()) {
+        if (fontValue.userType() != QMetaType::QFont)
+            return false;
+        const QFont& asked = *static_cast<const QFont*>(fontValue.constData());
+        if (!m_hasModelFont || !(asked == m_modelFont)) {
+            m_modelFont = asked;
+            m_resolved = asked.resolve(m_base.font);
+            m_hasModelFont = true;
+        }
+        font = &m_resolved;
+    }
+    // Its background: one of its own, opaque, or the view's fill.
+    const QVariant& backgroundValue = roles[6].data();
+    std::optional<QRgb> background = m_viewFill;
+    if (backgroundValue.isValid()) {
+        const QBrush own = qvariant_cast<QBrush>(backgroundValue);
+        if (own.style() == Qt::SolidPattern)
+            background = own.color().alpha() == 255 ? std::optional<QRgb>(own.color().rgba()) : std::nullopt;
+        else if (own.style() != Qt::NoBrush)
+            return false;
+    }
+    if (!background)
+        return false;
+    const QVariant& foreground = roles[3].data();
+    const QRgb pen
+        = foreground.canConvert<QBrush>() ? qvariant_cast<QBrush>(foreground).color().rgba() : m_pen;
+
+    const FontFacts& facts = m_cells.fontFacts(*font);
+    const QRect textRect = rect.adjusted(m_margin + 1, 0, -m_margin - 1, 0);
+    if (facts.lineHeight > textRect.height())
+        return false;
+    const Shaped& entry = m_cells.shapedText(text, *font);
+    if (!fits(entry, text, *font, facts, textRect.width()))
+        return false;
+    const bool recurs = entry.lastDraw >= 0 && m_cells.m_plainDraws - entry.lastDraw <= kRecurWithin;
+    const Picture* picture = nullptr;
+    if (recurs || !entry.pictures.isEmpty()) {
+        // A picture to copy; one yet to draw is drawn by paint().
+        picture = pictureFor(entry, rect.size(), m_format, *background, pen, m_state, m_margin);
+        if (!picture)
+            return false;
+    } else {
+        // Its look's blank cell and its glyphs, where they stay inside it.
+        const QRect line = QStyle::alignedRect(
+            Qt::LayoutDirectionAuto, Qt::AlignVCenter, QSize(textRect.width(), facts.lineHeight), textRect);
+        const QPointF at(textRect.x(), line.top());
+        // A pixel either side for the glyphs' smoothing.
+        if (entry.run.isEmpty() || entry.ink.isEmpty()
+            || !QRectF(rect).contains(entry.ink.translated(at).adjusted(-1, -1, 1, 1)))
+            return false;
+        const Picture* blank = m_cells.findBlank(rect.size(), m_format, *background, m_state, m_margin);
+        if (!blank) {
+            QStyleOptionViewItem opt(m_base);
+            opt.rect = rect;
+            m_cells.initStyleOption(&opt, index);
+            opt.text.clear();
+            blank = m_cells.blankFor(opt, m_format, *background, m_state, m_margin, m_style, facts);
+            if (!blank)
+                return false;
+        }
+        if (blank->uniform)
+            m_painter->fillRect(rect, QColor::fromRgba(*blank->uniform));
+        else
+            m_painter->drawImage(rect.topLeft(), blank->image);
+        if (!m_penSet || m_painterPen != pen) {
+            m_painter->setPen(QColor::fromRgba(pen));
+            m_painterPen = pen;
+            m_penSet = true;
+        }
+        m_painter->drawGlyphRun(at, entry.run);
+    }
+    ++m_cells.m_cachedDraws;
+    ++m_cells.m_stripDraws;
+    entry.lastDraw = m_cells.m_plainDraws++;
+    if (picture) {
+        m_painter->drawImage(rect.topLeft(), picture->image);
+        ++m_cells.m_pictureDraws;
+    }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QRawFont>
 #include <QStaticText>
 #include <QStyle>
@@ -50,6 +51,50 @@ public:
     void setFillUnder(const QBrush& brush) { m_fillUnder = brush; }
     void clearFillUnder() { m_fillUnder = QBrush(); }
 
+    // The cells of one paint of a view, drawn straight from the model: what
+    // every cell of the paint shares (style, margin, pen, background, the
+    // surface and whether copies are exact on it) is taken once, and a plain
+    // cell then costs its data, a look-up and a copy of its picture, or of
+    // its look's blank picture and its glyphs. Each cell comes out as paint()
+    // would draw it, given the view's option with the cell's rectangle; a
+    // cell it does not draw so (not plain, no exact copy, a picture yet to
+    // draw) it leaves to the caller, which has paint() draw it.
+    class Strip
+    {
+    public:
+        // `base`: the view's item option for the paint (no selection, focus
+        // or hover in it).
+        Strip(const CachedTextDelegate& cells, QPainter* painter, const QStyleOptionViewItem& base);
+        ~Strip();
+        Strip(const Strip&) = delete;
+        Strip& operator=(const Strip&) = delete;
+        // Whether any cell can be drawn straight on this painter.
+        bool usable() const { return m_usable; }
+        // Draws the cell at `rect`; false: nothing drawn, the caller draws it.
+        bool draw(const QModelIndex& index, const QRect& rect);
+        // Gives the painter back its pen, before the caller draws a cell.
+        void restorePen();
+
+    private:
+        const CachedTextDelegate& m_cells;
+        QPainter* m_painter;
+        const QStyleOptionViewItem& m_base;
+        QStyle* m_style = nullptr;
+        bool m_usable = false;
+        QImage::Format m_format = QImage::Format_Invalid;
+        int m_margin = 0; // the style's focus margin
+        int m_state = 0; // the states a picture is drawn in
+        std::optional<QRgb> m_viewFill; // beneath cells without a background of their own
+        QRgb m_pen = 0; // the palette's text pen for the paint
+        QRgb m_painterPen = 0; // the pen set on the painter, if set
+        bool m_penSet = false;
+        QPen m_originalPen;
+        // The last font a cell's data gave and its resolved form.
+        QFont m_modelFont;
+        QFont m_resolved;
+        bool m_hasModelFont = false;
+    };
+
     // Cells drawn from the cache and texts shaped since the start (tests).
     qint64 cachedDraws() const { return m_cachedDraws; }
     qint64 shaped() const { return m_shaped; }
@@ -58,6 +103,8 @@ public:
     // Cells copied from a kept picture, and pictures drawn, since the start (tests).
     qint64 pictureDraws() const { return m_pictureDraws; }
     qint64 pictures() const { return m_pictureCount; }
+    // Cells a view drew straight through a Strip since the start (tests).
+    qint64 stripDraws() const { return m_stripDraws; }
     // The most pictures kept at once: past it they all go.
     static constexpr int kMaxPictures = 64;
     // A text drawn again within this many plain cells gets a picture: one
@@ -85,6 +132,7 @@ private:
         int state = 0;
         int margin = 0;
         QImage image;
+        std::optional<QRgb> uniform = std::nullopt; // a blank of one colour is filled, not copied
     };
     struct Shaped {
         QStaticText text;
@@ -92,6 +140,7 @@ private:
         mutable qreal advance = -1;
         mutable qint64 lastDraw = -1; // the number of the plain cell last drawn with it
         mutable QList<Picture> pictures; // a few, for the looks it was drawn in
+        QRectF ink; // the run's glyphs' ink, from the text's top left
     };
     // The glyphs of the characters of hexadecimal data and times (space,
     // digits, A-F, a-f, colon, full stop) in a font, where its shaping of
@@ -102,6 +151,7 @@ private:
         QRawFont font;
         std::array<quint32, kHexCharacters> glyphs {};
         std::array<qreal, kHexCharacters> advances {};
+        std::array<QRectF, kHexCharacters> inks {}; // each glyph's ink from its origin
         qreal left = 0; // x of the first glyph
         qreal baseline = 0; // y of the glyphs from the text's top
     };
@@ -130,6 +180,17 @@ private:
     bool drawPicture(QPainter* painter, const QStyleOptionViewItem& opt, const Shaped& entry, QStyle* style,
         const FontFacts& facts) const;
     void dropPictures() const;
+    // A picture that matches a cell's look, if one is kept.
+    static const Picture* pictureFor(const Shaped& entry, QSize size, QImage::Format format, QRgb background,
+        QRgb pen, int state, int margin);
+    // The blank cell of a look (its background as the style draws it, no
+    // text), drawn from `opt` when none is kept.
+    const Picture* blankFor(const QStyleOptionViewItem& opt, QImage::Format format, QRgb background,
+        int state, int margin, QStyle* style, const FontFacts& facts) const;
+    const Picture* findBlank(QSize size, QImage::Format format, QRgb background, int state, int margin) const;
+    // Whether copied pictures give the pixels drawing gives on this painter,
+    // and the surface's format if so.
+    static std::optional<QImage::Format> copyableSurface(QPainter* painter);
 
     // Fills a cell beneath what is drawn on it, while a view asks for it.
     void fillUnder(QPainter* painter, const QRect& cell) const;
@@ -146,4 +207,6 @@ private:
     mutable qint64 m_pictureCount = 0;
     mutable int m_picturesKept = 0;
     mutable qint64 m_plainDraws = 0;
+    mutable qint64 m_stripDraws = 0;
+    mutable QList<Picture> m_blanks; // a handful: a look per column and stripe
 };

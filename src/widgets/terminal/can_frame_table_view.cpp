@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 CanFrameTableView::CanFrameTableView(QWidget* parent)
     : QTableView(parent)
@@ -161,7 +162,8 @@ void CanFrameTableView::paintEvent(QPaintEvent* event)
         ++m_coveredPaints;
         cells->setFillUnder(port->palette().brush(port->backgroundRole()));
     }
-    QTableView::paintEvent(event);
+    if (!(unfilled && covered && paintCells(event)))
+        QTableView::paintEvent(event);
     if (unfilled && covered)
         cells->clearFillUnder();
     if (showGrid() && gridStyle() == Qt::NoPen)
@@ -169,6 +171,107 @@ void CanFrameTableView::paintEvent(QPaintEvent* event)
     // The next paint's choice.
     if (covered != unfilled)
         port->setAttribute(Qt::WA_OpaquePaintEvent, covered);
+}
+
+bool CanFrameTableView::paintCells(QPaintEvent* event)
+{
+    auto* cells = qobject_cast<CachedTextDelegate*>(itemDelegate());
+    const QAbstractItemModel* m = model();
+    const QHeaderView* h = horizontalHeader();
+    const QHeaderView* v = verticalHeader();
+    if (!cells || !m || h->count() == 0 || v->count() == 0 || state() != NoState || !isLeftToRight()
+        || viewport()->underMouse() || (selectionModel() && selectionModel()->hasSelection())
+        || h->sectionsHidden() || v->sectionsHidden() || h->sectionsMoved() || v->sectionsMoved())
+        return false;
+    // The cells in the region as the table finds them (visual and logical
+    // indexes are one here), each once.
+    const int gridSize = showGrid() ? 1 : 0;
+    const int endX = h->length() - h->offset() - 1;
+    const int endY = v->length() - v->offset() - 1;
+    const QRegion region = event->region();
+    const QRect bounds = region.boundingRect();
+    const int firstRow = std::max(v->visualIndexAt(bounds.top()), 0);
+    const int firstColumn = std::max(h->visualIndexAt(bounds.left()), 0);
+    int lastRow = v->visualIndexAt(std::min(bounds.bottom(), endY));
+    int lastColumn = h->visualIndexAt(std::min(bounds.right(), endX));
+    if (lastRow == -1)
+        lastRow = v->count() - 1;
+    if (lastColumn == -1)
+        lastColumn = h->count() - 1;
+    if (lastRow < firstRow || lastColumn < firstColumn)
+        return true;
+    const int columns = lastColumn - firstColumn + 1;
+    std::vector<char> drawn(size_t(lastRow - firstRow + 1) * size_t(columns));
+    auto visit = [&](auto&& cell) {
+        std::fill(drawn.begin(), drawn.end(), 0);
+        for (QRect dirty : region) {
+            dirty.setBottom(std::min(dirty.bottom(), endY));
+            dirty.setRight(std::min(dirty.right(), endX));
+            if (!dirty.isValid())
+                continue;
+            int left = h->visualIndexAt(dirty.left());
+            int right = h->visualIndexAt(dirty.right());
+            int top = v->visualIndexAt(dirty.top());
+            int bottom = v->visualIndexAt(dirty.bottom());
+            left = left == -1 ? 0 : left;
+            right = right == -1 ? h->count() - 1 : right;
+            bottom = bottom == -1 ? v->count() - 1 : bottom;
+            if (top == -1 || top > bottom)
+                continue;
+            for (int row = std::max(top, firstRow); row <= std::min(bottom, lastRow); ++row)
+                for (int column = std::max(left, firstColumn); column <= std::min(right, lastColumn);
+                     ++column) {
+                    char& seen
+                        = drawn[size_t(row - firstRow) * size_t(columns) + size_t(column - firstColumn)];
+                    if (seen)
+                        continue;
+                    seen = 1;
+                    if (!cell(row, column))
+                        return false;
+                }
+        }
+        return true;
+    };
+    // A span takes its cells out of the table's loop: left to the table.
+    if (!visit([this](int row, int column) {
+            return rowSpan(row, column) == 1 && columnSpan(row, column) == 1;
+        }))
+        return false;
+    ++m_ownPaints;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+    CachedTextDelegate::Strip strip(*cells, &painter, option);
+    const QModelIndex current = currentIndex();
+    const bool focused = current.isValid() && (hasFocus() || viewport()->hasFocus());
+    QStyle* style = this->style();
+    visit([&](int row, int column) {
+        const QModelIndex index = m->index(row, column, rootIndex());
+        if (!index.isValid())
+            return true;
+        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row),
+            columnWidth(column) - gridSize, rowHeight(row) - gridSize);
+        const bool hasFocus = focused && index == current;
+        if (!hasFocus && strip.draw(index, option.rect))
+            return true;
+        // The table's own drawing of a cell.
+        strip.restorePen();
+        QStyleOptionViewItem opt(option);
+        if (option.state & QStyle::State_Enabled) {
+            QPalette::ColorGroup group = QPalette::Normal;
+            if (!(m->flags(index) & Qt::ItemIsEnabled)) {
+                opt.state &= ~QStyle::State_Enabled;
+                group = QPalette::Disabled;
+            }
+            opt.palette.setCurrentColorGroup(group);
+        }
+        if (hasFocus)
+            opt.state |= QStyle::State_HasFocus;
+        style->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+        itemDelegateForIndex(index)->paint(&painter, opt, index);
+        return true;
+    });
+    return true;
 }
 
 void CanFrameTableView::fillGrid(QPaintEvent* event)

@@ -11,7 +11,10 @@
 // their rows (its own delegate, neither stripes of the view's nor a
 // selection, the viewport filled with one opaque colour) the viewport does
 // not fill what it paints first: the cells fill themselves, the view what
-// lies beyond the last row and column, and each pixel is written once.
+// lies beyond the last row and column, and each pixel is written once; it
+// then paints the cells by a loop of its own: the view's item option is set
+// up once per paint, not once per cell, and each plain cell is its kept
+// picture or its glyphs on its look's blank cell.
 class CanFrameTableView : public QTableView
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     qint64 movedShifts() const { return m_movedShifts; }
     // Paints that filled no pixel beneath the cells (tests).
     qint64 coveredPaints() const { return m_coveredPaints; }
+    // Paints whose cells it drew by its own loop (tests).
+    qint64 ownPaints() const { return m_ownPaints; }
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -46,6 +51,11 @@ protected:
 
 private:
     void fillGrid(QPaintEvent* event);
+    // Paints the cells in the event's region as the table does, each plain
+    // one straight from the delegate's cache with one set-up for the paint;
+    // false (nothing painted) where the table would add what only it knows
+    // (spans, a selection, the hovered item, a drag, moved or hidden sections).
+    bool paintCells(QPaintEvent* event);
     // Whether what the cells draw covers every pixel of their rows.
     bool cellsCover() const;
     // What the viewport's own fill paints, beneath the cells or all of it.
@@ -57,4 +67,5 @@ private:
     int m_unpaintedTop = 0; // pixels at the top moved rows left for a paint
     qint64 m_movedShifts = 0;
     qint64 m_coveredPaints = 0;
+    qint64 m_ownPaints = 0;
 };

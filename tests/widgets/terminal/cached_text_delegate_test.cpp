@@ -162,11 +162,17 @@ TEST(CachedTextDelegatePictures, FollowTheThemeAndTheirBound)
 }
 
 // Once the frame list finds that its cells cover their rows it fills
-// nothing beneath them: cells, stripes, grid and what lies beyond the last
-// row and column show as a plain table shows them.
+// nothing beneath them and paints the cells by its own loop: cells, stripes,
+// grid and what lies beyond the last row and column show as a plain table
+// shows them, in a whole paint and in a strip of it, cells the loop leaves to
+// the delegate (a disabled row, a check box, an elided text) included.
 TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
 {
     auto model = canRows();
+    for (QStandardItem* item : { model->item(7, 0), model->item(7, 1), model->item(7, 3) })
+        item->setEnabled(false);
+    model->item(9, 2)->setCheckable(true);
+    model->item(9, 2)->setCheckState(Qt::Checked);
     for (const bool stretched : { true, false }) {
         SCOPED_TRACE(stretched ? "last column stretched" : "room right of the columns");
         auto setUp = [&](QTableView& view) {
@@ -184,14 +190,41 @@ TEST_P(CachedTextDelegateLook, TheFrameListCoveringItsRowsShowsWhatATableShows)
         setUp(plain);
         const QImage expected = plain.grab().toImage();
         CanFrameTableView list;
-        list.setItemDelegate(new CachedTextDelegate(&list));
+        auto* cells = new CachedTextDelegate(&list);
+        list.setItemDelegate(cells);
         setUp(list);
         const QImage first = list.grab().toImage();
         const qint64 covered = list.coveredPaints();
+        const qint64 own = list.ownPaints();
+        const qint64 straight = cells->stripDraws();
         const QImage again = list.grab().toImage();
         EXPECT_GT(list.coveredPaints(), covered) << "the cells were not found to cover their rows";
+        EXPECT_GT(list.ownPaints(), own) << "the cells were not painted by the list's own loop";
+        EXPECT_GT(cells->stripDraws(), straight) << "no cell was drawn straight";
         EXPECT_TRUE(first == expected);
         EXPECT_TRUE(again == expected) << "the covered paint differs from the table's";
+        // New ids and data, as new frames bring: drawn from their glyphs on
+        // their look's blank cell.
+        for (int r = 0; r < model->rowCount(); ++r) {
+            model->item(r, 3)->setText(
+                QStringLiteral("%1").arg(0xABC00 + r * 7, 8, 16, QLatin1Char('0')).toUpper());
+            if (r != 5)
+                model->item(r, 4)->setText(
+                    QStringLiteral("%1 0A 1B").arg(r * 13, 2, 16, QLatin1Char('0')).toUpper());
+        }
+        const QImage renewed = plain.grab().toImage();
+        EXPECT_TRUE(list.grab().toImage() == renewed) << "new texts differ from the table's";
+        // A strip across rows, cut through some, painted over what the table shows.
+        for (const QRect strip : { QRect(0, 30, 900, 40), QRect(100, 0, 300, 13) }) {
+            QImage painted(plain.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            for (int r = 0; r < model->rowCount(); ++r)
+                model->item(r, 3)->setText(
+                    QStringLiteral("%1").arg(0xF000 + r * 3 + strip.y(), 8, 16, QLatin1Char('0')));
+            plain.viewport()->render(&painted);
+            const QImage whole = painted;
+            list.viewport()->render(&painted, strip.topLeft(), QRegion(strip));
+            EXPECT_TRUE(painted == whole) << "the strip differs from the table's";
+        }
     }
 }
 
