@@ -13,7 +13,7 @@ class QLabel;
 // neutral line where the tab has one) with its minimum and maximum, each over
 // its time, and its average, plus the pooled row where the tab has one; on an
 // energy tab a row per counter with its start, end and accumulated energy in
-// the tab's unit. Rebuilt from the controller's figures on every change.
+// the tab's unit. Follows the controller's figures on every change.
 class HistoryPhaseStatistics : public QFrame
 {
     Q_OBJECT
@@ -33,7 +33,24 @@ public:
 private:
     void clear();
     void addHeader(const QStringList& texts);
-    void addRow(int row, const QString& label, const QColor& color, const QStringList& cells);
+    void addRow(int row, const QString& label, const QColor& color, int cellCount);
+    // A cell's figure, and on its own line its time.
+    void setCellText(QLabel* cell, const QString& text) const;
+
+    // What the cells' widgets were made for.
+    struct RowShape {
+        QString label;
+        quint32 argb = 0;
+        int cells = 0;
+        bool operator==(const RowShape&) const = default;
+    };
+    struct Shape {
+        QStringList headers;
+        QList<RowShape> rows;
+        bool narrow = false;
+        bool dark = false;
+        bool operator==(const Shape&) const = default;
+    };
 
     CloudHistoryController& m_controller;
     QGridLayout* m_grid = nullptr;
@@ -41,4 +58,6 @@ private:
     QList<QList<QLabel*>> m_cells;
     bool m_energy = false;
     bool m_narrow = false;
+    bool m_built = false;
+    Shape m_shape;
 };
