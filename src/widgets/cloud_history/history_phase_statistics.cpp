@@ -70,7 +70,8 @@ void HistoryPhaseStatistics::addHeader(const QStringList& texts)
         m_grid->addWidget(tableCell(texts[c], this, true, m_narrow), 0, c + 1);
 }
 
-void HistoryPhaseStatistics::addRow(int row, const QString& label, const QColor& color, int cellCount)
+void HistoryPhaseStatistics::addRow(
+    int row, const QString& label, const QColor& color, const QStringList& cells)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     // The label on a chip of its series' colour.
@@ -92,68 +93,54 @@ void HistoryPhaseStatistics::addRow(int row, const QString& label, const QColor&
     m_grid->addWidget(holder, row, 0);
     m_labels.append(chip);
     QList<QLabel*> shown;
-    for (int c = 0; c < cellCount; ++c) {
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    for (int c = 0; c < cells.size(); ++c) {
+        // A figure over its time: the time smaller and dimmed.
+        const QStringList lines = cells[c].split(QLatin1Char('\n'));
         QLabel* cell = tableCell(QString(), this, false, m_narrow);
         cell->setTextFormat(Qt::RichText);
+        QString html = lines.value(0).toHtmlEscaped();
+        // A narrow table writes a time's date above its clock.
+        QString time = lines.value(1).toHtmlEscaped();
+        if (m_narrow)
+            time.replace(QLatin1Char(' '), QStringLiteral("<br>"));
+        if (lines.size() > 1)
+            html += QStringLiteral(
+                "<br><span style=\"font-size: 11px; font-weight: 400; color: %1;\">%2</span>")
+                        .arg(dim.name(QColor::HexArgb), time);
+        cell->setText(html);
+        cell->setProperty("plainText", cells[c]);
         m_grid->addWidget(cell, row, c + 1);
         shown.append(cell);
     }
     m_cells.append(shown);
 }
 
-void HistoryPhaseStatistics::setCellText(QLabel* cell, const QString& text) const
-{
-    if (cell->property("plainText").toString() == text)
-        return;
-    // A figure over its time: the time smaller and dimmed.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString html = lines.value(0).toHtmlEscaped();
-    // A narrow table writes a time's date above its clock.
-    QString time = lines.value(1).toHtmlEscaped();
-    if (m_narrow)
-        time.replace(QLatin1Char(' '), QStringLiteral("<br>"));
-    if (lines.size() > 1) {
-        QColor dim = AppThemeExtension::current().textColor;
-        dim.setAlphaF(0.7f);
-        html += QStringLiteral("<br><span style=\"font-size: 11px; font-weight: 400; color: %1;\">%2</span>")
-                    .arg(dim.name(QColor::HexArgb), time);
-    }
-    cell->setText(html);
-    cell->setProperty("plainText", text);
-}
-
 void HistoryPhaseStatistics::refresh()
 {
     const HistoryStatisticsTable table
         = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Desktop);
+    // A commit notifies several times over; each cell is a styled label laid
+    // out afresh, so a table the same as the one shown (its figures, its
+    // form and its theme) is left as it is.
+    Shown shown { table.headers, table.labelShare, table.rows, m_narrow, AppTheme::currentIsDark() };
+    if (m_shown && *m_shown == shown)
+        return;
+    m_shown = std::move(shown);
+    clear();
     m_energy = table.energy;
-    // The cells' widgets, each styled and laid out, are made again only when
-    // the table's shape changes (another tab, another row, a narrow table):
-    // a new query's figures replace the texts of those shown. Their colours
-    // are the theme's.
-    Shape shape { table.headers, {}, m_narrow, AppTheme::currentIsDark() };
-    for (const HistoryTableRow& r : table.rows)
-        shape.rows.append({ r.label, r.argb, int(r.cells.size()) });
-    if (!m_built || shape != m_shape) {
-        clear();
-        m_shape = shape;
-        m_built = true;
-        addHeader(table.headers);
-        int row = 1;
-        for (const HistoryTableRow& r : table.rows)
-            addRow(row++, r.label, QColor::fromRgba(r.argb), int(r.cells.size()));
-        for (int c = 1; c <= 3; ++c)
-            m_grid->setColumnStretch(c, 10);
-    }
     m_grid->setColumnStretch(0, int(table.labelShare * 10));
-    for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const HistoryTableRow& r = table.rows[i];
-        for (qsizetype c = 0; c < qsizetype(r.cells.size()); ++c) {
-            const HistoryTableCell& cell = r.cells[size_t(c)];
-            setCellText(
-                m_cells[i][c], cell.time.isEmpty() ? cell.value : cell.value + QLatin1Char('\n') + cell.time);
-        }
+    addHeader(table.headers);
+    int row = 1;
+    for (const HistoryTableRow& r : table.rows) {
+        QStringList cells;
+        for (const HistoryTableCell& c : r.cells)
+            cells << (c.time.isEmpty() ? c.value : c.value + QLatin1Char('\n') + c.time);
+        addRow(row++, r.label, QColor::fromRgba(r.argb), cells);
     }
+    for (int c = 1; c <= 3; ++c)
+        m_grid->setColumnStretch(c, 10);
 }
 
 void HistoryPhaseStatistics::setNarrow(bool narrow)

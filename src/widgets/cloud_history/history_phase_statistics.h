@@ -1,8 +1,12 @@
 #pragma once
 
+#include "controllers/cloud_history/history_statistics_rows.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class CloudHistoryController;
 class QGridLayout;
@@ -13,7 +17,7 @@ class QLabel;
 // neutral line where the tab has one) with its minimum and maximum, each over
 // its time, and its average, plus the pooled row where the tab has one; on an
 // energy tab a row per counter with its start, end and accumulated energy in
-// the tab's unit. Follows the controller's figures on every change.
+// the tab's unit. Rebuilt from the controller's figures on every change.
 class HistoryPhaseStatistics : public QFrame
 {
     Q_OBJECT
@@ -33,24 +37,7 @@ public:
 private:
     void clear();
     void addHeader(const QStringList& texts);
-    void addRow(int row, const QString& label, const QColor& color, int cellCount);
-    // A cell's figure, and on its own line its time.
-    void setCellText(QLabel* cell, const QString& text) const;
-
-    // What the cells' widgets were made for.
-    struct RowShape {
-        QString label;
-        quint32 argb = 0;
-        int cells = 0;
-        bool operator==(const RowShape&) const = default;
-    };
-    struct Shape {
-        QStringList headers;
-        QList<RowShape> rows;
-        bool narrow = false;
-        bool dark = false;
-        bool operator==(const Shape&) const = default;
-    };
+    void addRow(int row, const QString& label, const QColor& color, const QStringList& cells);
 
     CloudHistoryController& m_controller;
     QGridLayout* m_grid = nullptr;
@@ -58,6 +45,14 @@ private:
     QList<QList<QLabel*>> m_cells;
     bool m_energy = false;
     bool m_narrow = false;
-    bool m_built = false;
-    Shape m_shape;
+    // What the cells were made from.
+    struct Shown {
+        QStringList headers;
+        double labelShare = 0;
+        QList<HistoryTableRow> rows;
+        bool narrow = false;
+        bool dark = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
 };
