@@ -7,6 +7,7 @@
 // captured is released on the pool thread, not on the awaiting one.
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -62,16 +63,18 @@ template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
 }
 
 // Resumes the awaiting coroutine in a step of the window's loop of its own.
-// A step serves the timers due, then the posted events: a result from the
-// pool, committed where it arrives (or from a timer), is followed in that
-// same step by a paint already waiting, which then shows the commit too, and
-// the window stalls for both at once. So the coroutine resumes from a zero
-// timer started by another: the first fires in a step that serves the
-// waiting paint, the second in the next one, where nothing but the loop's
-// own timers stands beside the commit, and the commit's paint comes a step
-// later. The timers belong to the application object, which outlives every
-// page, so the coroutine always resumes; whoever awaits checks that its
-// owner is still there and its result still the latest.
+// A step serves the posted events (paints among them), then the timers due:
+// a result from the pool, committed where it arrives (or from a timer), is
+// followed by a paint already waiting, or by the paint it asks for before
+// any timer or input is served, and the window stalls for both at once. So
+// the coroutine resumes from a zero timer, in a step that serves the paint
+// waiting, and then from an event it posts below every paint's priority:
+// the commit runs at the end of the next step's posted events, the timers
+// and input are served after it, and the paint it asks for comes in the step
+// after that. The timer and the event's receiver belong to the application
+// object, which outlives every page, so the coroutine always resumes;
+// whoever awaits checks that its owner is still there and its result still
+// the latest.
 struct NextTurn {
     // The timer's name, by which a test finds the moment before it fires.
     static constexpr const char* timerName = "offthreadNextTurn";
@@ -81,18 +84,38 @@ struct NextTurn {
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setObjectName(QLatin1String(timerName));
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, awaiting, first = true]() mutable {
-            if (first) {
-                first = false;
-                timer->start(0);
-                return;
-            }
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, awaiting] {
             timer->deleteLater();
-            awaiting.resume();
+            QCoreApplication::postEvent(
+                new Resumer(awaiting), new QEvent(QEvent::User), int(Qt::LowEventPriority) - 1);
         });
         timer->start(0);
     }
     void await_resume() const noexcept { }
+
+private:
+    class Resumer : public QObject
+    {
+    public:
+        explicit Resumer(std::coroutine_handle<> awaiting)
+            : QObject(QCoreApplication::instance())
+            , m_awaiting(awaiting)
+        {
+        }
+
+    protected:
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            deleteLater();
+            m_awaiting.resume();
+            return true;
+        }
+
+    private:
+        std::coroutine_handle<> m_awaiting;
+    };
 };
 inline NextTurn nextTurn()
 {

@@ -6,7 +6,75 @@
 #include "widgets/cloud_history/history_page_actions.h"
 #include "widgets/elided_label.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QTimer>
+
+namespace
+{
+
+// Holds a window's paint back from the step of its loop that asked for it
+// to a later one, after the loop has served its timers and input: new rows
+// reach the table, the statistics and the chart in one step, and the
+// window would otherwise paint them all right after it, before anything
+// else, stalling once for both. The hold ends from a zero timer and then an
+// event posted below every paint's priority (at the end of the next step's
+// posted events); the paint asked for meanwhile comes in the step after.
+// It belongs to the window, not to a page, so a page closed meanwhile
+// leaves no window unpainted.
+class PaintHold : public QObject
+{
+public:
+    static void engage(QWidget* window)
+    {
+        if (!window)
+            return;
+        for (QObject* child : window->children())
+            if (auto* hold = dynamic_cast<PaintHold*>(child); hold && !hold->m_done)
+                return;
+        new PaintHold(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_window && e->type() == QEvent::UpdateRequest && !m_done) {
+            m_held = true;
+            return true;
+        }
+        return false;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        m_done = true;
+        m_window->removeEventFilter(this);
+        // The window asks for no paint while one it asked for is pending.
+        if (m_held)
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        deleteLater();
+        return true;
+    }
+
+private:
+    explicit PaintHold(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), int(Qt::LowEventPriority) - 1);
+        });
+    }
+
+    QWidget* m_window;
+    bool m_held = false;
+    bool m_done = false;
+};
+
+}
 
 CloudHistoryPageBase::CloudHistoryPageBase(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent)
@@ -15,6 +83,12 @@ CloudHistoryPageBase::CloudHistoryPageBase(
     , m_actions(std::make_unique<HistoryPageActions>(
           *m_controller, this, [this](const QString& path) { showSavedFile(path); }))
 {
+    // The paint of new rows waits for a step after their commit. Connected
+    // before the sections are, so it holds their first repaint too.
+    connect(m_controller.get(), &CloudHistoryController::dataVersionChanged, this, [this] {
+        if (isVisible())
+            PaintHold::engage(window());
+    });
 }
 
 CloudHistoryPageBase::~CloudHistoryPageBase()

@@ -236,6 +236,11 @@ QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int colum
     auto build = [rows, missing, columns] { return buildHistoryCellSeries(*rows, missing, columns); };
     QCoro::Task<QList<HistoryCellSeries>> building = offthread::run(std::move(build));
     QList<HistoryCellSeries> built = co_await building;
+    // Drawn in a turn of its own, not the result's, where a paint waiting
+    // would run right after it; a newer drawing or the chart's end may come
+    // meanwhile.
+    if (self && generation == m_drawing)
+        co_await offthread::nextTurn();
     if (!self || generation != m_drawing)
         co_return;
     m_controller.addCellSeries(rows, missing, std::move(built));

@@ -119,9 +119,16 @@ void HistoryPhaseStatistics::addRow(
 
 void HistoryPhaseStatistics::refresh()
 {
-    clear();
     const HistoryStatisticsTable table
         = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Desktop);
+    // A commit notifies several times over; each cell is a styled label laid
+    // out afresh, so a table the same as the one shown (its figures, its
+    // form and its theme) is left as it is.
+    Shown shown { table.headers, table.labelShare, table.rows, m_narrow, AppTheme::currentIsDark() };
+    if (m_shown && *m_shown == shown)
+        return;
+    m_shown = std::move(shown);
+    clear();
     m_energy = table.energy;
     m_grid->setColumnStretch(0, int(table.labelShare * 10));
     addHeader(table.headers);

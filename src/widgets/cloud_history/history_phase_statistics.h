@@ -1,8 +1,12 @@
 #pragma once
 
+#include "controllers/cloud_history/history_statistics_rows.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class CloudHistoryController;
 class QGridLayout;
@@ -41,4 +45,14 @@ private:
     QList<QList<QLabel*>> m_cells;
     bool m_energy = false;
     bool m_narrow = false;
+    // What the cells were made from.
+    struct Shown {
+        QStringList headers;
+        double labelShare = 0;
+        QList<HistoryTableRow> rows;
+        bool narrow = false;
+        bool dark = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
 };

@@ -42,7 +42,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,70 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     ASSERT_TRUE(query(*page, kEnd.addSecs(-600), kEnd));
     EXPECT_EQ(table->model()->rowCount(), 11);
     EXPECT_EQ(chart->pointCount(0), 11);
+}
+
+// New rows are painted in a step of the window's loop after the one that
+// commits them, once the loop has served its timers; a page closed in
+// between leaves its window painting as before.
+TEST_F(CloudHistoryPageTest, NewRowsPaintAfterTheStepOfTheirCommitAndAClosedPageLeavesItsWindowPainting)
+{
+    env.setRecords(kDc, 120, 60, kEnd);
+    QWidget window;
+    window.resize(1200, 800);
+    auto* column = new QVBoxLayout(&window);
+    auto page = std::make_unique<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    column->addWidget(page.get());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->listSection()->isVisible(); }));
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && ++paints && onPaint)
+                onPaint();
+            return false;
+        }
+    };
+    PaintCount table, whole;
+    page->listSection()->table()->viewport()->installEventFilter(&table);
+    window.installEventFilter(&whole);
+    // A timer due at every step: it fires between the commit and the paint
+    // only where they come in steps of their own.
+    QTimer ticker;
+    ticker.setInterval(0);
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    int paintsAtCommit = -1;
+    int ticksAtCommit = -1;
+    int ticksAtPaint = -1;
+    QObject::connect(&page->controller(), &CloudHistoryController::dataVersionChanged, &window, [&] {
+        paintsAtCommit = table.paints;
+        ticksAtCommit = ticks;
+    });
+    table.onPaint = [&] {
+        if (paintsAtCommit >= 0 && ticksAtPaint < 0)
+            ticksAtPaint = ticks;
+    };
+    ticker.start();
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-1800), kEnd));
+    ASSERT_TRUE(waitUntil([&] { return ticksAtPaint >= 0; }));
+    table.onPaint = {};
+    ticker.stop();
+    EXPECT_GT(ticksAtPaint, ticksAtCommit);
+
+    // Closed right after a commit, before its paint.
+    QObject::connect(&page->controller(), &CloudHistoryController::dataVersionChanged, &window,
+        [&] { QTimer::singleShot(0, &window, [&] { page.reset(); }); });
+    QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+    page->controller().setStartTime(kEnd.addSecs(-600));
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(waitUntil([&] { return !page; }));
+    const int before = whole.paints;
+    window.update();
+    EXPECT_TRUE(waitUntil([&] { return whole.paints > before; }));
 }
 
 // Twelve hours at 10 s: the whole range is drawn thinned; zoomed in ten
