@@ -9,14 +9,16 @@ function(corvane_warnings target)
 endfunction()
 
 # With CORVANE_UNITY, the C++ sources a target has so far are compiled in
-# batches of at most 64 files, one part of the tree at a time: a top folder
+# batches of at most 32 files, one part of the tree at a time: a top folder
 # (controllers, widgets, services, ...) or, under views, one page set, with
-# its subfolders in order. Most of what a small batch costs is what its files
+# its subfolders in order. Much of what a small batch costs is what its files
 # share (the templates they instantiate, the inline code emitted again in each
-# object): batches of one folder each took twice the CPU. A file-local name
-# (in an anonymous namespace) is therefore unique within its part of the
-# tree. A test program's files batch together whatever subfolder they sit in. A file that cannot share a
-# batch takes SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
+# object): in batches of one folder each the libraries took about a third more
+# to compile. A file-local name (in an anonymous namespace) is therefore
+# unique within its part of the tree, and a file-scope using-directive reaches
+# the files after it in the batch. A test program's files batch together
+# whatever subfolder they sit in. A file that cannot share a batch takes
+# SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
 # warnings takes this too. CORVANE_UNITY_TESTS (CI) batches only the targets
 # under tests/: the libraries, the app and the tools are then compiled file by
 # file, so a file that misses an include fails there as in a plain build.
@@ -53,7 +55,7 @@ function(corvane_unity target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 64")
+    math(EXPR batch "${count_${key}} / 32")
     math(EXPR count_${key} "${count_${key}} + 1")
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
     string(MAKE_C_IDENTIFIER "${name}_${batch}" group)
