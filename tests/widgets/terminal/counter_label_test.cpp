@@ -44,22 +44,33 @@ void putInRow(QWidget& window, QWidget* counter)
     window.resize(400, 80);
 }
 
+// A counter and a plain label, each styled by name in a row of its own
+// window, both showing "100 B".
+struct BesideALabel {
+    QWidget counterWindow;
+    QWidget labelWindow;
+    CounterLabel* counter = new CounterLabel(&counterWindow);
+    QLabel* plain = new QLabel(&labelWindow);
+
+    BesideALabel()
+    {
+        counter->label()->setObjectName(QStringLiteral("rx"));
+        plain->setObjectName(QStringLiteral("rx"));
+        putInRow(counterWindow, counter);
+        putInRow(labelWindow, plain);
+        counter->setText(QStringLiteral("100 B"));
+        plain->setText(QStringLiteral("100 B"));
+        counterWindow.show();
+        labelWindow.show();
+        QCoreApplication::processEvents();
+    }
+};
+
 TEST(CounterLabel, LooksAsALabelAndAsksForRoomOnlyWhenItsTextsSizeChanges)
 {
     testsupport::AppLook look;
-    QWidget counterWindow;
-    auto* counter = new CounterLabel(&counterWindow);
-    counter->label()->setObjectName(QStringLiteral("rx"));
-    putInRow(counterWindow, counter);
-    QWidget labelWindow;
-    auto* plain = new QLabel(&labelWindow);
-    plain->setObjectName(QStringLiteral("rx"));
-    putInRow(labelWindow, plain);
-    counter->setText(QStringLiteral("100 B"));
-    plain->setText(QStringLiteral("100 B"));
-    counterWindow.show();
-    labelWindow.show();
-    QCoreApplication::processEvents();
+    BesideALabel beside;
+    auto& [counterWindow, labelWindow, counter, plain] = beside;
     const LayoutPasses passes(&counterWindow);
     struct Step {
         const char* text;
@@ -90,19 +101,8 @@ TEST(CounterLabel, LooksAsALabelAndAsksForRoomOnlyWhenItsTextsSizeChanges)
 TEST(CounterLabel, FollowsANewLookWhenItsCountKeepsItsDigits)
 {
     testsupport::AppLook look;
-    QWidget counterWindow;
-    auto* counter = new CounterLabel(&counterWindow);
-    counter->label()->setObjectName(QStringLiteral("rx"));
-    putInRow(counterWindow, counter);
-    QWidget labelWindow;
-    auto* plain = new QLabel(&labelWindow);
-    plain->setObjectName(QStringLiteral("rx"));
-    putInRow(labelWindow, plain);
-    counter->setText(QStringLiteral("100 B"));
-    plain->setText(QStringLiteral("100 B"));
-    counterWindow.show();
-    labelWindow.show();
-    QCoreApplication::processEvents();
+    BesideALabel beside;
+    auto& [counterWindow, labelWindow, counter, plain] = beside;
     struct Step {
         const char* text;
         std::function<void(QLabel*)> restyle;
