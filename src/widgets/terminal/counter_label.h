@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QSize>
 #include <QWidget>
 
@@ -12,7 +13,11 @@ class QLabel;
 // without a layout: the label's request ends at the box, which asks the
 // page for room only when the label's size hints change (a count gaining a
 // digit, a new language or style). What is drawn is the label's own
-// drawing; the label keeps its object name and style sheet rules.
+// drawing; the label keeps its object name and style sheet rules. When the
+// font draws all ten digits one width, a text that differs from the last
+// one only in its digits (a count that kept its digit count) takes the same
+// room: the label's hints are not worked out again for it, which would
+// shape the text at each tick.
 class CounterLabel : public QWidget
 {
     Q_OBJECT
@@ -32,14 +37,37 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Tells the page when the label's hints differ from those it laid out with.
     void followLabel();
+    // Whether `text` takes the room the last followed text took.
+    bool sameRoomAs(const QString& text) const;
+
+    // What the label's hints come from besides its text.
+    struct Look {
+        QFont font;
+        int alignment = 0;
+        int indent = 0;
+        int margin = 0;
+        bool wordWrap = false;
+        bool operator==(const Look& o) const
+        {
+            return font == o.font && alignment == o.alignment && indent == o.indent && margin == o.margin
+                && wordWrap == o.wordWrap;
+        }
+    };
+    Look lookNow() const;
 
     QLabel* m_label;
     mutable QSize m_hint;
     mutable QSize m_minimum;
     int m_requests = 0;
+    QString m_followed; // the text the hints were last worked out for
+    Look m_look; // and the look they were worked out with
+    bool m_even = false; // whether the look's digits are all one width
+    bool m_restyled = true; // the label's look may have changed since
+    bool m_quiet = false; // the label's pending request is for a same-room text
 };

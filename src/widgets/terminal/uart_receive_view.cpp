@@ -172,6 +172,10 @@ void UartReceiveView::updateRange()
 
 void UartReceiveView::scrollContentsBy(int, int)
 {
+    // While a tick sets the bar's range and value the text has not settled:
+    // a clamped value would move the pixels there and back again.
+    if (m_settling)
+        return;
     // The bar's value is relative to the first kept line; what moves on
     // screen is the change of the viewport's place in the whole text.
     const qint64 top = contentTop();
@@ -184,13 +188,6 @@ void UartReceiveView::scrollContentsBy(int, int)
     else
         viewport()->scroll(0, int(move));
     dropFarLayouts(); // a user scrolling through the text leaves layouts behind
-}
-
-void UartReceiveView::scrollToEnd()
-{
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
-    scrollContentsBy(0, 0); // a cut may have moved the text with the value unchanged
 }
 
 void UartReceiveView::onFrame()
@@ -212,8 +209,13 @@ void UartReceiveView::onFrame()
         m_lengths.push_back(appendLines(text));
     m_pending.clear();
     cutLines(cut);
+    // The pixels move once, from where the viewport was to the end; each
+    // move shifts the whole viewport's pixels in memory.
+    m_settling = true;
     updateRange();
-    scrollToEnd();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_settling = false;
+    scrollContentsBy(0, 0);
     // The new lines where they now stand (moved pixels left their strip
     // for a paint already; a short text shows them below the others).
     const qint64 top = contentTop();

@@ -113,7 +113,6 @@ private:
     void relayoutAll();
     void dropFarLayouts() const;
     void updateRange();
-    void scrollToEnd();
     int textWidth() const;
     qint64 contentTop() const; // y since the box began at the viewport's top
     int lineIndexAtY(qint64 y) const;
@@ -141,6 +140,7 @@ private:
     Place m_anchor;
     Place m_cursor;
     bool m_selecting = false;
+    bool m_settling = false; // the bar changes without moving the pixels
     int m_redraws = 0;
     int m_flushes = 0;
 };

@@ -288,6 +288,47 @@ TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
     EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
 }
 
+// At the bound a frame of short chunks cuts more rows than it brings (a long
+// wrapped line goes for each short one) and a frame of long ones the other
+// way: in either display mode the box keeps what the cache keeps and shows
+// what a full repaint draws, at the newest line.
+TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundFollowsFramesOfUnevenHeight)
+{
+    for (const bool hex : { false, true }) {
+        SCOPED_TRACE(hex ? "hex" : "text");
+        HandFedReceiveBox fed;
+        ASSERT_TRUE(fed.feed);
+        fed.terminal.setHexReceive(hex);
+        UartReceiveView& box = fed.box;
+        int next = 0;
+        auto send = [&](int chunks, int size) {
+            for (int i = 0; i < chunks; ++i, ++next) {
+                QByteArray line(size, 'w');
+                const QByteArray n = QByteArray::number(next);
+                line.replace(0, n.size(), n);
+                line.append('\n');
+                fed.feed(serialData(line));
+            }
+            box.flush();
+        };
+        send(int(UartRxCache::kMaxBytes / 300) + 10, 299);
+        struct Frame {
+            int chunks;
+            int size;
+        };
+        for (const Frame f : { Frame { 1, 9 }, Frame { 4, 9 }, Frame { 1, 299 }, Frame { 3, 599 } }) {
+            SCOPED_TRACE(f.size);
+            send(f.chunks, f.size);
+            const QImage after = shownPixels(box.viewport());
+            box.viewport()->repaint();
+            EXPECT_TRUE(after == shownPixels(box.viewport()));
+            EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+            EXPECT_EQ(box.toPlainText(), shown(fed.terminal.displayText()));
+            EXPECT_LE(fed.terminal.cache().bytes(), UartRxCache::kMaxBytes);
+        }
+    }
+}
+
 // The mouse selects across lines and the copy key puts the selection on the
 // clipboard, each line break a line feed; select-all takes every line. A cut
 // at the bound that takes the selected lines leaves nothing selected, and the
