@@ -176,9 +176,11 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         shot(QStringLiteral("fullscreen"));
         page->exitFullscreen();
 
+        // The file's text is written on the pool, which on a small machine
+        // shares its cores with other work: a generous bound.
         QSignalSpy saved(page, &CloudHistoryMobilePage::fileSaved);
         page->saveToFile();
-        if (saved.wait(10000) && page->saveDialog())
+        if (saved.wait(30000) && page->saveDialog())
             shot(QStringLiteral("save_dialog"));
         else
             problem(name + QStringLiteral(": the save dialog did not open"));
