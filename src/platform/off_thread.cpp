@@ -1,6 +1,8 @@
 #include "platform/off_thread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -8,6 +10,50 @@
 
 namespace offthread
 {
+
+namespace
+{
+
+// The receiver of the event that ends a step: calls its function once.
+class StepEnd : public QObject
+{
+public:
+    StepEnd(QObject* context, std::function<void()> fn)
+        : QObject(context)
+        , m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        deleteLater();
+        const std::function<void()> fn = std::move(m_fn);
+        fn();
+        return true;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+}
+
+void atEndOfNextStep(QObject* context, std::function<void()> fn, const char* timerName)
+{
+    auto* timer = new QTimer(context);
+    if (timerName)
+        timer->setObjectName(QLatin1String(timerName));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, context, fn = std::move(fn)]() mutable {
+        timer->deleteLater();
+        QCoreApplication::postEvent(
+            new StepEnd(context, std::move(fn)), new QEvent(QEvent::User), int(Qt::LowEventPriority) - 1);
+    });
+    timer->start(0);
+}
 
 QThreadPool& pool()
 {

@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -62,60 +63,35 @@ template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
     return run(pool(), std::move(fn));
 }
 
-// Resumes the awaiting coroutine in a step of the window's loop of its own.
-// A step serves the posted events (paints among them), then the timers due:
-// a result from the pool, committed where it arrives (or from a timer), is
+// Calls fn at the end of the next step's posted events of the window's
+// loop. A step serves the posted events (paints among them), then the
+// timers due: fn runs from a zero timer, in a step that serves the paint
+// already waiting, and then from an event posted below every paint's
+// priority, so it comes after the next step's posted events and before its
+// timers and input, and a paint it asks for comes in the step after that.
+// Nothing is called once context is gone. The timer carries timerName (if
+// given), by which a test finds the moment before it fires.
+void atEndOfNextStep(QObject* context, std::function<void()> fn, const char* timerName = nullptr);
+
+// Resumes the awaiting coroutine in a step of the window's loop of its own,
+// at the end of the next step's posted events (see atEndOfNextStep): a
+// result from the pool, committed where it arrives (or from a timer), is
 // followed by a paint already waiting, or by the paint it asks for before
-// any timer or input is served, and the window stalls for both at once. So
-// the coroutine resumes from a zero timer, in a step that serves the paint
-// waiting, and then from an event it posts below every paint's priority:
-// the commit runs at the end of the next step's posted events, the timers
-// and input are served after it, and the paint it asks for comes in the step
-// after that. The timer and the event's receiver belong to the application
-// object, which outlives every page, so the coroutine always resumes;
-// whoever awaits checks that its owner is still there and its result still
-// the latest.
+// any timer or input is served, and the window stalls for both at once.
+// The timer and the event's receiver belong to the application object,
+// which outlives every page, so the coroutine always resumes; whoever
+// awaits checks that its owner is still there and its result still the
+// latest.
 struct NextTurn {
     // The timer's name, by which a test finds the moment before it fires.
     static constexpr const char* timerName = "offthreadNextTurn";
     bool await_ready() const noexcept { return QCoreApplication::instance() == nullptr; }
     void await_suspend(std::coroutine_handle<> awaiting) const
     {
-        auto* timer = new QTimer(QCoreApplication::instance());
-        timer->setObjectName(QLatin1String(timerName));
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, awaiting] {
-            timer->deleteLater();
-            QCoreApplication::postEvent(
-                new Resumer(awaiting), new QEvent(QEvent::User), int(Qt::LowEventPriority) - 1);
-        });
-        timer->start(0);
+        atEndOfNextStep(
+            QCoreApplication::instance(), [awaiting] { awaiting.resume(); }, timerName);
     }
     void await_resume() const noexcept { }
-
-private:
-    class Resumer : public QObject
-    {
-    public:
-        explicit Resumer(std::coroutine_handle<> awaiting)
-            : QObject(QCoreApplication::instance())
-            , m_awaiting(awaiting)
-        {
-        }
-
-    protected:
-        bool event(QEvent* e) override
-        {
-            if (e->type() != QEvent::User)
-                return QObject::event(e);
-            deleteLater();
-            m_awaiting.resume();
-            return true;
-        }
-
-    private:
-        std::coroutine_handle<> m_awaiting;
-    };
 };
 inline NextTurn nextTurn()
 {

@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_export_flow.h"
+#include "platform/off_thread.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_page_actions.h"
 #include "widgets/elided_label.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QTimer>
 
 namespace
 {
@@ -18,9 +18,9 @@ namespace
 // to a later one, after the loop has served its timers and input: new rows
 // reach the table, the statistics and the chart in one step, and the
 // window would otherwise paint them all right after it, before anything
-// else, stalling once for both. The hold ends from a zero timer and then an
-// event posted below every paint's priority (at the end of the next step's
-// posted events); the paint asked for meanwhile comes in the step after.
+// else, stalling once for both. The hold ends at the end of the next
+// step's posted events (offthread::atEndOfNextStep); the paint asked for
+// meanwhile comes in the step after.
 // It belongs to the window, not to a page, so a page closed meanwhile
 // leaves no window unpainted.
 class PaintHold : public QObject
@@ -45,18 +45,6 @@ protected:
         }
         return false;
     }
-    bool event(QEvent* e) override
-    {
-        if (e->type() != QEvent::User)
-            return QObject::event(e);
-        m_done = true;
-        m_window->removeEventFilter(this);
-        // The window asks for no paint while one it asked for is pending.
-        if (m_held)
-            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-        deleteLater();
-        return true;
-    }
 
 private:
     explicit PaintHold(QWidget* window)
@@ -64,9 +52,17 @@ private:
         , m_window(window)
     {
         window->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), int(Qt::LowEventPriority) - 1);
-        });
+        offthread::atEndOfNextStep(this, [this] { release(); });
+    }
+
+    void release()
+    {
+        m_done = true;
+        m_window->removeEventFilter(this);
+        // The window asks for no paint while one it asked for is pending.
+        if (m_held)
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        deleteLater();
     }
 
     QWidget* m_window;
