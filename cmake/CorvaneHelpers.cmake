@@ -66,11 +66,12 @@ endfunction()
 # Precompiled headers shared by every target that links Qt: one list, so that
 # test targets can reuse the library's PCH instead of building their own.
 # The JSON library is in it too: over a hundred files of the core and the UI
-# use it, and it is the largest header most of them parse.
+# use it, and it is the largest header most of them parse; through
+# platform/json_instances.h, so that they use its one instantiation.
 set(CORVANE_CORE_PCH
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDateTime> <QTimer> <QPointer> <QDebug>
-  <memory> <functional> <optional> <vector> <string> <map> <nlohmann/json.hpp>
+  <memory> <functional> <optional> <vector> <string> <map> <platform/json_instances.h>
   <coroutine> <QCoro/QCoroTask>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
 # The test programs' headers (test frameworks, the widget and signal
