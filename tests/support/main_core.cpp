@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_storage.h"
 #include "support/test_environment.h"
 
 int main(int argc, char** argv)
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     testsupport::applyTestEnvironment();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsupport::removeKeychainItemsMade();
+    return status;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_storage.h"
 #include "support/test_environment.h"
 
 int main(int argc, char** argv)
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     testsupport::applyTestEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsupport::removeKeychainItemsMade();
+    return status;
 }
