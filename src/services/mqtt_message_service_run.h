@@ -37,32 +37,99 @@ inline bool sameBytes(std::string_view a, std::string_view b)
     return diff == 0;
 }
 
-}
-
-template <MqttMessageService::MeasurementDecoder Decode, bool LogsCreation>
-size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count)
+// A run's topic, held as the words sameBytes would read from it: a
+// publication's topic is then compared without reading the run's again.
+class TopicKey
 {
-    // Held here: nothing on this path changes them, and the compiler need not
-    // read them again after each record.
-    MeasurementStream& stream = *self.m_run.stream;
-    const int command = self.m_run.command;
-    char id[sizeof self.m_run.id];
-    std::memcpy(id, self.m_run.id, sizeof id);
-    const std::string_view topic = self.m_lastTxTopic;
-    const QString deviceId = self.m_lastTxTopicId;
-    const QStringView model = QStringView(deviceId).left(2);
-    int budget = self.m_stampBudget;
+public:
+    explicit TopicKey(std::string_view topic)
+        : m_topic(topic)
+    {
+        const size_t n = topic.size();
+        m_words = n >= 8 && n <= 32;
+        if (!m_words)
+            return;
+        m_w[0] = word(topic.data());
+        m_w[1] = word(topic.data() + n - 8);
+        m_w[2] = n > 16 ? word(topic.data() + 8) : m_w[0];
+        m_w[3] = n > 16 ? word(topic.data() + n - 16) : m_w[1];
+    }
+    bool matches(std::string_view other) const
+    {
+        const size_t n = m_topic.size();
+        if (other.size() != n)
+            return false;
+        if (!m_words) [[unlikely]]
+            return other == m_topic;
+        // Up to 16 bytes the first and last words are read twice: no branch on the length.
+        const char* y = other.data();
+        return ((word(y) ^ m_w[0]) | (word(y + n - 8) ^ m_w[1]) | (word(y + (n > 16 ? 8 : 0)) ^ m_w[2])
+                   | (word(y + (n > 16 ? n - 16 : n - 8)) ^ m_w[3]))
+            == 0;
+    }
+
+private:
+    static quint64 word(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    std::string_view m_topic;
+    quint64 m_w[4] {};
+    bool m_words = false;
+};
+
+// How many publications from the first continue a run: the same topic, a
+// well-formed frame, the run's command and id bytes. Reads only the bytes.
+inline size_t countRunFrames(const MqttIncoming* messages, size_t count, const TopicKey& topic, int command,
+    quint64 idHead, quint16 idTail)
+{
     size_t i = 0;
     for (; i < count; ++i) {
         const MqttIncoming& message = messages[i];
         const char* data = message.payload.data();
         const auto* bytes = reinterpret_cast<const quint8*>(data);
         int n = 0;
-        // The same checks and the same fields as the full path's.
-        if (!mqtt_run::sameBytes(message.topic, topic)
-            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
-            || ((bytes[14] << 8) | bytes[15]) != command || std::memcmp(bytes + 3, id, sizeof id) != 0)
+        if (!topic.matches(message.topic)
+            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok)
             break;
+        quint64 head;
+        quint16 tail;
+        std::memcpy(&head, bytes + 3, sizeof head);
+        std::memcpy(&tail, bytes + 11, sizeof tail);
+        if (((bytes[14] << 8) | bytes[15]) != command || ((head ^ idHead) | quint16(tail ^ idTail)) != 0)
+            break;
+    }
+    return i;
+}
+
+}
+
+template <MqttMessageService::MeasurementDecoder Decode, bool LogsCreation>
+size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count)
+{
+    // First the checks, which read only the publications' bytes and keep
+    // their state in registers; then the records of the frames that passed.
+    // The split changes nothing a frame meets: a frame that ends the run is
+    // left to the full path either way.
+    static_assert(sizeof self.m_run.id == 10);
+    quint64 idHead;
+    quint16 idTail;
+    std::memcpy(&idHead, self.m_run.id, sizeof idHead);
+    std::memcpy(&idTail, self.m_run.id + 8, sizeof idTail);
+    const size_t passed = mqtt_run::countRunFrames(
+        messages, count, mqtt_run::TopicKey(self.m_lastTxTopic), self.m_run.command, idHead, idTail);
+
+    // Held here: nothing on this path changes them, and the compiler need not
+    // read them again after each record.
+    MeasurementStream& stream = *self.m_run.stream;
+    const QString deviceId = self.m_lastTxTopicId;
+    const QStringView model = QStringView(deviceId).left(2);
+    int budget = self.m_stampBudget;
+    for (size_t i = 0; i < passed; ++i) {
+        const auto* bytes = reinterpret_cast<const quint8*>(messages[i].payload.data());
+        const int n = (bytes[1] << 8) | bytes[2];
         if (--budget < 0) {
             self._stampNow();
             budget = kFramesPerStamp - 1;
@@ -88,5 +155,5 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         stream.add(std::move(record));
     }
     self.m_stampBudget = budget;
-    return i;
+    return passed;
 }

@@ -586,6 +586,45 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
 INSTANTIATE_TEST_SUITE_P(
     OneInTheMiddle, StreamInterruptions, ::testing::ValuesIn(interruptionCases()), CaseName());
 
+// A run compares each publication's topic with its own in whole words: a
+// topic of the same length that differs in any one byte ends the run, for
+// topics of every length: 13, 21, 32 (the most the words cover) and 37 bytes.
+TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
+{
+    const QString id10 = QStringLiteral("D4A0000001");
+    for (const QString& id :
+        { QStringLiteral("D4"), id10, id10 + QString(11, u'x'), id10 + QString(16, u'x') }) {
+        SCOPED_TRACE(id.toStdString());
+        LogCapture logs;
+        MqttMessageService service;
+        Collector<MeasurementPtr> records(*service.getDeviceStream(id));
+        const std::string topic = "device_txd/" + id.toStdString();
+        std::vector<std::string> topics;
+        std::vector<QByteArray> payloads;
+        std::vector<qint64> expected;
+        for (size_t k = 0; k < topic.size(); ++k) {
+            topics.push_back(topic);
+            payloads.push_back(dcFrame(id, quint32(k)));
+            expected.push_back(qint64(k));
+            std::string other = topic;
+            other[k] = other[k] == 'z' ? 'y' : char(other[k] + 1);
+            topics.push_back(other);
+            payloads.push_back(dcFrame(id, quint32(1000 + k)));
+        }
+        std::vector<MqttIncoming> batch;
+        for (size_t i = 0; i < payloads.size(); ++i)
+            batch.push_back({ nullptr, topics[i],
+                std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
+        service._receive(batch.data(), batch.size());
+        ASSERT_TRUE(records.waitFor(expected.size()));
+        drainEvents();
+        std::vector<qint64> got;
+        for (const MeasurementPtr& r : records.values)
+            got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
+        EXPECT_EQ(got, expected);
+    }
+}
+
 // A listener of every publication hears each frame of a stream, also those
 // after the first.
 TEST(FrameDispatch, EveryFrameOfAStreamReachesThePublicationSignal)
