@@ -80,28 +80,14 @@ private:
     bool m_words = false;
 };
 
-// How many publications from the first continue a run: the same topic, a
-// well-formed frame, the run's command and id bytes. Reads only the bytes.
-inline size_t countRunFrames(const MqttIncoming* messages, size_t count, const TopicKey& topic, int command,
-    quint64 idHead, quint16 idTail)
+// Whether a checked frame has the run's command and id bytes.
+inline bool sameFrameKind(const quint8* bytes, int command, quint64 idHead, quint16 idTail)
 {
-    size_t i = 0;
-    for (; i < count; ++i) {
-        const MqttIncoming& message = messages[i];
-        const char* data = message.payload.data();
-        const auto* bytes = reinterpret_cast<const quint8*>(data);
-        int n = 0;
-        if (!topic.matches(message.topic)
-            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok)
-            break;
-        quint64 head;
-        quint16 tail;
-        std::memcpy(&head, bytes + 3, sizeof head);
-        std::memcpy(&tail, bytes + 11, sizeof tail);
-        if (((bytes[14] << 8) | bytes[15]) != command || ((head ^ idHead) | quint16(tail ^ idTail)) != 0)
-            break;
-    }
-    return i;
+    quint64 head;
+    quint16 tail;
+    std::memcpy(&head, bytes + 3, sizeof head);
+    std::memcpy(&tail, bytes + 11, sizeof tail);
+    return ((bytes[14] << 8) | bytes[15]) == command && ((head ^ idHead) | quint16(tail ^ idTail)) == 0;
 }
 
 }
@@ -109,27 +95,29 @@ inline size_t countRunFrames(const MqttIncoming* messages, size_t count, const T
 template <MqttMessageService::MeasurementDecoder Decode, bool LogsCreation>
 size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming* messages, size_t count)
 {
-    // First the checks, which read only the publications' bytes and keep
-    // their state in registers; then the records of the frames that passed.
-    // The split changes nothing a frame meets: a frame that ends the run is
-    // left to the full path either way.
-    static_assert(sizeof self.m_run.id == 10);
+    // Held here: nothing on this path changes them, and the compiler need not
+    // read them again after each record.
+    MeasurementStream& stream = *self.m_run.stream;
+    const int command = self.m_run.command;
     quint64 idHead;
     quint16 idTail;
     std::memcpy(&idHead, self.m_run.id, sizeof idHead);
     std::memcpy(&idTail, self.m_run.id + 8, sizeof idTail);
-    const size_t passed = mqtt_run::countRunFrames(
-        messages, count, mqtt_run::TopicKey(self.m_lastTxTopic), self.m_run.command, idHead, idTail);
-
-    // Held here: nothing on this path changes them, and the compiler need not
-    // read them again after each record.
-    MeasurementStream& stream = *self.m_run.stream;
+    const mqtt_run::TopicKey topic(self.m_lastTxTopic);
     const QString deviceId = self.m_lastTxTopicId;
     const QStringView model = QStringView(deviceId).left(2);
     int budget = self.m_stampBudget;
-    for (size_t i = 0; i < passed; ++i) {
-        const auto* bytes = reinterpret_cast<const quint8*>(messages[i].payload.data());
-        const int n = (bytes[1] << 8) | bytes[2];
+    size_t i = 0;
+    for (; i < count; ++i) {
+        const MqttIncoming& message = messages[i];
+        const char* data = message.payload.data();
+        const auto* bytes = reinterpret_cast<const quint8*>(data);
+        int n = 0;
+        // The same checks and the same fields as the full path's.
+        if (!topic.matches(message.topic)
+            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
+            || !mqtt_run::sameFrameKind(bytes, command, idHead, idTail))
+            break;
         if (--budget < 0) {
             self._stampNow();
             budget = kFramesPerStamp - 1;
@@ -155,5 +143,5 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         stream.add(std::move(record));
     }
     self.m_stampBudget = budget;
-    return passed;
+    return i;
 }
