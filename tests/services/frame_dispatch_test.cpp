@@ -506,6 +506,24 @@ QByteArray dcFrame(const QString& id, quint32 volts)
     return frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, volts) + rec(3, 0, 1) + rec(4, 0, 1));
 }
 
+// Hands the publications to the service as one batch, in order, and gives the
+// voltages of the `count` records the device's stream then delivers.
+std::vector<qint64> receivedVolts(MqttMessageService& service, const std::vector<std::string>& topics,
+    const std::vector<QByteArray>& payloads, Collector<MeasurementPtr>& records, size_t count)
+{
+    std::vector<MqttIncoming> batch;
+    for (size_t i = 0; i < payloads.size(); ++i)
+        batch.push_back(
+            { nullptr, topics[i], std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
+    service._receive(batch.data(), batch.size());
+    EXPECT_TRUE(records.waitFor(count));
+    drainEvents();
+    std::vector<qint64> got;
+    for (const MeasurementPtr& r : records.values)
+        got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
+    return got;
+}
+
 std::vector<InterruptionCase> interruptionCases()
 {
     const QString a = QStringLiteral("D4A0000001");
@@ -565,17 +583,7 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
         topics.push_back("device_txd/D4A0000001");
         expected.push_back(i);
     }
-    std::vector<MqttIncoming> batch;
-    for (size_t i = 0; i < payloads.size(); ++i)
-        batch.push_back(
-            { nullptr, topics[i], std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
-    service._receive(batch.data(), batch.size());
-    ASSERT_TRUE(records.waitFor(expected.size()));
-    drainEvents();
-    std::vector<qint64> got;
-    for (const MeasurementPtr& r : records.values)
-        got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(receivedVolts(service, topics, payloads, records, expected.size()), expected);
     if (!c.logLine.isEmpty())
         EXPECT_EQ(logs.count(c.logLine), 1) << logs.lines().join('\n').toStdString();
     EXPECT_EQ(online.count(), c.onlineReports);
@@ -611,17 +619,7 @@ TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
             topics.push_back(other);
             payloads.push_back(dcFrame(id, quint32(1000 + k)));
         }
-        std::vector<MqttIncoming> batch;
-        for (size_t i = 0; i < payloads.size(); ++i)
-            batch.push_back({ nullptr, topics[i],
-                std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
-        service._receive(batch.data(), batch.size());
-        ASSERT_TRUE(records.waitFor(expected.size()));
-        drainEvents();
-        std::vector<qint64> got;
-        for (const MeasurementPtr& r : records.values)
-            got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
-        EXPECT_EQ(got, expected);
+        EXPECT_EQ(receivedVolts(service, topics, payloads, records, expected.size()), expected);
     }
 }
 
