@@ -177,6 +177,22 @@ private:
         schedule(m_state, [weak] { deliver(weak); });
     }
 
+    // One value to every listener after id `last` (0: all), in id order.
+    // Listeners may add, cancel themselves or others meanwhile: the walk goes
+    // by id; a cancelled one stays in the table, unused, until the end.
+    static void deliverAfter(State& s, quint64 last, const T& v)
+    {
+        while (true) {
+            auto it = s.listeners.upper_bound(last);
+            if (it == s.listeners.end())
+                break;
+            last = it->first;
+            Listener& l = *it->second;
+            if (!l.cancelled && l.onData)
+                l.onData(v);
+        }
+    }
+
     static void deliver(const std::weak_ptr<State>& weak)
     {
         auto s = weak.lock();
@@ -187,30 +203,36 @@ private:
         batch.swap(s->pending);
         s->pending.swap(s->spare);
         ++s->delivering;
-        for (const T& v : batch) {
-            // Listeners may add, cancel themselves or others while we deliver:
-            // walk by id; a cancelled one stays in the table, unused, until the end.
-            quint64 last = 0;
+        const size_t count = batch.size();
+        size_t i = 0;
+        while (i < count) {
             if (s->listeners.size() == 1) {
-                // The usual table of one: called without a search, and done
-                // unless it added a listener, which then gets this value too.
+                // The usual table of one: called value after value without a
+                // search while it stays alone. Its entry cannot leave the table
+                // during a delivery (a cancel only marks it).
                 const auto only = s->listeners.begin();
-                last = only->first;
+                const quint64 id = only->first;
                 Listener& l = *only->second;
-                if (!l.cancelled && l.onData)
-                    l.onData(v);
-                if (s->listeners.size() == 1)
-                    continue;
-            }
-            while (true) {
-                auto it = s->listeners.upper_bound(last);
-                if (it == s->listeners.end())
+                if (l.cancelled || !l.onData) {
+                    // Nobody hears the rest, and nothing is called that could add a listener.
                     break;
-                last = it->first;
-                Listener& l = *it->second;
-                if (!l.cancelled && l.onData)
-                    l.onData(v);
+                }
+                while (i < count) {
+                    l.onData(batch[i]);
+                    if (s->listeners.size() != 1) [[unlikely]] {
+                        // It added a listener, which gets this value too.
+                        deliverAfter(*s, id, batch[i]);
+                        ++i;
+                        break;
+                    }
+                    ++i;
+                    if (l.cancelled)
+                        i = count;
+                }
+                continue;
             }
+            deliverAfter(*s, 0, batch[i]);
+            ++i;
         }
         --s->delivering;
         s->sweep();

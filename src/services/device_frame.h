@@ -65,20 +65,21 @@ namespace detail
 alignas(32) inline constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
+// The blocks are added in byte lanes that wrap (each lane keeps its sum's low
+// byte, which is all the total's low byte needs), and the lanes summed once.
 inline quint8 byteSum(const quint8* p, int n)
 {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i acc = zero;
+    __m128i acc = _mm_setzero_si128();
     int i = 0;
     for (; i + 16 <= n; i += 16)
-        acc = _mm_add_epi64(
-            acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+        acc = _mm_add_epi8(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
     if (const int left = n - i; left > 0) {
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
         const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + left));
-        acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_and_si128(last, mask), zero));
+        acc = _mm_add_epi8(acc, _mm_and_si128(last, mask));
     }
-    return quint8(_mm_cvtsi128_si32(acc) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(acc, acc)));
+    const __m128i lanes = _mm_sad_epu8(acc, _mm_setzero_si128());
+    return quint8(_mm_cvtsi128_si32(lanes) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(lanes, lanes)));
 }
 #else
 inline quint8 byteSum(const quint8* p, int n)

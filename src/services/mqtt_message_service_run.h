@@ -37,6 +37,59 @@ inline bool sameBytes(std::string_view a, std::string_view b)
     return diff == 0;
 }
 
+// A run's topic, held as the words sameBytes would read from it: a
+// publication's topic is then compared without reading the run's again.
+class TopicKey
+{
+public:
+    explicit TopicKey(std::string_view topic)
+        : m_topic(topic)
+    {
+        const size_t n = topic.size();
+        m_words = n >= 8 && n <= 32;
+        if (!m_words)
+            return;
+        m_w[0] = word(topic.data());
+        m_w[1] = word(topic.data() + n - 8);
+        m_w[2] = n > 16 ? word(topic.data() + 8) : m_w[0];
+        m_w[3] = n > 16 ? word(topic.data() + n - 16) : m_w[1];
+    }
+    bool matches(std::string_view other) const
+    {
+        const size_t n = m_topic.size();
+        if (other.size() != n)
+            return false;
+        if (!m_words) [[unlikely]]
+            return other == m_topic;
+        // Up to 16 bytes the first and last words are read twice: no branch on the length.
+        const char* y = other.data();
+        return ((word(y) ^ m_w[0]) | (word(y + n - 8) ^ m_w[1]) | (word(y + (n > 16 ? 8 : 0)) ^ m_w[2])
+                   | (word(y + (n > 16 ? n - 16 : n - 8)) ^ m_w[3]))
+            == 0;
+    }
+
+private:
+    static quint64 word(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    std::string_view m_topic;
+    quint64 m_w[4] {};
+    bool m_words = false;
+};
+
+// Whether a checked frame has the run's command and id bytes.
+inline bool sameFrameKind(const quint8* bytes, int command, quint64 idHead, quint16 idTail)
+{
+    quint64 head;
+    quint16 tail;
+    std::memcpy(&head, bytes + 3, sizeof head);
+    std::memcpy(&tail, bytes + 11, sizeof tail);
+    return ((bytes[14] << 8) | bytes[15]) == command && ((head ^ idHead) | quint16(tail ^ idTail)) == 0;
+}
+
 }
 
 template <MqttMessageService::MeasurementDecoder Decode, bool LogsCreation>
@@ -46,9 +99,11 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
     // read them again after each record.
     MeasurementStream& stream = *self.m_run.stream;
     const int command = self.m_run.command;
-    char id[sizeof self.m_run.id];
-    std::memcpy(id, self.m_run.id, sizeof id);
-    const std::string_view topic = self.m_lastTxTopic;
+    quint64 idHead;
+    quint16 idTail;
+    std::memcpy(&idHead, self.m_run.id, sizeof idHead);
+    std::memcpy(&idTail, self.m_run.id + 8, sizeof idTail);
+    const mqtt_run::TopicKey topic(self.m_lastTxTopic);
     const QString deviceId = self.m_lastTxTopicId;
     const QStringView model = QStringView(deviceId).left(2);
     int budget = self.m_stampBudget;
@@ -59,9 +114,9 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         const auto* bytes = reinterpret_cast<const quint8*>(data);
         int n = 0;
         // The same checks and the same fields as the full path's.
-        if (!mqtt_run::sameBytes(message.topic, topic)
+        if (!topic.matches(message.topic)
             || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
-            || ((bytes[14] << 8) | bytes[15]) != command || std::memcmp(bytes + 3, id, sizeof id) != 0)
+            || !mqtt_run::sameFrameKind(bytes, command, idHead, idTail))
             break;
         if (--budget < 0) {
             self._stampNow();

@@ -122,6 +122,25 @@ TEST(Broadcast, ALoneListenerMayCancelItselfOrAddAnotherMidBurst)
     ASSERT_TRUE(testsupport::waitUntil([&] { return second.size() == 2; }));
     EXPECT_EQ(first, (std::vector<int> { 1, 2, 3 }));
     EXPECT_EQ(second, (std::vector<int> { 2, 3 }));
+
+    // Hands over to a successor on 2 (cancels itself, adds it): the successor
+    // hears 2 and the rest, the first nothing after 2.
+    Broadcast<int> relay;
+    std::vector<int> before, after;
+    Subscription old, successor;
+    old = relay.listen([&](int v) {
+        before.push_back(v);
+        if (v == 2) {
+            old.cancel();
+            successor = relay.listen([&](int w) { after.push_back(w); });
+        }
+    });
+    for (int v : { 1, 2, 3, 4 })
+        relay.add(v);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return after.size() == 3; }));
+    EXPECT_EQ(before, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(after, (std::vector<int> { 2, 3, 4 }));
+    EXPECT_EQ(relay.listenerCount(), 1);
 }
 
 TEST(Broadcast, CloseDeliversPendingThenEndsAndRefusesMore)

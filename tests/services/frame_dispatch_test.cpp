@@ -506,6 +506,24 @@ QByteArray dcFrame(const QString& id, quint32 volts)
     return frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, volts) + rec(3, 0, 1) + rec(4, 0, 1));
 }
 
+// Hands the publications to the service as one batch, in order, and gives the
+// voltages of the `count` records the device's stream then delivers.
+std::vector<qint64> receivedVolts(MqttMessageService& service, const std::vector<std::string>& topics,
+    const std::vector<QByteArray>& payloads, Collector<MeasurementPtr>& records, size_t count)
+{
+    std::vector<MqttIncoming> batch;
+    for (size_t i = 0; i < payloads.size(); ++i)
+        batch.push_back(
+            { nullptr, topics[i], std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
+    service._receive(batch.data(), batch.size());
+    EXPECT_TRUE(records.waitFor(count));
+    drainEvents();
+    std::vector<qint64> got;
+    for (const MeasurementPtr& r : records.values)
+        got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
+    return got;
+}
+
 std::vector<InterruptionCase> interruptionCases()
 {
     const QString a = QStringLiteral("D4A0000001");
@@ -565,17 +583,7 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
         topics.push_back("device_txd/D4A0000001");
         expected.push_back(i);
     }
-    std::vector<MqttIncoming> batch;
-    for (size_t i = 0; i < payloads.size(); ++i)
-        batch.push_back(
-            { nullptr, topics[i], std::string_view(payloads[i].constData(), size_t(payloads[i].size())) });
-    service._receive(batch.data(), batch.size());
-    ASSERT_TRUE(records.waitFor(expected.size()));
-    drainEvents();
-    std::vector<qint64> got;
-    for (const MeasurementPtr& r : records.values)
-        got.push_back(dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(receivedVolts(service, topics, payloads, records, expected.size()), expected);
     if (!c.logLine.isEmpty())
         EXPECT_EQ(logs.count(c.logLine), 1) << logs.lines().join('\n').toStdString();
     EXPECT_EQ(online.count(), c.onlineReports);
@@ -585,6 +593,35 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
 
 INSTANTIATE_TEST_SUITE_P(
     OneInTheMiddle, StreamInterruptions, ::testing::ValuesIn(interruptionCases()), CaseName());
+
+// A run compares each publication's topic with its own in whole words: a
+// topic of the same length that differs in any one byte ends the run, for
+// topics of every length: 13, 21, 32 (the most the words cover) and 37 bytes.
+TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
+{
+    const QString id10 = QStringLiteral("D4A0000001");
+    for (const QString& id :
+        { QStringLiteral("D4"), id10, id10 + QString(11, u'x'), id10 + QString(16, u'x') }) {
+        SCOPED_TRACE(id.toStdString());
+        LogCapture logs;
+        MqttMessageService service;
+        Collector<MeasurementPtr> records(*service.getDeviceStream(id));
+        const std::string topic = "device_txd/" + id.toStdString();
+        std::vector<std::string> topics;
+        std::vector<QByteArray> payloads;
+        std::vector<qint64> expected;
+        for (size_t k = 0; k < topic.size(); ++k) {
+            topics.push_back(topic);
+            payloads.push_back(dcFrame(id, quint32(k)));
+            expected.push_back(qint64(k));
+            std::string other = topic;
+            other[k] = other[k] == 'z' ? 'y' : char(other[k] + 1);
+            topics.push_back(other);
+            payloads.push_back(dcFrame(id, quint32(1000 + k)));
+        }
+        EXPECT_EQ(receivedVolts(service, topics, payloads, records, expected.size()), expected);
+    }
+}
 
 // A listener of every publication hears each frame of a stream, also those
 // after the first.
