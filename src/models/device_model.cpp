@@ -91,7 +91,12 @@ std::optional<QDateTime> cachedTime(const nlohmann::json& j, const char* key, co
 
 nlohmann::ordered_json DeviceModel::toJson() const
 {
-    nlohmann::ordered_json j;
+    // Room for every key from the start: the object's list of pairs would
+    // otherwise grow five times, and each time copy what it holds (the
+    // measurement's object among it), since a pair with a const key is copied,
+    // not moved. A list of thousands of devices is written this way.
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j.get_ref<nlohmann::ordered_json::object_t&>().reserve(17);
     j["DeviceType"] = str(deviceType);
     j["DeviceName"] = str(deviceName);
     j["DeviceId"] = str(deviceId);

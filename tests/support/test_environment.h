@@ -50,6 +50,14 @@ inline void applyTestEnvironment()
             qputenv(name.constData(), line.mid(eq + 1));
     }
 
+    // The system's own zone, named: with TZ unset the C library looks at
+    // /etc/localtime again (a stat) on every mktime(), which Qt calls for
+    // each local time it makes, and a test reading a hundred thousand times
+    // spends a good part of its time there. ":/etc/localtime" is the same
+    // zone (Qt reads it as the system's), loaded once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+
     // Made before any other lazily built object of the program, so it is
     // removed after them: a store that writes its file when it goes (settings)
     // still writes into this home, not into a new folder of the same name.

@@ -527,9 +527,12 @@ Reply historyPeriod(Call& c)
         row.push_back(r->sign ? nlohmann::ordered_json(*r->sign) : nlohmann::ordered_json(nullptr));
         values.push_back(std::move(row));
     }
-    nlohmann::ordered_json table { { "name", "history" }, { "columns", columns }, { "values", values } };
-    return Reply::ok(
-        nlohmann::ordered_json::array({ { { "Series", nlohmann::ordered_json::array({ table }) } } }));
+    // Moved, not copied, into the answer: a table of 100,000 rows is a tree
+    // of a million values.
+    nlohmann::ordered_json table { { "name", "history" }, { "columns", std::move(columns) },
+        { "values", std::move(values) } };
+    return Reply::ok(nlohmann::ordered_json::array(
+        { { { "Series", nlohmann::ordered_json::array({ std::move(table) }) } } }));
 }
 
 Reply historyEmail(Call& c)

@@ -387,20 +387,31 @@ TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChang
 // lines that tell sizes and codes instead of copying the answer.
 TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
 {
+    // The answers are dumped with a short stand-in for the 10 MB text, which
+    // then takes its place: a run of 'x' dumps as itself, at any nesting, so
+    // the text is the one the whole value would dump to, without the
+    // serializer walking 10 MB a character at a time (twice for the nested one).
     const std::string tenMegabytes(10u * 1024 * 1024, 'x');
+    const std::string standIn = "@ten-megabytes@";
     Json huge = limitRecord("D4A1000001",
         Json::array({ channel("电压", 1, 1, 15000000, 0, 0), channel("电压", 21, 1, 1, 0, 0) }));
-    huge["channels"][1]["channel_name"] = tenMegabytes; // of a code the family has no row for
+    huge["channels"][1]["channel_name"] = standIn; // of a code the family has no row for
+    const auto withTheText = [&](std::string text) {
+        const size_t at = text.find(standIn);
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(text.find(standIn, at + 1), std::string::npos);
+        return text.replace(at, standIn.size(), tenMegabytes);
+    };
     const struct {
         const char* name;
         std::string body;
         bool loads;
     } cases[] = {
-        { "data as a text that is no JSON", Json { { "code", 200 }, { "data", tenMegabytes } }.dump(),
+        { "data as a text that is no JSON", withTheText(Json { { "code", 200 }, { "data", standIn } }.dump()),
             false },
-        { "data as the JSON text of a record", Json { { "code", 200 }, { "data", huge.dump() } }.dump(),
-            true },
-        { "a channel name of 10 MB", Json { { "code", 200 }, { "data", huge } }.dump(), true },
+        { "data as the JSON text of a record",
+            withTheText(Json { { "code", 200 }, { "data", huge.dump() } }.dump()), true },
+        { "a channel name of 10 MB", withTheText(Json { { "code", 200 }, { "data", huge } }.dump()), true },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
