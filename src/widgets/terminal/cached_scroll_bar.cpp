@@ -18,6 +18,30 @@ bool CachedScrollBar::event(QEvent* event)
     return QScrollBar::event(event);
 }
 
+CachedScrollBar::Key CachedScrollBar::keyNow(QStyleOptionSlider& option) const
+{
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    return { size(), style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        int(option.state), qint64(option.palette.cacheKey()), devicePixelRatioF() };
+}
+
+bool CachedScrollBar::showsKeptPicture() const
+{
+    if (m_picture.isNull() || underMouse() || isSliderDown() || !isVisible())
+        return false;
+    QStyleOptionSlider option;
+    return keyNow(option) == m_key;
+}
+
+void CachedScrollBar::sliderChange(SliderChange change)
+{
+    // The screen shows the kept picture already: a paint would copy it again.
+    if (showsKeptPicture())
+        return;
+    QScrollBar::sliderChange(change);
+}
+
 void CachedScrollBar::paintEvent(QPaintEvent* event)
 {
     // Under the pointer or held, the style draws the hovered or pressed part,
@@ -33,12 +57,8 @@ void CachedScrollBar::paintEvent(QPaintEvent* event)
         return;
     }
     QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    const qreal ratio = devicePixelRatioF();
-    const Key key { size(),
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-        int(option.state), qint64(option.palette.cacheKey()), ratio };
+    const Key key = keyNow(option);
+    const qreal ratio = key.ratio;
     if (m_picture.isNull() || !(key == m_key)) {
         // Drawn as the scroll bar draws itself, on a transparent picture.
         QPixmap picture(size() * ratio);

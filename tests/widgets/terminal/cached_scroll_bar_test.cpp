@@ -1,9 +1,11 @@
-// The cached scroll bar draws what a plain one draws, and draws again only
-// when its handle moves.
+// The cached scroll bar draws what a plain one draws, and draws again (or
+// is painted at all) only when its handle moves.
 #include "widgets/terminal/cached_scroll_bar.h"
 
 #include "support/app_look.h"
+#include "support/coro.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -11,6 +13,22 @@
 
 namespace
 {
+
+// Counts the paint events a widget gets.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 void place(QScrollBar& bar, int maximum, int value)
 {
@@ -31,6 +49,9 @@ TEST(CachedScrollBar, DrawsWhatAPlainScrollBarDrawsAndAgainOnlyWhenItsHandleMove
     plain.setGeometry(0, 0, 16, 300);
     cached.setGeometry(20, 0, 16, 300);
     window.show();
+    Paints plainPaints(plain);
+    Paints cachedPaints(cached);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return plainPaints.count > 0; }));
     struct Step {
         int maximum;
         int value;
@@ -43,8 +64,14 @@ TEST(CachedScrollBar, DrawsWhatAPlainScrollBarDrawsAndAgainOnlyWhenItsHandleMove
     for (const Step& s : steps) {
         SCOPED_TRACE(s.value);
         const int drawn = cached.drawn();
+        const int plainBefore = plainPaints.count;
+        const int cachedBefore = cachedPaints.count;
         place(plain, s.maximum, s.value);
         place(cached, s.maximum, s.value);
+        // The plain bar's paint comes in the same pass as any the cached one asked for.
+        plain.update();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return plainPaints.count > plainBefore; }));
+        EXPECT_EQ(cachedPaints.count > cachedBefore, s.moves);
         const QImage expected = plain.grab().toImage();
         EXPECT_TRUE(cached.grab().toImage() == expected);
         EXPECT_EQ(cached.drawn(), drawn + (s.moves ? 1 : 0));
