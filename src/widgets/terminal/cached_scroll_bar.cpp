@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <utility>
 
 bool CachedScrollBar::event(QEvent* event)
 {
@@ -36,10 +37,22 @@ bool CachedScrollBar::showsKeptPicture() const
 
 void CachedScrollBar::sliderChange(SliderChange change)
 {
+    if (m_held > 0) {
+        m_changedWhileHeld = true;
+        return;
+    }
     // The screen shows the kept picture already: a paint would copy it again.
     if (showsKeptPicture())
         return;
     QScrollBar::sliderChange(change);
+}
+
+void CachedScrollBar::releaseChanges()
+{
+    if (m_held == 0 || --m_held > 0 || !std::exchange(m_changedWhileHeld, false))
+        return;
+    if (!showsKeptPicture())
+        update();
 }
 
 void CachedScrollBar::paintEvent(QPaintEvent* event)

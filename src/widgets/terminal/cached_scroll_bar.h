@@ -14,12 +14,17 @@ class QStyleOptionSlider;
 // picture without a see-through pixel covers what lies beneath it: the
 // widgets under the bar are then not painted again with it. A change of
 // range or value that leaves the picture as it stands (the handle on the
-// same pixels) asks for no paint at all.
+// same pixels) asks for no paint at all; changes made together between
+// holdChanges() and releaseChanges() (a range and then a value) ask for one
+// paint at the end, and none if the handle is back where it was drawn.
 class CachedScrollBar : public QScrollBar
 {
     Q_OBJECT
 public:
     using QScrollBar::QScrollBar;
+
+    void holdChanges() { ++m_held; }
+    void releaseChanges();
 
     // Pictures drawn by the style since the start (tests).
     int drawn() const { return m_drawn; }
@@ -51,4 +56,6 @@ private:
     QPixmap m_picture;
     bool m_pictureOpaque = false;
     int m_drawn = 0;
+    int m_held = 0; // holdChanges() calls not yet released
+    bool m_changedWhileHeld = false;
 };

@@ -76,6 +76,28 @@ TEST(CachedScrollBar, DrawsWhatAPlainScrollBarDrawsAndAgainOnlyWhenItsHandleMove
         EXPECT_TRUE(cached.grab().toImage() == expected);
         EXPECT_EQ(cached.drawn(), drawn + (s.moves ? 1 : 0));
     }
+    // Changes held together: a range that grows with the value elsewhere,
+    // then the value at the end again, ask for no paint when the handle is
+    // back on its pixels; held changes that move it ask for one.
+    for (const bool moves : { false, true }) {
+        SCOPED_TRACE(moves);
+        place(cached, 300000, 300000);
+        place(plain, 300000, 300000);
+        plain.update();
+        const int shown = plainPaints.count;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return plainPaints.count > shown; }));
+        const int plainBefore = plainPaints.count;
+        const int cachedBefore = cachedPaints.count;
+        cached.holdChanges();
+        place(cached, 300017, 150000);
+        place(cached, 300017, moves ? 100000 : 300017);
+        cached.releaseChanges();
+        place(plain, 300017, moves ? 100000 : 300017);
+        plain.update();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return plainPaints.count > plainBefore; }));
+        EXPECT_EQ(cachedPaints.count > cachedBefore, moves);
+        EXPECT_TRUE(cached.grab().toImage() == plain.grab().toImage());
+    }
     // Disabled, it looks disabled.
     plain.setEnabled(false);
     cached.setEnabled(false);
