@@ -4,8 +4,8 @@
 
 #include "support/app_look.h"
 #include "support/coro.h"
+#include "support/event_count.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -13,22 +13,6 @@
 
 namespace
 {
-
-// Counts the paint events a widget gets.
-class Paints : public QObject
-{
-public:
-    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 void place(QScrollBar& bar, int maximum, int value)
 {
@@ -49,8 +33,8 @@ TEST(CachedScrollBar, DrawsWhatAPlainScrollBarDrawsAndAgainOnlyWhenItsHandleMove
     plain.setGeometry(0, 0, 16, 300);
     cached.setGeometry(20, 0, 16, 300);
     window.show();
-    Paints plainPaints(plain);
-    Paints cachedPaints(cached);
+    testsupport::EventCount plainPaints(&plain, QEvent::Paint);
+    testsupport::EventCount cachedPaints(&cached, QEvent::Paint);
     ASSERT_TRUE(testsupport::waitUntil([&] { return plainPaints.count > 0; }));
     struct Step {
         int maximum;
