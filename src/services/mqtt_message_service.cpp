@@ -10,7 +10,6 @@
 #include "services/mqtt_client_link.h"
 #include "services/mqtt_message_service_run.h"
 #include "services/storage_service.h"
-#include "utils/local_clock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -527,7 +526,11 @@ const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
 
 void MqttMessageService::_stampNow()
 {
-    m_frameTime = LocalClock::now();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != m_frameTimeMs) {
+        m_frameTimeMs = now;
+        m_frameTime = QDateTime::fromMSecsSinceEpoch(now);
+    }
 }
 
 void MqttMessageService::_handleAppNotice(const QByteArray& payload)

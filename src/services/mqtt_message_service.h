@@ -316,6 +316,7 @@ private:
 
     // The frame time stamp and how many more frames of the current batch may share it.
     QDateTime m_frameTime;
+    qint64 m_frameTimeMs = -1;
     int m_stampBudget = 0; // frames that may still share m_frameTime
     bool m_plainFrame = false; // the frame just dispatched only added a record
     // Id text of the last frame decoded without a topic (saves a conversion per frame).

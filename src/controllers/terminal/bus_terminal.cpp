@@ -5,7 +5,6 @@
 #include "services/device_command_request.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
-#include "utils/local_clock.h"
 
 BusTerminal::BusTerminal(DeviceModel device, TerminalLink link, Setup setup, QObject* parent)
     : QObject(parent)
@@ -115,5 +114,10 @@ void BusTerminal::addRx(qint64 n)
 
 QDateTime BusTerminal::now()
 {
-    return LocalClock::now();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != m_nowMs) {
+        m_nowMs = ms;
+        m_now = QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    return m_now;
 }

@@ -92,7 +92,7 @@ protected:
     void addRx(qint64 n);
     // The local time now, as QDateTime::currentDateTime() gives it, read
     // from the system's zone once a millisecond: the frames of one burst
-    // (and the live link's stamp of them) share it.
+    // share it (every reading of the local time asks for the zone again).
     QDateTime now();
 
     virtual void loadStored(QSettings* prefs) = 0;
@@ -112,4 +112,6 @@ private:
     CyclicSender m_cycle;
     qint64 m_txCount = 0;
     qint64 m_rxCount = 0;
+    qint64 m_nowMs = -1;
+    QDateTime m_now;
 };
