@@ -172,7 +172,12 @@ const QList<CanFrameKind>& canFrameKinds()
 
 QString canIdText(quint32 id)
 {
-    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+    // Eight upper-case digits, written straight (a row per received frame).
+    QString out(8, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (int i = 7; i >= 0; --i, id >>= 4)
+        d[i] = QLatin1Char(kHexUpper[id & 0xF]);
+    return out;
 }
 
 CanSend canSendFrame(const QString& idText, const QString& dataText)

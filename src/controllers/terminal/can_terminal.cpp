@@ -251,8 +251,10 @@ void CanTerminal::handleParameter(const QVariantMap& m)
     } else if (type == QLatin1String("canSetParamResult")) {
         ToastUtil::showSuccess(tr_("can_params_set_success"));
     } else if (type == QLatin1String("canRxData")) {
+        const QVariantList bytes = m.value(QStringLiteral("data")).toList();
         QList<int> data;
-        for (const QVariant& v : m.value(QStringLiteral("data")).toList())
+        data.reserve(bytes.size());
+        for (const QVariant& v : bytes)
             data << (v.toInt() & 0xFF);
         addRx(1);
         insertFrame({ false, tr_("receive"), now(),

@@ -155,6 +155,7 @@ void MqttMessageService::_dispatchCanPwm(
         if (n < 14)
             return;
         QVariantList data;
+        data.reserve(8);
         for (int i = 6; i < 14; ++i)
             data.push_back(int(p[i]));
         _emitParameter(id,

@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <utility>
 
 bool CachedScrollBar::event(QEvent* event)
 {
@@ -16,6 +17,42 @@ bool CachedScrollBar::event(QEvent* event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     return QScrollBar::event(event);
+}
+
+CachedScrollBar::Key CachedScrollBar::keyNow(QStyleOptionSlider& option) const
+{
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    return { size(), style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        int(option.state), qint64(option.palette.cacheKey()), devicePixelRatioF() };
+}
+
+bool CachedScrollBar::showsKeptPicture() const
+{
+    if (m_picture.isNull() || underMouse() || isSliderDown() || !isVisible())
+        return false;
+    QStyleOptionSlider option;
+    return keyNow(option) == m_key;
+}
+
+void CachedScrollBar::sliderChange(SliderChange change)
+{
+    if (m_held > 0) {
+        m_changedWhileHeld = true;
+        return;
+    }
+    // The screen shows the kept picture already: a paint would copy it again.
+    if (showsKeptPicture())
+        return;
+    QScrollBar::sliderChange(change);
+}
+
+void CachedScrollBar::releaseChanges()
+{
+    if (m_held == 0 || --m_held > 0 || !std::exchange(m_changedWhileHeld, false))
+        return;
+    if (!showsKeptPicture())
+        update();
 }
 
 void CachedScrollBar::paintEvent(QPaintEvent* event)
@@ -33,12 +70,8 @@ void CachedScrollBar::paintEvent(QPaintEvent* event)
         return;
     }
     QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    const qreal ratio = devicePixelRatioF();
-    const Key key { size(),
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-        int(option.state), qint64(option.palette.cacheKey()), ratio };
+    const Key key = keyNow(option);
+    const qreal ratio = key.ratio;
     if (m_picture.isNull() || !(key == m_key)) {
         // Drawn as the scroll bar draws itself, on a transparent picture.
         QPixmap picture(size() * ratio);

@@ -157,6 +157,8 @@ TEST(TerminalCodec, CanFramePayloadsAndRefusals)
         }
     }
     EXPECT_EQ(TerminalCodec::canIdText(0x1ABC), "00001ABC");
+    EXPECT_EQ(TerminalCodec::canIdText(0), "00000000");
+    EXPECT_EQ(TerminalCodec::canIdText(0xFEDCBA98u), "FEDCBA98");
     EXPECT_EQ(TerminalCodec::canListId(QStringLiteral("7ff")), "000007FF");
     EXPECT_EQ(TerminalCodec::canListData(QStringLiteral("aabbc")), "AA BB C");
     EXPECT_EQ(TerminalCodec::canListId(QString()), "00000000");

@@ -3,6 +3,7 @@
 #include "widgets/terminal/counter_label.h"
 
 #include "support/app_look.h"
+#include "support/event_count.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -17,18 +18,10 @@ namespace counter_label_test
 {
 
 // Counts the layout passes a widget's own layout makes.
-class LayoutPasses : public QObject
-{
-public:
-    explicit LayoutPasses(QWidget* watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+struct LayoutPasses : testsupport::EventCount {
+    explicit LayoutPasses(QWidget* watched)
+        : EventCount(watched, QEvent::LayoutRequest)
     {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
     }
 };
 
