@@ -209,8 +209,6 @@ void UartReceiveView::onFrame()
         m_lengths.push_back(appendLines(text));
     m_pending.clear();
     cutLines(cut);
-    // The pixels move once, from where the viewport was to the end; each
-    // move shifts the whole viewport's pixels in memory.
     // The bar's range and value change together: its handle, back at the
     // end, asks for a paint only if it moved.
     auto* held = qobject_cast<CachedScrollBar*>(verticalScrollBar());
@@ -222,6 +220,8 @@ void UartReceiveView::onFrame()
     m_settling = false;
     if (held)
         held->releaseChanges();
+    // The pixels move once, from where the viewport was to the end; each
+    // move shifts the whole viewport's pixels in memory.
     scrollContentsBy(0, 0);
     // The new lines where they now stand (moved pixels left their strip
     // for a paint already; a short text shows them below the others).
