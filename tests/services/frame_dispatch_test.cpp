@@ -584,8 +584,9 @@ TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
         expected.push_back(i);
     }
     EXPECT_EQ(receivedVolts(service, topics, payloads, records, expected.size()), expected);
-    if (!c.logLine.isEmpty())
+    if (!c.logLine.isEmpty()) {
         EXPECT_EQ(logs.count(c.logLine), 1) << logs.lines().join('\n').toStdString();
+    }
     EXPECT_EQ(online.count(), c.onlineReports);
     EXPECT_EQ(int(messages.values.size()), c.parameterMessages);
     EXPECT_EQ(int(other.values.size()), c.otherDeviceRecords);
