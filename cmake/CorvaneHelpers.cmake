@@ -67,11 +67,18 @@ endfunction()
 # test targets can reuse the library's PCH instead of building their own.
 # The JSON library is in it too: over a hundred files of the core and the UI
 # use it, and it is the largest header most of them parse; through
-# platform/json_instances.h, so that they use its one instantiation.
+# platform/json_instances.h, so that they use its one instantiation. The
+# sanitizer build compiles few of its users: they instantiate only what each
+# calls (a third of the time the whole instantiation takes there).
+if(CORVANE_FUZZ)
+  set(CORVANE_JSON_PCH <nlohmann/json.hpp>)
+else()
+  set(CORVANE_JSON_PCH <platform/json_instances.h>)
+endif()
 set(CORVANE_CORE_PCH
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDateTime> <QTimer> <QPointer> <QDebug>
-  <memory> <functional> <optional> <vector> <string> <map> <platform/json_instances.h>
+  <memory> <functional> <optional> <vector> <string> <map> ${CORVANE_JSON_PCH}
   <coroutine> <QCoro/QCoroTask>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
 # The test programs' headers (test frameworks, the widget and signal
