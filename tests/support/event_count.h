@@ -6,14 +6,21 @@
 namespace testsupport
 {
 
-// Counts the events of one type an object gets (paints, layout passes).
+// Counts the events of one type an object gets (paints, layout passes, style
+// changes), or, with Watch::AndChildren, the object and every child it has
+// when the count is made.
 class EventCount : public QObject
 {
 public:
-    EventCount(QObject* watched, QEvent::Type type)
+    enum class Watch { Object, AndChildren };
+
+    EventCount(QObject* watched, QEvent::Type type, Watch watch = Watch::Object)
         : m_type(type)
     {
         watched->installEventFilter(this);
+        if (watch == Watch::AndChildren)
+            for (QObject* child : watched->findChildren<QObject*>())
+                child->installEventFilter(this);
     }
     int count = 0;
 

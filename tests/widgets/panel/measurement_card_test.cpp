@@ -2,7 +2,7 @@
 // property, and that refreshing with an unchanged state costs no style work.
 #include "widgets/panel/measurement_card.h"
 
-#include "support/ui_style_change_counter.h"
+#include "support/event_count.h"
 #include "widgets/app_theme.h"
 
 #include <QApplication>
@@ -50,7 +50,8 @@ TEST(MeasurementCard, AnUnchangedRefreshCostsNoStyleWorkAndTheExceededStateFlips
     QLabel* value = roleLabel(card, "value");
     ASSERT_NE(value, nullptr);
     const QString sheet = card.styleSheet();
-    testsupport::StyleChangeCounter styleChanges(&card);
+    testsupport::EventCount styleChanges(
+        &card, QEvent::StyleChange, testsupport::EventCount::Watch::AndChildren);
     auto refresh = [&](const QString& v, bool over, bool under) {
         card.setValue(0, v);
         card.setLimits(0, "12.00", "关闭");

@@ -11,10 +11,10 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
+#include "support/event_count.h"
 #include "support/sampling_fixtures.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
-#include "support/ui_style_change_counter.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
@@ -349,7 +349,8 @@ TEST_F(PanelTemplate, CardsTakeEveryReadingWithoutStyleWorkAndRepolishOnlyAnExce
     core.start();
     DCCollectMeasurementCards cards;
     cards.refresh(core);
-    testsupport::StyleChangeCounter styleChanges(&cards);
+    testsupport::EventCount styleChanges(
+        &cards, QEvent::StyleChange, testsupport::EventCount::Watch::AndChildren);
     auto restyles = [&] {
         int n = cards.powerCard()->restyleCount();
         for (auto q : { DCCollectMeasurementCards::Voltage, DCCollectMeasurementCards::CurrentMa,
