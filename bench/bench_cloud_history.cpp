@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -344,60 +343,6 @@ void BM_D7ReadOffTheUiThread(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_D7ReadOffTheUiThread)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A committed D7 answer on the window's thread, run from its event loop (the
-// statistics come with the rows from the reading thread): the record table
-// reset and repainted, and the voltage tab's two lines built and drawn.
-// lag_max_ms is the longest stall of the loop it causes.
-void BM_D7CommitStall(benchmark::State& state)
-{
-    const HistoryFamily& family = multiChannelDCHistoryFamily();
-    const std::vector<HistoryRow> rows = d7Rows(int(state.range(0)));
-    HistoryTableModel model(
-        family, DeviceModel(QStringLiteral("D7A1000001"), QStringLiteral("Bench"), QStringLiteral("D7")));
-    QTableView table;
-    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table.verticalHeader()->setDefaultSectionSize(36);
-    table.setModel(&model);
-    table.resize(1400, 400);
-    table.show();
-    ChartOptions options = historyChartOptions();
-    options.thinToWidth = true;
-    options.legend = true;
-    TimeSeriesChart chart(options);
-    chart.resize(1100, 300);
-    chart.show();
-    const QList<int> tab = family.tabSeries(0);
-    QElapsedTimer clock;
-    clock.start();
-    benchsupport::LoopLagProbe probe(clock);
-    for (auto _ : state) {
-        bool done = false;
-        probe.start();
-        QTimer::singleShot(0, [&] {
-            model.reset(&rows);
-            table.viewport()->repaint();
-            QList<ChartSeries> lines;
-            for (int column : tab) {
-                QList<CloudDataPoint> points;
-                points.reserve(qsizetype(rows.size()));
-                for (const HistoryRow& r : rows)
-                    points.append({ r.time, r.values[column], QStringLiteral("V"), r.isMarked });
-                lines.append({ QString::number(column), Qt::blue, thinHistoryPoints(points, chart.width()) });
-            }
-            chart.setSeries(lines);
-            chart.repaint();
-            // One more turn of the loop measures the stall's end.
-            QTimer::singleShot(10, [&] { done = true; });
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        probe.stop();
-    }
-    probe.report(state);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_D7CommitStall)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CSV of a D7 download (eleven value cells a row, quoted texts).
 void BM_D7HistoryCsv(benchmark::State& state)
