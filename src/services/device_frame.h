@@ -111,6 +111,12 @@ inline quint8 byteSum(const quint8* p, int n)
 #endif
 }
 
+// Whether the checksum of a frame of n bytes (18..1100, all present) holds.
+inline bool checksumHolds(const quint8* p, int n)
+{
+    return quint8(detail::byteSum(p, n) - p[n - 2]) == p[n - 2];
+}
+
 // Checks a received message in the order start byte, length (18..1100), that the
 // message holds N bytes, checksum, end byte, and gives N when all pass. Bytes
 // after the frame are ignored. Inline: the live link checks every frame.
@@ -126,8 +132,7 @@ inline Check check(const char* data, qsizetype size, int& length)
         return Check::BadLength;
     if (size < n)
         return Check::Truncated;
-    const quint8 sum = quint8(detail::byteSum(p, n) - p[n - 2]);
-    if (sum != p[n - 2])
+    if (!checksumHolds(p, n))
         return Check::BadChecksum;
     if (p[n - 1] != kEnd)
         return Check::BadEnd;

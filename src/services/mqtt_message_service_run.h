@@ -80,15 +80,30 @@ private:
     bool m_words = false;
 };
 
-// Whether a checked frame has the run's command and id bytes.
-inline bool sameFrameKind(const quint8* bytes, int command, quint64 idHead, quint16 idTail)
+// A run's first 16 frame bytes as two words, and the reserved byte (13) left
+// out of the second: a message's beginning is compared in two loads.
+class FrameHead
 {
-    quint64 head;
-    quint16 tail;
-    std::memcpy(&head, bytes + 3, sizeof head);
-    std::memcpy(&tail, bytes + 11, sizeof tail);
-    return ((bytes[14] << 8) | bytes[15]) == command && ((head ^ idHead) | quint16(tail ^ idTail)) == 0;
-}
+public:
+    explicit FrameHead(const unsigned char (&header)[16])
+    {
+        std::memcpy(m_w, header, sizeof m_w);
+        static constexpr unsigned char kKeep[8] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF };
+        std::memcpy(&m_keep, kKeep, sizeof m_keep);
+        m_w[1] &= m_keep;
+    }
+    // The message holds at least 16 bytes.
+    bool matches(const char* bytes) const
+    {
+        quint64 w[2];
+        std::memcpy(w, bytes, sizeof w);
+        return ((w[0] ^ m_w[0]) | ((w[1] & m_keep) ^ m_w[1])) == 0;
+    }
+
+private:
+    quint64 m_w[2];
+    quint64 m_keep;
+};
 
 }
 
@@ -98,11 +113,8 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
     // Held here: nothing on this path changes them, and the compiler need not
     // read them again after each record.
     MeasurementStream& stream = *self.m_run.stream;
-    const int command = self.m_run.command;
-    quint64 idHead;
-    quint16 idTail;
-    std::memcpy(&idHead, self.m_run.id, sizeof idHead);
-    std::memcpy(&idTail, self.m_run.id + 8, sizeof idTail);
+    const int length = self.m_run.length;
+    const mqtt_run::FrameHead head(self.m_run.header);
     const mqtt_run::TopicKey topic(self.m_lastTxTopic);
     const QString deviceId = self.m_lastTxTopicId;
     const QStringView model = QStringView(deviceId).left(2);
@@ -112,12 +124,13 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         const MqttIncoming& message = messages[i];
         const char* data = message.payload.data();
         const auto* bytes = reinterpret_cast<const quint8*>(data);
-        int n = 0;
-        // The same checks and the same fields as the full path's.
-        if (!topic.matches(message.topic)
-            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
-            || !mqtt_run::sameFrameKind(bytes, command, idHead, idTail))
+        // The full path's checks, with the start byte, the length (in range:
+        // the run's first frame passed them), the id bytes and the command
+        // compared with the run's at once; anything else leaves the run to it.
+        if (!topic.matches(message.topic) || message.payload.size() < size_t(length) || !head.matches(data)
+            || !DeviceFrame::checksumHolds(bytes, length) || bytes[length - 1] != DeviceFrame::kEnd)
             break;
+        const int n = length;
         if (--budget < 0) {
             self._stampNow();
             budget = kFramesPerStamp - 1;
