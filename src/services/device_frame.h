@@ -69,8 +69,9 @@ alignas(32) inline constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0,
 // byte, which is all the total's low byte needs), and the lanes summed once.
 inline quint8 byteSum(const quint8* p, int n)
 {
-    __m128i acc = _mm_setzero_si128();
-    int i = 0;
+    // The first block is whole (n >= 16): it starts the sum without a turn of the loop.
+    __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int i = 16;
     for (; i + 16 <= n; i += 16)
         acc = _mm_add_epi8(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
     if (const int left = n - i; left > 0) {
