@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mqtt_run
 {
 // Equality of two short byte strings (topics) in word loads, without a call
@@ -38,7 +42,9 @@ inline bool sameBytes(std::string_view a, std::string_view b)
 }
 
 // A run's topic, held as the words sameBytes would read from it: a
-// publication's topic is then compared without reading the run's again.
+// publication's topic is then compared without reading the run's again. From
+// 16 to 32 bytes (a device topic is 21) it is held as its first and its last
+// 16 bytes, compared in two vector loads.
 class TopicKey
 {
 public:
@@ -49,6 +55,14 @@ public:
         m_words = n >= 8 && n <= 32;
         if (!m_words)
             return;
+#if defined(__SSE2__)
+        m_blocks = n >= 16;
+        if (m_blocks) {
+            m_b[0] = block(topic.data());
+            m_b[1] = block(topic.data() + n - 16);
+            return;
+        }
+#endif
         m_w[0] = word(topic.data());
         m_w[1] = word(topic.data() + n - 8);
         m_w[2] = n > 16 ? word(topic.data() + 8) : m_w[0];
@@ -59,10 +73,17 @@ public:
         const size_t n = m_topic.size();
         if (other.size() != n)
             return false;
+        const char* y = other.data();
+#if defined(__SSE2__)
+        if (m_blocks) [[likely]] {
+            const __m128i diff
+                = _mm_or_si128(_mm_xor_si128(block(y), m_b[0]), _mm_xor_si128(block(y + n - 16), m_b[1]));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xFFFF;
+        }
+#endif
         if (!m_words) [[unlikely]]
             return other == m_topic;
         // Up to 16 bytes the first and last words are read twice: no branch on the length.
-        const char* y = other.data();
         return ((word(y) ^ m_w[0]) | (word(y + n - 8) ^ m_w[1]) | (word(y + (n > 16 ? 8 : 0)) ^ m_w[2])
                    | (word(y + (n > 16 ? n - 16 : n - 8)) ^ m_w[3]))
             == 0;
@@ -78,6 +99,14 @@ private:
     std::string_view m_topic;
     quint64 m_w[4] {};
     bool m_words = false;
+#if defined(__SSE2__)
+    static __m128i block(const char* p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    __m128i m_b[2] {};
+    bool m_blocks = false;
+#endif
 };
 
 // A run's first 16 frame bytes as two words, and the reserved byte (13) left

@@ -609,12 +609,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A run compares each publication's topic with its own in whole words: a
 // topic of the same length that differs in any one byte ends the run, for
-// topics of every length: 13, 21, 32 (the most the words cover) and 37 bytes.
+// topics of every length: 13, 16, 21, 32 (the most the words cover) and 37 bytes.
 TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
 {
     const QString id10 = QStringLiteral("D4A0000001");
-    for (const QString& id :
-        { QStringLiteral("D4"), id10, id10 + QString(11, u'x'), id10 + QString(16, u'x') }) {
+    for (const QString& id : { QStringLiteral("D4"), QStringLiteral("D4A01"), id10, id10 + QString(11, u'x'),
+             id10 + QString(16, u'x') }) {
         SCOPED_TRACE(id.toStdString());
         LogCapture logs;
         MqttMessageService service;
