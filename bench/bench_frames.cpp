@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
 namespace
 {
 
@@ -38,7 +40,7 @@ BENCHMARK(BM_FrameCheck);
 // 256, as the broker client's drain does (topic routing, the sender check,
 // frame check, decode into a record, add to the device's stream), with one
 // listener. Delivery (one queued event per batch) runs inside the timing.
-void BM_DecodeDispatchMeasurement(benchmark::State& state)
+void decodeDispatchBatches(benchmark::State& state)
 {
     MqttMessageService service;
     const QByteArray f = dcFrame();
@@ -59,6 +61,10 @@ void BM_DecodeDispatchMeasurement(benchmark::State& state)
     QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations() * qint64(batch.size()));
     state.counters["delivered"] = double(seen);
+}
+void BM_DecodeDispatchMeasurement(benchmark::State& state)
+{
+    decodeDispatchBatches(state);
 }
 BENCHMARK(BM_DecodeDispatchMeasurement);
 
@@ -135,6 +141,16 @@ void BM_RejectBadStart(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RejectBadStart);
+
+// The live path again in a process that has started a thread, as the
+// application has (the broker client's): from then on the C++ library counts
+// references with atomic instructions. Last: the process stays so.
+void BM_DecodeDispatchMeasurementThreaded(benchmark::State& state)
+{
+    std::thread([] {}).join();
+    decodeDispatchBatches(state);
+}
+BENCHMARK(BM_DecodeDispatchMeasurementThreaded);
 
 }
 

@@ -69,8 +69,9 @@ alignas(32) inline constexpr quint8 kTailMask[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 0,
 // byte, which is all the total's low byte needs), and the lanes summed once.
 inline quint8 byteSum(const quint8* p, int n)
 {
-    __m128i acc = _mm_setzero_si128();
-    int i = 0;
+    // The first block is whole (n >= 16): it starts the sum without a turn of the loop.
+    __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int i = 16;
     for (; i + 16 <= n; i += 16)
         acc = _mm_add_epi8(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
     if (const int left = n - i; left > 0) {
@@ -111,6 +112,12 @@ inline quint8 byteSum(const quint8* p, int n)
 #endif
 }
 
+// Whether the checksum of a frame of n bytes (18..1100, all present) holds.
+inline bool checksumHolds(const quint8* p, int n)
+{
+    return quint8(detail::byteSum(p, n) - p[n - 2]) == p[n - 2];
+}
+
 // Checks a received message in the order start byte, length (18..1100), that the
 // message holds N bytes, checksum, end byte, and gives N when all pass. Bytes
 // after the frame are ignored. Inline: the live link checks every frame.
@@ -126,8 +133,7 @@ inline Check check(const char* data, qsizetype size, int& length)
         return Check::BadLength;
     if (size < n)
         return Check::Truncated;
-    const quint8 sum = quint8(detail::byteSum(p, n) - p[n - 2]);
-    if (sum != p[n - 2])
+    if (!checksumHolds(p, n))
         return Check::BadChecksum;
     if (p[n - 1] != kEnd)
         return Check::BadEnd;

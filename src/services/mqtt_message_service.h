@@ -350,17 +350,20 @@ private:
 
     // A run: a device streaming one kind of measurement frame on its topic.
     // A frame on the last device topic that only added a record to an existing
-    // stream starts one; the next frame there with the same id bytes and command
-    // would take the same route, id match, layout and stream, so it is checked
-    // and decoded without looking them up again. Any publication that takes the
+    // stream starts one; the next frame there with the same length, id bytes
+    // and command would take the same route, id match, layout and stream, so it
+    // is checked and decoded without looking them up again. Any publication that takes the
     // full path ends the run first (and may start the next); so do a frame fed
     // in directly, the end of the streams or of the link, and a new listener
     // of every publication.
     struct Run {
         RunLoop loop = nullptr; // null: no run
         MeasurementStream* stream = nullptr;
-        int command = -1;
-        char id[10] {};
+        // The first frame's length and its first 16 bytes (start byte, length,
+        // id bytes, command), the reserved byte as 0: a frame that begins so is
+        // of the run once its checksum and end byte hold.
+        int length = 0;
+        unsigned char header[16] {};
     };
     Run m_run;
 };

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mqtt_run
 {
 // Equality of two short byte strings (topics) in word loads, without a call
@@ -38,7 +42,9 @@ inline bool sameBytes(std::string_view a, std::string_view b)
 }
 
 // A run's topic, held as the words sameBytes would read from it: a
-// publication's topic is then compared without reading the run's again.
+// publication's topic is then compared without reading the run's again. From
+// 16 to 32 bytes (a device topic is 21) it is held as its first and its last
+// 16 bytes, compared in two vector loads.
 class TopicKey
 {
 public:
@@ -49,6 +55,14 @@ public:
         m_words = n >= 8 && n <= 32;
         if (!m_words)
             return;
+#if defined(__SSE2__)
+        m_blocks = n >= 16;
+        if (m_blocks) {
+            m_b[0] = block(topic.data());
+            m_b[1] = block(topic.data() + n - 16);
+            return;
+        }
+#endif
         m_w[0] = word(topic.data());
         m_w[1] = word(topic.data() + n - 8);
         m_w[2] = n > 16 ? word(topic.data() + 8) : m_w[0];
@@ -59,10 +73,17 @@ public:
         const size_t n = m_topic.size();
         if (other.size() != n)
             return false;
+        const char* y = other.data();
+#if defined(__SSE2__)
+        if (m_blocks) [[likely]] {
+            const __m128i diff
+                = _mm_or_si128(_mm_xor_si128(block(y), m_b[0]), _mm_xor_si128(block(y + n - 16), m_b[1]));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xFFFF;
+        }
+#endif
         if (!m_words) [[unlikely]]
             return other == m_topic;
         // Up to 16 bytes the first and last words are read twice: no branch on the length.
-        const char* y = other.data();
         return ((word(y) ^ m_w[0]) | (word(y + n - 8) ^ m_w[1]) | (word(y + (n > 16 ? 8 : 0)) ^ m_w[2])
                    | (word(y + (n > 16 ? n - 16 : n - 8)) ^ m_w[3]))
             == 0;
@@ -78,17 +99,40 @@ private:
     std::string_view m_topic;
     quint64 m_w[4] {};
     bool m_words = false;
+#if defined(__SSE2__)
+    static __m128i block(const char* p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    __m128i m_b[2] {};
+    bool m_blocks = false;
+#endif
 };
 
-// Whether a checked frame has the run's command and id bytes.
-inline bool sameFrameKind(const quint8* bytes, int command, quint64 idHead, quint16 idTail)
+// A run's first 16 frame bytes as two words, and the reserved byte (13) left
+// out of the second: a message's beginning is compared in two loads.
+class FrameHead
 {
-    quint64 head;
-    quint16 tail;
-    std::memcpy(&head, bytes + 3, sizeof head);
-    std::memcpy(&tail, bytes + 11, sizeof tail);
-    return ((bytes[14] << 8) | bytes[15]) == command && ((head ^ idHead) | quint16(tail ^ idTail)) == 0;
-}
+public:
+    explicit FrameHead(const unsigned char (&header)[16])
+    {
+        std::memcpy(m_w, header, sizeof m_w);
+        static constexpr unsigned char kKeep[8] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF };
+        std::memcpy(&m_keep, kKeep, sizeof m_keep);
+        m_w[1] &= m_keep;
+    }
+    // The message holds at least 16 bytes.
+    bool matches(const char* bytes) const
+    {
+        quint64 w[2];
+        std::memcpy(w, bytes, sizeof w);
+        return ((w[0] ^ m_w[0]) | ((w[1] & m_keep) ^ m_w[1])) == 0;
+    }
+
+private:
+    quint64 m_w[2];
+    quint64 m_keep;
+};
 
 }
 
@@ -98,11 +142,8 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
     // Held here: nothing on this path changes them, and the compiler need not
     // read them again after each record.
     MeasurementStream& stream = *self.m_run.stream;
-    const int command = self.m_run.command;
-    quint64 idHead;
-    quint16 idTail;
-    std::memcpy(&idHead, self.m_run.id, sizeof idHead);
-    std::memcpy(&idTail, self.m_run.id + 8, sizeof idTail);
+    const int length = self.m_run.length;
+    const mqtt_run::FrameHead head(self.m_run.header);
     const mqtt_run::TopicKey topic(self.m_lastTxTopic);
     const QString deviceId = self.m_lastTxTopicId;
     const QStringView model = QStringView(deviceId).left(2);
@@ -112,12 +153,13 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         const MqttIncoming& message = messages[i];
         const char* data = message.payload.data();
         const auto* bytes = reinterpret_cast<const quint8*>(data);
-        int n = 0;
-        // The same checks and the same fields as the full path's.
-        if (!topic.matches(message.topic)
-            || DeviceFrame::check(data, qsizetype(message.payload.size()), n) != DeviceFrame::Check::Ok
-            || !mqtt_run::sameFrameKind(bytes, command, idHead, idTail))
+        // The full path's checks, with the start byte, the length (in range:
+        // the run's first frame passed them), the id bytes and the command
+        // compared with the run's at once; anything else leaves the run to it.
+        if (!topic.matches(message.topic) || message.payload.size() < size_t(length) || !head.matches(data)
+            || !DeviceFrame::checksumHolds(bytes, length) || bytes[length - 1] != DeviceFrame::kEnd)
             break;
+        const int n = length;
         if (--budget < 0) {
             self._stampNow();
             budget = kFramesPerStamp - 1;

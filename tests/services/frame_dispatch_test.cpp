@@ -536,11 +536,23 @@ std::vector<InterruptionCase> interruptionCases()
     QByteArray badEnd = dcFrame(a, 502);
     badEnd[badEnd.size() - 1] = char(0xDE);
     badEnd[badEnd.size() - 2] = char(badEnd[badEnd.size() - 2] + 1); // the sum counts the end byte
+    QByteArray badStart = dcFrame(a, 508);
+    badStart[0] = char(0xAB);
+    badStart[badStart.size() - 2] = char(badStart[badStart.size() - 2] + 1);
+    QByteArray reserved = dcFrame(a, 509); // the reserved byte is ignored
+    reserved[13] = char(0x5A);
+    reserved[reserved.size() - 2] = char(reserved[reserved.size() - 2] + 0x5A);
     return {
         { "bad checksum", topic, badSum, {}, QStringLiteral("校验和错误") },
         { "bad end byte", topic, badEnd, {} },
         { "truncated", topic, dcFrame(a, 503).left(30), {} },
         { "bytes after the frame", topic, trailing, { 501 } },
+        { "bad start byte", topic, badStart, {} },
+        { "the reserved byte set", topic, reserved, { 509 } },
+        { "a longer frame of the same kind", topic,
+            frame(a, 0x0A05,
+                hex("00 00 00 00 03") + rec(1, 0, 510) + rec(3, 0, 1) + rec(4, 0, 1) + hex("00 00")),
+            { 510 } },
         { "payload too short", topic, frame(a, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 504)), {},
             QStringLiteral("数据长度不足，无法解析0x0A05消息") },
         { "another device's frame", topic, dcFrame(b, 505), {},
@@ -597,12 +609,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A run compares each publication's topic with its own in whole words: a
 // topic of the same length that differs in any one byte ends the run, for
-// topics of every length: 13, 21, 32 (the most the words cover) and 37 bytes.
+// topics of every length: 13, 16, 21, 32 (the most the words cover) and 37 bytes.
 TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
 {
     const QString id10 = QStringLiteral("D4A0000001");
-    for (const QString& id :
-        { QStringLiteral("D4"), id10, id10 + QString(11, u'x'), id10 + QString(16, u'x') }) {
+    for (const QString& id : { QStringLiteral("D4"), QStringLiteral("D4A01"), id10, id10 + QString(11, u'x'),
+             id10 + QString(16, u'x') }) {
         SCOPED_TRACE(id.toStdString());
         LogCapture logs;
         MqttMessageService service;

@@ -384,4 +384,64 @@ TEST(FrameLayoutStreams, RecordsMayEndOnAnotherThreadThatThenEnds)
         EXPECT_EQ(dynamic_cast<const DCVoltageCurrentMeasurement&>(*records.values[size_t(i)]).dcvValue, i);
 }
 
+// A streaming device's records share their memory in blocks; one a reader
+// keeps stays whole however the others of its block end: released first, on
+// another thread, with the service and its stream gone, and their memory then
+// offered to the next records made.
+TEST(FrameLayoutStreams, ARecordKeptOutlivesTheRestOfItsBatch)
+{
+    const QString id = QStringLiteral("D4A0000011");
+    const std::string topic = "device_txd/" + id.toStdString();
+    auto batchOf = [&id](std::vector<QByteArray>& frames, quint32 first) {
+        frames.clear();
+        for (quint32 v = first; v < first + 100; ++v)
+            frames.push_back(
+                frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, v) + rec(3, 0, 2) + rec(4, 0, 3)));
+    };
+    auto incoming = [&topic](const std::vector<QByteArray>& frames) {
+        std::vector<MqttIncoming> batch;
+        for (const QByteArray& f : frames)
+            batch.push_back(
+                MqttIncoming { nullptr, topic, std::string_view(f.constData(), size_t(f.size())) });
+        return batch;
+    };
+    auto dcv = [](const MeasurementPtr& r) {
+        return dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue;
+    };
+
+    std::vector<QByteArray> frames;
+    MeasurementPtr kept, keptLast;
+    QDateTime keptTime;
+    {
+        auto service = std::make_unique<MqttMessageService>();
+        Collector<MeasurementPtr> records(*service->getDeviceStream(id));
+        batchOf(frames, 1000);
+        const std::vector<MqttIncoming> batch = incoming(frames);
+        service->_receive(batch.data(), batch.size());
+        ASSERT_TRUE(records.waitFor(100));
+        kept = records.values[40];
+        keptLast = records.values[99];
+        keptTime = kept->timestamp;
+        std::vector<MeasurementPtr> others = std::move(records.values);
+        records.values.clear();
+        std::thread([&others] { others.clear(); }).join();
+        service.reset();
+        drainEvents();
+    }
+    // Records made now reuse whatever memory was given back.
+    MqttMessageService service;
+    Collector<MeasurementPtr> records(*service.getDeviceStream(id));
+    batchOf(frames, 5000);
+    const std::vector<MqttIncoming> batch = incoming(frames);
+    service._receive(batch.data(), batch.size());
+    ASSERT_TRUE(records.waitFor(100));
+    EXPECT_EQ(dcv(records.values[40]), 5040);
+
+    EXPECT_EQ(dcv(kept), 1040);
+    EXPECT_EQ(dcv(keptLast), 1099);
+    EXPECT_EQ(kept->deviceId, id);
+    EXPECT_EQ(kept->timestamp, keptTime);
+    EXPECT_EQ(kept->toJson()["dcv_value"], 1040);
+}
+
 } // namespace frame_layouts_test

@@ -74,8 +74,9 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
     if (m_plainFrame && topicDeviceId == &m_lastTxTopicId) {
         m_run.loop = m_addedBy;
         m_run.stream = m_lastStream;
-        m_run.command = frame.command;
-        std::memcpy(m_run.id, frame.id, sizeof m_run.id);
+        m_run.length = frame.length;
+        std::memcpy(m_run.header, data, sizeof m_run.header);
+        m_run.header[13] = 0;
     }
 }
 
