@@ -3,6 +3,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace
 {
@@ -66,6 +70,29 @@ CounterLabel::Look CounterLabel::lookNow() const
         m_label->wordWrap() };
 }
 
+void CounterLabel::setBackdrop(const QColor& color)
+{
+    m_backdrop = color.isValid() && color.alpha() == 255 ? color : QColor();
+    // The toolkit then paints nothing beneath the label: the filter does.
+    m_label->setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop.isValid());
+    m_label->update();
+}
+
+void CounterLabel::paintBeneath(QPaintEvent* event)
+{
+    QPainter painter(m_label);
+    painter.setClipRegion(event->region());
+    painter.fillRect(m_label->rect(), m_backdrop);
+    // As the toolkit paints a widget's background before its paint event.
+    if (m_label->autoFillBackground())
+        painter.fillRect(m_label->rect(), m_label->palette().brush(m_label->backgroundRole()));
+    if (m_label->testAttribute(Qt::WA_StyledBackground)) {
+        QStyleOption option;
+        option.initFrom(m_label);
+        m_label->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, m_label);
+    }
+}
+
 QString CounterLabel::text() const
 {
     return m_label->text();
@@ -115,6 +142,15 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_label) {
         switch (event->type()) {
+        case QEvent::Paint:
+            if (m_backdrop.isValid()) {
+                paintBeneath(static_cast<QPaintEvent*>(event));
+                // A style sheet's polish takes the attribute back (after
+                // the events it sends): the next paints are the label's alone.
+                if (!m_label->testAttribute(Qt::WA_OpaquePaintEvent))
+                    m_label->setAttribute(Qt::WA_OpaquePaintEvent);
+            }
+            break;
         case QEvent::FontChange:
         case QEvent::StyleChange:
         case QEvent::Polish:
