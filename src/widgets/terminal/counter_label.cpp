@@ -143,13 +143,15 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_label) {
         switch (event->type()) {
         case QEvent::Paint:
-            if (m_backdrop.isValid()) {
+            if (!m_backdrop.isValid())
+                break;
+            // A style sheet's polish takes the attribute back (after the
+            // events it sends): the toolkit then painted beneath the label
+            // for this paint, and the next ones are the label's alone.
+            if (m_label->testAttribute(Qt::WA_OpaquePaintEvent))
                 paintBeneath(static_cast<QPaintEvent*>(event));
-                // A style sheet's polish takes the attribute back (after
-                // the events it sends): the next paints are the label's alone.
-                if (!m_label->testAttribute(Qt::WA_OpaquePaintEvent))
-                    m_label->setAttribute(Qt::WA_OpaquePaintEvent);
-            }
+            else
+                m_label->setAttribute(Qt::WA_OpaquePaintEvent);
             break;
         case QEvent::FontChange:
         case QEvent::StyleChange:

@@ -577,11 +577,23 @@ TEST_F(BusTerminalPage, CountersRepaintAloneWithTheLookOfASeeThroughLabel)
         }
         EXPECT_GE(own.count, 2);
         EXPECT_EQ(beneath.count, 0) << "the widgets beneath were painted again";
-        const QRect at(counter->mapTo(page.get(), QPoint(0, 0)), counter->size());
-        const QImage opaque = shownPixels(page.get()).copy(at);
-        counter->setBackdrop(QColor());
-        page->repaint();
-        EXPECT_TRUE(opaque == shownPixels(page.get()).copy(at)) << "it looks other than a see-through label";
+        const QColor backdrop = counter->backdrop();
+        // As it stands, then with a look of another background: what lies
+        // beneath the text follows the new look.
+        for (const char* sheet : { "", "background: rgba(255,0,0,60); border-radius: 5px;" }) {
+            SCOPED_TRACE(sheet);
+            if (*sheet)
+                label->setStyleSheet(label->styleSheet() + QString::fromLatin1(sheet));
+            shownPixels(page.get());
+            const QRect at(counter->mapTo(page.get(), QPoint(0, 0)), counter->size());
+            counter->setBackdrop(backdrop);
+            page->repaint();
+            const QImage opaque = shownPixels(page.get()).copy(at);
+            counter->setBackdrop(QColor());
+            page->repaint();
+            EXPECT_TRUE(opaque == shownPixels(page.get()).copy(at))
+                << "it looks other than a see-through label";
+        }
     }
 }
 
