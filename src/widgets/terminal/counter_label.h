@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QSize>
+#include <QStyle>
 #include <QWidget>
 
 class QLabel;
 class QPaintEvent;
+class QPainter;
 
 // A label for counts that change at every frame tick (the terminals' byte
 // and frame counters). A label asks its layout for new room on every text
@@ -73,9 +76,16 @@ private:
     // Paints the backdrop and what the toolkit fills beneath a label's own
     // drawing (its fill, its styled background and border).
     void paintBeneath(QPaintEvent* event);
+    void drawBeneath(QPainter* painter) const;
 
     QLabel* m_label;
     QColor m_backdrop;
+    // What paintBeneath() drew last, and the label's look it drew it for.
+    QImage m_beneath;
+    QStyle::State m_beneathState;
+    qint64 m_beneathPalette = 0;
+    int m_beneathLook = -1;
+    int m_looks = 0; // counts the label's changes of look
     mutable QSize m_hint;
     mutable QSize m_minimum;
     int m_requests = 0;

@@ -586,13 +586,14 @@ TEST_F(BusTerminalPage, CountersRepaintAloneWithTheLookOfASeeThroughLabel)
                 label->setStyleSheet(label->styleSheet() + QString::fromLatin1(sheet));
             shownPixels(page.get());
             const QRect at(counter->mapTo(page.get(), QPoint(0, 0)), counter->size());
-            counter->setBackdrop(backdrop);
             page->repaint();
             const QImage opaque = shownPixels(page.get()).copy(at);
             counter->setBackdrop(QColor());
             page->repaint();
             EXPECT_TRUE(opaque == shownPixels(page.get()).copy(at))
                 << "it looks other than a see-through label";
+            counter->setBackdrop(backdrop);
+            shownPixels(page.get());
         }
     }
 }
