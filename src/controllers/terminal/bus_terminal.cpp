@@ -115,9 +115,17 @@ void BusTerminal::addRx(qint64 n)
 QDateTime BusTerminal::now()
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    if (ms != m_nowMs) {
-        m_nowMs = ms;
-        m_now = QDateTime::fromMSecsSinceEpoch(ms);
+    if (ms == m_nowMs)
+        return m_now;
+    m_nowMs = ms;
+    // The zone's offset changes on a whole second only: it is asked for at
+    // the first reading of each second, not at every millisecond (each
+    // reading of the local time asks the system for its zone again).
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != m_offsetSecond) {
+        m_offsetSecond = second;
+        m_offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
     }
+    m_now = QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, m_offset);
     return m_now;
 }

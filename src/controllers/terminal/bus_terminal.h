@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <limits>
 
 class QSettings;
 
@@ -90,9 +91,10 @@ protected:
     bool userSend(int code, const QList<int>& payload);
     void addTx(qint64 n);
     void addRx(qint64 n);
-    // The local time now, as QDateTime::currentDateTime() gives it, read
-    // from the system's zone once a millisecond: the frames of one burst
-    // share it (every reading of the local time asks for the zone again).
+    // The local time now: the instant and the local clock time
+    // QDateTime::currentDateTime() gives, read once a millisecond (the
+    // frames of one burst share it) as an offset from UTC, the zone's
+    // offset taken once a second.
     QDateTime now();
 
     virtual void loadStored(QSettings* prefs) = 0;
@@ -114,4 +116,6 @@ private:
     qint64 m_rxCount = 0;
     qint64 m_nowMs = -1;
     QDateTime m_now;
+    qint64 m_offsetSecond = std::numeric_limits<qint64>::min();
+    int m_offset = 0; // seconds east of UTC in that second
 };

@@ -72,21 +72,41 @@ void MqttMessageService::_dispatchRelay(
     }
 }
 
+namespace
+{
+
+// A received-data message, a busy terminal's thousand a second: its keys in
+// their order (`after` sorted, each between "data" and "type"), each put at
+// the map's end, its bytes moved in, its type a literal.
+QVariantMap rxData(
+    const QString& type, QVariantList data, std::initializer_list<std::pair<QString, QVariant>> after)
+{
+    QVariantMap m;
+    m.insert(m.cend(), QStringLiteral("data"), QVariant(std::move(data)));
+    for (const auto& [key, value] : after)
+        m.insert(m.cend(), key, value);
+    m.insert(m.cend(), QStringLiteral("type"), type);
+    return m;
+}
+
+}
+
 void MqttMessageService::_dispatchSerial(
     const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const QString dev = QStringLiteral("收到设备 ") + id;
+    // (Written only for a log line: not at every data frame.)
+    const auto dev = [&id] { return QStringLiteral("收到设备 ") + id; };
     if (!mqtt_dispatch::isOneOf(model, { "H5", "U4" }))
         return;
     switch (command) {
     case 0x0C02:
-        mqtt_dispatch::log(dev + QStringLiteral(" 串口设置参数回复 (0x0C02)"));
+        mqtt_dispatch::log(dev() + QStringLiteral(" 串口设置参数回复 (0x0C02)"));
         _emitParameter(id, mqtt_dispatch::result("serialSetParamResult"));
         return;
     case 0x0C04:
         if (n < 4)
             return;
-        mqtt_dispatch::log(dev
+        mqtt_dispatch::log(dev()
             + QStringLiteral(" 串口参数查询回复: 波特率=%1, 校验=%2, 停止位=%3, 数据位=%4 (0x0C04)")
                   .arg(p[0])
                   .arg(p[1])
@@ -105,9 +125,8 @@ void MqttMessageService::_dispatchSerial(
         data.reserve(n);
         for (int i = 0; i < n; ++i)
             data.push_back(int(p[i]));
-        _emitParameter(id,
-            mqtt_dispatch::message(
-                "serialRxData", { { QStringLiteral("data"), data }, { QStringLiteral("length"), n } }));
+        _emitParameter(
+            id, rxData(QStringLiteral("serialRxData"), std::move(data), { { QStringLiteral("length"), n } }));
         emit deviceH5UartReported(id, std::nullopt, n);
         return;
     }
@@ -120,19 +139,20 @@ void MqttMessageService::_dispatchSerial(
 void MqttMessageService::_dispatchCanPwm(
     const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const QString dev = QStringLiteral("收到设备 ") + id;
+    // (Written only for a log line: not at every data frame.)
+    const auto dev = [&id] { return QStringLiteral("收到设备 ") + id; };
     if (!isModel(model, "H5"))
         return;
     switch (command) {
     case 0x0D02:
-        mqtt_dispatch::log(dev + QStringLiteral(" CAN设置参数回复 (0x0D02)"));
+        mqtt_dispatch::log(dev() + QStringLiteral(" CAN设置参数回复 (0x0D02)"));
         _emitParameter(id, mqtt_dispatch::result("canSetParamResult"));
         return;
     case 0x0D04: {
         if (n < 12)
             return;
         const bool filterEnabled = p[11] == 1;
-        mqtt_dispatch::log(dev
+        mqtt_dispatch::log(dev()
             + QStringLiteral(
                 " CAN参数查询回复: 波特率=%1, 帧格式=%2, 帧类型=%3, 过滤ID=%4, MASK=%5, 过滤开关=%6 (0x0D04)")
                   .arg(p[0])
@@ -159,10 +179,10 @@ void MqttMessageService::_dispatchCanPwm(
         for (int i = 6; i < 14; ++i)
             data.push_back(int(p[i]));
         _emitParameter(id,
-            mqtt_dispatch::message("canRxData",
-                { { QStringLiteral("frameId"), qint64(DeviceFrame::u32(p, 0)) },
-                    { QStringLiteral("frameFormat"), int(p[4]) }, { QStringLiteral("frameType"), int(p[5]) },
-                    { QStringLiteral("data"), data } }));
+            rxData(QStringLiteral("canRxData"), std::move(data),
+                { { QStringLiteral("frameFormat"), int(p[4]) },
+                    { QStringLiteral("frameId"), qint64(DeviceFrame::u32(p, 0)) },
+                    { QStringLiteral("frameType"), int(p[5]) } }));
         emit deviceH5CanReported(id, std::nullopt, n);
         return;
     }

@@ -17,9 +17,13 @@
 // One call site, inlined: the measurement frames' path takes no call of its own here.
 inline void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& frame)
 {
-    _stampIfDue();
     const QStringView model = QStringView(id).left(2);
     const int command = frame.command;
+    // Received serial and CAN data carry no time: their frames (a busy
+    // terminal's thousand a second) do not read the clock, and the frame
+    // after them reads it afresh.
+    if (!((command == 0x0C05 || command == 0x0D05) && (isModel(model, "H5") || isModel(model, "U4"))))
+        _stampIfDue();
     const quint8* p = frame.payload;
     const int n = frame.payloadLength;
     if ((command >> 8) == 0x07) {

@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 int CachedTextDelegate::fontIndex(const QFont& font) const
@@ -28,9 +29,19 @@ namespace
 // clock times (its time column).
 constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef:.");
 
+// Each ASCII character's place in the alphabet, -1 where it has none (looked
+// up for every character of every new row's texts).
+constexpr std::array<qint8, 128> kHexPlaces = [] {
+    std::array<qint8, 128> places {};
+    places.fill(-1);
+    for (qsizetype i = 0; i < kHexAlphabet.size(); ++i)
+        places[size_t(kHexAlphabet[i].unicode())] = qint8(i);
+    return places;
+}();
+
 int hexPlace(QChar c)
 {
-    return c.unicode() < 0x80 ? int(kHexAlphabet.indexOf(QLatin1Char(char(c.unicode())))) : -1;
+    return c.unicode() < 0x80 ? kHexPlaces[c.unicode()] : -1;
 }
 
 bool hexText(const QString& text)
@@ -146,10 +157,13 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         qreal x = hex.left;
         for (const QChar c : text) {
             const auto at = size_t(hexPlace(c));
-            glyphs.append(hex.glyphs[at]);
-            positions.append(QPointF(x, hex.baseline));
-            if (const QRectF& ink = hex.inks[at]; !ink.isEmpty())
+            // A glyph without ink (a space) draws nothing: the run leaves it
+            // out, and the painter looks up fewer glyphs.
+            if (const QRectF& ink = hex.inks[at]; !ink.isEmpty()) {
+                glyphs.append(hex.glyphs[at]);
+                positions.append(QPointF(x, hex.baseline));
                 shaped.ink |= ink.translated(x, hex.baseline);
+            }
             x += hex.advances[at];
         }
         shaped.run.setRawFont(hex.font);
@@ -159,10 +173,10 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         shaped.advance = x - hex.left;
         ++m_glyphTexts;
     } else {
-        shaped.text = QStaticText(text);
-        shaped.text.setTextFormat(Qt::PlainText);
-        shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        shaped.text.prepare(QTransform(), font);
+        QStaticText& staticText = shaped.text.emplace(text);
+        staticText.setTextFormat(Qt::PlainText);
+        staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText.prepare(QTransform(), font);
         ++m_shaped;
     }
     return m_texts.insert(std::move(key), std::move(shaped)).value();
@@ -242,9 +256,9 @@ void CachedTextDelegate::drawCell(QPainter* painter, const QStyleOptionViewItem&
         Qt::LayoutDirectionAuto, Qt::AlignVCenter, QSize(textRect.width(), lineHeight), textRect);
     if (!entry.run.isEmpty()) {
         painter->drawGlyphRun(QPointF(textRect.x(), line.top()), entry.run);
-    } else {
+    } else if (entry.text) {
         painter->setFont(opt.font);
-        painter->drawStaticText(QPointF(textRect.x(), line.top()), entry.text);
+        painter->drawStaticText(QPointF(textRect.x(), line.top()), *entry.text);
     }
     painter->restore();
 }

@@ -135,7 +135,9 @@ private:
         std::optional<QRgb> uniform = std::nullopt; // a blank of one colour is filled, not copied
     };
     struct Shaped {
-        QStaticText text;
+        // (None for a run: an empty static text allocates all the same, a
+        // cost at every new row of a busy list.)
+        std::optional<QStaticText> text;
         QGlyphRun run; // drawn instead of text where it has glyphs
         mutable qreal advance = -1;
         mutable qint64 lastDraw = -1; // the number of the plain cell last drawn with it

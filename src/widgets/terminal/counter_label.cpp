@@ -3,6 +3,13 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <cmath>
 
 namespace
 {
@@ -66,6 +73,62 @@ CounterLabel::Look CounterLabel::lookNow() const
         m_label->wordWrap() };
 }
 
+void CounterLabel::setBackdrop(const QColor& color)
+{
+    m_backdrop = color.isValid() && color.alpha() == 255 ? color : QColor();
+    ++m_looks;
+    // The toolkit then paints nothing beneath the label: the filter does.
+    m_label->setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop.isValid());
+    m_label->update();
+}
+
+void CounterLabel::drawBeneath(QPainter* painter) const
+{
+    painter->fillRect(m_label->rect(), m_backdrop);
+    // As the toolkit paints a widget's background before its paint event.
+    if (m_label->autoFillBackground())
+        painter->fillRect(m_label->rect(), m_label->palette().brush(m_label->backgroundRole()));
+    if (m_label->testAttribute(Qt::WA_StyledBackground)) {
+        QStyleOption option;
+        option.initFrom(m_label);
+        m_label->style()->drawPrimitive(QStyle::PE_Widget, &option, painter, m_label);
+    }
+}
+
+void CounterLabel::paintBeneath(QPaintEvent* event)
+{
+    QPainter painter(m_label);
+    painter.setClipRegion(event->region());
+    // What lies beneath the text (the backdrop, a styled border's rounded
+    // path) is the same at every count: drawn once as a picture in the
+    // surface's format and copied where a copy gives the drawn pixels (a
+    // surface of that format, moved by whole pixels).
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* surface = engine ? engine->paintDevice() : nullptr;
+    const QTransform& to = painter.deviceTransform();
+    if (!surface || surface->devType() != QInternal::Image || surface->devicePixelRatio() != 1
+        || to.type() > QTransform::TxTranslate || to.dx() != std::round(to.dx())
+        || to.dy() != std::round(to.dy())) {
+        drawBeneath(&painter);
+        return;
+    }
+    const QImage::Format format = static_cast<QImage*>(surface)->format();
+    QStyleOption look;
+    look.initFrom(m_label);
+    if (m_beneath.isNull() || m_beneath.size() != m_label->size() || m_beneath.format() != format
+        || m_beneathState != look.state || m_beneathPalette != m_label->palette().cacheKey()
+        || m_beneathLook != m_looks) {
+        m_beneath = QImage(m_label->size(), format);
+        QPainter on(&m_beneath);
+        drawBeneath(&on);
+        on.end();
+        m_beneathState = look.state;
+        m_beneathPalette = m_label->palette().cacheKey();
+        m_beneathLook = m_looks;
+    }
+    painter.drawImage(0, 0, m_beneath);
+}
+
 QString CounterLabel::text() const
 {
     return m_label->text();
@@ -115,6 +178,17 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_label) {
         switch (event->type()) {
+        case QEvent::Paint:
+            if (!m_backdrop.isValid())
+                break;
+            // A style sheet's polish takes the attribute back (after the
+            // events it sends): the toolkit then painted beneath the label
+            // for this paint, and the next ones are the label's alone.
+            if (m_label->testAttribute(Qt::WA_OpaquePaintEvent))
+                paintBeneath(static_cast<QPaintEvent*>(event));
+            else
+                m_label->setAttribute(Qt::WA_OpaquePaintEvent);
+            break;
         case QEvent::FontChange:
         case QEvent::StyleChange:
         case QEvent::Polish:
@@ -122,6 +196,12 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
         case QEvent::ContentsRectChange:
         case QEvent::LayoutDirectionChange:
             m_restyled = true;
+            ++m_looks;
+            break;
+        case QEvent::PaletteChange:
+        case QEvent::EnabledChange:
+        case QEvent::DynamicPropertyChange:
+            ++m_looks; // (a style sheet may match states and properties)
             break;
         default:
             break;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QSize>
+#include <QStyle>
 #include <QWidget>
 
 class QLabel;
+class QPaintEvent;
+class QPainter;
 
 // A label for counts that change at every frame tick (the terminals' byte
 // and frame counters). A label asks its layout for new room on every text
@@ -18,6 +23,9 @@ class QLabel;
 // one only in its digits (a count that kept its digit count) takes the same
 // room: the label's hints are not worked out again for it, which would
 // shape the text at each tick.
+// Given the one colour beneath it where it stands (its card's), the label
+// paints that colour itself and is opaque: a change then repaints the label
+// alone, not the page, card and bar beneath it, with the same pixels.
 class CounterLabel : public QWidget
 {
     Q_OBJECT
@@ -28,6 +36,11 @@ public:
     QString text() const;
     // The label inside (its object name, style sheet and font are the look).
     QLabel* label() const { return m_label; }
+
+    // The opaque colour beneath the box (an invalid or translucent one: the
+    // label is see-through again, its parents paint beneath it).
+    void setBackdrop(const QColor& color);
+    QColor backdrop() const { return m_backdrop; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,8 +73,19 @@ private:
         }
     };
     Look lookNow() const;
+    // Paints the backdrop and what the toolkit fills beneath a label's own
+    // drawing (its fill, its styled background and border).
+    void paintBeneath(QPaintEvent* event);
+    void drawBeneath(QPainter* painter) const;
 
     QLabel* m_label;
+    QColor m_backdrop;
+    // What paintBeneath() drew last, and the label's look it drew it for.
+    QImage m_beneath;
+    QStyle::State m_beneathState;
+    qint64 m_beneathPalette = 0;
+    int m_beneathLook = -1;
+    int m_looks = 0; // counts the label's changes of look
     mutable QSize m_hint;
     mutable QSize m_minimum;
     int m_requests = 0;

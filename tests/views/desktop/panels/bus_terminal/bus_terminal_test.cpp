@@ -15,6 +15,7 @@
 #include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/device_client.h"
+#include "support/event_count.h"
 #include "support/fake_service_fixture.h"
 #include "support/offline_test.h"
 #include "support/simulator_process.h"
@@ -23,12 +24,14 @@
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "widgets/frame_coalescer.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/can_settings_page.h"
+#include "widgets/terminal/counter_label.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
@@ -38,6 +41,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -518,6 +522,79 @@ TEST_F(BusTerminalPage, CanListAtItsBoundShowsWhatAFullRepaintShows)
         view->viewport()->repaint();
         EXPECT_TRUE(shifted == onScreen());
         EXPECT_EQ(page.frameModel()->index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
+    }
+}
+
+// A new count repaints the counter alone, not the card or bar beneath it,
+// and its pixels are those of a see-through label on them, in both themes.
+TEST_F(BusTerminalPage, CountersRepaintAloneWithTheLookOfASeeThroughLabel)
+{
+    struct Case {
+        const char* page;
+        bool dark;
+    };
+    for (const Case& c :
+        { Case { "serial", false }, Case { "serial", true }, Case { "can", false }, Case { "can", true } }) {
+        SCOPED_TRACE(std::string(c.page) + (c.dark ? " dark" : " light"));
+        const testsupport::ThemedLook look(c.dark);
+        const bool serial = std::string(c.page) == "serial";
+        std::unique_ptr<QWidget> page;
+        std::function<void()> newCount;
+        if (serial) {
+            auto* p = new UartRs485PanelDesktopPage(busDevice(kU4), nullptr, PageServices::fromRegistry());
+            page.reset(p);
+            newCount = [this, p] {
+                const qint64 target = p->terminal().rxCount() + 3;
+                deliver(kU4, serialData("ab\n"));
+                ASSERT_TRUE(waitUntil([&] { return p->terminal().rxCount() == target; }));
+            };
+        } else {
+            auto* p = new CanPanelDesktopPage(busDevice(kH5), nullptr, PageServices::fromRegistry());
+            page.reset(p);
+            newCount = [this, p] {
+                const qint64 target = p->terminal().rxCount() + 1;
+                deliver(kH5, { { "type", "canRxData" }, { "frameId", 7 }, { "data", QVariantList { 1 } } });
+                ASSERT_TRUE(waitUntil([&] { return p->terminal().rxCount() == target; }));
+            };
+        }
+        page->resize(1200, 800);
+        page->show();
+        auto* label
+            = page->findChild<QLabel*>(serial ? QStringLiteral("rx_count") : QStringLiteral("canCounters"));
+        ASSERT_NE(label, nullptr);
+        auto* counter = qobject_cast<CounterLabel*>(label->parentWidget());
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(counter->backdrop().isValid());
+        shownPixels(page.get());
+        const testsupport::EventCount beneath(counter->parentWidget(), QEvent::Paint);
+        const testsupport::EventCount own(label, QEvent::Paint);
+        for (int i = 0; i < 2; ++i) {
+            const QString before = counter->text();
+            newCount();
+            FrameCoalescer::shared().flush();
+            EXPECT_NE(counter->text(), before);
+            shownPixels(page.get());
+        }
+        EXPECT_GE(own.count, 2);
+        EXPECT_EQ(beneath.count, 0) << "the widgets beneath were painted again";
+        const QColor backdrop = counter->backdrop();
+        // As it stands, then with a look of another background: what lies
+        // beneath the text follows the new look.
+        for (const char* sheet : { "", "background: rgba(255,0,0,60); border-radius: 5px;" }) {
+            SCOPED_TRACE(sheet);
+            if (*sheet)
+                label->setStyleSheet(label->styleSheet() + QString::fromLatin1(sheet));
+            shownPixels(page.get());
+            const QRect at(counter->mapTo(page.get(), QPoint(0, 0)), counter->size());
+            page->repaint();
+            const QImage opaque = shownPixels(page.get()).copy(at);
+            counter->setBackdrop(QColor());
+            page->repaint();
+            EXPECT_TRUE(opaque == shownPixels(page.get()).copy(at))
+                << "it looks other than a see-through label";
+            counter->setBackdrop(backdrop);
+            shownPixels(page.get());
+        }
     }
 }
 
