@@ -75,6 +75,18 @@ CounterLabel::Look CounterLabel::lookNow() const
 
 void CounterLabel::setBackdrop(const QColor& color)
 {
+    m_backdropOf = nullptr;
+    applyBackdrop(color);
+}
+
+void CounterLabel::followBackdrop(std::function<QColor()> colourNow)
+{
+    m_backdropOf = std::move(colourNow);
+    applyBackdrop(m_backdropOf ? m_backdropOf() : QColor());
+}
+
+void CounterLabel::applyBackdrop(const QColor& color)
+{
     m_backdrop = color.isValid() && color.alpha() == 255 ? color : QColor();
     ++m_looks;
     // The toolkit then paints nothing beneath the label: the filter does.
@@ -189,8 +201,13 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
             else
                 m_label->setAttribute(Qt::WA_OpaquePaintEvent);
             break;
-        case QEvent::FontChange:
         case QEvent::StyleChange:
+            // A new theme sets the application's palette and style sheet:
+            // the card beneath may have taken another colour.
+            if (m_backdropOf && m_backdropOf() != m_backdrop)
+                applyBackdrop(m_backdropOf());
+            [[fallthrough]];
+        case QEvent::FontChange:
         case QEvent::Polish:
         case QEvent::PolishRequest:
         case QEvent::ContentsRectChange:
@@ -199,6 +216,9 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
             ++m_looks;
             break;
         case QEvent::PaletteChange:
+            if (m_backdropOf && m_backdropOf() != m_backdrop)
+                applyBackdrop(m_backdropOf());
+            [[fallthrough]];
         case QEvent::EnabledChange:
         case QEvent::DynamicPropertyChange:
             ++m_looks; // (a style sheet may match states and properties)

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPaintEvent;
 class QPainter;
@@ -40,6 +42,10 @@ public:
     // The opaque colour beneath the box (an invalid or translucent one: the
     // label is see-through again, its parents paint beneath it).
     void setBackdrop(const QColor& color);
+    // The same, read again from `colourNow` at each change of the
+    // application's palette or style (a new theme): the colour of the card
+    // it stands on, whichever theme is in force.
+    void followBackdrop(std::function<QColor()> colourNow);
     QColor backdrop() const { return m_backdrop; }
 
     QSize sizeHint() const override;
@@ -77,9 +83,11 @@ private:
     // drawing (its fill, its styled background and border).
     void paintBeneath(QPaintEvent* event);
     void drawBeneath(QPainter* painter) const;
+    void applyBackdrop(const QColor& color);
 
     QLabel* m_label;
     QColor m_backdrop;
+    std::function<QColor()> m_backdropOf; // empty: a fixed backdrop
     // What paintBeneath() drew last, and the label's look it drew it for.
     QImage m_beneath;
     QStyle::State m_beneathState;

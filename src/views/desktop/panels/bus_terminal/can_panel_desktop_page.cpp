@@ -127,7 +127,7 @@ void CanPanelDesktopPage::buildTopBar()
         QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
                        " border-radius: 6px;"));
     // It stands on the bar's own colour: a new count repaints it alone.
-    m_counters->setBackdrop(AppThemeExtension::current().cardBackgroundColor);
+    m_counters->followBackdrop([] { return AppThemeExtension::current().cardBackgroundColor; });
     m_topBar->addControl(m_counters, false);
 }
 

@@ -108,7 +108,7 @@ QWidget* UartRs485PanelDesktopPage::buildCounters()
         (*out)->label()->setObjectName(QString::fromLatin1(key));
         (*out)->label()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
         // It stands on the card's own colour: a new count repaints it alone.
-        (*out)->setBackdrop(AppThemeExtension::current().cardBackgroundColor);
+        (*out)->followBackdrop([] { return AppThemeExtension::current().cardBackgroundColor; });
         r->addWidget(*out);
         r->addStretch(1);
         r->addWidget(new QLabel(tr_(key), card));

@@ -598,6 +598,39 @@ TEST_F(BusTerminalPage, CountersRepaintAloneWithTheLookOfASeeThroughLabel)
     }
 }
 
+// A theme chosen while a page is open: its counters take their card's colour
+// in the new theme, and the old one back again.
+TEST_F(BusTerminalPage, CountersTakeTheirCardsColourInEachTheme)
+{
+    const testsupport::ThemedLook light(false);
+    const QColor lightCard = AppThemeExtension::current().cardBackgroundColor;
+    for (const char* which : { "serial", "can" }) {
+        SCOPED_TRACE(which);
+        const bool serial = std::string(which) == "serial";
+        std::unique_ptr<QWidget> page;
+        if (serial)
+            page.reset(new UartRs485PanelDesktopPage(busDevice(kU4), nullptr, PageServices::fromRegistry()));
+        else
+            page.reset(new CanPanelDesktopPage(busDevice(kH5), nullptr, PageServices::fromRegistry()));
+        page->resize(1200, 800);
+        page->show();
+        auto* label
+            = page->findChild<QLabel*>(serial ? QStringLiteral("rx_count") : QStringLiteral("canCounters"));
+        ASSERT_NE(label, nullptr);
+        auto* counter = qobject_cast<CounterLabel*>(label->parentWidget());
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->backdrop(), lightCard);
+        {
+            const testsupport::ThemedLook dark(true);
+            const QColor darkCard = AppThemeExtension::current().cardBackgroundColor;
+            ASSERT_NE(darkCard, lightCard);
+            EXPECT_EQ(counter->backdrop(), darkCard);
+        }
+        const testsupport::ThemedLook back(false);
+        EXPECT_EQ(counter->backdrop(), lightCard);
+    }
+}
+
 // Shifts that come faster than paints: each moves the rows on screen, the
 // earlier shifts' unpainted rows with them, and one paint then shows what a
 // full repaint shows.
