@@ -104,6 +104,17 @@ QImage shownPixels(QWidget* w)
     return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
+// A terminal page shown at 1200 x 800, and the counter of its received count
+// (null where it has none).
+CounterLabel* shownRxCounter(QWidget* page, bool serial)
+{
+    page->resize(1200, 800);
+    page->show();
+    auto* label
+        = page->findChild<QLabel*>(serial ? QStringLiteral("rx_count") : QStringLiteral("canCounters"));
+    return label ? qobject_cast<CounterLabel*>(label->parentWidget()) : nullptr;
+}
+
 // The pages with a live-link service that has no broker: parameter messages
 // are put on its streams by hand, and no command leaves.
 class BusTerminalPage : public testsupport::OfflineTest
@@ -557,13 +568,9 @@ TEST_F(BusTerminalPage, CountersRepaintAloneWithTheLookOfASeeThroughLabel)
                 ASSERT_TRUE(waitUntil([&] { return p->terminal().rxCount() == target; }));
             };
         }
-        page->resize(1200, 800);
-        page->show();
-        auto* label
-            = page->findChild<QLabel*>(serial ? QStringLiteral("rx_count") : QStringLiteral("canCounters"));
-        ASSERT_NE(label, nullptr);
-        auto* counter = qobject_cast<CounterLabel*>(label->parentWidget());
+        CounterLabel* counter = shownRxCounter(page.get(), serial);
         ASSERT_NE(counter, nullptr);
+        QLabel* label = counter->label();
         ASSERT_TRUE(counter->backdrop().isValid());
         shownPixels(page.get());
         const testsupport::EventCount beneath(counter->parentWidget(), QEvent::Paint);
@@ -612,12 +619,7 @@ TEST_F(BusTerminalPage, CountersTakeTheirCardsColourInEachTheme)
             page.reset(new UartRs485PanelDesktopPage(busDevice(kU4), nullptr, PageServices::fromRegistry()));
         else
             page.reset(new CanPanelDesktopPage(busDevice(kH5), nullptr, PageServices::fromRegistry()));
-        page->resize(1200, 800);
-        page->show();
-        auto* label
-            = page->findChild<QLabel*>(serial ? QStringLiteral("rx_count") : QStringLiteral("canCounters"));
-        ASSERT_NE(label, nullptr);
-        auto* counter = qobject_cast<CounterLabel*>(label->parentWidget());
+        CounterLabel* counter = shownRxCounter(page.get(), serial);
         ASSERT_NE(counter, nullptr);
         EXPECT_EQ(counter->backdrop(), lightCard);
         {
