@@ -85,6 +85,14 @@ void CounterLabel::followBackdrop(std::function<QColor()> colourNow)
     applyBackdrop(m_backdropOf ? m_backdropOf() : QColor());
 }
 
+void CounterLabel::followTheme()
+{
+    if (m_backdropOf) {
+        if (const QColor now = m_backdropOf(); now != m_backdrop)
+            applyBackdrop(now);
+    }
+}
+
 void CounterLabel::applyBackdrop(const QColor& color)
 {
     m_backdrop = color.isValid() && color.alpha() == 255 ? color : QColor();
@@ -204,8 +212,7 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
         case QEvent::StyleChange:
             // A new theme sets the application's palette and style sheet:
             // the card beneath may have taken another colour.
-            if (m_backdropOf && m_backdropOf() != m_backdrop)
-                applyBackdrop(m_backdropOf());
+            followTheme();
             [[fallthrough]];
         case QEvent::FontChange:
         case QEvent::Polish:
@@ -216,8 +223,7 @@ bool CounterLabel::eventFilter(QObject* watched, QEvent* event)
             ++m_looks;
             break;
         case QEvent::PaletteChange:
-            if (m_backdropOf && m_backdropOf() != m_backdrop)
-                applyBackdrop(m_backdropOf());
+            followTheme();
             [[fallthrough]];
         case QEvent::EnabledChange:
         case QEvent::DynamicPropertyChange:

@@ -84,6 +84,7 @@ private:
     void paintBeneath(QPaintEvent* event);
     void drawBeneath(QPainter* painter) const;
     void applyBackdrop(const QColor& color);
+    void followTheme(); // the backdrop read again, when it follows one
 
     QLabel* m_label;
     QColor m_backdrop;
