@@ -69,7 +69,7 @@ endfunction()
 # use it, and it is the largest header most of them parse; through
 # platform/json_instances.h, so that they use its one instantiation. The
 # sanitizer build compiles few of its users: they instantiate only what each
-# calls (a third of the time the whole instantiation takes there).
+# calls (a tenth of the time the whole instantiation takes there).
 if(CORVANE_FUZZ)
   set(CORVANE_JSON_PCH <nlohmann/json.hpp>)
 else()
