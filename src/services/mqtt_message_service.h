@@ -360,8 +360,9 @@ private:
         RunLoop loop = nullptr; // null: no run
         MeasurementStream* stream = nullptr;
         // The first frame's length and its first 16 bytes (start byte, length,
-        // id bytes, command), the reserved byte as 0: a frame that begins so is
-        // of the run once its checksum and end byte hold.
+        // id bytes, command, and the reserved byte, which the comparison
+        // leaves out): a frame that begins so is of the run once its checksum
+        // and end byte hold.
         int length = 0;
         unsigned char header[16] {};
     };

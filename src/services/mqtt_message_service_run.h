@@ -159,13 +159,12 @@ size_t MqttMessageService::_runWith(MqttMessageService& self, const MqttIncoming
         if (!topic.matches(message.topic) || message.payload.size() < size_t(length) || !head.matches(data)
             || !DeviceFrame::checksumHolds(bytes, length) || bytes[length - 1] != DeviceFrame::kEnd)
             break;
-        const int n = length;
         if (--budget < 0) {
             self._stampNow();
             budget = kFramesPerStamp - 1;
         }
         MeasurementPtr record
-            = Decode(deviceId, model, self.m_frameTime, bytes + 16, n - DeviceFrame::kOverhead);
+            = Decode(deviceId, model, self.m_frameTime, bytes + 16, length - DeviceFrame::kOverhead);
         if (!record) {
             // The layout refused the payload and said why; as after any frame
             // that added nothing, the next one reads the clock and takes the full path.

@@ -80,7 +80,6 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
         m_run.stream = m_lastStream;
         m_run.length = frame.length;
         std::memcpy(m_run.header, data, sizeof m_run.header);
-        m_run.header[13] = 0;
     }
 }
 
