@@ -131,7 +131,10 @@ QCoro::Task<SharedDevicesController::Verdict> SharedDevicesController::load()
         co_return Verdict { true, {}, {} };
     }
     const bool mine = m_side == Side::Mine;
-    const ApiResult list = co_await (mine ? m_api->getMySharedDevices() : m_api->getReceivedSharedDevices());
+    // The task is named before it is awaited: GCC 12 ends the life of a task
+    // awaited as a conditional's operand while its last step still runs.
+    auto load = mine ? m_api->getMySharedDevices() : m_api->getReceivedSharedDevices();
+    const ApiResult list = co_await std::move(load);
     if (!self)
         co_return Verdict {}; // the page closed: nothing changes and nothing shows
     Verdict v { true, {}, {} };

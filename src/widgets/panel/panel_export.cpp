@@ -114,8 +114,11 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         [](QPointer<SaveSuccessDialog> self, QString id) -> QCoro::Task<void> {
             FileService files;
             const Result<QString> dir = co_await files.getDeviceCsvDirectoryPath(id);
-            Result<void> opened
-                = dir.ok() ? co_await files.openDirectory(dir.value()) : Result<void>::failure(dir.error());
+            Result<void> opened = Result<void>::failure(dir.error());
+            if (dir.ok()) {
+                auto open = files.openDirectory(dir.value());
+                opened = co_await std::move(open);
+            }
             if (!opened.ok()) {
                 ToastUtil::showError(trParams(QStringLiteral("open_directory_failed"),
                     { { QStringLiteral("error"), opened.error() } }));

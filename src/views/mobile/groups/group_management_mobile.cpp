@@ -106,7 +106,8 @@ QCoro::Task<void> confirmMobileName(QPointer<QDialog> dialog, QPointer<GroupCont
     }
     if (!groups)
         co_return;
-    const bool ok = co_await (group ? groups->updateGroup(group->groupId, name) : groups->createGroup(name));
+    auto save = group ? groups->updateGroup(group->groupId, name) : groups->createGroup(name);
+    const bool ok = co_await std::move(save);
     if (ok && dialog)
         dialog->accept();
 }
