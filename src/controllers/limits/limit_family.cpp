@@ -297,145 +297,197 @@ LimitFamily mobileTemperature(LimitFamily d, const char* tabHint, std::initializ
     return d;
 }
 
+LimitFamily mobileDcCollect()
+{
+    LimitFamily d = mobile(desktopDcCollect(), "click_to_switch_channel_D4");
+    d.modelGate = { QStringLiteral("D4"), QStringLiteral("D5"), QStringLiteral("D6") };
+    d.admittedCodes = { 1, 4, 5 };
+    d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current_ma", "current_ma", "mA", 1),
+        placeTab("current_a", "current_a", "A", 2) };
+    d.doughnutLabels = LimitDoughnutLabels::Fixed;
+    return d;
+}
+
+LimitFamily mobileTransmitter()
+{
+    LimitFamily d = mobile(desktopTransmitter(), "click_to_switch_channel_D9");
+    d.modelGate = { QStringLiteral("D9") };
+    d.admittedCodes = { 1, 4, 21 };
+    d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current_ma", "current_ma", "mA", 1),
+        placeTab("converted_value", "converted_value", "", 2) };
+    d.doughnutLabels = LimitDoughnutLabels::Fixed;
+    return d;
+}
+
+LimitFamily mobileSingleVoltage()
+{
+    LimitFamily d = mobile(desktopSingleVoltage(), nullptr);
+    d.hintKeys = { QStringLiteral("single_voltage_channel_limits") };
+    // The whole table: a code 2 voltage of 5000000 is 5.0 V here.
+    for (qint64 code = 1; code <= 14; ++code)
+        d.scaledCodes << code;
+    d.labelRule = LimitLabelRule::StoredName;
+    d.tabs = { placeTab("", "single_voltage", "V", 0) };
+    return d;
+}
+
+LimitFamily mobileBatteryPack()
+{
+    LimitFamily d = mobile(desktopBatteryPack(), "click_to_switch_channel_D8");
+    d.tabMatch = LimitTabMatch::LabelElsePosition;
+    const auto tab = [](const char* label, const char* tag, const char* unit, int position) {
+        LimitTab t = placeTab(label, tag, unit, position);
+        t.columns.first().nameKey = t.labelKey;
+        return t;
+    };
+    d.tabs = { tab("total_voltage", "total_voltage", "V", 0),
+        tab("single_cell_voltage", "cell_voltage", "V", 1), tab("current", "current", "A", 2) };
+    d.sizes.panel = 168;
+    return d;
+}
+
+// One column of the D7's quantity tabs: channel 1 or 2 of a quantity.
+LimitTabColumn multiChannelColumn(
+    const char* tag, const char* nameKey, const char* unit, int position, int side)
+{
+    LimitTabColumn c;
+    c.tag = QString::fromLatin1(tag);
+    c.nameKey = QString::fromLatin1(nameKey);
+    c.unit = QString::fromLatin1(unit);
+    c.position = position;
+    c.upperLabelKey
+        = side == 1 ? QStringLiteral("channel_1_upper_limit") : QStringLiteral("channel_2_upper_limit");
+    c.lowerLabelKey
+        = side == 1 ? QStringLiteral("channel_1_lower_limit") : QStringLiteral("channel_2_lower_limit");
+    return c;
+}
+
+LimitFamily mobileMultiChannelDc()
+{
+    LimitFamily d = mobile(desktopMultiChannelDc(), "click_to_switch_channel_D7");
+    d.tabMatch = LimitTabMatch::LabelElsePosition;
+    const auto column = multiChannelColumn;
+    d.tabs = {
+        { QStringLiteral("voltage"),
+            { column("voltage1", "voltage_1", "V", 0, 1), column("voltage2", "voltage_2", "V", 3, 2) } },
+        { QStringLiteral("current"),
+            { column("current1", "current_1", "A", 1, 1), column("current2", "current_2", "A", 4, 2) } },
+        { QStringLiteral("power"),
+            { column("power1", "power_1", "W", 2, 1), column("power2", "power_2", "W", 5, 2) } }
+    };
+    return d;
+}
+
+LimitFamily mobileSinglePhaseAc()
+{
+    LimitFamily d = mobile(desktopSinglePhaseAc(), "click_to_switch_channel_A6");
+    d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current", "current", "A", 1),
+        placeTab("power", "power", "W", 2) };
+    d.doughnutLabels = LimitDoughnutLabels::Fixed;
+    return d;
+}
+
+LimitFamily desktopThreePhaseA8()
+{
+    return threePhaseFamily(QStringLiteral("three_phase_ac"), QStringLiteral("A8"), { 2, 7, 13 });
+}
+
+LimitFamily desktopThreePhaseA9()
+{
+    return threePhaseFamily(QStringLiteral("three_phase_ac_a9"), QStringLiteral("A9"), { 2, 7, 13, 14 });
+}
+
+LimitFamily mobileThreePhase(LimitFamily d)
+{
+    d = mobile(std::move(d), "click_to_switch_channel_A8");
+    d.tabMatch = LimitTabMatch::ExactName;
+    d.tabs = groupTabs(d.groups);
+    return d;
+}
+
+LimitFamily mobileThreePhaseA8()
+{
+    return mobileThreePhase(desktopThreePhaseA8());
+}
+
+LimitFamily mobileThreePhaseA9()
+{
+    LimitFamily d = mobileThreePhase(desktopThreePhaseA9());
+    d.sizes = { 187, 275 };
+    return d;
+}
+
+LimitFamily mobileColourScreen()
+{
+    LimitFamily d = mobileGears(QStringLiteral("multimeter_colour_screen"), QStringLiteral("H5"),
+        { { 1, "直流电压", "V" }, { 4, "直流电流mA", "mA" }, { 6, "交流电流mA", "mA" },
+            { 8, "两线电阻", "Ω" }, { 12, "直流功率", "W" }, { 10, "二极管", "V" }, { 3, "直流电流uA", "uA" },
+            { 2, "交流电压", "V" }, { 5, "直流电流A", "A" }, { 7, "交流电流A", "A" }, { 11, "蜂鸣器", "Ω" },
+            { 13, "交流功率", "W" }, { 9, "四线电阻", "Ω" }, { 14, "温度", "°C" } },
+        false);
+    d.sizes.block = 260;
+    return d;
+}
+
+LimitFamily mobileNoLcd()
+{
+    // Named in the language of the first phone H4 page of the process, for good.
+    return mobileGears(QStringLiteral("multimeter_no_lcd"), QStringLiteral("H4"),
+        { { 1, "dc_voltage", "V" }, { 4, "dc_current_ma", "mA" }, { 6, "ac_current_ma", "mA" },
+            { 8, "two_wire_resistance", "Ω" }, { 12, "dc_power", "W" }, { 10, "diode", "V" },
+            { 2, "ac_voltage", "V" }, { 5, "dc_current_a", "A" }, { 7, "ac_current_a", "A" },
+            { 11, "continuity", "Ω" }, { 13, "ac_power", "W" } },
+        true);
+}
+
+LimitFamily desktopTemperatureHumidity()
+{
+    return titledRows(QStringLiteral("temperature_humidity"), QStringLiteral("E6"));
+}
+
+LimitFamily mobileTemperatureHumidity()
+{
+    return mobileTemperature(desktopTemperatureHumidity(), "click_to_switch_channel_E6",
+        { placeTab("temperature", "temp", "℃", 0), placeTab("humidity", "humidity", "%", 1) });
+}
+
+LimitFamily mobileTwoChannelTemperature()
+{
+    return mobileTemperature(desktopTwoChannelTemperature(), "click_to_switch_channel_E5",
+        { placeTab("temperature_1", "temperature1", "℃", 0),
+            placeTab("temperature_2", "temperature2", "℃", 1) });
+}
+
+// Each family's two forms by its id; an id not listed is the two-channel
+// temperature collector's.
+struct FamilyForms {
+    const char* id;
+    LimitFamily (*desktop)();
+    LimitFamily (*phone)();
+};
+
+constexpr FamilyForms kFamilyForms[] = {
+    { "dc_collect", desktopDcCollect, mobileDcCollect },
+    { "transmitter", desktopTransmitter, mobileTransmitter },
+    { "single_voltage", desktopSingleVoltage, mobileSingleVoltage },
+    { "battery_pack", desktopBatteryPack, mobileBatteryPack },
+    { "multi_channel_dc", desktopMultiChannelDc, mobileMultiChannelDc },
+    { "single_phase_ac", desktopSinglePhaseAc, mobileSinglePhaseAc },
+    { "three_phase_ac", desktopThreePhaseA8, mobileThreePhaseA8 },
+    { "three_phase_ac_a9", desktopThreePhaseA9, mobileThreePhaseA9 },
+    { "multimeter_colour_screen", desktopColourScreen, mobileColourScreen },
+    { "multimeter_no_lcd", desktopNoLcd, mobileNoLcd },
+    { "temperature_humidity", desktopTemperatureHumidity, mobileTemperatureHumidity },
+};
+
 LimitFamily build(const QString& id, LimitPageSet set)
 {
     const bool phone = set == LimitPageSet::Mobile;
-    if (id == QLatin1String("dc_collect")) {
-        if (!phone)
-            return desktopDcCollect();
-        LimitFamily d = mobile(desktopDcCollect(), "click_to_switch_channel_D4");
-        d.modelGate = { QStringLiteral("D4"), QStringLiteral("D5"), QStringLiteral("D6") };
-        d.admittedCodes = { 1, 4, 5 };
-        d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current_ma", "current_ma", "mA", 1),
-            placeTab("current_a", "current_a", "A", 2) };
-        d.doughnutLabels = LimitDoughnutLabels::Fixed;
-        return d;
+    for (const FamilyForms& forms : kFamilyForms) {
+        if (id == QLatin1String(forms.id))
+            return phone ? forms.phone() : forms.desktop();
     }
-    if (id == QLatin1String("transmitter")) {
-        if (!phone)
-            return desktopTransmitter();
-        LimitFamily d = mobile(desktopTransmitter(), "click_to_switch_channel_D9");
-        d.modelGate = { QStringLiteral("D9") };
-        d.admittedCodes = { 1, 4, 21 };
-        d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current_ma", "current_ma", "mA", 1),
-            placeTab("converted_value", "converted_value", "", 2) };
-        d.doughnutLabels = LimitDoughnutLabels::Fixed;
-        return d;
-    }
-    if (id == QLatin1String("single_voltage")) {
-        if (!phone)
-            return desktopSingleVoltage();
-        LimitFamily d = mobile(desktopSingleVoltage(), nullptr);
-        d.hintKeys = { QStringLiteral("single_voltage_channel_limits") };
-        // The whole table: a code 2 voltage of 5000000 is 5.0 V here.
-        for (qint64 code = 1; code <= 14; ++code)
-            d.scaledCodes << code;
-        d.labelRule = LimitLabelRule::StoredName;
-        d.tabs = { placeTab("", "single_voltage", "V", 0) };
-        return d;
-    }
-    if (id == QLatin1String("battery_pack")) {
-        if (!phone)
-            return desktopBatteryPack();
-        LimitFamily d = mobile(desktopBatteryPack(), "click_to_switch_channel_D8");
-        d.tabMatch = LimitTabMatch::LabelElsePosition;
-        const auto tab = [](const char* label, const char* tag, const char* unit, int position) {
-            LimitTab t = placeTab(label, tag, unit, position);
-            t.columns.first().nameKey = t.labelKey;
-            return t;
-        };
-        d.tabs = { tab("total_voltage", "total_voltage", "V", 0),
-            tab("single_cell_voltage", "cell_voltage", "V", 1), tab("current", "current", "A", 2) };
-        d.sizes.panel = 168;
-        return d;
-    }
-    if (id == QLatin1String("multi_channel_dc")) {
-        if (!phone)
-            return desktopMultiChannelDc();
-        LimitFamily d = mobile(desktopMultiChannelDc(), "click_to_switch_channel_D7");
-        d.tabMatch = LimitTabMatch::LabelElsePosition;
-        const auto column
-            = [](const char* tag, const char* nameKey, const char* unit, int position, int side) {
-                  LimitTabColumn c;
-                  c.tag = QString::fromLatin1(tag);
-                  c.nameKey = QString::fromLatin1(nameKey);
-                  c.unit = QString::fromLatin1(unit);
-                  c.position = position;
-                  c.upperLabelKey = side == 1 ? QStringLiteral("channel_1_upper_limit")
-                                              : QStringLiteral("channel_2_upper_limit");
-                  c.lowerLabelKey = side == 1 ? QStringLiteral("channel_1_lower_limit")
-                                              : QStringLiteral("channel_2_lower_limit");
-                  return c;
-              };
-        d.tabs = {
-            { QStringLiteral("voltage"),
-                { column("voltage1", "voltage_1", "V", 0, 1), column("voltage2", "voltage_2", "V", 3, 2) } },
-            { QStringLiteral("current"),
-                { column("current1", "current_1", "A", 1, 1), column("current2", "current_2", "A", 4, 2) } },
-            { QStringLiteral("power"),
-                { column("power1", "power_1", "W", 2, 1), column("power2", "power_2", "W", 5, 2) } }
-        };
-        return d;
-    }
-    if (id == QLatin1String("single_phase_ac")) {
-        if (!phone)
-            return desktopSinglePhaseAc();
-        LimitFamily d = mobile(desktopSinglePhaseAc(), "click_to_switch_channel_A6");
-        d.tabs = { placeTab("voltage", "voltage", "V", 0), placeTab("current", "current", "A", 1),
-            placeTab("power", "power", "W", 2) };
-        d.doughnutLabels = LimitDoughnutLabels::Fixed;
-        return d;
-    }
-    if (id == QLatin1String("three_phase_ac") || id == QLatin1String("three_phase_ac_a9")) {
-        const bool a9 = id == QLatin1String("three_phase_ac_a9");
-        LimitFamily d = a9 ? threePhaseFamily(id, QStringLiteral("A9"), { 2, 7, 13, 14 })
-                           : threePhaseFamily(id, QStringLiteral("A8"), { 2, 7, 13 });
-        if (!phone)
-            return d;
-        d = mobile(std::move(d), "click_to_switch_channel_A8");
-        d.tabMatch = LimitTabMatch::ExactName;
-        d.tabs = groupTabs(d.groups);
-        if (a9)
-            d.sizes = { 187, 275 };
-        return d;
-    }
-    if (id == QLatin1String("multimeter_colour_screen")) {
-        if (!phone)
-            return desktopColourScreen();
-        LimitFamily d = mobileGears(id, QStringLiteral("H5"),
-            { { 1, "直流电压", "V" }, { 4, "直流电流mA", "mA" }, { 6, "交流电流mA", "mA" },
-                { 8, "两线电阻", "Ω" }, { 12, "直流功率", "W" }, { 10, "二极管", "V" },
-                { 3, "直流电流uA", "uA" }, { 2, "交流电压", "V" }, { 5, "直流电流A", "A" },
-                { 7, "交流电流A", "A" }, { 11, "蜂鸣器", "Ω" }, { 13, "交流功率", "W" },
-                { 9, "四线电阻", "Ω" }, { 14, "温度", "°C" } },
-            false);
-        d.sizes.block = 260;
-        return d;
-    }
-    if (id == QLatin1String("multimeter_no_lcd")) {
-        if (!phone)
-            return desktopNoLcd();
-        // Named in the language of the first phone H4 page of the process, for good.
-        return mobileGears(id, QStringLiteral("H4"),
-            { { 1, "dc_voltage", "V" }, { 4, "dc_current_ma", "mA" }, { 6, "ac_current_ma", "mA" },
-                { 8, "two_wire_resistance", "Ω" }, { 12, "dc_power", "W" }, { 10, "diode", "V" },
-                { 2, "ac_voltage", "V" }, { 5, "dc_current_a", "A" }, { 7, "ac_current_a", "A" },
-                { 11, "continuity", "Ω" }, { 13, "ac_power", "W" } },
-            true);
-    }
-    if (id == QLatin1String("temperature_humidity")) {
-        LimitFamily d = titledRows(id, QStringLiteral("E6"));
-        if (!phone)
-            return d;
-        return mobileTemperature(std::move(d), "click_to_switch_channel_E6",
-            { placeTab("temperature", "temp", "℃", 0), placeTab("humidity", "humidity", "%", 1) });
-    }
-    LimitFamily d = desktopTwoChannelTemperature();
-    if (!phone)
-        return d;
-    return mobileTemperature(std::move(d), "click_to_switch_channel_E5",
-        { placeTab("temperature_1", "temperature1", "℃", 0),
-            placeTab("temperature_2", "temperature2", "℃", 1) });
+    return phone ? mobileTwoChannelTemperature() : desktopTwoChannelTemperature();
 }
 
 // Each family once per page set, built at its first use.

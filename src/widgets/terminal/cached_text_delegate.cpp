@@ -471,6 +471,77 @@ void CachedTextDelegate::Strip::restorePen()
     m_penSet = false;
 }
 
+// Only a text (other values have the locale's forms), on one line.
+const QString* CachedTextDelegate::Strip::plainText(const QVariant& display)
+{
+    if (display.userType() != QMetaType::QString)
+        return nullptr;
+    const QString* text = static_cast<const QString*>(display.constData());
+    if (text->isEmpty() || text->contains(QLatin1Char('\n')) || text->contains(QChar::LineSeparator))
+        return nullptr;
+    return text;
+}
+
+const QFont* CachedTextDelegate::Strip::cellFont(const QVariant& fontValue)
+{
+    if (!fontValue.isValid() || fontValue.isNull())
+        return &m_base.font;
+    if (fontValue.userType() != QMetaType::QFont)
+        return nullptr;
+    const QFont& asked = *static_cast<const QFont*>(fontValue.constData());
+    if (!m_hasModelFont || !(asked == m_modelFont)) {
+        m_modelFont = asked;
+        m_resolved = asked.resolve(m_base.font);
+        m_hasModelFont = true;
+    }
+    return &m_resolved;
+}
+
+std::optional<QRgb> CachedTextDelegate::Strip::opaqueBackground(const QVariant& backgroundValue) const
+{
+    if (!backgroundValue.isValid())
+        return m_viewFill;
+    const QBrush own = qvariant_cast<QBrush>(backgroundValue);
+    if (own.style() == Qt::SolidPattern)
+        return own.color().alpha() == 255 ? std::optional<QRgb>(own.color().rgba()) : std::nullopt;
+    if (own.style() != Qt::NoBrush)
+        return std::nullopt;
+    return m_viewFill;
+}
+
+bool CachedTextDelegate::Strip::drawGlyphs(const QModelIndex& index, const QRect& rect, const QRect& textRect,
+    const Shaped& entry, const FontFacts& facts, QRgb background, QRgb pen)
+{
+    const QRect line = QStyle::alignedRect(
+        Qt::LayoutDirectionAuto, Qt::AlignVCenter, QSize(textRect.width(), facts.lineHeight), textRect);
+    const QPointF at(textRect.x(), line.top());
+    // A pixel either side for the glyphs' smoothing.
+    if (entry.run.isEmpty() || entry.ink.isEmpty()
+        || !QRectF(rect).contains(entry.ink.translated(at).adjusted(-1, -1, 1, 1)))
+        return false;
+    const Picture* blank = m_cells.findBlank(rect.size(), m_format, background, m_state, m_margin);
+    if (!blank) {
+        QStyleOptionViewItem opt(m_base);
+        opt.rect = rect;
+        m_cells.initStyleOption(&opt, index);
+        opt.text.clear();
+        blank = m_cells.blankFor(opt, m_format, background, m_state, m_margin, m_style, facts);
+        if (!blank)
+            return false;
+    }
+    if (blank->uniform)
+        m_painter->fillRect(rect, QColor::fromRgba(*blank->uniform));
+    else
+        m_painter->drawImage(rect.topLeft(), blank->image);
+    if (!m_penSet || m_painterPen != pen) {
+        m_painter->setPen(QColor::fromRgba(pen));
+        m_painterPen = pen;
+        m_penSet = true;
+    }
+    m_painter->drawGlyphRun(at, entry.run);
+    return true;
+}
+
 bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect)
 {
     if (!m_usable || rect.isEmpty() || !index.isValid())
@@ -484,13 +555,10 @@ bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect
         QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
         QModelRoleData(Qt::BackgroundRole) };
     index.multiData(roles);
-    const QVariant& display = roles[0].data();
-    // Only a text (other values have the locale's forms), on one line, in
-    // the option's alignment, without check box or decoration.
-    if (display.userType() != QMetaType::QString)
-        return false;
-    const QString& text = *static_cast<const QString*>(display.constData());
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+    // A one-line text in the option's alignment, without check box or
+    // decoration, in a font and on a background the strip can draw.
+    const QString* text = plainText(roles[0].data());
+    if (!text)
         return false;
     for (int r : { 2, 4, 5 })
         if (roles[size_t(r)].data().isValid() && !roles[size_t(r)].data().isNull())
@@ -498,30 +566,10 @@ bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect
     if ((m_base.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft
         || (m_base.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter)
         return false;
-    // The cell's font, as the option resolves it against the view's.
-    const QVariant& fontValue = roles[1].data();
-    const QFont* font = &m_base.font;
-    if (fontValue.isValid() && !fontValue.isNull()) {
-        if (fontValue.userType() != QMetaType::QFont)
-            return false;
-        const QFont& asked = *static_cast<const QFont*>(fontValue.constData());
-        if (!m_hasModelFont || !(asked == m_modelFont)) {
-            m_modelFont = asked;
-            m_resolved = asked.resolve(m_base.font);
-            m_hasModelFont = true;
-        }
-        font = &m_resolved;
-    }
-    // Its background: one of its own, opaque, or the view's fill.
-    const QVariant& backgroundValue = roles[6].data();
-    std::optional<QRgb> background = m_viewFill;
-    if (backgroundValue.isValid()) {
-        const QBrush own = qvariant_cast<QBrush>(backgroundValue);
-        if (own.style() == Qt::SolidPattern)
-            background = own.color().alpha() == 255 ? std::optional<QRgb>(own.color().rgba()) : std::nullopt;
-        else if (own.style() != Qt::NoBrush)
-            return false;
-    }
+    const QFont* font = cellFont(roles[1].data());
+    if (!font)
+        return false;
+    const std::optional<QRgb> background = opaqueBackground(roles[6].data());
     if (!background)
         return false;
     const QVariant& foreground = roles[3].data();
@@ -532,8 +580,8 @@ bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect
     const QRect textRect = rect.adjusted(m_margin + 1, 0, -m_margin - 1, 0);
     if (facts.lineHeight > textRect.height())
         return false;
-    const Shaped& entry = m_cells.shapedText(text, *font);
-    if (!fits(entry, text, *font, facts, textRect.width()))
+    const Shaped& entry = m_cells.shapedText(*text, *font);
+    if (!fits(entry, *text, *font, facts, textRect.width()))
         return false;
     const bool recurs = entry.lastDraw >= 0 && m_cells.m_plainDraws - entry.lastDraw <= kRecurWithin;
     const Picture* picture = nullptr;
@@ -542,35 +590,9 @@ bool CachedTextDelegate::Strip::draw(const QModelIndex& index, const QRect& rect
         picture = pictureFor(entry, rect.size(), m_format, *background, pen, m_state, m_margin);
         if (!picture)
             return false;
-    } else {
+    } else if (!drawGlyphs(index, rect, textRect, entry, facts, *background, pen)) {
         // Its look's blank cell and its glyphs, where they stay inside it.
-        const QRect line = QStyle::alignedRect(
-            Qt::LayoutDirectionAuto, Qt::AlignVCenter, QSize(textRect.width(), facts.lineHeight), textRect);
-        const QPointF at(textRect.x(), line.top());
-        // A pixel either side for the glyphs' smoothing.
-        if (entry.run.isEmpty() || entry.ink.isEmpty()
-            || !QRectF(rect).contains(entry.ink.translated(at).adjusted(-1, -1, 1, 1)))
-            return false;
-        const Picture* blank = m_cells.findBlank(rect.size(), m_format, *background, m_state, m_margin);
-        if (!blank) {
-            QStyleOptionViewItem opt(m_base);
-            opt.rect = rect;
-            m_cells.initStyleOption(&opt, index);
-            opt.text.clear();
-            blank = m_cells.blankFor(opt, m_format, *background, m_state, m_margin, m_style, facts);
-            if (!blank)
-                return false;
-        }
-        if (blank->uniform)
-            m_painter->fillRect(rect, QColor::fromRgba(*blank->uniform));
-        else
-            m_painter->drawImage(rect.topLeft(), blank->image);
-        if (!m_penSet || m_painterPen != pen) {
-            m_painter->setPen(QColor::fromRgba(pen));
-            m_painterPen = pen;
-            m_penSet = true;
-        }
-        m_painter->drawGlyphRun(at, entry.run);
+        return false;
     }
     ++m_cells.m_cachedDraws;
     ++m_cells.m_stripDraws;

@@ -51,6 +51,11 @@ public:
     void setFillUnder(const QBrush& brush) { m_fillUnder = brush; }
     void clearFillUnder() { m_fillUnder = QBrush(); }
 
+private:
+    struct Shaped;
+    struct FontFacts;
+
+public:
     // The cells of one paint of a view, drawn straight from the model: what
     // every cell of the paint shares (style, margin, pen, background, the
     // surface and whether copies are exact on it) is taken once, and a plain
@@ -76,6 +81,19 @@ public:
         void restorePen();
 
     private:
+        // The cell's text where it is one plain line; else null.
+        static const QString* plainText(const QVariant& display);
+        // The cell's font as the option resolves it against the view's; null:
+        // a value that is not a font.
+        const QFont* cellFont(const QVariant& fontValue);
+        // The cell's own opaque background or the view's fill; none: a
+        // background the strip cannot draw beneath glyphs.
+        std::optional<QRgb> opaqueBackground(const QVariant& backgroundValue) const;
+        // Draws the look's blank cell and the text's glyphs; false: the glyphs
+        // would leave the cell, or no blank could be made.
+        bool drawGlyphs(const QModelIndex& index, const QRect& rect, const QRect& textRect,
+            const Shaped& entry, const FontFacts& facts, QRgb background, QRgb pen);
+
         const CachedTextDelegate& m_cells;
         QPainter* m_painter;
         const QStyleOptionViewItem& m_base;

@@ -173,56 +173,58 @@ void CanFrameTableView::paintEvent(QPaintEvent* event)
         port->setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }
 
-bool CanFrameTableView::paintCells(QPaintEvent* event)
+namespace can_frame_table_view
 {
-    auto* cells = qobject_cast<CachedTextDelegate*>(itemDelegate());
-    const QAbstractItemModel* m = model();
-    const QHeaderView* h = horizontalHeader();
-    const QHeaderView* v = verticalHeader();
-    if (!cells || !m || h->count() == 0 || v->count() == 0 || state() != NoState || !isLeftToRight()
-        || viewport()->underMouse() || (selectionModel() && selectionModel()->hasSelection())
-        || h->sectionsHidden() || v->sectionsHidden() || h->sectionsMoved() || v->sectionsMoved())
-        return false;
-    // The cells in the region as the table finds them (visual and logical
-    // indexes are one here), each once.
-    const int gridSize = showGrid() ? 1 : 0;
-    const int endX = h->length() - h->offset() - 1;
-    const int endY = v->length() - v->offset() - 1;
-    const QRegion region = event->region();
-    const QRect bounds = region.boundingRect();
-    const int firstRow = std::max(v->visualIndexAt(bounds.top()), 0);
-    const int firstColumn = std::max(h->visualIndexAt(bounds.left()), 0);
-    int lastRow = v->visualIndexAt(std::min(bounds.bottom(), endY));
-    int lastColumn = h->visualIndexAt(std::min(bounds.right(), endX));
-    if (lastRow == -1)
-        lastRow = v->count() - 1;
-    if (lastColumn == -1)
-        lastColumn = h->count() - 1;
-    if (lastRow < firstRow || lastColumn < firstColumn)
-        return true;
-    const int columns = lastColumn - firstColumn + 1;
-    std::vector<char> drawn(size_t(lastRow - firstRow + 1) * size_t(columns));
-    auto visit = [&](auto&& cell) {
-        std::fill(drawn.begin(), drawn.end(), 0);
-        for (QRect dirty : region) {
-            dirty.setBottom(std::min(dirty.bottom(), endY));
-            dirty.setRight(std::min(dirty.right(), endX));
+// The cells of a paint's region as the table finds them (visual and logical
+// indexes are one here), each visited once.
+class RegionCells
+{
+public:
+    RegionCells(const QHeaderView* h, const QHeaderView* v, const QRegion& region)
+        : m_h(h)
+        , m_v(v)
+        , m_region(region)
+        , m_endX(h->length() - h->offset() - 1)
+        , m_endY(v->length() - v->offset() - 1)
+    {
+        const QRect bounds = region.boundingRect();
+        m_firstRow = std::max(v->visualIndexAt(bounds.top()), 0);
+        m_firstColumn = std::max(h->visualIndexAt(bounds.left()), 0);
+        m_lastRow = v->visualIndexAt(std::min(bounds.bottom(), m_endY));
+        m_lastColumn = h->visualIndexAt(std::min(bounds.right(), m_endX));
+        if (m_lastRow == -1)
+            m_lastRow = v->count() - 1;
+        if (m_lastColumn == -1)
+            m_lastColumn = h->count() - 1;
+        if (!empty())
+            m_drawn.resize(size_t(m_lastRow - m_firstRow + 1) * size_t(columns()));
+    }
+
+    bool empty() const { return m_lastRow < m_firstRow || m_lastColumn < m_firstColumn; }
+
+    // Calls `cell(row, column)` for each cell; false as soon as a call is.
+    template <class Cell> bool visit(Cell&& cell)
+    {
+        std::fill(m_drawn.begin(), m_drawn.end(), 0);
+        for (QRect dirty : m_region) {
+            dirty.setBottom(std::min(dirty.bottom(), m_endY));
+            dirty.setRight(std::min(dirty.right(), m_endX));
             if (!dirty.isValid())
                 continue;
-            int left = h->visualIndexAt(dirty.left());
-            int right = h->visualIndexAt(dirty.right());
-            int top = v->visualIndexAt(dirty.top());
-            int bottom = v->visualIndexAt(dirty.bottom());
+            int left = m_h->visualIndexAt(dirty.left());
+            int right = m_h->visualIndexAt(dirty.right());
+            const int top = m_v->visualIndexAt(dirty.top());
+            int bottom = m_v->visualIndexAt(dirty.bottom());
             left = left == -1 ? 0 : left;
-            right = right == -1 ? h->count() - 1 : right;
-            bottom = bottom == -1 ? v->count() - 1 : bottom;
+            right = right == -1 ? m_h->count() - 1 : right;
+            bottom = bottom == -1 ? m_v->count() - 1 : bottom;
             if (top == -1 || top > bottom)
                 continue;
-            for (int row = std::max(top, firstRow); row <= std::min(bottom, lastRow); ++row)
-                for (int column = std::max(left, firstColumn); column <= std::min(right, lastColumn);
+            for (int row = std::max(top, m_firstRow); row <= std::min(bottom, m_lastRow); ++row)
+                for (int column = std::max(left, m_firstColumn); column <= std::min(right, m_lastColumn);
                      ++column) {
-                    char& seen
-                        = drawn[size_t(row - firstRow) * size_t(columns) + size_t(column - firstColumn)];
+                    char& seen = m_drawn[size_t(row - m_firstRow) * size_t(columns())
+                        + size_t(column - m_firstColumn)];
                     if (seen)
                         continue;
                     seen = 1;
@@ -231,21 +233,75 @@ bool CanFrameTableView::paintCells(QPaintEvent* event)
                 }
         }
         return true;
-    };
+    }
+
+private:
+    int columns() const { return m_lastColumn - m_firstColumn + 1; }
+
+    const QHeaderView* m_h;
+    const QHeaderView* m_v;
+    const QRegion& m_region;
+    int m_endX;
+    int m_endY;
+    int m_firstRow = 0;
+    int m_firstColumn = 0;
+    int m_lastRow = -1;
+    int m_lastColumn = -1;
+    std::vector<char> m_drawn;
+};
+}
+
+bool CanFrameTableView::drawsItsOwnCells() const
+{
+    const QHeaderView* h = horizontalHeader();
+    const QHeaderView* v = verticalHeader();
+    return qobject_cast<CachedTextDelegate*>(itemDelegate()) && model() && h->count() != 0 && v->count() != 0
+        && state() == NoState && isLeftToRight() && !viewport()->underMouse()
+        && !(selectionModel() && selectionModel()->hasSelection()) && !h->sectionsHidden()
+        && !v->sectionsHidden() && !h->sectionsMoved() && !v->sectionsMoved();
+}
+
+void CanFrameTableView::paintCellAsTable(
+    QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, bool hasFocus)
+{
+    QStyleOptionViewItem opt(option);
+    if (option.state & QStyle::State_Enabled) {
+        QPalette::ColorGroup group = QPalette::Normal;
+        if (!(model()->flags(index) & Qt::ItemIsEnabled)) {
+            opt.state &= ~QStyle::State_Enabled;
+            group = QPalette::Disabled;
+        }
+        opt.palette.setCurrentColorGroup(group);
+    }
+    if (hasFocus)
+        opt.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+    itemDelegateForIndex(index)->paint(&painter, opt, index);
+}
+
+bool CanFrameTableView::paintCells(QPaintEvent* event)
+{
+    if (!drawsItsOwnCells())
+        return false;
+    can_frame_table_view::RegionCells cellsInRegion(horizontalHeader(), verticalHeader(), event->region());
+    if (cellsInRegion.empty())
+        return true;
     // A span takes its cells out of the table's loop: left to the table.
-    if (!visit([this](int row, int column) {
+    if (!cellsInRegion.visit([this](int row, int column) {
             return rowSpan(row, column) == 1 && columnSpan(row, column) == 1;
         }))
         return false;
     ++m_ownPaints;
+    auto* cells = qobject_cast<CachedTextDelegate*>(itemDelegate());
+    const QAbstractItemModel* m = model();
+    const int gridSize = showGrid() ? 1 : 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
     CachedTextDelegate::Strip strip(*cells, &painter, option);
     const QModelIndex current = currentIndex();
     const bool focused = current.isValid() && (hasFocus() || viewport()->hasFocus());
-    QStyle* style = this->style();
-    visit([&](int row, int column) {
+    cellsInRegion.visit([&](int row, int column) {
         const QModelIndex index = m->index(row, column, rootIndex());
         if (!index.isValid())
             return true;
@@ -254,21 +310,8 @@ bool CanFrameTableView::paintCells(QPaintEvent* event)
         const bool hasFocus = focused && index == current;
         if (!hasFocus && strip.draw(index, option.rect))
             return true;
-        // The table's own drawing of a cell.
         strip.restorePen();
-        QStyleOptionViewItem opt(option);
-        if (option.state & QStyle::State_Enabled) {
-            QPalette::ColorGroup group = QPalette::Normal;
-            if (!(m->flags(index) & Qt::ItemIsEnabled)) {
-                opt.state &= ~QStyle::State_Enabled;
-                group = QPalette::Disabled;
-            }
-            opt.palette.setCurrentColorGroup(group);
-        }
-        if (hasFocus)
-            opt.state |= QStyle::State_HasFocus;
-        style->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
-        itemDelegateForIndex(index)->paint(&painter, opt, index);
+        paintCellAsTable(painter, option, index, hasFocus);
         return true;
     });
     return true;

@@ -56,6 +56,11 @@ private:
     // false (nothing painted) where the table would add what only it knows
     // (spans, a selection, the hovered item, a drag, moved or hidden sections).
     bool paintCells(QPaintEvent* event);
+    // Whether nothing in the table's state asks for its own paint of the cells.
+    bool drawsItsOwnCells() const;
+    // A cell as the table paints it: its row's panel, then the delegate.
+    void paintCellAsTable(
+        QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, bool hasFocus);
     // Whether what the cells draw covers every pixel of their rows.
     bool cellsCover() const;
     // What the viewport's own fill paints, beneath the cells or all of it.
