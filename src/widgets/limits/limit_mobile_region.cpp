@@ -69,70 +69,84 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
         hint->setWordWrap(true);
         column->addWidget(hint);
     }
-    if (tabs.size() > 1) {
-        auto* tabLine = new QHBoxLayout;
-        tabLine->setSpacing(3);
-        tabLine->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < tabs.size(); ++i) {
-            auto* tab = new QPushButton(tr_(tabs[i].labelKey), this);
-            tab->setProperty("fullText", tab->text());
-            tab->setObjectName(QStringLiteral("limitTab"));
-            tab->setCursor(Qt::PointingHandCursor);
-            tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            tabLine->addWidget(tab, 1);
-            m_tabs << tab;
-            connect(tab, &QPushButton::clicked, this, [this, i] { m_controller.setSelectedChannelIndex(i); });
-        }
-        column->addLayout(tabLine);
-    }
-    LimitLiveRowView::Look look;
-    look.fieldSize = { 80, 30 };
-    look.hint = family.fieldHint;
-    look.phoneChips = true;
-    look.alwaysEditable = true;
+    if (tabs.size() > 1)
+        column->addLayout(buildTabLine(tabs));
     m_area = new QStackedWidget(this);
     m_area->setObjectName(QStringLiteral("limitPanelArea"));
     m_area->setAttribute(Qt::WA_StyledBackground);
     m_area->setMinimumHeight(family.sizes.panel);
-    for (int p = 0; p < tabs.size(); ++p) {
-        auto* panel = new QWidget(m_area);
-        auto* line = new QHBoxLayout(panel);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* body = new QWidget(panel);
-        auto* bodyLine = new QHBoxLayout(body);
-        bodyLine->setContentsMargins(8, 6, 8, 6);
-        bodyLine->setSpacing(10);
-        for (const LimitTabColumn& col : tabs[p].columns) {
-            auto* pair = new QWidget(body);
-            auto* rows = new QVBoxLayout(pair);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(4);
-            const auto rowsOf
-                = [&controller, col] { return controller.family().tabRows(col, controller.channels()); };
-            for (bool upper : { true, false }) {
-                if (!upper)
-                    rows->addWidget(Style::divider(pair));
-                look.labelKey = upper ? col.upperLabelKey : col.lowerLabelKey;
-                auto* row = new LimitLiveRowView(
-                    controller, { col.textKey(upper), upper, rowsOf, col.chips }, col.unit, look, pair);
-                // Field and unit under the label, until the panel proves wide enough.
-                row->setCompact(true);
-                rows->addWidget(row);
-                m_rows << row;
-                m_panelOf << p;
-            }
-            bodyLine->addWidget(pair, 1);
-        }
-        line->addWidget(body, 1);
-        m_panelBodies << body;
-        m_columnsOf << int(tabs[p].columns.size());
-        m_area->addWidget(panel);
-    }
+    for (int p = 0; p < tabs.size(); ++p)
+        m_area->addWidget(buildPanel(tabs[p], p));
     column->addWidget(m_area);
     column->addStretch(1);
     connect(&controller, &LimitController::selectedChannelIndexChanged, this,
         &LimitMobileChannelTabs::showSelected);
     showSelected();
+}
+
+QHBoxLayout* LimitMobileChannelTabs::buildTabLine(const QList<LimitTab>& tabs)
+{
+    auto* tabLine = new QHBoxLayout;
+    tabLine->setSpacing(3);
+    tabLine->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < tabs.size(); ++i) {
+        auto* tab = new QPushButton(tr_(tabs[i].labelKey), this);
+        tab->setProperty("fullText", tab->text());
+        tab->setObjectName(QStringLiteral("limitTab"));
+        tab->setCursor(Qt::PointingHandCursor);
+        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tabLine->addWidget(tab, 1);
+        m_tabs << tab;
+        connect(tab, &QPushButton::clicked, this, [this, i] { m_controller.setSelectedChannelIndex(i); });
+    }
+    return tabLine;
+}
+
+QWidget* LimitMobileChannelTabs::buildPanel(const LimitTab& tab, int p)
+{
+    auto* panel = new QWidget(m_area);
+    auto* line = new QHBoxLayout(panel);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget(panel);
+    auto* bodyLine = new QHBoxLayout(body);
+    bodyLine->setContentsMargins(8, 6, 8, 6);
+    bodyLine->setSpacing(10);
+    for (const LimitTabColumn& col : tab.columns)
+        bodyLine->addWidget(buildColumn(col, p, body), 1);
+    line->addWidget(body, 1);
+    m_panelBodies << body;
+    m_columnsOf << int(tab.columns.size());
+    return panel;
+}
+
+// A column's upper and lower live rows, a divider between them.
+QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, QWidget* parent)
+{
+    LimitLiveRowView::Look look;
+    look.fieldSize = { 80, 30 };
+    look.hint = m_controller.family().fieldHint;
+    look.phoneChips = true;
+    look.alwaysEditable = true;
+    auto* pair = new QWidget(parent);
+    auto* rows = new QVBoxLayout(pair);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    LimitController* controller = &m_controller;
+    const auto rowsOf
+        = [controller, col] { return controller->family().tabRows(col, controller->channels()); };
+    for (bool upper : { true, false }) {
+        if (!upper)
+            rows->addWidget(Style::divider(pair));
+        look.labelKey = upper ? col.upperLabelKey : col.lowerLabelKey;
+        auto* row = new LimitLiveRowView(
+            m_controller, { col.textKey(upper), upper, rowsOf, col.chips }, col.unit, look, pair);
+        // Field and unit under the label, until the panel proves wide enough.
+        row->setCompact(true);
+        rows->addWidget(row);
+        m_rows << row;
+        m_panelOf << p;
+    }
+    return pair;
 }
 
 void LimitMobileChannelTabs::showSelected()

@@ -12,6 +12,7 @@
 
 class LimitController;
 class QAbstractButton;
+class QHBoxLayout;
 class QStackedWidget;
 
 // The phone's channel region of a family's tabs (the controller's family's,
@@ -40,6 +41,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    QHBoxLayout* buildTabLine(const QList<LimitTab>& tabs);
+    QWidget* buildPanel(const LimitTab& tab, int panel);
+    QWidget* buildColumn(const LimitTabColumn& column, int panel, QWidget* parent);
     void showSelected();
     void fitTabLabels();
 

@@ -20,14 +20,15 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace
-{
-struct Tab {
+struct LightSenseView::Tab {
     const char* label;
     const char* video; // the setting's name
     const char* steps;
 };
-const Tab kTabs[] = {
+
+namespace
+{
+const LightSenseView::Tab kTabs[] = {
     { "无屏万用表H4A", "H4A",
         "1、万用表关机状态按住按键3秒钟以上开机；\n（按键时间一定要大于3秒钟，蜂鸣器响两声）\n"
         "2、万用表的配网传感器靠近手机屏幕黑色区域；\n3、点击APP的开始传输按钮；\n"
@@ -111,8 +112,6 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     setObjectName(QStringLiteral("LightSenseView"));
     setFocusPolicy(Qt::ClickFocus);
     m_controller->onInit();
-    LightSenseController* c = m_controller.get();
-    const AppThemeExtension& t = AppThemeExtension::current();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,10 +120,22 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     column->setContentsMargins(0, 0, 0, ScreenUtil::hPx(24));
     column->setSpacing(ScreenUtil::hPx(8));
 
-    m_area = new LightSenseArea(c, page.content);
+    m_area = new LightSenseArea(m_controller.get(), page.content);
     column->addWidget(m_area);
+    column->addWidget(buildInstructions(page.content));
+    column->addWidget(buildFields(page.content));
+    addButtons(column, page.content);
 
-    auto* instructions = new QWidget(page.content);
+    QPointer<LightSenseController> ready(m_controller.get());
+    QTimer::singleShot(0, this, [ready] {
+        if (ready)
+            ready->onReady();
+    });
+}
+
+QWidget* LightSenseView::buildInstructions(QWidget* parent)
+{
+    auto* instructions = new QWidget(parent);
     instructions->setObjectName(QStringLiteral("instructionBlock"));
     instructions->setFixedHeight(ScreenUtil::hPx(280));
     auto* block = new QVBoxLayout(instructions);
@@ -142,42 +153,50 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     m_tabs->setObjectName(QStringLiteral("instructionTabs"));
     m_tabs->setUsesScrollButtons(true);
     m_tabs->tabBar()->setExpanding(false);
-    for (const Tab& tab : kTabs) {
-        auto* pane = new QWidget(m_tabs);
-        auto* paneColumn = new QVBoxLayout(pane);
-        paneColumn->setContentsMargins(
-            ScreenUtil::wPx(12), ScreenUtil::hPx(6), ScreenUtil::wPx(12), ScreenUtil::hPx(6));
-        auto* top = new QHBoxLayout();
-        auto* dark = new QLabel(QStringLiteral("请在较暗的环境下操作："), pane);
-        dark->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px;").arg(t.textColor.name()).arg(ScreenUtil::spPx(13)));
-        top->addWidget(dark, 1);
-        auto* video = new QPushButton(QStringLiteral("▶ 观看操作视频"), pane);
-        video->setObjectName(QStringLiteral("videoButton"));
-        video->setMinimumSize(ScreenUtil::wPx(140), ScreenUtil::hPx(24));
-        video->setCursor(Qt::PointingHandCursor);
-        video->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                            " border-radius: 4px; padding: 0 6px; font-size: %2px; }")
-                                 .arg(BleToolParts::buttonColour().name())
-                                 .arg(ScreenUtil::spPx(12)));
-        const QString setting = QString::fromLatin1(tab.video);
-        connect(video, &QPushButton::clicked, this,
-            [setting] { LearnMoreButton::openAddress(LightSenseController::videoAddress(setting)); });
-        top->addWidget(video);
-        paneColumn->addLayout(top);
-        auto* steps = new QLabel(QString::fromUtf8(tab.steps), pane);
-        steps->setObjectName(QStringLiteral("steps"));
-        steps->setWordWrap(true);
-        steps->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        steps->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px;").arg(t.textColor.name()).arg(ScreenUtil::spPx(12)));
-        paneColumn->addWidget(steps, 1);
-        m_tabs->addTab(pane, QString::fromUtf8(tab.label));
-    }
+    for (const Tab& tab : kTabs)
+        m_tabs->addTab(instructionPane(tab, m_tabs), QString::fromUtf8(tab.label));
     block->addWidget(m_tabs, 1);
-    column->addWidget(instructions);
+    return instructions;
+}
 
-    auto* fields = new QWidget(page.content);
+QWidget* LightSenseView::instructionPane(const Tab& tab, QWidget* parent)
+{
+    const AppThemeExtension& t = AppThemeExtension::current();
+    auto* pane = new QWidget(parent);
+    auto* paneColumn = new QVBoxLayout(pane);
+    paneColumn->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(6), ScreenUtil::wPx(12), ScreenUtil::hPx(6));
+    auto* top = new QHBoxLayout();
+    auto* dark = new QLabel(QStringLiteral("请在较暗的环境下操作："), pane);
+    dark->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(t.textColor.name()).arg(ScreenUtil::spPx(13)));
+    top->addWidget(dark, 1);
+    auto* video = new QPushButton(QStringLiteral("▶ 观看操作视频"), pane);
+    video->setObjectName(QStringLiteral("videoButton"));
+    video->setMinimumSize(ScreenUtil::wPx(140), ScreenUtil::hPx(24));
+    video->setCursor(Qt::PointingHandCursor);
+    video->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                        " border-radius: 4px; padding: 0 6px; font-size: %2px; }")
+                             .arg(BleToolParts::buttonColour().name())
+                             .arg(ScreenUtil::spPx(12)));
+    const QString setting = QString::fromLatin1(tab.video);
+    connect(video, &QPushButton::clicked, this,
+        [setting] { LearnMoreButton::openAddress(LightSenseController::videoAddress(setting)); });
+    top->addWidget(video);
+    paneColumn->addLayout(top);
+    auto* steps = new QLabel(QString::fromUtf8(tab.steps), pane);
+    steps->setObjectName(QStringLiteral("steps"));
+    steps->setWordWrap(true);
+    steps->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    steps->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(t.textColor.name()).arg(ScreenUtil::spPx(12)));
+    paneColumn->addWidget(steps, 1);
+    return pane;
+}
+
+QWidget* LightSenseView::buildFields(QWidget* parent)
+{
+    auto* fields = new QWidget(parent);
     auto* fieldColumn = new QVBoxLayout(fields);
     fieldColumn->setContentsMargins(ScreenUtil::wPx(16), 0, ScreenUtil::wPx(16), 0);
     m_ssid = BleToolParts::addFieldRow(
@@ -185,13 +204,17 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     m_password = BleToolParts::addFieldRow(
         fieldColumn, fields, QStringLiteral("WIFI密码："), QStringLiteral("请输入WIFI密码"), "passwordField");
     m_password->setEchoMode(QLineEdit::Password);
+    LightSenseController* c = m_controller.get();
     connect(m_ssid, &QLineEdit::textChanged, c, &LightSenseController::setSsid);
     connect(m_password, &QLineEdit::textChanged, c, &LightSenseController::setPassword);
-    column->addWidget(fields);
+    return fields;
+}
 
-    m_start = pillButton(QStringLiteral("开始传输"), "startButton", page.content);
-    m_stop = pillButton(QStringLiteral("停止传输"), "stopButton", page.content);
-    m_back = pillButton(QStringLiteral("返回主页"), "backToHomeButton", page.content);
+void LightSenseView::addButtons(QVBoxLayout* column, QWidget* parent)
+{
+    m_start = pillButton(QStringLiteral("开始传输"), "startButton", parent);
+    m_stop = pillButton(QStringLiteral("停止传输"), "stopButton", parent);
+    m_back = pillButton(QStringLiteral("返回主页"), "backToHomeButton", parent);
     for (QPushButton* b : { m_start, m_stop, m_back })
         column->addWidget(b, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -206,12 +229,6 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     connect(m_back, &QPushButton::clicked, this, [this] {
         closeKeyboard();
         Router::back();
-    });
-
-    QPointer<LightSenseController> ready(c);
-    QTimer::singleShot(0, this, [ready] {
-        if (ready)
-            ready->onReady();
     });
 }
 

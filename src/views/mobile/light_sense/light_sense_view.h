@@ -9,6 +9,7 @@ class LightSenseController;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 // The patch of the screen that flashes: filled with the controller's colour,
 // its status text in the centre. It repaints whenever the controller's
@@ -55,7 +56,15 @@ public:
 
     void closeKeyboard();
 
+    // One device type's instructions: its tab, its video's setting, its steps.
+    struct Tab;
+
 private:
+    QWidget* buildInstructions(QWidget* parent);
+    QWidget* instructionPane(const Tab& tab, QWidget* parent);
+    QWidget* buildFields(QWidget* parent);
+    void addButtons(QVBoxLayout* column, QWidget* parent);
+
     std::unique_ptr<LightSenseController> m_controller;
     LightSenseArea* m_area = nullptr;
     QTabWidget* m_tabs = nullptr;

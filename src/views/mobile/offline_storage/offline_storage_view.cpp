@@ -93,14 +93,52 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
     m_actions->setBeforeTap([this] { closeKeyboard(); });
     column->addWidget(m_actions);
 
-    QWidget* timeCard = sectionCard(tr_("device_time_section"), page.content);
+    column->addWidget(buildTimeCard(page.content));
+    column->addWidget(buildIntervalCard(page.content));
+    column->addStretch(1);
+
+    BleToolParts::addSearchCover(c, this);
+    connect(c, &BleToolController::changed, this, &OfflineStorageView::refresh);
+    refresh();
+    QPointer<OfflineStorageController> ready(c);
+    QTimer::singleShot(0, this, [ready] {
+        if (ready)
+            ready->onReady();
+    });
+}
+
+QPushButton* OfflineStorageView::operationButton(const char* key, QWidget* parent)
+{
+    for (const Operation& op : kOperations) {
+        if (qstrcmp(op.key, key) != 0)
+            continue;
+        auto* b = BleToolParts::wideButton(tr_(op.key), op.key, parent);
+        connect(b, &QPushButton::clicked, this, [this, run = op.run] {
+            closeKeyboard();
+            (m_controller.get()->*run)();
+        });
+        return b;
+    }
+    Q_UNREACHABLE();
+}
+
+// The device's time and the two buttons that query and calibrate it.
+QWidget* OfflineStorageView::buildTimeCard(QWidget* parent)
+{
+    QWidget* timeCard = sectionCard(tr_("device_time_section"), parent);
     auto* timeColumn = static_cast<QVBoxLayout*>(timeCard->layout());
     m_time = valueLine(timeColumn, timeCard, tr_("device_time_label"), "deviceTimeValue");
     auto* timeButtons = new QHBoxLayout();
     timeColumn->addLayout(timeButtons);
-    column->addWidget(timeCard);
+    timeButtons->addWidget(operationButton("query_device_time", timeCard), 1);
+    timeButtons->addWidget(operationButton("calibrate_time", timeCard), 1);
+    return timeCard;
+}
 
-    QWidget* intervalCard = sectionCard(tr_("storage_interval_section"), page.content);
+// The storage interval, the field and button that set it, the query below.
+QWidget* OfflineStorageView::buildIntervalCard(QWidget* parent)
+{
+    QWidget* intervalCard = sectionCard(tr_("storage_interval_section"), parent);
     auto* intervalColumn = static_cast<QVBoxLayout*>(intervalCard->layout());
     m_interval = valueLine(intervalColumn, intervalCard, tr_("current_interval_label"), "intervalValue");
     auto* setRow = new QHBoxLayout();
@@ -116,38 +154,13 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
                        " padding: 0 8px; font-size: %3px; }")
             .arg(t.inputBackgroundColor.name(), t.textColor.name())
             .arg(ScreenUtil::spPx(14)));
-    connect(m_field, &QLineEdit::textChanged, c, &OfflineStorageController::setIntervalInput);
+    connect(
+        m_field, &QLineEdit::textChanged, m_controller.get(), &OfflineStorageController::setIntervalInput);
     setRow->addWidget(m_field, 1);
-
-    for (const Operation& op : kOperations) {
-        auto* b = BleToolParts::wideButton(tr_(op.key), op.key, this);
-        connect(b, &QPushButton::clicked, this, [this, run = op.run] {
-            closeKeyboard();
-            (m_controller.get()->*run)();
-        });
-        if (op.run == &OfflineStorageController::setStorageInterval) {
-            b->setParent(intervalCard);
-            setRow->addWidget(b);
-        } else if (op.run == &OfflineStorageController::queryInterval) {
-            b->setParent(intervalCard);
-            intervalColumn->addWidget(b);
-        } else {
-            b->setParent(timeCard);
-            timeButtons->addWidget(b, 1);
-        }
-    }
+    setRow->addWidget(operationButton("set_interval", intervalCard));
+    intervalColumn->addWidget(operationButton("query_interval", intervalCard));
     BleToolParts::addText(intervalColumn, intervalCard, tr_("interval_range_hint"), 11, false, "rangeHint");
-    column->addWidget(intervalCard);
-    column->addStretch(1);
-
-    BleToolParts::addSearchCover(c, this);
-    connect(c, &BleToolController::changed, this, &OfflineStorageView::refresh);
-    refresh();
-    QPointer<OfflineStorageController> ready(c);
-    QTimer::singleShot(0, this, [ready] {
-        if (ready)
-            ready->onReady();
-    });
+    return intervalCard;
 }
 
 OfflineStorageView::~OfflineStorageView()

@@ -43,6 +43,9 @@ public:
 private:
     void refresh();
     QWidget* sectionCard(const QString& title, QWidget* parent);
+    QWidget* buildTimeCard(QWidget* parent);
+    QWidget* buildIntervalCard(QWidget* parent);
+    QPushButton* operationButton(const char* key, QWidget* parent);
 
     std::unique_ptr<OfflineStorageController> m_controller;
     PageAppBar* m_bar = nullptr;

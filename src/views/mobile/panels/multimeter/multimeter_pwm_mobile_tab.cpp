@@ -61,8 +61,27 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     column->addWidget(MobileHeaderLook::buildTopBar(m_column, m_identity));
     m_buttons.insert(QStringLiteral("return_to_home"), m_identity.back);
 
-    // The link over the fixed name of the function.
-    auto* status = new QFrame(m_column);
+    column->addWidget(buildStatusBand(m_column));
+    column->addLayout(buildActions());
+    for (Output o : { Output::Frequency, Output::Duty1, Output::Duty2 })
+        column->addWidget(buildCard(o, m_column));
+    column->addStretch(1);
+    scroll->setWidget(m_column);
+    outer->addWidget(scroll);
+
+    connect(&m_controller, &PwmController::changed, this, &MultimeterPwmMobileTab::refresh);
+    if (DeviceController* devices = m_services.devices; devices && m_controller.device()) {
+        m_deviceRx = devices->getDeviceRx(m_controller.device()->deviceId);
+        connect(m_deviceRx.get(), &DeviceRx::changed, this, &MultimeterPwmMobileTab::refresh);
+    }
+    applyTheme();
+    refresh();
+}
+
+// The link over the fixed name of the function.
+QFrame* MultimeterPwmMobileTab::buildStatusBand(QWidget* parent)
+{
+    auto* status = new QFrame(parent);
     status->setObjectName(QStringLiteral("statusBand"));
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(
@@ -79,8 +98,13 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     linkColumn->addWidget(m_linkText);
     statusRow->addWidget(link);
     statusRow->addStretch(1);
-    column->addWidget(status);
+    return status;
+}
 
+// All to the least, all to the most, query and save, the last centred on a
+// row of its own.
+QGridLayout* MultimeterPwmMobileTab::buildActions()
+{
     auto* actions = new QGridLayout();
     actions->setHorizontalSpacing(ScreenUtil::wPx(8));
     actions->setVerticalSpacing(ScreenUtil::hPx(8));
@@ -113,20 +137,7 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     }
     for (int c = 0; c < 3; ++c)
         actions->setColumnStretch(c, 1);
-    column->addLayout(actions);
-    for (Output o : { Output::Frequency, Output::Duty1, Output::Duty2 })
-        column->addWidget(buildCard(o, m_column));
-    column->addStretch(1);
-    scroll->setWidget(m_column);
-    outer->addWidget(scroll);
-
-    connect(&m_controller, &PwmController::changed, this, &MultimeterPwmMobileTab::refresh);
-    if (DeviceController* devices = m_services.devices; devices && m_controller.device()) {
-        m_deviceRx = devices->getDeviceRx(m_controller.device()->deviceId);
-        connect(m_deviceRx.get(), &DeviceRx::changed, this, &MultimeterPwmMobileTab::refresh);
-    }
-    applyTheme();
-    refresh();
+    return actions;
 }
 
 MultimeterPwmMobileTab::~MultimeterPwmMobileTab() = default;

@@ -12,6 +12,7 @@
 class DeviceRx;
 class QAbstractButton;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QSlider;
 
@@ -40,6 +41,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    QFrame* buildStatusBand(QWidget* parent);
+    QGridLayout* buildActions();
     QWidget* buildCard(PwmController::Output o, QWidget* parent);
     void applyTheme();
     void refresh();
