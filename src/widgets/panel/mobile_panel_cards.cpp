@@ -111,6 +111,19 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     column->addLayout(m_lines);
     column->addStretch(1);
 
+    column->addLayout(buildFoot());
+    column->insertStretch(2, 1);
+    column->insertWidget(3, buildEmpty());
+    column->insertWidget(4, buildBar());
+    // The badge keeps its room, so that the values of a row stand level.
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_badge->setSizePolicy(keep);
+}
+
+// The card's foot: its label, a second label at the right, the limits.
+QHBoxLayout* MobilePanelCard::buildFoot()
+{
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
     m_label = makeLabel("label", this);
@@ -125,9 +138,12 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     limits->addWidget(m_upper, 0, Qt::AlignRight);
     limits->addWidget(m_lower, 0, Qt::AlignRight);
     bottom->addLayout(limits);
-    column->addLayout(bottom);
+    return bottom;
+}
 
-    // An empty card: its label over "no_data", in the middle of the card.
+// An empty card: its label over "no_data", in the middle of the card.
+QWidget* MobilePanelCard::buildEmpty()
+{
     m_empty = new QWidget(this);
     auto* empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(0, 0, 0, 0);
@@ -140,10 +156,12 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
         l->setWordWrap(true);
         empty->addWidget(l);
     }
-    column->insertStretch(2, 1);
-    column->insertWidget(3, m_empty);
+    return m_empty;
+}
 
-    // A bar: the button and the label in a narrow column, then the columns.
+// A bar: the button and the label in a narrow column, then the columns.
+QWidget* MobilePanelCard::buildBar()
+{
     m_bar = new QWidget(this);
     auto* bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(0, 0, 0, 0);
@@ -156,12 +174,8 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     m_barLabel = makeLabel("label", m_bar);
     m_barLabel->setMinimumWidth(56);
     bar->addWidget(m_barLabel);
-    column->insertWidget(4, m_bar);
     m_bar->hide();
-    // The badge keeps its room, so that the values of a row stand level.
-    QSizePolicy keep = m_badge->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_badge->setSizePolicy(keep);
+    return m_bar;
 }
 
 void MobilePanelCard::setState(QWidget* w, bool on)

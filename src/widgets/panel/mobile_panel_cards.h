@@ -56,6 +56,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    QHBoxLayout* buildFoot();
+    QWidget* buildEmpty();
+    QWidget* buildBar();
     void setState(QWidget* w, bool on);
     void setBar(const PanelCardCell& cell);
     void setLines(const PanelCardCell& cell);

@@ -402,6 +402,39 @@ SamplingCommand samplingCommand(Model model)
     return s;
 }
 
+PanelDailyEnergy dailyEnergy(bool a9)
+{
+    return PanelDailyEnergy { .endpoint
+        = a9 ? QStringLiteral("/v2/accj-3ph-a9/daily-energy") : QStringLiteral("/v2/accj-3ph/daily-energy"),
+        .idPrefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8"),
+        .counterKeys = { QStringLiteral("acygzdl_daily_energy"), QStringLiteral("acaygdl_daily_energy"),
+            QStringLiteral("acbygdl_daily_energy"), QStringLiteral("accygdl_daily_energy") },
+        .divisor = 100,
+        .days = PanelDailyEnergy::Days::ByPosition };
+}
+
+QStringList reactiveDailyCounterKeys()
+{
+    return { QStringLiteral("acwgzdl_daily_energy"), QStringLiteral("acawgdl_daily_energy"),
+        QStringLiteral("acbwgdl_daily_energy"), QStringLiteral("accwgdl_daily_energy") };
+}
+
+void setPhoneListAndCharts(PanelCoreFamily& f, Model model)
+{
+    // The phone's list: the desktop's columns in the same widths, as wide a
+    // table, the same empty text; its charts take their automatic value range,
+    // join their points by straight segments and tell each value in its
+    // quantity's unit.
+    f.mobile.listEmptyKey = f.listEmptyKey;
+    f.mobile.listMinWidth = f.listMinWidth;
+    for (const Column& c : columnsOf(model))
+        f.mobile.listColumnWidths.insert(c.key, int(c.width));
+    f.mobile.chartValueWindow = false;
+    f.mobile.chartStraightLines = true;
+    // Only the phone says that the local data is gone.
+    f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
+}
+
 PanelCoreFamily makeCoreFamily(Model model)
 {
     const bool a9 = model == Model::A9;
@@ -421,35 +454,16 @@ PanelCoreFamily makeCoreFamily(Model model)
     // keeps its slot empty, so all series share the sampled positions.
     f.thinning = PanelThinning { .maxPoints = 200, .padded = true, .fixedSlots = true };
     f.parameterHandlers = { AcPanelParameters::turnsRatioHandler() };
-    f.dailyEnergy = PanelDailyEnergy { .endpoint
-        = a9 ? QStringLiteral("/v2/accj-3ph-a9/daily-energy") : QStringLiteral("/v2/accj-3ph/daily-energy"),
-        .idPrefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8"),
-        .counterKeys = { QStringLiteral("acygzdl_daily_energy"), QStringLiteral("acaygdl_daily_energy"),
-            QStringLiteral("acbygdl_daily_energy"), QStringLiteral("accygdl_daily_energy") },
-        .divisor = 100,
-        .days = PanelDailyEnergy::Days::ByPosition };
+    f.dailyEnergy = dailyEnergy(a9);
     // The phone reads each day's reactive counters as well, after the active ones.
-    f.mobile.dailyEnergyCounterKeys = f.dailyEnergy.counterKeys
-        + QStringList { QStringLiteral("acwgzdl_daily_energy"), QStringLiteral("acawgdl_daily_energy"),
-              QStringLiteral("acbwgdl_daily_energy"), QStringLiteral("accwgdl_daily_energy") };
+    f.mobile.dailyEnergyCounterKeys = f.dailyEnergy.counterKeys + reactiveDailyCounterKeys();
     f.listRowLimit = 50;
     f.listMinWidth = a9 ? 3500 : 3000;
     f.copyToastKey = QStringLiteral("record_copied");
     f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(model); };
     f.copyLine = copyLine(model);
-    // The phone's list: the desktop's columns in the same widths, as wide a
-    // table, the same empty text; its charts take their automatic value range,
-    // join their points by straight segments and tell each value in its
-    // quantity's unit.
-    f.mobile.listEmptyKey = f.listEmptyKey;
-    f.mobile.listMinWidth = f.listMinWidth;
-    for (const Column& c : columnsOf(model))
-        f.mobile.listColumnWidths.insert(c.key, int(c.width));
-    f.mobile.chartValueWindow = false;
-    f.mobile.chartStraightLines = true;
-    // Only the phone says that the local data is gone.
-    f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
+    setPhoneListAndCharts(f, model);
     f.chartValues = [keys = QStringList { "voltage", "current", "power", "temperature" }](
                         int quantity, const std::vector<MarkedMeasurement>&) {
         const QString name = keys.value(quantity);
