@@ -96,13 +96,27 @@ void applyHeaderTheme(const Header& h)
     }
 }
 
-QPushButton* panelToggle(QWidget* parent, std::function<void()> onTap)
+Frame buildFrame(QWidget* page, const DeviceModel& device, std::function<QWidget*(SubPageStack*)> recordPage)
 {
-    auto* b = new QPushButton(parent);
+    Frame f;
+    f.body = buildBody(page);
+    SubPageStack* stack = f.body.stack;
+    f.header
+        = buildHeader(f.body.content, device, [stack, recordPage] { stack->pushPage(recordPage(stack)); });
+    f.body.column->addWidget(f.header.frame);
+    return f;
+}
+
+QPushButton* addPanelToggle(
+    const Frame& frame, std::function<void()> onTap, QHash<QString, QPushButton*>& buttons)
+{
+    auto* b = new QPushButton(frame.body.content);
     b->setObjectName(QStringLiteral("toggle_control_panel"));
     b->setFixedHeight(ScreenUtil::hPx(36));
     b->setCursor(Qt::PointingHandCursor);
     QObject::connect(b, &QPushButton::clicked, b, [onTap] { onTap(); });
+    buttons.insert(QStringLiteral("toggle_control_panel"), b);
+    frame.body.column->addWidget(b);
     return b;
 }
 

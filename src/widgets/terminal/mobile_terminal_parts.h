@@ -52,8 +52,20 @@ Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<voi
 // Texts, pictures and the style sheet for the theme and language of the moment.
 void applyHeaderTheme(const Header& header);
 
-// The full-width bar over the control panel ("toggle_control_panel").
-QPushButton* panelToggle(QWidget* parent, std::function<void()> onTap);
+// The page's scrolling column with the header first, whose cloud data opens
+// the record page `recordPage` makes for the stack over the terminal. The
+// page then adds its selectors to the header's second row, the toggle and
+// its panels to the column.
+struct Frame {
+    Body body;
+    Header header;
+};
+Frame buildFrame(QWidget* page, const DeviceModel& device, std::function<QWidget*(SubPageStack*)> recordPage);
+
+// The full-width bar over the control panel ("toggle_control_panel"), put
+// next in the frame's column and in `buttons` under its key.
+QPushButton* addPanelToggle(
+    const Frame& frame, std::function<void()> onTap, QHash<QString, QPushButton*>& buttons);
 void showPanelToggle(QPushButton* toggle, bool expanded);
 
 // "send_now" over "send_list", each also in `buttons` under its key.

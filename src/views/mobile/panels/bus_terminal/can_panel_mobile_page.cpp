@@ -37,22 +37,16 @@
 
 CanPanelMobilePage::CanPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : QWidget(parent)
+    : MobileBusTerminalPage(
+        device, services,
+        [this](SubPageStack* stack) -> QWidget* {
+            return new CloudCanDataMobilePage(m_terminal->device(), m_services.language, stack);
+        },
+        parent)
     , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
-    , m_services(services)
 {
     setObjectName(QStringLiteral("CanPanelMobilePage"));
-    const MobileTerminalParts::Body body = MobileTerminalParts::buildBody(this);
-    m_stack = body.stack;
-    m_scroll = body.scroll;
-    QWidget* content = body.content;
-    QVBoxLayout* column = body.column;
-
-    // The cloud data opens the device's record page over the terminal.
-    m_header = MobileTerminalParts::buildHeader(content, device, [this] {
-        m_stack->pushPage(new CloudCanDataMobilePage(m_terminal->device(), m_services.language, m_stack));
-    });
-    m_baud = new QComboBox(m_header.frame);
+    m_baud = new QComboBox(header().frame);
     m_baud->setObjectName(QStringLiteral("baudRate"));
     for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates())
         m_baud->addItem(b.name, b.code);
@@ -60,18 +54,10 @@ CanPanelMobilePage::CanPanelMobilePage(
         m_terminal->selectBaudRate(m_baud->itemData(i).toInt());
         refresh();
     });
-    m_header.second->insertWidget(0, m_baud);
-    column->addWidget(m_header.frame);
+    header().second->insertWidget(0, m_baud);
 
-    m_toggle = MobileTerminalParts::panelToggle(content, [this] {
-        m_expanded = !m_expanded;
-        refresh();
-    });
-    m_buttons.insert(QStringLiteral("toggle_control_panel"), m_toggle);
-    column->addWidget(m_toggle);
-    column->addWidget(buildControlPanel(content));
-    column->addWidget(buildReceiveArea(content));
-    column->addStretch(1);
+    addPanels([this](QWidget* content) { return buildControlPanel(content); },
+        [this](QWidget* content) { return buildReceiveArea(content); });
 
     applyTheme();
     m_sync = { m_baud, m_filter, m_cycle, m_selectors.value(QStringLiteral("txFormat")),
@@ -205,7 +191,7 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
 
 void CanPanelMobilePage::applyTheme()
 {
-    MobileTerminalParts::applyHeaderTheme(m_header);
+    MobileTerminalParts::applyHeaderTheme(header());
     setStyleSheet(MobileTerminalParts::bodySheet());
     m_empty->setText(tr_("no_data"));
 }
@@ -225,15 +211,14 @@ void CanPanelMobilePage::refresh()
     const CanTerminal& t = *m_terminal;
     TerminalPageSync::showCan(t, m_sync);
     m_baudLabel->setText(TerminalCodec::canBaudName(t.baudCode()));
-    m_controls->setVisible(m_expanded);
-    MobileTerminalParts::showPanelToggle(m_toggle, m_expanded);
+    showControlPanel();
     refreshCounters();
 }
 
 void CanPanelMobilePage::refreshCounters()
 {
     const CanTerminal& t = *m_terminal;
-    m_header.counters->setText(tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
+    header().counters->setText(tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
         + QStringLiteral(" ") + tr_("frames") + QStringLiteral("\n") + tr_("received") + QStringLiteral(": ")
         + QString::number(t.rxCount()) + QStringLiteral(" ") + tr_("frames"));
 }
@@ -246,12 +231,12 @@ void CanPanelMobilePage::refreshEmpty()
 QString CanPanelMobilePage::countersText() const
 {
     m_countersRefresh.now();
-    return m_header.counters->text();
+    return header().counters->text();
 }
 
 void CanPanelMobilePage::openOtherSettings()
 {
-    m_stack->pushPage(CanSettingsPage::forTerminal(*m_terminal, m_stack));
+    stack()->pushPage(CanSettingsPage::forTerminal(*m_terminal, stack()));
 }
 
 BottomSheet* CanPanelMobilePage::showSendListBottomSheet()

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "views/mobile/panels/bus_terminal/mobile_bus_terminal_page.h"
 #include "widgets/terminal/frame_call.h"
-#include "widgets/terminal/mobile_terminal_parts.h"
 #include "widgets/terminal/terminal_page_sync.h"
 
 #include <QHash>
@@ -30,7 +29,7 @@ class ToggleSwitch;
 // mask and kind with its switch and "clear_receive", then the frame list,
 // whose rows are built as they come into view). A view over CanTerminal,
 // which holds the state, sends and guards.
-class CanPanelMobilePage : public QWidget
+class CanPanelMobilePage : public MobileBusTerminalPage
 {
     Q_OBJECT
 public:
@@ -40,8 +39,6 @@ public:
     ~CanPanelMobilePage() override;
 
     CanTerminal& terminal() const { return *m_terminal; }
-    SubPageStack* stack() const { return m_stack; }
-    QScrollArea* scrollArea() const { return m_scroll; }
     QComboBox* baudSelector() const { return m_baud; }
     ToggleSwitch* filterSwitch() const { return m_filter; }
     ToggleSwitch* cycleSwitch() const { return m_cycle; }
@@ -49,13 +46,10 @@ public:
     QLineEdit* field(const QString& key) const { return m_fields.value(key); }
     // "txFormat", "txType", "rxFormat", "rxType".
     QComboBox* selector(const QString& key) const { return m_selectors.value(key); }
-    // "send_now", "send_list", "other_settings", "clear_receive", "toggle_control_panel".
-    QPushButton* button(const QString& key) const { return m_buttons.value(key); }
     CanFrameTableModel* frameModel() const { return m_model; }
     CanFrameTableView* frameList() const { return m_list; }
     // "no_data" over an empty list.
     QLabel* emptyText() const { return m_empty; }
-    QWidget* controlPanel() const { return m_controls; }
     QString countersText() const;
 
     void openOtherSettings();
@@ -72,19 +66,13 @@ private:
     QLineEdit* hexField(const QString& key, const char* label, int length, QWidget* parent, QLayout* into);
     QComboBox* kindSelector(const QString& key, const char* first, const char* second, QWidget* parent);
     void applyTheme();
-    void refresh();
+    void refresh() override;
     void refreshCounters();
     void refreshEmpty();
 
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
     CanTerminal* m_terminal;
-    PageServices m_services;
-    SubPageStack* m_stack = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    MobileTerminalParts::Header m_header;
     QComboBox* m_baud = nullptr;
-    QPushButton* m_toggle = nullptr;
-    QWidget* m_controls = nullptr;
     QLabel* m_baudLabel = nullptr;
     ToggleSwitch* m_filter = nullptr;
     ToggleSwitch* m_cycle = nullptr;
@@ -92,10 +80,8 @@ private:
     CanFrameTableView* m_list = nullptr;
     QLabel* m_empty = nullptr;
     QStackedWidget* m_listStack = nullptr;
-    bool m_expanded = true;
     QHash<QString, QLineEdit*> m_fields;
     TerminalPageSync::CanControls m_sync;
     QHash<QString, QComboBox*> m_selectors;
     QHash<QString, ToggleSwitch*> m_switches;
-    QHash<QString, QPushButton*> m_buttons;
 };

@@ -35,22 +35,16 @@
 
 UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : QWidget(parent)
+    : MobileBusTerminalPage(
+        device, services,
+        [this](SubPageStack* stack) -> QWidget* {
+            return new CloudSerialDataMobilePage(m_terminal->device(), m_services.language, stack);
+        },
+        parent)
     , m_terminal(new UartTerminal(device, panelTerminalLink(services), this))
-    , m_services(services)
 {
     setObjectName(QStringLiteral("UartRs485PanelMobilePage"));
-    const MobileTerminalParts::Body body = MobileTerminalParts::buildBody(this);
-    m_stack = body.stack;
-    m_scroll = body.scroll;
-    QWidget* content = body.content;
-    QVBoxLayout* column = body.column;
-
-    // The cloud data opens the device's record page over the terminal.
-    m_header = MobileTerminalParts::buildHeader(content, device, [this] {
-        m_stack->pushPage(new CloudSerialDataMobilePage(m_terminal->device(), m_services.language, m_stack));
-    });
-    m_function = new QComboBox(m_header.frame);
+    m_function = new QComboBox(header().frame);
     m_function->setObjectName(QStringLiteral("serialFunction"));
     m_function->addItems({ QStringLiteral("UART"), QStringLiteral("RS485") });
     m_function->setVisible(m_terminal->hasFunctionSelector());
@@ -58,7 +52,7 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
         m_terminal->selectFunction(f);
         refresh();
     });
-    m_baud = new QComboBox(m_header.frame);
+    m_baud = new QComboBox(header().frame);
     m_baud->setObjectName(QStringLiteral("baudRate"));
     for (const QString& rate : TerminalCodec::uartBaudRates())
         m_baud->addItem(rate + QStringLiteral(" bps"), rate);
@@ -68,27 +62,19 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     });
     // Every connection but cellular shows the router (an unknown one too).
     const bool cellular = device.connectionType == ConnectionType::lte4g;
-    m_network = MobileHeaderLook::iconOverTextButton(m_header.frame, QStringLiteral("networkItem"));
+    m_network = MobileHeaderLook::iconOverTextButton(header().frame, QStringLiteral("networkItem"));
     m_network->setText(cellular ? QStringLiteral("IMEI ICCID") : QStringLiteral("MAC IP"));
     m_network->setProperty("cellular", cellular);
     connect(m_network, &QToolButton::clicked, this, [this] {
         const DeviceModel& d = m_terminal->device();
         showNetInfoDialog(window(), d.deviceId, d.deviceName, m_services.mqtt);
     });
-    m_header.second->insertWidget(0, m_function);
-    m_header.second->insertWidget(1, m_baud);
-    m_header.second->insertWidget(2, m_network);
-    column->addWidget(m_header.frame);
+    header().second->insertWidget(0, m_function);
+    header().second->insertWidget(1, m_baud);
+    header().second->insertWidget(2, m_network);
 
-    m_toggle = MobileTerminalParts::panelToggle(content, [this] {
-        m_expanded = !m_expanded;
-        refresh();
-    });
-    m_buttons.insert(QStringLiteral("toggle_control_panel"), m_toggle);
-    column->addWidget(m_toggle);
-    column->addWidget(buildControlPanel(content));
-    column->addWidget(buildReceiveArea(content));
-    column->addStretch(1);
+    addPanels([this](QWidget* content) { return buildControlPanel(content); },
+        [this](QWidget* content) { return buildReceiveArea(content); });
 
     applyTheme();
     TerminalPageSync::startUart(
@@ -164,7 +150,7 @@ QWidget* UartRs485PanelMobilePage::buildReceiveArea(QWidget* parent)
 
 void UartRs485PanelMobilePage::applyTheme()
 {
-    MobileTerminalParts::applyHeaderTheme(m_header);
+    MobileTerminalParts::applyHeaderTheme(header());
     const QColor white(Qt::white);
     const int icon = ScreenUtil::spPx(18);
     const bool cellular = m_network->property("cellular").toBool();
@@ -189,13 +175,12 @@ void UartRs485PanelMobilePage::refresh()
     const UartTerminal& t = *m_terminal;
     TerminalPageSync::showUart(t, m_switches, m_function, m_baud, m_period);
     m_baudLabel->setText(t.baudRate());
-    m_controls->setVisible(m_expanded);
-    MobileTerminalParts::showPanelToggle(m_toggle, m_expanded);
+    showControlPanel();
 }
 
 void UartRs485PanelMobilePage::refreshCounters()
 {
-    m_header.counters->setText(tr_("tx_count") + QStringLiteral(": ") + QString::number(m_terminal->txCount())
+    header().counters->setText(tr_("tx_count") + QStringLiteral(": ") + QString::number(m_terminal->txCount())
         + QStringLiteral(" B\n") + tr_("rx_count") + QStringLiteral(": ")
         + QString::number(m_terminal->rxCount()) + QStringLiteral(" B"));
 }
@@ -203,13 +188,13 @@ void UartRs485PanelMobilePage::refreshCounters()
 QString UartRs485PanelMobilePage::countersText() const
 {
     m_countersRefresh.now();
-    return m_header.counters->text();
+    return header().counters->text();
 }
 
 void UartRs485PanelMobilePage::openOtherSettings()
 {
-    m_stack->pushPage(
-        UartRs485SettingsPage::forTerminal(*m_terminal, m_stack, UartRs485SettingsPage::Parities::Five));
+    stack()->pushPage(
+        UartRs485SettingsPage::forTerminal(*m_terminal, stack(), UartRs485SettingsPage::Parities::Five));
 }
 
 BottomSheet* UartRs485PanelMobilePage::showSendListBottomSheet()

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "views/mobile/panels/bus_terminal/mobile_bus_terminal_page.h"
 #include "widgets/terminal/frame_call.h"
-#include "widgets/terminal/mobile_terminal_parts.h"
 
 #include <QHash>
 #include <QPointer>
@@ -29,7 +28,7 @@ class UartTerminal;
 // period, the send buttons, the baud rate over "other_settings") and the
 // receive area of fixed height. A view over UartTerminal, which holds the
 // state, sends and guards.
-class UartRs485PanelMobilePage : public QWidget
+class UartRs485PanelMobilePage : public MobileBusTerminalPage
 {
     Q_OBJECT
 public:
@@ -39,8 +38,6 @@ public:
     ~UartRs485PanelMobilePage() override;
 
     UartTerminal& terminal() const { return *m_terminal; }
-    SubPageStack* stack() const { return m_stack; }
-    QScrollArea* scrollArea() const { return m_scroll; }
     QComboBox* functionSelector() const { return m_function; }
     QComboBox* baudSelector() const { return m_baud; }
     // "MAC IP" or "IMEI ICCID".
@@ -51,10 +48,6 @@ public:
     // "hex_send", "add_newline", "cycle_send", "hex_receive", "show_time",
     // "hex_space", "pause_display".
     ToggleSwitch* optionSwitch(const QString& key) const { return m_switches.value(key); }
-    // "send_now", "send_list", "other_settings", "clear_receive", "toggle_control_panel".
-    QPushButton* button(const QString& key) const { return m_buttons.value(key); }
-    bool controlPanelExpanded() const { return m_expanded; }
-    QWidget* controlPanel() const { return m_controls; }
     // The counters box's two lines.
     QString countersText() const;
 
@@ -68,25 +61,17 @@ private:
     QWidget* buildControlPanel(QWidget* parent);
     QWidget* buildReceiveArea(QWidget* parent);
     void applyTheme();
-    void refresh();
+    void refresh() override;
     void refreshCounters();
 
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
     UartTerminal* m_terminal;
-    PageServices m_services;
-    SubPageStack* m_stack = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    MobileTerminalParts::Header m_header;
     QComboBox* m_function = nullptr;
     QComboBox* m_baud = nullptr;
     QToolButton* m_network = nullptr;
-    QPushButton* m_toggle = nullptr;
-    QWidget* m_controls = nullptr;
     QPlainTextEdit* m_sendField = nullptr;
     QLineEdit* m_period = nullptr;
     QLabel* m_baudLabel = nullptr;
     UartReceiveView* m_receive = nullptr;
-    bool m_expanded = true;
     QHash<QString, ToggleSwitch*> m_switches;
-    QHash<QString, QPushButton*> m_buttons;
 };
