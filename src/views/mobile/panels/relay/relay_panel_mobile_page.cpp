@@ -1,5 +1,7 @@
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 
+#include "views/mobile/panels/relay/relay_panel_mobile_look.h"
+
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
 #include "controllers/language_controller.h"
@@ -29,36 +31,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-const QColor kRelayMobileAccent[2] = { QColor(0xFF2196F3), QColor(0xFF4CAF50) };
-// A share of the column picker on the phone: the weekly picker's four fit
-// the dialog at 375 wide.
-constexpr int kPickerUnitWidth = 68;
-constexpr int kJogTextWidth = 36;
-
-QColor relayCardColor()
+QColor RelayMobileLook::cardColor()
 {
     return AppTheme::currentIsDark() ? AppThemeExtension::current().cardBackgroundColor : QColor(Qt::white);
 }
 
-QColor relayMuted()
+QColor RelayMobileLook::muted()
 {
-    return readableOn(QColor(0x9E, 0x9E, 0x9E), relayCardColor());
+    return readableOn(QColor(0x9E, 0x9E, 0x9E), cardColor());
 }
 
-QColor relayAccent(int relay)
-{
-    return readableOn(kRelayMobileAccent[relay - 1], relayCardColor());
-}
-
-QFrame* relayDivider(QWidget* parent)
+QFrame* RelayMobileLook::divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("relayDivider"));
     line->setFixedHeight(1);
     return line;
+}
+
+namespace
+{
+
+const QColor kRelayMobileAccent[2] = { QColor(0xFF2196F3), QColor(0xFF4CAF50) };
+
+QColor relayAccent(int relay)
+{
+    return readableOn(kRelayMobileAccent[relay - 1], RelayMobileLook::cardColor());
 }
 
 // The link picture, struck through while the device is offline.
@@ -169,9 +167,9 @@ QWidget* RelayPanelMobilePage::buildControlCard(QWidget* parent)
         ScreenUtil::wPx(12), ScreenUtil::hPx(6), ScreenUtil::wPx(12), ScreenUtil::hPx(6));
     column->setSpacing(ScreenUtil::hPx(6));
     column->addWidget(buildRelayRow(1, card));
-    column->addWidget(relayDivider(card));
+    column->addWidget(RelayMobileLook::divider(card));
     column->addWidget(buildRelayRow(2, card));
-    column->addWidget(relayDivider(card));
+    column->addWidget(RelayMobileLook::divider(card));
     column->addWidget(buildStatusRow(card));
     return card;
 }
@@ -264,150 +262,12 @@ QWidget* RelayPanelMobilePage::buildFunctionButtons(QWidget* parent)
     return box;
 }
 
-QWidget* RelayPanelMobilePage::buildTimerHeader(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(ScreenUtil::wPx(4), 0, ScreenUtil::wPx(4), 0);
-    row->setSpacing(ScreenUtil::wPx(8));
-    m_hint = new QLabel(box);
-    m_hint->setObjectName(QStringLiteral("timerHint"));
-    m_hint->setWordWrap(true);
-    row->addWidget(m_hint, 1);
-    auto* add = new QToolButton(box);
-    add->setObjectName(QStringLiteral("addTimer"));
-    add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    add->setAutoRaise(true);
-    add->setCursor(Qt::PointingHandCursor);
-    connect(add, &QToolButton::clicked, this, [this] { m_core->addTask(); });
-    m_buttons.insert(QStringLiteral("add_timer"), add);
-    row->addWidget(add);
-    return box;
-}
-
-QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& task, QWidget* parent)
-{
-    const bool on = task.enabled;
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("timerTask%1").arg(index));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, ScreenUtil::hPx(6), 0, ScreenUtil::hPx(6));
-    row->setSpacing(ScreenUtil::wPx(3));
-    TaskRow r {};
-    const RelayTaskEditing::TaskBoxes boxes = RelayTaskEditing::buildTaskBoxes(
-        *m_core, index, task, box, RelayDialogLook::phone, [this] { rebuildTasks(true); });
-    r.repeat = boxes.repeat;
-    r.channel = boxes.channel;
-    r.action = boxes.action;
-    for (QComboBox* c : { r.repeat, r.channel, r.action })
-        c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-
-    r.time = new QPushButton(box);
-    r.time->setObjectName(QStringLiteral("taskTime"));
-    r.time->setEnabled(on);
-    r.time->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    r.time->setCursor(Qt::PointingHandCursor);
-    auto* timeRow = new QHBoxLayout(r.time);
-    timeRow->setContentsMargins(
-        ScreenUtil::wPx(2), ScreenUtil::hPx(2), ScreenUtil::wPx(2), ScreenUtil::hPx(2));
-    timeRow->setSpacing(ScreenUtil::wPx(2));
-    r.timeText = new QLabel(RelayTimerCodec::displayTime(task, QStringLiteral("\n")), r.time);
-    r.timeText->setObjectName(QStringLiteral("taskTimeText"));
-    r.timeText->setAlignment(Qt::AlignCenter);
-    r.timeText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    timeRow->addWidget(r.timeText, 1);
-    auto* arrow = new QLabel(QStringLiteral("▾"), r.time);
-    arrow->setObjectName(QStringLiteral("taskTimeArrow"));
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    timeRow->addWidget(arrow);
-    r.time->setMinimumHeight(r.timeText->sizeHint().height() + ScreenUtil::hPx(6));
-    connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
-
-    r.jog = new QLabel(RelayTaskEditing::jogText(task), box);
-    r.jog->setObjectName(QStringLiteral("taskJog"));
-    r.jog->setFixedWidth(ScreenUtil::wPx(kJogTextWidth));
-    r.jog->setAlignment(Qt::AlignCenter);
-    r.jog->setProperty("dim", !on);
-
-    r.menu = new QToolButton(box);
-    r.menu->setObjectName(QStringLiteral("taskMenu"));
-    r.menu->setText(on ? QStringLiteral("⋮") : QStringLiteral("⋯"));
-    r.menu->setAutoRaise(true);
-    r.menu->setProperty("enabledTask", on);
-    auto* menu = new QMenu(r.menu);
-    menu->setObjectName(QStringLiteral("taskMenuList"));
-    const struct {
-        const char* value;
-        const char* key;
-    } entries[]
-        = { { "enable", "enable_timer" }, { "disable", "disable_timer" }, { "delete", "delete_timer" } };
-    for (const auto& e : entries) {
-        if (!menu->actions().isEmpty())
-            menu->addSeparator();
-        QAction* a = menu->addAction(tr_(e.key));
-        a->setData(QString::fromLatin1(e.value));
-    }
-    connect(menu, &QMenu::triggered, this,
-        [this, index](QAction* a) { chooseMenuEntry(index, a->data().toString()); });
-    connect(r.menu, &QToolButton::clicked, this, [this, index] { showTaskMenu(index); });
-    r.menu->setFixedWidth(ScreenUtil::wPx(24));
-    r.menu->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; }")
-            .arg(cssColor(on ? readableOn(QColor(0x49, 0xA1, 0xFF), relayCardColor()) : relayMuted())));
-
-    row->addWidget(r.repeat, 4);
-    row->addWidget(r.time, 6);
-    row->addWidget(r.channel, 4);
-    row->addWidget(r.action, 3);
-    row->addWidget(r.jog);
-    row->addWidget(r.menu);
-    m_rows.append(r);
-    m_menus.append(menu);
-    return box;
-}
-
-void RelayPanelMobilePage::rebuildTasks(bool force)
-{
-    const QList<RelayTimerTask>& tasks = m_core->tasks();
-    if (!force && m_built && m_shown == tasks && m_shownGeneration == m_core->tasksGeneration())
-        return;
-    m_shown = tasks;
-    m_shownGeneration = m_core->tasksGeneration();
-    m_built = true;
-    // The row whose control started this change may still be in its signal:
-    // the old rows go once control has returned to the event loop.
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_rows.clear();
-    m_menus.clear();
-    m_empty = nullptr;
-    if (tasks.isEmpty()) {
-        m_empty = new QLabel(tr_("no_timer_tasks"), m_listBox);
-        m_empty->setObjectName(QStringLiteral("noTimerTasks"));
-        m_empty->setAlignment(Qt::AlignCenter);
-        m_empty->setWordWrap(true);
-        m_empty->setMinimumHeight(ScreenUtil::hPx(80));
-        m_list->addWidget(m_empty);
-        return;
-    }
-    for (int i = 0; i < tasks.size(); ++i) {
-        if (i > 0)
-            m_list->addWidget(relayDivider(m_listBox));
-        m_list->addWidget(buildTaskRow(i, tasks[i], m_listBox));
-    }
-}
-
 void RelayPanelMobilePage::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor card = relayCardColor();
+    const QColor card = RelayMobileLook::cardColor();
     const QColor page = AppTheme::current().scaffoldBackground;
-    const QColor muted = relayMuted();
+    const QColor muted = RelayMobileLook::muted();
     m_header->setStyleSheet(MobileHeaderLook::firstRowSheet());
     auto* back = m_identity.back;
     back->setText(tr_("back_to_home"));
@@ -515,7 +375,7 @@ void RelayPanelMobilePage::refreshStatus()
     const bool online = liveOnline();
     const bool cellular = d.connectionType == ConnectionType::lte4g;
     const QColor text = AppThemeExtension::current().textColor;
-    const QColor muted = relayMuted();
+    const QColor muted = RelayMobileLook::muted();
     const int icon = ScreenUtil::spPx(20);
     auto show = [icon](QToolButton* b, const QPixmap& pm, const QString& label, bool dim) {
         b->setIcon(QIcon(pm));
@@ -588,39 +448,6 @@ QString RelayPanelMobilePage::deviceNameText() const
     return m_identity.name->fullText();
 }
 
-QMenu* RelayPanelMobilePage::taskMenu(int index) const
-{
-    return index >= 0 && index < m_menus.size() ? m_menus[index] : nullptr;
-}
-
-QMenu* RelayPanelMobilePage::showTaskMenu(int index)
-{
-    QMenu* menu = taskMenu(index);
-    if (!menu)
-        return nullptr;
-    // Opened leftwards under its button: the button stands at the page's
-    // right edge.
-    QToolButton* button = m_rows[index].menu;
-    menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height())));
-    return menu;
-}
-
-void RelayPanelMobilePage::chooseMenuEntry(int index, const QString& value)
-{
-    if (value == QLatin1String("enable"))
-        m_core->setTaskEnabled(index, true);
-    else if (value == QLatin1String("disable"))
-        m_core->setTaskEnabled(index, false);
-    else if (value == QLatin1String("delete"))
-        m_core->deleteTask(index);
-}
-
-void RelayPanelMobilePage::selectTime(int index)
-{
-    RelayTaskEditing::selectTime(
-        *m_core, index, m_services.language, window(), ScreenUtil::wPx(kPickerUnitWidth));
-}
-
 BottomSheet* RelayPanelMobilePage::showOtherSettingsSheet()
 {
     if (m_sheet && m_sheet->isOpen())
@@ -633,7 +460,7 @@ BottomSheet* RelayPanelMobilePage::showOtherSettingsSheet()
                        " QPushButton { text-align: left; border: none; background: transparent; color: %2;"
                        " font-size: %3px; padding: %4px %5px; }"
                        " #sheetDivider { background: %6; }")
-            .arg(cssColor(relayCardColor()), cssColor(ext.textColor))
+            .arg(cssColor(RelayMobileLook::cardColor()), cssColor(ext.textColor))
             .arg(ScreenUtil::spPx(15))
             .arg(ScreenUtil::hPx(14))
             .arg(ScreenUtil::wPx(16))
