@@ -3,7 +3,10 @@
 #include "widgets/app_theme.h"
 #include "widgets/touch_idioms.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,7 +31,11 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content)
     hide();
 }
 
-BottomSheet::~BottomSheet() = default;
+BottomSheet::~BottomSheet()
+{
+    if (m_open)
+        qApp->removeEventFilter(this);
+}
 
 QRect BottomSheet::contentGeometry() const
 {
@@ -52,6 +59,9 @@ void BottomSheet::open()
     fitHost();
     show();
     raise();
+    // A back step closes the top-most sheet only: the filter installed last
+    // sees an event first, and takes it before the page behind does.
+    qApp->installEventFilter(this);
 }
 
 void BottomSheet::close()
@@ -59,15 +69,34 @@ void BottomSheet::close()
     if (!m_open)
         return;
     m_open = false;
+    qApp->removeEventFilter(this);
     hide();
     emit closed();
     deleteLater();
+}
+
+// Escape, the keyboard's back key and the mouse's back button in the
+// sheet's window.
+bool BottomSheet::isBackStep(QObject* watched, QEvent* event) const
+{
+    bool back = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        back = key == Qt::Key_Escape || key == Qt::Key_Back;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
+    }
+    return back && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window();
 }
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && m_open)
         fitHost();
+    if (m_open && isBackStep(watched, event)) {
+        close();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -8,7 +8,9 @@ class TouchIdioms;
 // A panel that rises from the bottom edge of a host widget over a dimmed
 // barrier, as high as its content asks (at most the host's height), with its
 // top corners curved. A tap on the barrier or a swipe down closes it; closing
-// hides it and emits closed(), and the sheet deletes itself afterwards.
+// hides it and emits closed(), and the sheet deletes itself afterwards. While
+// it is open a back step (Escape, the back key or button) closes it and goes
+// no further.
 class BottomSheet : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ protected:
 
 private:
     void fitHost();
+    bool isBackStep(QObject* watched, QEvent* event) const;
 
     QPointer<QWidget> m_host;
     QWidget* m_content;

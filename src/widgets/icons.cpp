@@ -64,6 +64,10 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         p.drawLine(at(-0.3, 0), at(0.3, 0));
         p.drawPolyline(QPolygonF({ at(-0.05, -0.25), at(-0.3, 0), at(-0.05, 0.25) }));
         break;
+    case Kind::ArrowForward:
+        p.drawLine(at(-0.3, 0), at(0.3, 0));
+        p.drawPolyline(QPolygonF({ at(0.05, -0.25), at(0.3, 0), at(0.05, 0.25) }));
+        break;
     case Kind::ToTop:
         p.drawLine(at(-0.28, -0.3), at(0.28, -0.3));
         p.drawLine(at(0, -0.15), at(0, 0.32));

@@ -20,6 +20,7 @@ enum class Kind {
     Close,
     BrokenImage,
     ArrowBack,
+    ArrowForward, // an entry that leads to a page of its own
     ToTop, // an arrow up to a bar: back to the top of a list
     ChevronDown, // a drop-down's open mark
 };

@@ -5,16 +5,21 @@
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/icons.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/sub_page_bar.h"
 #include "widgets/toggle_switch.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace
 {
@@ -43,6 +48,31 @@ PanelSettingsModel::Args argsOf(MeasuringPanelBase& core, const PageServices& se
     return args;
 }
 
+// An entry of the list: a tap anywhere on it that no control takes (its
+// text, the space beside it) does what its control does.
+class SettingsRow : public QWidget
+{
+public:
+    SettingsRow(std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("settingsRow"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->setAccepted(e->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
 }
 
 MobileOtherSettingsPage::MobileOtherSettingsPage(
@@ -56,8 +86,11 @@ MobileOtherSettingsPage::MobileOtherSettingsPage(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageAppBar(tr_("other_settings"), true, this);
-    connect(bar, &PageAppBar::backRequested, this, &MobileOtherSettingsPage::backRequested);
+    // The arrow and a back step close this page; the panel stays beneath it.
+    auto* bar = static_cast<PageAppBar*>(
+        makeSubPageBar(tr_("other_settings"), this, [this] { emit backRequested(); }));
+    bar->useHeaderColours();
+    bar->handleBackKeysOf(this);
     column->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);
@@ -100,8 +133,7 @@ bool MobileOtherSettingsPage::eventFilter(QObject* watched, QEvent* event)
 void MobileOtherSettingsPage::addRow(QVBoxLayout* list, const QString& key, bool isSwitch, bool last)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("settingsRow"));
+    auto* row = new SettingsRow([this, key] { activate(key); }, this);
     row->setMinimumHeight(48);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 8, 0, 8);
@@ -122,17 +154,13 @@ void MobileOtherSettingsPage::addRow(QVBoxLayout* list, const QString& key, bool
         m_buttons.insert(key, toggle);
     } else {
         auto* arrow = new QToolButton(row);
-        arrow->setText(QStringLiteral("›"));
         arrow->setObjectName(key + QStringLiteral("_arrow"));
         arrow->setAccessibleName(tr_(key));
         arrow->setAutoRaise(true);
+        arrow->setIcon(Icons::icon(Icons::Kind::ArrowForward, ext.textColor, 16));
+        arrow->setIconSize(QSize(16, 16));
         arrow->setFixedSize(32, 32);
-        QFont big = arrow->font();
-        big.setPixelSize(22);
-        arrow->setFont(big);
-        arrow->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")
-                .arg(cssColor(ext.textColor)));
+        arrow->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(arrow, &QToolButton::clicked, this, [this, key] { activate(key); });
         line->addWidget(arrow);
         m_buttons.insert(key, arrow);

@@ -16,7 +16,9 @@
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_view.h"
 
@@ -24,6 +26,9 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -197,6 +202,84 @@ TEST_F(MobilePageSetTest, EachFamilysSettingsEntryOpensItsTool)
             [&](QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) == c.tool; });
         EXPECT_TRUE(found);
     }
+}
+
+// A back step closes one layer: the other-settings page (by its arrow or a
+// back key) and the file sheet each close alone and leave the panel with its
+// core; only a back step on the bare panel leaves it.
+TEST_F(MobilePageSetTest, ABackStepClosesTheTopLayerOnlyAndLeavesThePanelLast)
+{
+    for (const char* id :
+        { "D4A0000001", "D6A0000001", "A9A0000001", "E6A0000001", "D8A0000001", "H5A0000001" }) {
+        SCOPED_TRACE(id);
+        router.pops = 0;
+        router.argument = QVariant::fromValue(dcDevice(QString::fromLatin1(id), QStringLiteral("Bench")));
+        MeasurementPanelMobilePage page(PageServices {});
+        auto* panel = qobject_cast<MobilePanelPage*>(page.content());
+        ASSERT_NE(panel, nullptr);
+        QPointer<MeasuringPanelBase> core(panel->core());
+
+        for (bool byKey : { false, true }) {
+            emit panel->view()->settingsAsked();
+            QPointer<MobileOtherSettingsPage> settings = panel->findChild<MobileOtherSettingsPage*>();
+            ASSERT_NE(settings, nullptr);
+            if (byKey) {
+                QTest::keyClick(settings, Qt::Key_Escape);
+            } else {
+                auto* bar = settings->findChild<PageAppBar*>();
+                ASSERT_NE(bar, nullptr);
+                bar->backButton()->click();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(settings.isNull());
+            EXPECT_EQ(router.pops, 0);
+            EXPECT_FALSE(core.isNull());
+        }
+
+        emit panel->view()->filesAsked();
+        auto* files = panel->findChild<MobileFileSheet*>();
+        ASSERT_NE(files, nullptr);
+        QPointer<BottomSheet> sheet = files->sheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->isOpen());
+        QTest::keyClick(panel, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.isNull() || !sheet->isOpen());
+        EXPECT_EQ(router.pops, 0);
+
+        QTest::keyClick(panel, Qt::Key_Escape);
+        EXPECT_EQ(router.pops, 1);
+    }
+}
+
+// An entry is one tap target: a tap on its text does what its control does
+// (a switch moves, an arrow entry opens its tool); the title stands centred
+// on the header colours.
+TEST_F(MobilePageSetTest, AnEntrysTextIsPartOfItsTapTarget)
+{
+    router.argument = QVariant::fromValue(dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+    MeasurementPanelMobilePage page(PageServices {});
+    auto* panel = qobject_cast<MobilePanelPage*>(page.content());
+    ASSERT_NE(panel, nullptr);
+    emit panel->view()->settingsAsked();
+    auto* settings = panel->findChild<MobileOtherSettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    auto* bar = settings->findChild<PageAppBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->hasHeaderLook());
+
+    const bool before = settings->switchState(QStringLiteral("mark_no_remark"));
+    auto* markText = settings->findChild<QWidget*>(QStringLiteral("mark_no_remark"));
+    ASSERT_NE(markText, nullptr);
+    QTest::mouseClick(markText, Qt::LeftButton);
+    EXPECT_NE(settings->switchState(QStringLiteral("mark_no_remark")), before);
+
+    auto* zeroText = settings->findChild<QWidget*>(QStringLiteral("measurement_zero"));
+    ASSERT_NE(zeroText, nullptr);
+    QTest::mouseClick(zeroText, Qt::LeftButton);
+    const QList<QWidget*> opened = panel->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [](QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className()) == QLatin1String("MobileZeroConfirmDialog");
+    }));
 }
 
 }
