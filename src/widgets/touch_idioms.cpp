@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -136,6 +137,10 @@ bool TouchIdioms::eventFilter(QObject* watched, QEvent* event)
     auto* me = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress) {
         if (me->button() != Qt::LeftButton || !inArea(watched))
+            return false;
+        // A slider's handle and a scroll bar are dragged themselves: their
+        // press starts no gesture of the area's.
+        if (qobject_cast<QAbstractSlider*>(watched))
             return false;
         if (m_pressed && me->timestamp() == m_pressStamp)
             return false;

@@ -15,7 +15,8 @@ class TouchIdiomsHub;
 // drag, and pull-to-refresh a drag down that starts while the area is at its
 // top. One TouchIdioms watches an area and every widget inside it, so a
 // gesture that starts on a control counts too. A press that turns into a drag
-// or a long press is no click: the control under it is released unclicked.
+// or a long press is no click: the control under it is released unclicked. A
+// press on a slider or a scroll bar is theirs: they are dragged themselves.
 class TouchIdioms : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
+#include "widgets/phone_slider.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,6 +34,8 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("samplingSlider"));
     m_slider->setRange(0, std::max(0, command.sliderSteps));
+    // A tap or a drag to any position, a key one position, a page key two.
+    makePhoneSlider(m_slider, 2);
     m_slider->setMinimumHeight(32);
     connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
     column->addWidget(m_slider);

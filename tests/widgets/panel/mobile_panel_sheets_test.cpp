@@ -37,6 +37,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -506,6 +508,59 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
     EXPECT_EQ(MobileSamplingSheet::openFor(DCCollect::coreFamily().sampling, core, &screen), nullptr);
     EXPECT_EQ(toasts.toasts.size(), 1);
     EXPECT_TRUE(screen.findChildren<BottomSheet*>().isEmpty());
+}
+
+// The slider of the DC sheet reaches every half second by a drag of its
+// handle, a tap on its groove and the arrow keys, one half second a key.
+TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKeys)
+{
+    applyTestTheme(false);
+    Screen screen;
+    MeasuringPanelBase core(DCCollect::coreFamily(),
+        DeviceModel(QStringLiteral("D4A1000001"), "Bench", QString()), PanelPlatform::Mobile);
+    const SamplingCommand& command = DCCollect::coreFamily().sampling;
+    MobileSamplingSheet* sheet = MobileSamplingSheet::openFor(command, core, &screen);
+    ASSERT_NE(sheet, nullptr);
+    QSlider* slider = sheet->slider();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(slider->window()));
+    ASSERT_EQ(slider->maximum() - slider->minimum(), 18);
+    const auto seconds = [&] { return command.sliderSeconds(slider->value()); };
+    // The centre of the handle for a value, in the slider's coordinates.
+    const auto handleAt = [&](int value) {
+        QStyleOptionSlider opt;
+        opt.initFrom(slider);
+        opt.orientation = slider->orientation();
+        opt.minimum = slider->minimum();
+        opt.maximum = slider->maximum();
+        opt.sliderPosition = value;
+        opt.sliderValue = value;
+        return slider->style()
+            ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
+            .center();
+    };
+
+    slider->setValue(0);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(seconds(), 1.5);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_DOUBLE_EQ(seconds(), 2.5);
+
+    for (int target : { 3, 7, 18, 1 }) {
+        SCOPED_TRACE(target);
+        const int from = slider->value();
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handleAt(from));
+        const QPoint to = handleAt(target);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), slider->mapToGlobal(QPointF(to)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_EQ(slider->value(), target) << "dragged";
+    }
+    EXPECT_DOUBLE_EQ(seconds(), 1.5);
+
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handleAt(3));
+    EXPECT_DOUBLE_EQ(seconds(), 2.5) << "a tap puts the handle where it is tapped";
+    sheet->close();
 }
 
 // The rows by device (the shunt entry on D6 only, firmware last), the last

@@ -7,6 +7,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/panel/signal_source_view_parts.h"
+#include "widgets/phone_slider.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -170,6 +171,7 @@ QWidget* MultimeterPwmMobileTab::buildCard(Output o, QWidget* parent)
     column->addLayout(head);
     QSlider*& slider = m_sliders[pwmSlot(o)];
     slider = new QSlider(Qt::Horizontal, card);
+    makePhoneSlider(slider);
     slider->setObjectName(name + QStringLiteral("Slider"));
     slider->setRange(0, PwmController::maxOf(o));
     slider->setMinimumHeight(ScreenUtil::hPx(32));

@@ -13,6 +13,7 @@
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/signal_source_view_parts.h"
+#include "widgets/phone_slider.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -231,6 +232,7 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
     column->addLayout(row);
     QSlider*& slider = m_sliders[slot(q)];
     slider = new QSlider(Qt::Horizontal, panel);
+    makePhoneSlider(slider);
     slider->setObjectName(name + QStringLiteral("Slider"));
     slider->setRange(0, SignalSourceController::maxTenths(q));
     slider->setPageStep(1);

@@ -5,6 +5,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
+#include "widgets/phone_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,7 @@ SignalSourceStepMobileSheet::SignalSourceStepMobileSheet(SignalSourceController&
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     m_slider = new QSlider(Qt::Horizontal, this);
+    makePhoneSlider(m_slider);
     m_slider->setObjectName(QStringLiteral("stepSlider"));
     m_slider->setRange(SignalSourceController::kMinStepTenths, SignalSourceController::kMaxStepTenths);
     m_slider->setPageStep(1);
