@@ -85,7 +85,13 @@ void registerAll()
     const QSize phone(375, 812);
     const QSize desktop(900, 700);
     auto add = [](const char* name, auto fn) {
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        // One load a run, five runs: the figures are the runs' medians.
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime();
     };
     add("BM_PhoneListOfTenThousand/shares",
         [phone](benchmark::State& s) { BM_ListOfTenThousand<MySharedDevicesPage>(s, phone, false); });
