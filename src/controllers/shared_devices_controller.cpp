@@ -1,5 +1,7 @@
 #include "controllers/shared_devices_controller.h"
 
+#include "platform/off_thread.h"
+#include "platform/shown_text.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -21,8 +23,12 @@ enum class Change { Expiry, Control, Cancel, Delete };
 // The texts of a change that did not go through. `refused` is the service's
 // "message" (none: it sent none); `error` the text of a request that failed or
 // of an answer that could not be read (empty when the service refused).
-Verdict failureOf(PageSet set, Change change, const std::optional<QString>& refused, const QString& error)
+Verdict failureOf(PageSet set, Change change, const std::optional<QString>& fullRefusal, const QString& error)
 {
+    // The service's own words are shown as they came, up to what a toast shows.
+    std::optional<QString> refused;
+    if (fullRefusal)
+        refused = shownText(*fullRefusal, ToastUtil::kMaxMessageLength);
     const bool phone = set == PageSet::Mobile;
     const bool thrown = !error.isNull();
     Verdict v;
@@ -90,6 +96,25 @@ Verdict verdictOf(PageSet set, Change change, const ApiResult& answer)
     }
 }
 
+// The entries of a list answer, or the error's text (at most a log line)
+// when the answer or one of its elements cannot be read.
+Result<QList<DeviceShareModel>> entriesOf(bool mine, const ApiResult& list)
+{
+    using Entries = Result<QList<DeviceShareModel>>;
+    if (!list.ok())
+        return Entries::failure(list.error().left(300), list.code(), list.kind());
+    try {
+        QList<DeviceShareModel> entries;
+        entries.reserve(qsizetype(list.value().size()));
+        for (const auto& element : list.value())
+            entries << (mine ? DeviceShareModel::fromMySharedJson(element)
+                             : DeviceShareModel::fromReceivedJson(element));
+        return Entries::success(std::move(entries));
+    } catch (const std::exception& e) {
+        return Entries::failure(QString::fromUtf8(e.what()).left(300), -1, FailureKind::Unreadable);
+    }
+}
+
 // Awaits the request, shows its verdict (also after the page closed) and
 // reloads the list after a success while the controller lives.
 QCoro::Task<Verdict> report(
@@ -134,26 +159,30 @@ QCoro::Task<SharedDevicesController::Verdict> SharedDevicesController::load()
     // The task is named before it is awaited: GCC 12 ends the life of a task
     // awaited as a conditional's operand while its last step still runs.
     auto load = mine ? m_api->getMySharedDevices() : m_api->getReceivedSharedDevices();
-    const ApiResult list = co_await std::move(load);
+    ApiResult list = co_await std::move(load);
     if (!self)
         co_return Verdict {}; // the page closed: nothing changes and nothing shows
     Verdict v { true, {}, {} };
-    try {
-        if (list.ok()) {
-            QList<DeviceShareModel> entries;
-            for (const auto& element : list.value())
-                entries << (mine ? DeviceShareModel::fromMySharedJson(element)
-                                 : DeviceShareModel::fromReceivedJson(element));
-            m_entries = entries;
-        } else if (m_set == PageSet::Desktop) {
+    if (!list.ok() && list.kind() != FailureKind::Unreadable) {
+        if (m_set == PageSet::Desktop)
             m_entries.clear(); // the phone keeps what it showed
-        }
-    } catch (const std::exception& e) {
-        const QString error = QString::fromUtf8(e.what()).left(300);
+        setLoading(false);
+        co_return v;
+    }
+    // Thousands of shares are read off the window's thread.
+    auto reading = offthread::run([mine, answer = std::move(list)] { return entriesOf(mine, answer); });
+    auto read = co_await std::move(reading);
+    if (!self)
+        co_return Verdict {};
+    if (read.ok()) {
+        m_entries = std::move(read.value());
+    } else {
+        // An element the record refuses, or an answer that came but cannot
+        // be read (no empty list): the user is told and what was shown stays.
         if (m_set == PageSet::Mobile)
             qDebug().noquote() << QString::fromUtf8(
                                       mine ? "加载我分享的设备失败: " : "加载分享给我的设备失败: ")
-                    + error;
+                    + read.error();
         v = { false, tr_("error"), tr_("load_device_list_failed") };
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, v.title, v.message);
     }

@@ -17,8 +17,9 @@ class ApiService;
 // can be cancelled) or received (the device can be removed from the account).
 //
 // Every change ends in one verdict, which the controller also shows in the
-// titled snackbar (even when the page closed meanwhile); a success reloads the
-// list while the controller lives. The two page sets differ only in the texts
+// titled snackbar (even when the page closed meanwhile), the service's own
+// words cut to what a snackbar shows; a success reloads the list while the
+// controller lives. The two page sets differ only in the texts
 // of some verdicts and in what a load that gets no list does: the desktop
 // empties the entries, the phone keeps them.
 class SharedDevicesController : public QObject
@@ -43,9 +44,11 @@ public:
     bool isLoading() const { return m_loading; }
     const QList<DeviceShareModel>& entries() const { return m_entries; }
 
-    // Loads the entries (also the pull-to-refresh action). A list with an
-    // element the record refuses keeps the previous entries and gives the
-    // error verdict; otherwise the verdict is ok and shows nothing.
+    // Loads the entries (also the pull-to-refresh action), read off the
+    // window's thread. An answer that came but cannot be read (cut short,
+    // nested too deep, not a list of objects) or a list with an element the
+    // record refuses keeps the previous entries and gives the error verdict;
+    // otherwise the verdict is ok and shows nothing.
     QCoro::Task<Verdict> load();
 
     QCoro::Task<Verdict> updateExpireDate(QString deviceId, QDate date);

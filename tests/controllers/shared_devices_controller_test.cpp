@@ -5,6 +5,7 @@
 #include "controllers/shared_devices_controller.h"
 
 #include "models/device_model.h"
+#include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
@@ -211,6 +212,63 @@ TEST_F(SharedDevicesControllerTest, AnElementTheRecordRefusesFailsTheLoadAndKeep
     EXPECT_EQ(v, (Verdict { false, "Error", "Load device list failed" }));
     EXPECT_EQ(controller.entries().size(), 1);
     EXPECT_FALSE(controller.isLoading());
+}
+
+TEST_F(SharedDevicesControllerTest, AnUnreadableListIsToldAndKeepsTheEntriesOnBothPageSets)
+{
+    const std::string listed
+        = Json { { "code", 0 }, { "data", Json::array({ share("D4A1000001") }) } }.dump();
+    std::string nested = R"({"code":0,"data":[{"device_id":"D4A1000002","device_name":)";
+    nested += std::string(400, '[') + "1" + std::string(400, ']') + "}]}";
+    const struct {
+        const char* name;
+        std::string body;
+    } answers[] = {
+        { "truncated", listed.substr(0, listed.size() / 2) },
+        { "nested_too_deep", nested },
+        { "data_not_a_list", R"({"code":0,"data":{"device_id":"D4A1000002"}})" },
+        { "elements_not_objects", R"({"code":0,"data":[1,2]})" },
+        { "not_an_object", "[]" },
+    };
+    for (const Set set : { Set::Desktop, Set::Mobile }) {
+        SharedDevicesController controller(Side::Mine, set, &ApiService::instance());
+        answer("/v2/bind/share/list", Json::parse(listed));
+        runTask(controller.load());
+        ASSERT_EQ(controller.entries().size(), 1);
+        for (const auto& a : answers) {
+            toasts.snackbars.clear();
+            fake.service().addFault({ .path = "/v2/bind/share/list", .rawBody = a.body, .times = 1 });
+            const Verdict v = runTask(controller.load());
+            EXPECT_EQ(v, (Verdict { false, "Error", "Load device list failed" })) << a.name;
+            EXPECT_EQ(toasts.snackbars.size(), 1) << a.name;
+            EXPECT_EQ(controller.entries().size(), 1) << a.name;
+            EXPECT_FALSE(controller.isLoading());
+        }
+    }
+}
+
+TEST_F(SharedDevicesControllerTest, TheServicesOwnRefusalIsCutToWhatASnackbarShows)
+{
+    const QString huge(100000, QChar('m'));
+    for (const Change change : { Change::Expiry, Change::Cancel, Change::Delete }) {
+        toasts.snackbars.clear();
+        answer(pathOf(change), { { "code", 5022 }, { "message", huge.toStdString() } });
+        SharedDevicesController controller(
+            change == Change::Delete ? Side::Received : Side::Mine, Set::Desktop, &ApiService::instance());
+        Verdict v;
+        if (change == Change::Expiry)
+            v = runTask(controller.updateExpireDate("D4A1000001", QDate(2027, 1, 2)));
+        else if (change == Change::Cancel)
+            v = runTask(controller.cancelShare("D4A1000001"));
+        else
+            v = runTask(controller.deleteDevice("D4A1000001"));
+        EXPECT_FALSE(v.ok);
+        EXPECT_EQ(v.message.size(), ToastUtil::kMaxMessageLength);
+        EXPECT_TRUE(v.message.startsWith(huge.left(ToastUtil::kMaxMessageLength - 1)));
+        EXPECT_TRUE(v.message.endsWith(QChar(0x2026)));
+        ASSERT_EQ(toasts.snackbars.size(), 1);
+        EXPECT_EQ(toasts.snackbars[0].second, v.title + ": " + v.message);
+    }
 }
 
 TEST_F(SharedDevicesControllerTest, ASuccessReloadsTheListAndTheRequestCarriesOnlyItsChange)

@@ -1,6 +1,7 @@
 #include "widgets/shares/share_page_parts.h"
 
 #include "platform/screen_util.h"
+#include "platform/shown_text.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -9,6 +10,7 @@
 #include "widgets/lists/option_sheet.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/windowed_rows.h"
 
 #include <QCalendarWidget>
 #include <QDebug>
@@ -26,6 +28,17 @@ namespace
 const QColor kShareGreen(0xFF4CAF50);
 const QColor kShareGrey(0xFF9E9E9E);
 
+// A line of a row: plain text, bounded, and no wider than the row (a long
+// line is cut at the row's edge rather than widening the list).
+QLabel* shareLine(const QString& text, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(shownText(text, ShareRow::kShownLineLength), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setStyleSheet(style);
+    return label;
+}
+
 QLabel* shareMetaLine(
     QVBoxLayout* column, HomeIcons::Kind icon, const QString& text, const QColor& color, QWidget* parent)
 {
@@ -34,9 +47,7 @@ QLabel* shareMetaLine(
     auto* iconLabel = new QLabel(parent);
     iconLabel->setPixmap(HomeIcons::icon(icon, color, 16).pixmap(16, 16));
     row->addWidget(iconLabel);
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(color)));
+    auto* label = shareLine(text, QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(color)), parent);
     row->addWidget(label, 1);
     column->addLayout(row);
     return label;
@@ -50,19 +61,17 @@ ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* p
     , m_allowed(share.allowControl)
 {
     setObjectName(QStringLiteral("shareRow"));
+    setFixedHeight(kHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* name = new QLabel(share.deviceName, this);
-    name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+    auto* name = shareLine(share.deviceName, QStringLiteral("font-size: 15px; font-weight: 700;"), this);
     titles->addWidget(name);
-    auto* id = new QLabel(texts.idLine, this);
-    id->setTextFormat(Qt::PlainText);
-    id->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(kShareGrey)));
+    auto* id = shareLine(
+        texts.idLine, QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(kShareGrey)), this);
     titles->addWidget(id);
     head->addLayout(titles, 1);
     auto* more = new QLabel(this); // a hint only: the whole row opens the menu
@@ -109,13 +118,24 @@ SharePageBase::SharePageBase(
     setStyleSheet(
         QStringLiteral("#shareRow { border: none; border-bottom: 1px solid rgba(158,158,158,0.25); }"
                        "#shareRow[hovered=\"true\"] { background: rgba(127,127,127,0.08); }"));
+    // One host in the frame's row column holds the rows in view; the frame's
+    // own rows stay empty.
+    auto* host = new QWidget(rowParent());
+    auto* hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    static_cast<QVBoxLayout*>(rowParent()->layout())->insertWidget(0, host);
+    m_rows = new WindowedRows(listArea(), hostLayout, ShareRow::kHeight);
     connect(m_controller, &SharedDevicesController::changed, this, &SharePageBase::render);
     render();
 }
 
 QList<ShareRow*> SharePageBase::shareRows() const
 {
-    return rowsAs<ShareRow>();
+    QList<ShareRow*> out;
+    for (QWidget* w : m_rows->rows())
+        if (auto* row = qobject_cast<ShareRow*>(w))
+            out << row;
+    return out;
 }
 
 QCoro::Task<void> SharePageBase::_loadDevices()
@@ -133,14 +153,21 @@ QCoro::Task<int> SharePageBase::chooseOption(QString title, QList<OptionDialog::
 void SharePageBase::render()
 {
     setEmptyText(tr_("no_shared_devices"));
-    if (!beginRows(isLoading(), entries().isEmpty()))
+    if (isLoading()) {
+        setState(State::Loading); // the rows shown stay until the list is in
         return;
-    for (const DeviceShareModel& share : entries()) {
-        auto* row = new ShareRow(share, rowTexts(share), rowParent());
-        connect(row, &ClickableCard::clicked, this, [this, share] { _showDeviceMenu(share); });
-        addRow(row);
     }
-    setState(State::List);
+    // A row is made from its share as it comes into view; its menu acts on
+    // the share the row shows.
+    m_rows->reset(int(entries().size()), [this](int i, QWidget* host) -> QWidget* {
+        if (i >= entries().size())
+            return nullptr;
+        const DeviceShareModel share = entries()[i];
+        auto* row = new ShareRow(share, rowTexts(share), host);
+        connect(row, &ClickableCard::clicked, this, [this, share] { _showDeviceMenu(share); });
+        return row;
+    });
+    setState(entries().isEmpty() ? State::Empty : State::List);
 }
 
 // ---- ShareExpiryDialog ----

@@ -16,10 +16,14 @@ class QCalendarWidget;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class WindowedRows;
 
 // One share in the share lists: the device name in bold over the id line, a
 // person line, an expiry line and the control line (green check when control
 // is allowed, grey cross otherwise). A click anywhere opens the share's menu.
+// Every row has one height, so a list builds only the rows in view; each line
+// shows at most kShownLineLength characters of its text (the share itself,
+// and what the menu and its dialogs show, keep the whole text).
 class ShareRow : public ClickableCard
 {
     Q_OBJECT
@@ -31,6 +35,9 @@ public:
         QString controlLine;
     };
     ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* parent);
+
+    static constexpr int kHeight = 136;
+    static constexpr qsizetype kShownLineLength = 256;
 
     QString nameText() const;
     QString controlText() const;
@@ -45,7 +52,8 @@ private:
 // The frame of the share pages of both page sets: a view of its
 // SharedDevicesController (entries replaced as a whole by each successful
 // load, three body states). The phone's frame has the header look and the
-// whole width, and its menus rise in a bottom sheet.
+// whole width, and its menus rise in a bottom sheet. Of a long list only the
+// rows in view and near it exist as widgets.
 class SharePageBase : public ListPageFrame
 {
     Q_OBJECT
@@ -56,6 +64,7 @@ public:
     SharedDevicesController* controller() const { return m_controller; }
     bool isLoading() const { return m_controller->isLoading(); }
     const QList<DeviceShareModel>& entries() const { return m_controller->entries(); }
+    // The rows built (those in view and near it), top to bottom.
     QList<ShareRow*> shareRows() const;
     bool isPhone() const { return m_controller->pageSet() == PageSet::Mobile; }
 
@@ -79,6 +88,7 @@ private:
     void render();
 
     SharedDevicesController* m_controller;
+    WindowedRows* m_rows = nullptr;
 };
 
 // The expiry dialog: the current date, a button that opens the date picker

@@ -3,6 +3,8 @@
 
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
+#include "views/mobile/shared/my_shared_devices_page.h"
+#include "views/mobile/shared/received_shared_devices_page.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/lists/option_dialog.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -11,8 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 namespace share_pages_test
 {
@@ -31,6 +36,18 @@ Json share(Json allow, std::optional<std::string> expire = "2027-12-31T23:59:59"
     if (expire)
         s["expire_date"] = *expire;
     return s;
+}
+
+// n shares named "Share <i>" with ids D4A<i>.
+Json manyShares(int n)
+{
+    Json list = Json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back({ { "device_id", QString("D4A%1").arg(i, 7, 10, QChar('0')).toStdString() },
+            { "device_name", "Share " + std::to_string(i) }, { "shared_phone_number", "13800000002" },
+            { "share_phone_number", "13800000002" }, { "expire_date", "2027-12-31T23:59:59" },
+            { "allow_control", i % 2 } });
+    return list;
 }
 
 class SharePagesTest : public ListPagesTest
@@ -78,6 +95,86 @@ TEST_F(SharePagesTest, MySharesShowTheirTermsAndARightSentAsTextFailsTheLoad)
     page->listArea()->triggerRefresh();
     ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
     EXPECT_EQ(page->emptyText(), "No shared devices");
+}
+
+// Every list page of both page sets builds only the rows near the view, and a
+// row scrolled to acts on its own share.
+TEST_F(SharePagesTest, ALongListBuildsTheRowsInViewOnEveryPage)
+{
+    const int n = 3000;
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<std::unique_ptr<SharePageBase>()> make;
+    } pages[] = {
+        { "desktop_mine", "/v2/bind/share/list",
+            [] { return std::make_unique<MySharedDevicesDesktopPage>(PageServices::fromRegistry()); } },
+        { "desktop_received", "/v2/bind/share/received",
+            [] { return std::make_unique<ReceivedSharedDevicesDesktopPage>(PageServices::fromRegistry()); } },
+        { "phone_mine", "/v2/bind/share/list",
+            [] { return std::make_unique<MySharedDevicesPage>(PageServices::fromRegistry()); } },
+        { "phone_received", "/v2/bind/share/received",
+            [] { return std::make_unique<ReceivedSharedDevicesPage>(PageServices::fromRegistry()); } },
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        answer(p.path, { { "code", 0 }, { "data", manyShares(n) } });
+        auto page = p.make();
+        page->resize(900, 700);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }, std::chrono::seconds(60)));
+        ASSERT_EQ(page->entries().size(), n);
+        EXPECT_LT(page->shareRows().size(), 100);
+        ASSERT_FALSE(page->shareRows().isEmpty());
+        EXPECT_EQ(page->shareRows()[0]->nameText(), "Share 0");
+        EXPECT_FALSE(page->shareRows()[0]->showsControlAllowed());
+
+        QScrollBar* bar = page->listArea()->verticalScrollBar();
+        ASSERT_TRUE(waitUntil([&] { return bar->maximum() >= (n - 10) * ShareRow::kHeight; }));
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(waitUntil([&] {
+            return !page->shareRows().isEmpty()
+                && page->shareRows().last()->nameText() == QString("Share %1").arg(n - 1);
+        }));
+        EXPECT_LT(page->shareRows().size(), 100);
+        EXPECT_TRUE(page->shareRows().last()->showsControlAllowed());
+        if (!page->isPhone()) {
+            emit page->shareRows().last()->clicked();
+            auto* menu = dialogOf<OptionDialog>(page.get());
+            ASSERT_TRUE(menu);
+            EXPECT_EQ(menu->windowTitle(), QString("Share %1").arg(n - 1));
+            menu->reject();
+        }
+    }
+}
+
+// A row shows a line of a long text, no wider than the list; the menu the
+// row opens shows the whole name.
+TEST_F(SharePagesTest, ARowBoundsItsLinesAndTheMenuKeepsTheWholeName)
+{
+    Json s = share(1);
+    const std::string name(100000, 'N');
+    s["device_name"] = name;
+    s["shared_phone_number"] = std::string(100000, '7');
+    answer("/v2/bind/share/list", { { "code", 0 }, { "data", Json::array({ s }) } });
+    auto page = open<MySharedDevicesDesktopPage>();
+    ASSERT_EQ(page->shareRows().size(), 1);
+    const QStringList lines = page->shareRows()[0]->lineTexts();
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), ShareRow::kShownLineLength);
+    EXPECT_EQ(lines[0], QString(ShareRow::kShownLineLength - 1, 'N') + QChar(0x2026));
+    EXPECT_TRUE(lines[2].startsWith("Shared to: 777"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->listArea()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(page->shareRows()[0]->width(), 700);
+    // Its one height holds the lines as they lay out.
+    EXPECT_LE(page->shareRows()[0]->layout()->sizeHint().height(), ShareRow::kHeight);
+
+    emit page->shareRows()[0]->clicked();
+    auto* menu = dialogOf<OptionDialog>(page.get());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->windowTitle(), QString::fromStdString(name));
+    menu->reject();
 }
 
 TEST_F(SharePagesTest, ExpiryPickerRangeAndAnUnchangedDateIsStillSent)
