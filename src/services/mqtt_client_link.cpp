@@ -1,5 +1,7 @@
 #include "services/mqtt_client_link.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QMetaObject>
 #include <QObject>
 
@@ -217,6 +219,8 @@ std::shared_ptr<void> MqttClientLink::holdLibraryThreads()
 
 MqttClientLink::~MqttClientLink()
 {
+    if (m_self)
+        *m_self = nullptr;
     m_relay->detach();
     if (!m_client)
         return;
@@ -233,10 +237,9 @@ Result<void> MqttClientLink::connect()
 {
     if (!m_client)
         return Result<void>::failure(QStringLiteral("connect failed: no client"), -1);
-    if (m_loopStarted)
+    if (m_loopStarted || m_self)
         return Result<void>::failure(QStringLiteral("connect failed: already connecting"), -1);
     const QByteArray user = m_options.userName.toUtf8();
-    const QByteArray host = m_options.host.toUtf8();
     Result<void> r = mqtt_client_link::check(
         mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311), "connect");
     if (r)
@@ -249,6 +252,37 @@ Result<void> MqttClientLink::connect()
             "connect");
     if (!r)
         return r;
+    // The library would look a name up on this thread, and the window would
+    // wait as long as the resolver takes: it is looked up apart, and the
+    // library gets the address.
+    if (QHostAddress address; address.setAddress(m_options.host))
+        return _connectTo(m_options.host);
+    m_self = std::make_shared<MqttClientLink*>(this);
+    QHostInfo::lookupHost(m_options.host, m_relay->owner, [self = m_self](const QHostInfo& info) {
+        if (MqttClientLink* link = *self)
+            link->_onLookedUp(info);
+    });
+    return Result<void>::success();
+}
+
+void MqttClientLink::_onLookedUp(const QHostInfo& info)
+{
+    const QList<QHostAddress> addresses = info.addresses();
+    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
+        m_relay->reportFailure(-1, QStringLiteral("connect failed: %1").arg(info.errorString()));
+        return;
+    }
+    // IPv4 first, as the broker listens there.
+    auto v4 = std::find_if(addresses.cbegin(), addresses.cend(),
+        [](const QHostAddress& a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });
+    const QHostAddress& address = v4 != addresses.cend() ? *v4 : addresses.first();
+    if (auto r = _connectTo(address.toString()); !r)
+        m_relay->reportFailure(r.code(), r.error());
+}
+
+Result<void> MqttClientLink::_connectTo(const QString& address)
+{
+    const QByteArray host = address.toUtf8();
     const int rc = mosquitto_connect_async(
         m_client, host.constData(), m_options.port, mqtt_client_link::kKeepAliveSeconds);
     if (rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_EAI) {
@@ -259,7 +293,7 @@ Result<void> MqttClientLink::connect()
             -rc, QStringLiteral("connect failed: %1").arg(QString::fromUtf8(mosquitto_strerror(rc))));
         return Result<void>::success();
     }
-    r = mqtt_client_link::check(rc, "connect");
+    Result<void> r = mqtt_client_link::check(rc, "connect");
     if (r)
         r = mqtt_client_link::check(mosquitto_loop_start(m_client), "connect");
     m_loopStarted = bool(r);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class QHostInfo;
 class QObject;
 struct mosquitto;
 
@@ -87,9 +88,9 @@ public:
     bool takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold);
 
     // Starts connecting; the outcome arrives as a queued call (connected or
-    // failed). A failure returned here or reported carries the broker's
-    // connect return code (4, 5: refused credentials) or a negative number for
-    // any other cause (the library's own error codes overlap the broker's).
+    // failed). A host name is looked up off the owner's thread first. A failure returned here or reported
+    // carries the broker's connect return code (4, 5: refused credentials) or a negative number for any other
+    // cause (the library's own error codes overlap the broker's).
     Result<void> connect();
     Result<void> subscribe(const QString& topic);
     Result<void> unsubscribe(const QString& topic);
@@ -100,6 +101,9 @@ private:
     struct Relay;
     struct Inbox;
 
+    Result<void> _connectTo(const QString& address);
+    void _onLookedUp(const QHostInfo& info);
+
     quint64 m_generation;
     Options m_options;
     std::shared_ptr<Relay> m_relay;
@@ -108,4 +112,6 @@ private:
     size_t m_handedOver = 0;
     mosquitto* m_client = nullptr;
     bool m_loopStarted = false;
+    // Read by a pending host lookup; null once the link is gone.
+    std::shared_ptr<MqttClientLink*> m_self;
 };

@@ -88,4 +88,32 @@ TEST(MqttClientLink, ARefusedLoginMakesNoFurtherAttempt)
     EXPECT_EQ(refusedSink.connected, 0);
 }
 
+// A name is looked up before the library connects; one that does not resolve
+// ends the attempt as any unreachable broker does (a queued failure, no
+// connection).
+TEST(MqttClientLink, AHostNameIsLookedUpBeforeConnecting)
+{
+    BrokerFixture broker({ { kUser, QString::fromUtf8(kPassword) } });
+    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    {
+        Sink sink;
+        MqttClientLink::Options o = options(broker, QStringLiteral("by-name"), kPassword);
+        o.host = QStringLiteral("localhost");
+        MqttClientLink link(&sink, &sink, 1, o);
+        ASSERT_TRUE(link.connect());
+        ASSERT_TRUE(waitUntil([&] { return sink.connected == 1; }));
+        EXPECT_TRUE(link.isConnected());
+    }
+    Sink sink;
+    MqttClientLink::Options o = options(broker, QStringLiteral("unknown-name"), kPassword);
+    o.host = QStringLiteral("no-such-broker.invalid");
+    MqttClientLink link(&sink, &sink, 2, o);
+    ASSERT_TRUE(link.connect());
+    EXPECT_TRUE(sink.failures.isEmpty()) << "reported as a queued call";
+    ASSERT_TRUE(waitUntil([&] { return !sink.failures.isEmpty(); }));
+    EXPECT_LT(sink.failures.first(), 0);
+    EXPECT_NE(sink.failures.first(), -4) << "never read as refused credentials";
+    EXPECT_FALSE(link.isConnected());
+}
+
 }
