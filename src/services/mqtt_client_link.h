@@ -88,8 +88,9 @@ public:
     bool takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold);
 
     // Starts connecting; the outcome arrives as a queued call (connected or
-    // failed). A host name is looked up off the owner's thread first. A failure returned here or reported
-    // carries the broker's connect return code (4, 5: refused credentials) or a negative number for any other
+    // failed). A host name is looked up off the owner's thread first. A
+    // failure returned here or reported carries the broker's connect return
+    // code (4, 5: refused credentials) or a negative number for any other
     // cause (the library's own error codes overlap the broker's).
     Result<void> connect();
     Result<void> subscribe(const QString& topic);
