@@ -27,12 +27,14 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <mqtt/async_client.h>
+#include <mosquitto.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,44 +57,77 @@ QByteArray dcFrame(quint32 i)
 }
 
 // Publisher process: host port count [rate qos]. With a rate (frames per
-// second) the frames leave at that pace, in steps of a millisecond.
+// second) the frames leave at that pace, in steps of a millisecond. At QoS 1 at
+// most kWindow publications wait for their acknowledgement at a time.
+struct PublisherWindow {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int connectResult = -1;
+    int outstanding = 0;
+};
+
 int publish(int argc, char** argv)
 {
     if (argc < 5)
         return 2;
     benchsupport::pinPublisher();
-    const std::string uri = std::string("tcp://") + argv[2] + ":" + argv[3];
+    const int port = std::atoi(argv[3]);
     const int count = std::atoi(argv[4]);
     const int rate = argc > 5 ? std::atoi(argv[5]) : 0;
     const int qos = argc > 6 ? std::atoi(argv[6]) : 1;
-    // Paho queues at most its buffer limit of publications that are not yet
-    // acknowledged: a window of kWindow keeps the pipe full and under it.
     constexpr int kWindow = 1000;
-    mqtt::async_client client(uri, "e2e-publisher", 4 * kWindow, nullptr);
-    auto opts = mqtt::connect_options_builder()
-                    .mqtt_version(MQTTVERSION_3_1_1)
-                    .clean_session(true)
-                    .user_name("publisher")
-                    .password("pub-pw")
-                    .max_inflight(65535)
-                    .finalize();
-    client.connect(opts)->wait();
-    const std::string topic = ("device_txd/" + kDevice).toStdString();
-    std::vector<mqtt::delivery_token_ptr> window(kWindow);
+    PublisherWindow w;
+    mosquitto_lib_init();
+    mosquitto* client = mosquitto_new("e2e-publisher", true, &w);
+    if (!client)
+        return 1;
+    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_max_inflight_messages_set(client, 0);
+    mosquitto_username_pw_set(client, "publisher", "pub-pw");
+    mosquitto_connect_callback_set(client, [](mosquitto*, void* self, int rc) {
+        auto* w = static_cast<PublisherWindow*>(self);
+        std::lock_guard lock(w->mutex);
+        w->connectResult = rc;
+        w->changed.notify_all();
+    });
+    // Called once a publication has left (QoS 0) or is acknowledged (QoS 1).
+    mosquitto_publish_callback_set(client, [](mosquitto*, void* self, int) {
+        auto* w = static_cast<PublisherWindow*>(self);
+        std::lock_guard lock(w->mutex);
+        --w->outstanding;
+        w->changed.notify_all();
+    });
+    if (mosquitto_connect_async(client, argv[2], port, 60) != MOSQ_ERR_SUCCESS
+        || mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS)
+        return 1;
+    {
+        std::unique_lock lock(w.mutex);
+        w.changed.wait(lock, [&] { return w.connectResult >= 0; });
+        if (w.connectResult != 0)
+            return 1;
+    }
+    const QByteArray topic = ("device_txd/" + kDevice).toUtf8();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         if (rate > 0 && i % qMax(1, rate / 1000) == 0)
             std::this_thread::sleep_until(start + std::chrono::microseconds(qint64(i) * 1000000 / rate));
-        auto& slot = window[size_t(i % kWindow)];
-        if (slot)
-            slot->wait();
+        {
+            std::unique_lock lock(w.mutex);
+            w.changed.wait(lock, [&] { return w.outstanding < kWindow; });
+            ++w.outstanding;
+        }
         const QByteArray f = dcFrame(quint32(i));
-        slot = client.publish(topic, f.constData(), size_t(f.size()), qos, false);
+        if (mosquitto_publish(client, nullptr, topic.constData(), int(f.size()), f.constData(), qos, false)
+            != MOSQ_ERR_SUCCESS)
+            return 1;
     }
-    for (auto& t : window)
-        if (t)
-            t->wait();
-    client.disconnect()->wait();
+    {
+        std::unique_lock lock(w.mutex);
+        w.changed.wait(lock, [&] { return w.outstanding <= 0; });
+    }
+    mosquitto_disconnect(client);
+    mosquitto_loop_stop(client, false);
+    mosquitto_destroy(client);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 //
 // Two feeds: frames handed to the live link's decoder on the UI thread
 // (BM_PanelLiveThroughTheRegistry), and frames a device publishes to a real
-// Mosquitto broker, which the live link receives on Paho's threads and
+// Mosquitto broker, which the live link receives on its network thread and
 // re-posts to the UI thread (BM_PanelLiveThroughTheBroker). That device is a
 // process of its own (the program re-run with --publish-feed), on cores apart
 // from the bench's: CORVANE_PUBLISHER_CPUS (e.g. "12" or "10-12"), by default

@@ -3,8 +3,7 @@
 #include "models/json_reader.h"
 #include "models/measurements.h"
 #include "platform/json_summary.h"
-
-#include <QDebug>
+#include "platform/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,10 +49,11 @@ template <class T> MeasurementPtr read(const nlohmann::json& map)
     return std::make_shared<const T>(T::fromJson(map));
 }
 
-// The reading by its size and device id: every reading passes here.
+// The reading by its size and device id: every reading passes here, so the
+// line is written (and its summary made) only when its category is on.
 void logCache(const char16_t* prefix, const nlohmann::json& map)
 {
-    qDebug().noquote() << QString::fromUtf16(prefix) + jsonlog::summary(map);
+    qCDebug(lcReadings).noquote() << QString::fromUtf16(prefix) + jsonlog::summary(map);
 }
 
 }

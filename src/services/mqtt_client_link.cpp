@@ -1,15 +1,19 @@
 #include "services/mqtt_client_link.h"
 
-#include <QDebug>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QMetaObject>
 #include <QObject>
 
-#include <mqtt/async_client.h>
+#include <mosquitto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 
 // Received publications as bytes: each entry's topic, then its payload, at
 // `at` in `bytes`. One buffer for a whole batch: filled on the receive thread,
@@ -30,9 +34,11 @@ struct MqttClientLink::Inbox {
     }
 };
 
-// The relay is shared with every Paho callback. The owner pointer is read and
-// the queued call posted under the mutex; the link clears it (under the same
-// mutex) before the service can go away, so a late callback posts nothing.
+// The relay is the library's user data: every callback of the client reaches
+// it, on the client's network thread. The owner pointer is read and the queued
+// call posted under the mutex; the link clears it (under the same mutex) before
+// the service can go away, so a late callback posts nothing, and the relay
+// outlives the client, so no callback reaches a destroyed object.
 // Received publications wait in the inbox; `ownerComing` says the owner will
 // take them without a further call (a drain call is on its way, or the owner
 // took publications last time and comes back by itself), so arrivals only append.
@@ -43,6 +49,10 @@ struct MqttClientLink::Relay {
     quint64 generation = 0;
     Inbox inbox;
     bool ownerComing = false;
+    std::atomic<bool> connected { false };
+    // Touched on the network thread only: whether the first attempt's outcome
+    // (connected or failed) has been reported.
+    bool outcomeReported = false;
 
     template <class F> void post(F&& fn)
     {
@@ -87,51 +97,98 @@ struct MqttClientLink::Relay {
         std::swap(inbox, into);
         return true;
     }
+
+    void reportFailure(int returnCode, const QString& error)
+    {
+        if (std::exchange(outcomeReported, true))
+            return;
+        post([returnCode, error](
+                 MqttLinkSink* s, quint64 gen) { s->_onConnectFailed(gen, returnCode, error); });
+    }
+
+    static void onConnect(mosquitto* client, void* self, int rc);
+    static void onDisconnect(mosquitto* client, void* self, int rc);
+    static void onMessage(mosquitto* client, void* self, const mosquitto_message* message);
 };
 
-// Failures of the connect call itself. Success is taken from the connected
-// handler: Paho's connect listener fires twice on a first connect.
-class MqttClientLink::ConnectListener : public virtual mqtt::iaction_listener
+namespace mqtt_client_link
 {
-public:
-    explicit ConnectListener(std::shared_ptr<Relay> relay)
-        : m_relay(std::move(relay))
-    {
-    }
-    void on_failure(const mqtt::token& tok) override
-    {
-        const int rc = tok.get_return_code();
-        const QString error = QStringLiteral("connect failed, return code %1").arg(rc);
-        m_relay->post([rc, error](MqttLinkSink* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
-    }
-    void on_success(const mqtt::token&) override { }
+constexpr int kBadCredentials = 4;
+constexpr int kNotAuthorised = 5;
+constexpr int kKeepAliveSeconds = 30;
+// Automatic reconnect after a lost connection: 1 s, then growing to 4 s.
+constexpr unsigned kReconnectDelayFirst = 1;
+constexpr unsigned kReconnectDelayMax = 4;
+// How long the owner's thread waits for the network thread to end.
+constexpr auto kStopWait = std::chrono::seconds(2);
 
-private:
-    std::shared_ptr<Relay> m_relay;
-};
-
-namespace
+// The library's error codes overlap the broker's connect return codes (4 is
+// both "no connection" and "bad credentials"): they travel negated.
+Result<void> check(int rc, const char* what)
 {
-QString describe(const mqtt::exception& e)
-{
-    return QString::fromStdString(e.what());
+    if (rc == MOSQ_ERR_SUCCESS)
+        return Result<void>::success();
+    return Result<void>::failure(
+        QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(mosquitto_strerror(rc))),
+        -rc);
 }
 
-// The C library records its protocol events and every function it enters in
-// an in-memory trace, formatted as text, whether or not anyone reads it: on a
-// busy stream that was a fifth of its receive thread. Nothing here reads the
-// trace, so only errors are recorded, unless a developer asked for a trace
-// through the library's own variables. Set after the library made its first
-// client (which reads those variables).
-void quietLibraryTrace()
+void initLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        if (qEnvironmentVariableIsEmpty("MQTT_C_CLIENT_TRACE")
-            && qEnvironmentVariableIsEmpty("MQTT_C_CLIENT_TRACE_LEVEL"))
-            MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_ERROR);
-    });
+    std::call_once(once, [] { mosquitto_lib_init(); });
 }
+
+// Stops the network thread and destroys the client. The stop waits for the
+// thread, which may be inside a blocking reconnect: it runs apart, holding the
+// relay the callbacks use, and the owner's thread waits for it a bounded time.
+void stopAndDestroy(mosquitto* client, std::shared_ptr<void> relay)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> stopped = done->get_future();
+    std::thread([client, relay = std::move(relay), done] {
+        mosquitto_loop_stop(client, false);
+        mosquitto_destroy(client);
+        done->set_value();
+    }).detach();
+    stopped.wait_for(kStopWait);
+}
+}
+
+void MqttClientLink::Relay::onConnect(mosquitto* client, void* self, int rc)
+{
+    auto* relay = static_cast<Relay*>(self);
+    if (rc == 0) {
+        relay->outcomeReported = true;
+        relay->connected = true;
+        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnected(gen); });
+        return;
+    }
+    // The same credentials would be refused again: no further attempt.
+    if (rc == mqtt_client_link::kBadCredentials || rc == mqtt_client_link::kNotAuthorised)
+        mosquitto_disconnect(client);
+    relay->reportFailure(rc, QStringLiteral("connect failed, return code %1").arg(rc));
+}
+
+void MqttClientLink::Relay::onDisconnect(mosquitto*, void* self, int rc)
+{
+    auto* relay = static_cast<Relay*>(self);
+    if (relay->connected.exchange(false)) {
+        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnectionLost(gen); });
+        return;
+    }
+    // The first attempt ended before the broker answered (refused, reset).
+    relay->reportFailure(rc > 0 ? -rc : -1,
+        QStringLiteral("connect failed: %1").arg(QString::fromUtf8(mosquitto_strerror(rc))));
+}
+
+void MqttClientLink::Relay::onMessage(mosquitto*, void* self, const mosquitto_message* message)
+{
+    // Copied here: the library frees the message when the callback returns.
+    if (message && message->topic)
+        static_cast<Relay*>(self)->receive(message->topic,
+            std::string_view(
+                static_cast<const char*>(message->payload), size_t(qMax(0, message->payloadlen))));
 }
 
 MqttClientLink::MqttClientLink(
@@ -143,98 +200,129 @@ MqttClientLink::MqttClientLink(
     m_relay->owner = context;
     m_relay->sink = sink;
     m_relay->generation = generation;
-    m_listener = std::make_unique<ConnectListener>(m_relay);
-    const std::string uri = QStringLiteral("tcp://%1:%2").arg(options.host).arg(options.port).toStdString();
-    // No persistence: nothing is written to the working directory.
-    m_client = std::make_unique<mqtt::async_client>(uri, options.clientId.toStdString(), 0, nullptr);
-    quietLibraryTrace();
-
-    auto relay = m_relay;
-    m_client->set_connected_handler([relay](const std::string&) {
-        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnected(gen); });
-    });
-    m_client->set_connection_lost_handler([relay](const std::string&) {
-        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnectionLost(gen); });
-    });
-    m_client->set_message_callback([relay](mqtt::const_message_ptr msg) {
-        // Copied here: the message is then released on the thread that made it.
-        if (msg)
-            relay->receive(msg->get_topic(), msg->get_payload());
-    });
+    mqtt_client_link::initLibrary();
+    // A clean session: the broker keeps nothing from earlier connections.
+    m_client = mosquitto_new(options.clientId.toUtf8().constData(), true, m_relay.get());
+    if (!m_client)
+        return; // connect() reports it
+    mosquitto_connect_callback_set(m_client, &Relay::onConnect);
+    mosquitto_disconnect_callback_set(m_client, &Relay::onDisconnect);
+    mosquitto_message_callback_set(m_client, &Relay::onMessage);
 }
 
 std::shared_ptr<void> MqttClientLink::holdLibraryThreads()
 {
-    try {
-        // Never connected: no socket, no thread of its own.
-        return std::make_shared<mqtt::async_client>("tcp://127.0.0.1:1", "corvane-idle-holder", 0, nullptr);
-    } catch (const mqtt::exception&) {
-        return nullptr; // without it, only the waits come back
-    }
+    mqtt_client_link::initLibrary();
+    static int marker = 0;
+    return std::shared_ptr<void>(&marker, [](void*) {});
 }
 
 MqttClientLink::~MqttClientLink()
 {
+    if (m_self)
+        *m_self = nullptr;
     m_relay->detach();
     if (!m_client)
         return;
-    try {
-        if (m_client->is_connected())
-            m_client->disconnect(0)->wait_for(std::chrono::seconds(2));
-    } catch (const mqtt::exception&) {
-        // Already disconnected or refused: destroying the client is what matters.
+    if (!m_loopStarted) {
+        mosquitto_destroy(m_client);
+        return;
     }
-    m_client.reset();
+    // Ends the network thread's loop; "no connection" when it is down already.
+    mosquitto_disconnect(m_client);
+    mqtt_client_link::stopAndDestroy(m_client, m_relay);
 }
 
 Result<void> MqttClientLink::connect()
 {
-    const auto opts
-        = mqtt::connect_options_builder()
-              .mqtt_version(MQTTVERSION_3_1_1)
-              .clean_session(true)
-              .keep_alive_interval(std::chrono::seconds(30))
-              .connect_timeout(std::chrono::seconds(5))
-              .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4))
-              .user_name(m_options.userName.toStdString())
-              .password(mqtt::binary_ref(m_options.password.constData(), m_options.password.size()))
-              .finalize();
-    try {
-        m_client->connect(opts, nullptr, *m_listener);
-    } catch (const mqtt::exception& e) {
-        return Result<void>::failure(describe(e), e.get_return_code());
-    }
+    if (!m_client)
+        return Result<void>::failure(QStringLiteral("connect failed: no client"), -1);
+    if (m_loopStarted || m_self)
+        return Result<void>::failure(QStringLiteral("connect failed: already connecting"), -1);
+    const QByteArray user = m_options.userName.toUtf8();
+    Result<void> r = mqtt_client_link::check(
+        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311), "connect");
+    if (r)
+        r = mqtt_client_link::check(
+            mosquitto_username_pw_set(m_client, user.constData(), m_options.password.constData()), "connect");
+    if (r)
+        r = mqtt_client_link::check(
+            mosquitto_reconnect_delay_set(m_client, mqtt_client_link::kReconnectDelayFirst,
+                mqtt_client_link::kReconnectDelayMax, false),
+            "connect");
+    if (!r)
+        return r;
+    // The library would look a name up on this thread, and the window would
+    // wait as long as the resolver takes: it is looked up apart, and the
+    // library gets the address.
+    if (QHostAddress address; address.setAddress(m_options.host))
+        return _connectTo(m_options.host);
+    m_self = std::make_shared<MqttClientLink*>(this);
+    QHostInfo::lookupHost(m_options.host, m_relay->owner, [self = m_self](const QHostInfo& info) {
+        if (MqttClientLink* link = *self)
+            link->_onLookedUp(info);
+    });
     return Result<void>::success();
+}
+
+void MqttClientLink::_onLookedUp(const QHostInfo& info)
+{
+    const QList<QHostAddress> addresses = info.addresses();
+    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
+        m_relay->reportFailure(-1, QStringLiteral("connect failed: %1").arg(info.errorString()));
+        return;
+    }
+    // IPv4 first, as the broker listens there.
+    auto v4 = std::find_if(addresses.cbegin(), addresses.cend(),
+        [](const QHostAddress& a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });
+    const QHostAddress& address = v4 != addresses.cend() ? *v4 : addresses.first();
+    if (auto r = _connectTo(address.toString()); !r)
+        m_relay->reportFailure(r.code(), r.error());
+}
+
+Result<void> MqttClientLink::_connectTo(const QString& address)
+{
+    const QByteArray host = address.toUtf8();
+    const int rc = mosquitto_connect_async(
+        m_client, host.constData(), m_options.port, mqtt_client_link::kKeepAliveSeconds);
+    if (rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_EAI) {
+        // The broker cannot be reached (refused at once, no address): an
+        // outcome of the attempt like any other, reported as a queued call.
+        // No network thread runs yet, so nothing else touches the relay.
+        m_relay->reportFailure(
+            -rc, QStringLiteral("connect failed: %1").arg(QString::fromUtf8(mosquitto_strerror(rc))));
+        return Result<void>::success();
+    }
+    Result<void> r = mqtt_client_link::check(rc, "connect");
+    if (r)
+        r = mqtt_client_link::check(mosquitto_loop_start(m_client), "connect");
+    m_loopStarted = bool(r);
+    return r;
 }
 
 Result<void> MqttClientLink::subscribe(const QString& topic)
 {
-    try {
-        m_client->subscribe(topic.toStdString(), 1);
-    } catch (const mqtt::exception& e) {
-        return Result<void>::failure(describe(e), e.get_return_code());
-    }
-    return Result<void>::success();
+    if (!m_client)
+        return Result<void>::failure(QStringLiteral("subscribe failed: no client"), -1);
+    return mqtt_client_link::check(
+        mosquitto_subscribe(m_client, nullptr, topic.toUtf8().constData(), 1), "subscribe");
 }
 
 Result<void> MqttClientLink::unsubscribe(const QString& topic)
 {
-    try {
-        m_client->unsubscribe(topic.toStdString());
-    } catch (const mqtt::exception& e) {
-        return Result<void>::failure(describe(e), e.get_return_code());
-    }
-    return Result<void>::success();
+    if (!m_client)
+        return Result<void>::failure(QStringLiteral("unsubscribe failed: no client"), -1);
+    return mqtt_client_link::check(
+        mosquitto_unsubscribe(m_client, nullptr, topic.toUtf8().constData()), "unsubscribe");
 }
 
 Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& data)
 {
-    try {
-        m_client->publish(topic.toStdString(), data.constData(), size_t(data.size()), 1, false);
-    } catch (const mqtt::exception& e) {
-        return Result<void>::failure(describe(e), e.get_return_code());
-    }
-    return Result<void>::success();
+    if (!m_client)
+        return Result<void>::failure(QStringLiteral("publish failed: no client"), -1);
+    return mqtt_client_link::check(mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(),
+                                       int(data.size()), data.constData(), 1, false),
+        "publish");
 }
 
 bool MqttClientLink::takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold)
@@ -269,5 +357,5 @@ bool MqttClientLink::takeMessages(std::vector<MqttIncoming>& out, std::shared_pt
 
 bool MqttClientLink::isConnected() const
 {
-    return m_client && m_client->is_connected();
+    return m_relay->connected.load();
 }

@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
+class QHostInfo;
 class QObject;
-namespace mqtt
-{
-class async_client;
-}
+struct mosquitto;
 
 // One publication as the client received it. The views stay valid while
 // `hold` lives (for a batch from takeMessages, the batch's own hold).
@@ -38,20 +36,21 @@ protected:
     ~MqttLinkSink() = default;
 };
 
-// One Paho async client bound to one connect attempt of MqttMessageService
-// (its generation). Paho calls back on its own threads; each callback makes a
-// queued call into the sink, tagged with the generation, so a callback of a
-// replaced client is recognised and ignored. Received publications are the
-// exception to one call per callback: the receive thread copies each one's
-// topic and payload into one shared byte buffer (its own message is released
-// on its own thread, where it was made) and the owner takes the whole buffer
-// in one swap. Only the first publication after the owner found the inbox
-// empty makes a queued call; while publications keep coming the owner comes
-// back by itself (see takeMessages), so a steady stream crosses threads without
-// an event, an allocation or a reference count per message.
-// Destroying the link detaches the callbacks first, then disconnects (bounded
-// wait) and destroys the client, which also stops Paho's silent retries after a
-// refused login.
+// One libmosquitto client bound to one connect attempt of MqttMessageService
+// (its generation). The library calls back on the client's own network thread
+// (started by mosquitto_loop_start); each callback makes a queued call into the
+// sink, tagged with the generation, so a callback of a replaced client is
+// recognised and ignored. Received publications are the exception to one call
+// per callback: the network thread copies each one's topic and payload into one
+// shared byte buffer and the owner takes the whole buffer in one swap. Only the
+// first publication after the owner found the inbox empty makes a queued call;
+// while publications keep coming the owner comes back by itself (see
+// takeMessages), so a steady stream crosses threads without an event, an
+// allocation or a reference count per message.
+// A refused login stops the client on its network thread at once: the library
+// would otherwise keep trying the same credentials. Destroying the link
+// detaches the callbacks first, then disconnects, stops the network thread
+// (a bounded wait on the owner's thread) and destroys the client.
 class MqttClientLink
 {
 public:
@@ -72,11 +71,9 @@ public:
 
     static constexpr size_t kMaxBatch = 512;
 
-    // Paho stops its shared threads when its last client is destroyed, and
-    // that stop waits on the calling thread in steps of 100 ms. An owner that
-    // replaces its links (every retry while the broker cannot be reached)
-    // holds this idle client, never connected, so a replacement never leaves
-    // the library without a client and costs the UI thread no such wait.
+    // Initialises the library for the process (once). Each client has its own
+    // network thread, so there is nothing shared to keep running: the hold
+    // only marks that the owner asked.
     static std::shared_ptr<void> holdLibraryThreads();
 
     quint64 generation() const { return m_generation; }
@@ -90,7 +87,11 @@ public:
     // hands over none, which rearms the call for the next arrival.
     bool takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold);
 
-    // Starts connecting; the outcome arrives as a queued call (connected or failed).
+    // Starts connecting; the outcome arrives as a queued call (connected or
+    // failed). A host name is looked up off the owner's thread first. A
+    // failure returned here or reported carries the broker's connect return
+    // code (4, 5: refused credentials) or a negative number for any other
+    // cause (the library's own error codes overlap the broker's).
     Result<void> connect();
     Result<void> subscribe(const QString& topic);
     Result<void> unsubscribe(const QString& topic);
@@ -100,7 +101,9 @@ public:
 private:
     struct Relay;
     struct Inbox;
-    class ConnectListener;
+
+    Result<void> _connectTo(const QString& address);
+    void _onLookedUp(const QHostInfo& info);
 
     quint64 m_generation;
     Options m_options;
@@ -108,6 +111,8 @@ private:
     // The buffer taken from the inbox last, and how much of it is handed over.
     std::shared_ptr<Inbox> m_taken;
     size_t m_handedOver = 0;
-    std::unique_ptr<ConnectListener> m_listener;
-    std::unique_ptr<mqtt::async_client> m_client;
+    mosquitto* m_client = nullptr;
+    bool m_loopStarted = false;
+    // Read by a pending host lookup; null once the link is gone.
+    std::shared_ptr<MqttClientLink*> m_self;
 };

@@ -5,10 +5,9 @@
 #include "services/mqtt_message_service.h"
 
 #include "models/measurements.h"
+#include "platform/log_categories.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service_run.h"
-
-#include <QDebug>
 
 #include <memory>
 #include <new>
@@ -18,11 +17,6 @@ namespace
 using DeviceFrame::Reader;
 using DeviceFrame::u16;
 using DeviceFrame::u32;
-
-void logLayout(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 QString orNull(const std::optional<qint64>& v)
 {
@@ -159,7 +153,8 @@ Q_ALWAYS_INLINE MeasurementPtr dcSignalSource(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 6) {
-        logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
+        qCDebug(lcReadings).noquote()
+            << (QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
         return nullptr;
     }
     DCSignalSourceFields f;
@@ -172,7 +167,7 @@ Q_ALWAYS_INLINE MeasurementPtr dcVoltageCurrent(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 23) {
-        logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("数据长度不足，无法解析0x0A05消息"));
         return nullptr;
     }
     DCVoltageCurrentFields f;
@@ -189,15 +184,15 @@ Q_ALWAYS_INLINE MeasurementPtr twoChannelTemperature(
         return nullptr;
     const int count = p[4];
     if (count != 2)
-        logLayout(QStringLiteral("E5设备通道数量不为2: %1").arg(count));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("E5设备通道数量不为2: %1").arg(count));
     std::optional<qint64> temp1, temp2;
     if (count >= 1 && p[5] == 7)
         temp1 = signedAt(p, 6);
     if (count >= 2 && count != 1 && p[11] == 7)
         temp2 = signedAt(p, 12);
     if (!temp1 || !temp2) {
-        logLayout(QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1) + QStringLiteral(", temp2=")
-            + orNull(temp2));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1)
+            + QStringLiteral(", temp2=") + orNull(temp2));
         return nullptr;
     }
     return makeRecord<TwoChannelTemperatureMeasurement>(
@@ -249,16 +244,16 @@ Q_ALWAYS_INLINE MeasurementPtr singlePhaseAc(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 9) {
-        logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
         return nullptr;
     }
     const int count = p[4];
     if (count < 1 || count > 7) {
-        logLayout(QStringLiteral("通道数量无效: %1").arg(count));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("通道数量无效: %1").arg(count));
         return nullptr;
     }
     if (n < 6 * count + 5) {
-        logLayout(QStringLiteral("数据长度不足，无法解析所有通道数据"));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("数据长度不足，无法解析所有通道数据"));
         return nullptr;
     }
     SinglePhaseChannels c;
@@ -267,7 +262,7 @@ Q_ALWAYS_INLINE MeasurementPtr singlePhaseAc(
         c.take(p[at], signedAt(p, at + 1));
     }
     if (!c.complete()) {
-        logLayout(c.describe());
+        qCDebug(lcReadings).noquote() << (c.describe());
         return nullptr;
     }
     SinglePhaseACFields f { *c.acv, *c.acc, *c.acp, *c.acs, *c.accos, *c.ace, c.freq };
@@ -278,20 +273,20 @@ Q_ALWAYS_INLINE MeasurementPtr temperatureHumidity(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 17) {
-        logLayout(
-            QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节").arg(n));
+        qCDebug(lcReadings).noquote()
+            << (QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节").arg(n));
         return nullptr;
     }
     const int count = p[4];
     if (count < 1 || count > 4) {
-        logLayout(QStringLiteral("E6设备通道数量异常: %1").arg(count));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("E6设备通道数量异常: %1").arg(count));
         return nullptr;
     }
     std::optional<qint64> temp, humidity;
     for (int k = 0; k < count; ++k) {
         const int at = 5 + 6 * k;
         if (at + 6 > n) {
-            logLayout(QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
+            qCDebug(lcReadings).noquote() << (QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
             break;
         }
         if (p[at] == 7)
@@ -300,8 +295,8 @@ Q_ALWAYS_INLINE MeasurementPtr temperatureHumidity(
             humidity = signedAt(p, at + 1);
     }
     if (!temp || !humidity) {
-        logLayout(QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp) + QStringLiteral(", humidity=")
-            + orNull(humidity));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp)
+            + QStringLiteral(", humidity=") + orNull(humidity));
         return nullptr;
     }
     return makeRecord<TemperatureHumidityMeasurement>(id, ts, TemperatureHumidityFields { *temp, *humidity });
@@ -323,7 +318,7 @@ Q_ALWAYS_INLINE MeasurementPtr threePhaseAc(
     const bool a9 = model == QLatin1String("A9");
     const int least = a9 ? 103 : 90;
     if (n < least) {
-        logLayout(QStringLiteral("设备ID：") + id
+        qCDebug(lcReadings).noquote() << (QStringLiteral("设备ID：") + id
             + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节")
                   .arg(least)
                   .arg(n));
@@ -380,7 +375,8 @@ Q_ALWAYS_INLINE MeasurementPtr multiChannelDc(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 51) {
-        logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
+        qCDebug(lcReadings).noquote()
+            << (QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
         return nullptr;
     }
     // Here every non-zero sign byte means negative.
@@ -406,8 +402,9 @@ Q_ALWAYS_INLINE MeasurementPtr singleVoltage(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 5) {
-        logLayout(
-            QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节").arg(n));
+        qCDebug(lcReadings).noquote()
+            << (QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节")
+                       .arg(n));
         return nullptr;
     }
     return makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) });
@@ -417,7 +414,7 @@ Q_ALWAYS_INLINE MeasurementPtr transmitter(
     const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
 {
     if (n < 10) {
-        logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
+        qCDebug(lcReadings).noquote() << (QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
         return nullptr;
     }
     TransmitterFields f;
@@ -425,7 +422,8 @@ Q_ALWAYS_INLINE MeasurementPtr transmitter(
     f.measuredValue = signedAt(p, 5);
     if (f.channel == 0 || f.channel == 1) {
         if (n < 16) {
-            logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
+            qCDebug(lcReadings).noquote()
+                << (QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
             return nullptr;
         }
         f.convertedSign = p[10];

@@ -1,5 +1,6 @@
 #include "models/measurements.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,6 +72,7 @@ TEST(MeasurementFactory, TheCacheLinesTellTheReadingsSizeAndDeviceNotItsValues)
     // A remark of 1 MB: the whole reading used to be copied into the line.
     const json map = { { "deviceId", "D4A1000001" }, { "remark", std::string(1024 * 1024, 'r') } };
     for (const char* code : { "D4", "D7", "D9", "H4" }) {
+        testsupport::ReadingLines readingLines;
         LogCapture log;
         MeasurementModel::fromJson(map, QString::fromUtf8(code));
         ASSERT_EQ(log.lines().size(), 1) << code;
@@ -78,6 +80,25 @@ TEST(MeasurementFactory, TheCacheLinesTellTheReadingsSizeAndDeviceNotItsValues)
             log.lines()[0].endsWith(QStringLiteral("本地缓存: object of 2 members, deviceId D4A1000001")))
             << log.lines()[0].left(80).toStdString();
     }
+}
+
+// Off by default: a stream of cached readings writes no line; asked for
+// through the category's rule, each reading writes its line as it stands.
+TEST(MeasurementFactory, TheCacheLinesAreWrittenOnlyWhenTheirCategoryIsOn)
+{
+    const json map = { { "deviceId", "D4A1000001" }, { "dcv", 1 } };
+    {
+        LogCapture log;
+        for (int i = 0; i < 1000; ++i)
+            MeasurementModel::fromJson(map, QStringLiteral("D4"));
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().value(0).toStdString();
+    }
+    testsupport::ReadingLines readingLines;
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        MeasurementModel::fromJson(map, QStringLiteral("D4"));
+    EXPECT_EQ(log.lines(),
+        QStringList(3, QStringLiteral("直流采集本地缓存: object of 2 members, deviceId D4A1000001")));
 }
 
 TEST(MeasurementCache, EveryClassSurvivesItsCacheForm)

@@ -2,6 +2,7 @@
 // signals, notices and the sender check.
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 
 #include "models/measurements.h"
 
@@ -292,6 +293,7 @@ TEST(FrameDispatch, BusReportsUpdateTheRegistryAfterTheMessage)
 
 TEST(FrameDispatch, RepliesWithoutAParameterStreamAreDroppedAndSomeSaySo)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     service._dataSeparate(frame(QStringLiteral("D4A0000001"), 0x0A02, {}));
@@ -343,6 +345,7 @@ TEST(FrameDispatch, NetworkInformationByConnectionLetter)
 
 TEST(FrameDispatch, OnlineAndOfflineFramesReachTheRegistry)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     QSignalSpy spy(&service, &MqttMessageService::deviceOnlineStatusChanged);
@@ -385,6 +388,7 @@ TEST(FrameDispatch, DeviceNoticesRaiseANotificationThroughTheHook)
 
 TEST(FrameDispatch, FrameFromAnotherDeviceOnThisTopicIsDropped)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     const QString topicId = QStringLiteral("D4A0000001");
@@ -415,6 +419,7 @@ TEST(FrameDispatch, FrameFromAnotherDeviceOnThisTopicIsDropped)
 // client delivers them.
 TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     const QString a = QStringLiteral("D4A0000001");
@@ -572,6 +577,7 @@ class StreamInterruptions : public ::testing::TestWithParam<InterruptionCase>
 TEST_P(StreamInterruptions, FramesAroundTheInterruptionAreHandledAlike)
 {
     const InterruptionCase& c = GetParam();
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     const QString a = QStringLiteral("D4A0000001");
@@ -616,6 +622,7 @@ TEST(FrameDispatch, ATopicThatDiffersInAnyOneByteEndsTheRun)
     for (const QString& id : { QStringLiteral("D4"), QStringLiteral("D4A01"), id10, id10 + QString(11, u'x'),
              id10 + QString(16, u'x') }) {
         SCOPED_TRACE(id.toStdString());
+        testsupport::ReadingLines readingLines;
         LogCapture logs;
         MqttMessageService service;
         Collector<MeasurementPtr> records(*service.getDeviceStream(id));
@@ -685,6 +692,7 @@ TEST(FrameDispatch, AHandlerThatEndsTheStreamsMidStreamLeavesTheRestToTheFullPat
             { nullptr, "device_txd/E5A0000001", std::string_view(p.constData(), size_t(p.size())) });
     g_endOnSecondLine = &service;
     g_linesSeen = 0;
+    testsupport::ReadingLines readingLines;
     const QtMessageHandler previous = qInstallMessageHandler(endStreamsOnSecondLine);
     service._receive(batch.data(), batch.size());
     qInstallMessageHandler(previous);
@@ -733,8 +741,26 @@ TEST(FrameDispatch, RecordsCarryTheDevicesInternedIdText)
     EXPECT_EQ(DeviceFrame::internedId(QString()), QString());
 }
 
+// A stream of frames that fail their checks writes nothing while the
+// per-frame lines are off (their default).
+TEST(FrameDispatch, FaultyFramesWriteNoLineWhileTheirCategoryIsOff)
+{
+    LogCapture logs;
+    MqttMessageService service;
+    const QString id = QStringLiteral("D4A0000001");
+    QByteArray bad = frame(id, 0x0A02, {});
+    bad[16] = char(bad[16] + 1);
+    const QByteArray shortReading = frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 504));
+    for (int i = 0; i < 200; ++i) {
+        service._dataSeparate(bad);
+        service._dataSeparate(shortReading);
+    }
+    EXPECT_TRUE(logs.lines().isEmpty()) << logs.lines().value(0).toStdString();
+}
+
 TEST(FrameDispatch, BadChecksumIsLoggedOtherFaultsAreSilent)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     const QString id = QStringLiteral("D4A0000001");

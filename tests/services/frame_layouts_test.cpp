@@ -1,6 +1,7 @@
 // Measurement frames of every family decoded into their records.
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 
 #include "models/measurements.h"
 
@@ -286,6 +287,7 @@ class FrameLayouts : public ::testing::TestWithParam<LayoutCase>
 TEST_P(FrameLayouts, DecodeIntoTheFamilyRecord)
 {
     const LayoutCase& c = GetParam();
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     Collector<MeasurementPtr> records(*service.getDeviceStream(c.id));
@@ -312,6 +314,7 @@ TEST_P(FrameLayouts, DecodeIntoTheFamilyRecord)
 TEST_P(FrameLayouts, FramesAfterTheFirstOnTheDeviceTopicDecodeAlike)
 {
     const LayoutCase& c = GetParam();
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     Collector<MeasurementPtr> records(*service.getDeviceStream(c.id));
@@ -340,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCa
 
 TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListenersMissTheRecord)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     MqttMessageService service;
     const QString id = QStringLiteral("D4A0000009");

@@ -5,22 +5,24 @@
 #include <QMutex>
 #include <QString>
 
-#include <memory>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <utility>
 
-namespace mqtt
-{
-class async_client;
-}
+struct mosquitto;
+struct mosquitto_message;
 
 // A plain broker client standing in for a device in tests: publishes frames on
 // "device_txd/<id>" and records what arrives on the topics it subscribes
-// (callbacks on Paho's threads; read with received()).
+// (callbacks on the client's network thread; read with received()).
 class DeviceClient
 {
 public:
     DeviceClient(const QString& host, int port, const QString& user, const QString& password);
     ~DeviceClient();
+    DeviceClient(const DeviceClient&) = delete;
+    DeviceClient& operator=(const DeviceClient&) = delete;
 
     bool connect();
     bool subscribe(const QString& filter);
@@ -30,8 +32,24 @@ public:
     QList<std::pair<QString, QByteArray>> received() const;
 
 private:
-    std::unique_ptr<mqtt::async_client> m_client;
-    QString m_user, m_password;
+    static void onConnect(mosquitto*, void* self, int rc);
+    static void onAcknowledged(mosquitto*, void* self, int mid);
+    static void onSubscribed(mosquitto*, void* self, int mid, int, const int*);
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+    // Waits (bounded) until the broker acknowledged message id `mid`.
+    bool waitAcknowledged(int mid);
+
+    mosquitto* m_client = nullptr;
+    QString m_host;
+    int m_port = 0;
+    bool m_loopStarted = false;
+
+    std::mutex m_stateMutex;
+    std::condition_variable m_stateChanged;
+    int m_connectResult = -1; // the broker's connect return code once it answered
+    std::set<int> m_acknowledged; // acknowledged, not yet awaited
+    std::set<int> m_unawaited; // sent without waiting, not yet acknowledged
+
     mutable QMutex m_mutex;
     QList<std::pair<QString, QByteArray>> m_received;
 };

@@ -6,11 +6,13 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
-#include <mqtt/async_client.h>
+#include <mosquitto.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -36,66 +38,114 @@ Simulator::Simulator(Options options, QObject* parent)
 
 Simulator::~Simulator()
 {
-    if (m_client) {
-        try {
-            if (m_client->is_connected())
-                m_client->disconnect()->wait_for(std::chrono::seconds(2));
-        } catch (const mqtt::exception&) {
-        }
+    if (!m_client)
+        return;
+    if (m_loopStarted) {
+        mosquitto_disconnect(m_client);
+        mosquitto_loop_stop(m_client, false);
     }
+    mosquitto_destroy(m_client);
+}
+
+void Simulator::onConnect(mosquitto*, void* self, int rc)
+{
+    auto* sim = static_cast<Simulator*>(self);
+    std::unique_lock lock(sim->m_stateMutex);
+    sim->m_connectResult = rc;
+    sim->m_connected = rc == 0;
+    const bool again = rc == 0 && std::exchange(sim->m_everConnected, true);
+    lock.unlock();
+    sim->m_stateChanged.notify_all();
+    // A clean session: after an automatic reconnect the broker has forgotten
+    // the subscriptions.
+    if (again && !sim->subscribeAll())
+        std::fprintf(stderr, "subscribe failed after reconnect\n");
+}
+
+void Simulator::onDisconnect(mosquitto*, void* self, int)
+{
+    static_cast<Simulator*>(self)->m_connected = false;
+}
+
+void Simulator::onSubscribed(mosquitto*, void* self, int mid, int, const int*)
+{
+    auto* sim = static_cast<Simulator*>(self);
+    {
+        std::lock_guard lock(sim->m_stateMutex);
+        sim->m_subscribedMid = mid;
+    }
+    sim->m_stateChanged.notify_all();
+}
+
+void Simulator::onMessage(mosquitto*, void* self, const mosquitto_message* msg)
+{
+    auto* sim = static_cast<Simulator*>(self);
+    QString topic = QString::fromUtf8(msg->topic);
+    QByteArray payload(static_cast<const char*>(msg->payload), qsizetype(msg->payloadlen));
+    QMetaObject::invokeMethod(
+        sim, [sim, topic, payload] { sim->received(topic, payload); }, Qt::QueuedConnection);
+}
+
+// Every device's command topic and the control topic, in one request.
+int Simulator::subscribeAll()
+{
+    std::vector<QByteArray> topics;
+    for (const auto& [id, device] : m_devices)
+        topics.push_back(("device_rxd/" + id).toUtf8());
+    topics.push_back(kControlTopic.toUtf8());
+    std::vector<char*> names;
+    for (QByteArray& t : topics)
+        names.push_back(t.data());
+    int mid = 0;
+    const int rc
+        = mosquitto_subscribe_multiple(m_client, &mid, int(names.size()), names.data(), 1, 0, nullptr);
+    return rc == MOSQ_ERR_SUCCESS ? mid : 0;
 }
 
 bool Simulator::start()
 {
-    const std::string uri
-        = QStringLiteral("tcp://%1:%2").arg(m_options.host).arg(m_options.port).toStdString();
-    m_client = std::make_unique<mqtt::async_client>(
-        uri, "device-simulator-" + std::to_string(QCoreApplication::applicationPid()));
-    m_client->set_message_callback([this](mqtt::const_message_ptr msg) {
-        QString topic = QString::fromStdString(msg->get_topic());
-        const auto& p = msg->get_payload_ref();
-        QByteArray payload(p.data(), qsizetype(p.size()));
-        QMetaObject::invokeMethod(
-            this, [this, topic, payload] { received(topic, payload); }, Qt::QueuedConnection);
-    });
-    auto builder = mqtt::connect_options_builder()
-                       .mqtt_version(MQTTVERSION_3_1_1)
-                       .clean_session(true)
-                       .keep_alive_interval(std::chrono::seconds(30))
-                       .connect_timeout(std::chrono::seconds(5))
-                       .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4));
-    if (!m_options.user.isEmpty())
-        builder.user_name(m_options.user.toStdString()).password(m_options.password.toStdString());
-    // Resubscribe after every automatic reconnect (clean session).
-    m_client->set_connected_handler([this](const std::string&) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                try {
-                    for (const auto& [id, device] : m_devices)
-                        m_client->subscribe(("device_rxd/" + id).toStdString(), 1);
-                    m_client->subscribe(kControlTopic.toStdString(), 1);
-                } catch (const mqtt::exception& e) {
-                    std::fprintf(stderr, "subscribe failed: %s\n", e.what());
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    try {
-        if (!m_client->connect(builder.finalize())->wait_for(std::chrono::seconds(6))) {
-            std::fprintf(stderr, "connect timed out\n");
-            return false;
-        }
-        std::vector<std::string> topics;
-        for (const auto& [id, device] : m_devices)
-            topics.push_back(("device_rxd/" + id).toStdString());
-        topics.push_back(kControlTopic.toStdString());
-        for (const std::string& t : topics)
-            m_client->subscribe(t, 1)->wait_for(std::chrono::seconds(5));
-    } catch (const mqtt::exception& e) {
-        std::fprintf(stderr, "broker: %s\n", e.what());
+    mosquitto_lib_init();
+    const QByteArray id = "device-simulator-" + QByteArray::number(QCoreApplication::applicationPid());
+    m_client = mosquitto_new(id.constData(), true, this);
+    if (!m_client) {
+        std::fprintf(stderr, "broker: no client\n");
         return false;
     }
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_reconnect_delay_set(m_client, 1, 4, false);
+    if (!m_options.user.isEmpty())
+        mosquitto_username_pw_set(
+            m_client, m_options.user.toUtf8().constData(), m_options.password.toUtf8().constData());
+    mosquitto_connect_callback_set(m_client, &Simulator::onConnect);
+    mosquitto_disconnect_callback_set(m_client, &Simulator::onDisconnect);
+    mosquitto_subscribe_callback_set(m_client, &Simulator::onSubscribed);
+    mosquitto_message_callback_set(m_client, &Simulator::onMessage);
+    int rc = mosquitto_connect_async(m_client, m_options.host.toUtf8().constData(), m_options.port, 30);
+    if (rc == MOSQ_ERR_SUCCESS)
+        rc = mosquitto_loop_start(m_client);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        std::fprintf(stderr, "broker: %s\n", mosquitto_strerror(rc));
+        return false;
+    }
+    m_loopStarted = true;
+    std::unique_lock lock(m_stateMutex);
+    if (!m_stateChanged.wait_for(lock, std::chrono::seconds(6), [&] { return m_connectResult >= 0; })) {
+        std::fprintf(stderr, "connect timed out\n");
+        return false;
+    }
+    if (m_connectResult != 0) {
+        std::fprintf(stderr, "broker: %s\n", mosquitto_connack_string(m_connectResult));
+        return false;
+    }
+    lock.unlock();
+    const int mid = subscribeAll();
+    lock.lock();
+    if (mid == 0
+        || !m_stateChanged.wait_for(lock, std::chrono::seconds(5), [&] { return m_subscribedMid == mid; })) {
+        std::fprintf(stderr, "subscribe failed\n");
+        return false;
+    }
+    lock.unlock();
 
     for (const auto& [id, device] : m_devices) {
         device->setOnline(true);
@@ -137,15 +187,14 @@ void Simulator::readStdin()
 
 void Simulator::publish(const QString& id, const QByteArray& frame)
 {
-    if (!m_client || !m_client->is_connected())
+    // Dropped while reconnecting; devices on a real link lose frames too.
+    if (!m_client || !m_connected)
         return;
-    try {
-        m_client->publish(
-            ("device_txd/" + id).toStdString(), frame.constData(), size_t(frame.size()), 1, false);
+    const QByteArray topic = ("device_txd/" + id).toUtf8();
+    if (mosquitto_publish(
+            m_client, nullptr, topic.constData(), int(frame.size()), frame.constData(), 1, false)
+        == MOSQ_ERR_SUCCESS)
         ++m_published;
-    } catch (const mqtt::exception&) {
-        // Dropped while reconnecting; devices on a real link lose frames too.
-    }
 }
 
 void Simulator::received(const QString& topic, const QByteArray& payload)

@@ -7,15 +7,16 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class SimulatedDevice;
 class QSocketNotifier;
-namespace mqtt
-{
-class async_client;
-}
+struct mosquitto;
+struct mosquitto_message;
 
 // Plays a set of devices on the broker: subscribes "device_rxd/<id>" for each,
 // answers commands, publishes measurement frames on "device_txd/<id>", and takes
@@ -44,6 +45,13 @@ public:
     bool control(const QString& line);
 
 private:
+    // The broker client's callbacks, on its network thread.
+    static void onConnect(mosquitto*, void* self, int rc);
+    static void onDisconnect(mosquitto*, void* self, int rc);
+    static void onSubscribed(mosquitto*, void* self, int mid, int, const int*);
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* msg);
+    // The subscription request's message id; 0 when it was not sent.
+    int subscribeAll();
     void publish(const QString& id, const QByteArray& frame);
     void received(const QString& topic, const QByteArray& payload);
     void answer(const QString& id, const QByteArray& payload);
@@ -55,7 +63,14 @@ private:
     void streamTick();
 
     Options m_options;
-    std::unique_ptr<mqtt::async_client> m_client;
+    mosquitto* m_client = nullptr;
+    bool m_loopStarted = false;
+    std::atomic<bool> m_connected { false };
+    std::mutex m_stateMutex;
+    std::condition_variable m_stateChanged;
+    int m_connectResult = -1; // the broker's connect return code once it answered
+    bool m_everConnected = false;
+    int m_subscribedMid = 0; // the last acknowledged subscription request
     std::map<QString, std::unique_ptr<SimulatedDevice>> m_devices;
     std::map<QString, std::unique_ptr<QTimer>> m_timers;
     QHash<QString, int> m_intervals;

@@ -6,6 +6,7 @@
 #include "services/mqtt_message_service.h"
 
 #include "platform/json_depth.h"
+#include "platform/log_categories.h"
 #include "services/mqtt_message_service_dispatch/dispatch_parts.h"
 
 #include <QStringDecoder>
@@ -47,7 +48,7 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
     DeviceFrame::View frame;
     const DeviceFrame::Check check = DeviceFrame::parse(data, size, frame);
     if (check == DeviceFrame::Check::BadChecksum) {
-        mqtt_dispatch::log(QStringLiteral("校验和错误"));
+        qCDebug(lcReadings).noquote() << QStringLiteral("校验和错误");
         return;
     }
     if (check != DeviceFrame::Check::Ok)
@@ -61,8 +62,8 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
             && std::memcmp(frame.id, m_matchedIdBytes, sizeof m_matchedIdBytes) == 0;
         if (!matchedBefore) {
             if (!DeviceFrame::idMatches(frame, *topicDeviceId)) {
-                mqtt_dispatch::log(QStringLiteral("设备ID与主题不符，丢弃: ")
-                    + DeviceFrame::trimmedIdText(frame) + QStringLiteral(" / ") + *topicDeviceId);
+                qCDebug(lcReadings).noquote() << QStringLiteral("设备ID与主题不符，丢弃: ")
+                        + DeviceFrame::trimmedIdText(frame) + QStringLiteral(" / ") + *topicDeviceId;
                 return;
             }
             m_matchedTopicId = *topicDeviceId;

@@ -2,6 +2,7 @@
 #include "support/device_client.h"
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 
 #include "models/dc_measurements.h"
 #include "models/measurements.h"
@@ -146,6 +147,7 @@ TEST_F(DeviceSimulator, AnswersCommandsAndKeepsTheStateTheySet)
 
 TEST_F(DeviceSimulator, PublishesMeasurementsAndObeysControlLines)
 {
+    testsupport::ReadingLines readingLines;
     LogCapture logs;
     Collector<MeasurementPtr> records(*service->getDeviceStream(kD4));
     ASSERT_TRUE(records.waitFor(2));
