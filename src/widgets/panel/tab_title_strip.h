@@ -16,7 +16,9 @@ struct TabTitleStripLook {
     int titleHeight = 40;
     int sideMargin = 8;
     int spacing = 4;
-    bool barWhenNeeded = true; // a horizontal scroll bar when the titles overflow
+    // A horizontal scroll bar when the titles overflow; without it (the
+    // phone's) a drag or the wheel scrolls them sideways.
+    bool barWhenNeeded = true;
     bool pointingCursor = true;
 };
 

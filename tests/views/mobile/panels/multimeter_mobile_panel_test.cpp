@@ -42,11 +42,16 @@
 #include "widgets/panel/mobile_panel_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -540,6 +545,58 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     // Only the serial terminal the tab made asks for its settings.
     ASSERT_TRUE(drained());
     EXPECT_EQ(sentSinceMark(), QStringList { "0c03:" }) << sentSinceMark().join(' ').toStdString();
+}
+
+// The five titles run past a 375-wide phone in every language: a drag or the
+// wheel brings the last one into view, and it is then a tap away; a drag
+// that starts on a title switches nothing.
+TEST_F(ColourScreenMobilePage, EveryTabIsReachableByDragOrWheelInEveryLanguage)
+{
+    const PageFactory& row = *MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("H5"));
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<MultimeterColorscreenPanelMobilePage*>(made.get());
+        ASSERT_NE(page, nullptr);
+        showPhone(*page);
+        QPushButton* first = page->tabButton(0);
+        QPushButton* last = page->tabButton(H5TabsModel::kTabCount - 1);
+        auto* strip = qobject_cast<QScrollArea*>(first->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(strip, nullptr);
+        const auto lastInView = [&] {
+            const QRect at(last->mapTo(strip->viewport(), QPoint(0, 0)), last->size());
+            return strip->viewport()->rect().contains(at);
+        };
+        if (qstrcmp(locale, "en_US") == 0)
+            ASSERT_FALSE(lastInView()) << "the English titles run past the phone";
+        if (lastInView())
+            continue; // this language's titles fit the phone
+        const int span = strip->horizontalScrollBar()->maximum();
+        ASSERT_GT(span, 0);
+
+        // A drag from the first title to the left, as far as the strip goes.
+        const QPoint from = first->rect().center();
+        QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, from);
+        const QPoint to = from - QPoint(span + 40, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), first->mapToGlobal(QPointF(to)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(first, &move);
+        QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_TRUE(lastInView());
+        EXPECT_EQ(page->tabs().current(), 0) << "a drag is no tap";
+
+        // Back by the wheel, then forth again.
+        strip->horizontalScrollBar()->setValue(0);
+        QWheelEvent wheel(QPointF(10, 10), strip->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+            QPoint(0, -2 * (span + 40)), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip->viewport(), &wheel);
+        EXPECT_TRUE(lastInView());
+
+        QTest::mouseClick(last, Qt::LeftButton);
+        EXPECT_EQ(page->tabs().current(), H5TabsModel::kTabCount - 1);
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(ColourScreenMobilePage, AReadOnlyDeviceRefusesATapAndSendsNothing)
