@@ -7,11 +7,13 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/pull_to_refresh_area.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,7 +64,8 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     auto page = openWith({});
     EXPECT_TRUE(page->searchField());
     EXPECT_FALSE(page->deviceHeader());
-    ASSERT_EQ(page->cards().size(), 40);
+    ASSERT_EQ(page->controller()->shownList().size(), 40);
+    ASSERT_FALSE(page->cards().isEmpty()); // the cards in view and near it
     EXPECT_EQ(page->controller()->shownList().first()->value("Id").toInt(), 1039);
     EXPECT_EQ(page->cards()[0]->dateText().size(), 19);
 
@@ -76,7 +79,9 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     EXPECT_EQ(page->emptyText(), "No matching notices found");
     page->clearButton()->click();
     EXPECT_EQ(page->searchField()->text(), "");
-    EXPECT_EQ(page->cards().size(), 40);
+    EXPECT_EQ(page->controller()->shownList().size(), 40);
+    EXPECT_EQ(
+        page->cards().first()->nameText(), page->controller()->shownList().first()->value("DeviceName"));
 }
 
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
@@ -89,6 +94,8 @@ TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
             = message.toStdString();
     });
     auto page = openWith({});
+    // The service's first notice is the list's last: scrolled to, it is built.
+    page->listArea()->verticalScrollBar()->setValue(page->listArea()->verticalScrollBar()->maximum());
     for (const int width : { 800, 1200 }) {
         page->resize(width, 800);
         QCoreApplication::processEvents();
