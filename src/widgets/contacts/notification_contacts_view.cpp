@@ -11,10 +11,10 @@
 #include "widgets/lists/windowed_row_host.h"
 #include "widgets/page_app_bar.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,6 +54,45 @@ public:
         return Acceptable;
     }
 };
+
+// The room a card's soft shadow takes around it, within the spacing.
+constexpr int kContactShadow = 6;
+
+// A rounded card that paints its own soft shadow in a margin around it. A
+// graphics effect would draw the whole card into a pixmap and blur it, which
+// for a list card of thousands of rows (as tall as all of them) holds the
+// window for seconds on every paint; this paints only what is exposed.
+class ContactShadowCard : public QFrame
+{
+public:
+    ContactShadowCard(const QColor& background, QWidget* parent)
+        : QFrame(parent)
+        , m_background(background)
+    {
+        setObjectName(QStringLiteral("contactCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF card = QRectF(rect()).adjusted(
+            kContactShadow, kContactShadow - 2, -kContactShadow, -kContactShadow - 2);
+        // Black at a few per cent in rings that widen and fade, 2 down: the
+        // look of a blur of 8.
+        for (int ring = kContactShadow; ring > 0; --ring) {
+            p.setBrush(QColor(0, 0, 0, 4));
+            p.drawRoundedRect(card.adjusted(-ring, -ring + 2, ring, ring + 2), 8 + ring, 8 + ring);
+        }
+        p.setBrush(m_background);
+        p.drawRoundedRect(card, 8, 8);
+    }
+
+private:
+    QColor m_background;
+};
 }
 
 NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
@@ -83,7 +122,8 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    const int margin = m_phone ? int(ScreenUtil::r(16)) : 24;
+    // The cards' shadows stand in the margins and the spacing.
+    const int margin = (m_phone ? int(ScreenUtil::r(16)) : 24) - kContactShadow;
     centre->setContentsMargins(margin, margin, margin, margin);
     auto* columns = new QWidget(content);
     columns->setMaximumWidth(m_phone ? QWIDGETSIZE_MAX : 900);
@@ -92,10 +132,11 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     QBoxLayout* pair
         = m_phone ? static_cast<QBoxLayout*>(new QVBoxLayout(columns)) : new QHBoxLayout(columns);
     pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
+    const int spacing = (m_phone ? int(ScreenUtil::r(24)) : 20) - 2 * kContactShadow;
+    pair->setSpacing(spacing);
     for (const bool email : { true, false }) {
         auto* column = new QVBoxLayout;
-        column->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
+        column->setSpacing(spacing);
         column->addWidget(buildAddSection(email));
         column->addWidget(buildCard(
             tr_(email ? "added_emails" : "added_phone_numbers"), buildListSection(email, scroll), nullptr));
@@ -111,21 +152,26 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     scroll->setWidget(content);
     m_stack->addWidget(scroll);
     outer->addWidget(m_stack, 1);
-    setStyleSheet(QStringLiteral("#contactCard { background: %1; border-radius: 8px; }"
-                                 "#contactCardTitle { color: %2; font-size: 14px; font-weight: 600; }"
-                                 "#contactRow { background: %3; border-radius: 6px; }"
-                                 "#contactRowText { color: %2; font-size: 13px; }"
-                                 "QLineEdit#contactField { background: %3; border: 1px solid #BDBDBD;"
-                                 " border-radius: 4px; padding: 0 8px; color: %2; }"
-                                 "QLineEdit#contactField:focus { border: 1px solid %4; }"
-                                 "QPushButton#contactAdd { background: %4; color: white; border: none;"
-                                 " border-radius: 4px; padding: 0 16px; }"
-                                 "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
-                      .arg(cssColor(theme.cardBackgroundColor), cssColor(theme.textColor),
-                          cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
+    setStyleSheet(
+        QStringLiteral("#contactCardTitle { color: %1; font-size: 14px; font-weight: 600; }"
+                       "#contactRow { background: %2; border-radius: 6px; }"
+                       "#contactRowText { color: %1; font-size: 13px; }"
+                       "QLineEdit#contactField { background: %2; border: 1px solid #BDBDBD;"
+                       " border-radius: 4px; padding: 0 8px; color: %1; }"
+                       "QLineEdit#contactField:focus { border: 1px solid %3; }"
+                       "QPushButton#contactAdd { background: %3; color: white; border: none;"
+                       " border-radius: 4px; padding: 0 16px; }"
+                       "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
+            .arg(cssColor(theme.textColor), cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
 
+    // Drawn once: every row shows one of them.
+    m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
+    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
+    m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
     auto* c = m_controller.get();
-    connect(c, &NotificationContactsController::isLoadingChanged, this, [this] { render(); });
+    // The lists are rebuilt when they change; the loading flag only enables
+    // and disables what is built.
+    connect(c, &NotificationContactsController::isLoadingChanged, this, [this] { showLoading(); });
     connect(c, &NotificationContactsController::contactsChanged, this, [this] { render(); });
     connect(m_emailField, &QLineEdit::textChanged, c, &NotificationContactsController::setEmailText);
     connect(m_phoneField, &QLineEdit::textChanged, c, &NotificationContactsController::setPhoneText);
@@ -146,16 +192,10 @@ NotificationContactsView::~NotificationContactsView() = default;
 
 QWidget* NotificationContactsView::buildCard(const QString& title, QWidget* content, QLabel** titleLabel)
 {
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("contactCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 20));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(8);
-    card->setGraphicsEffect(shadow);
+    auto* card = new ContactShadowCard(AppThemeExtension::current().cardBackgroundColor, this);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
+    const int inside = 16 + kContactShadow;
+    column->setContentsMargins(inside, inside - 2, inside, inside + 2);
     column->setSpacing(12);
     auto* head = new QLabel(title, card);
     head->setObjectName(QStringLiteral("contactCardTitle"));
@@ -239,9 +279,7 @@ QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 4, 4, 4);
     auto* icon = new QLabel(row);
-    icon->setPixmap(
-        HomeIcons::icon(email ? HomeIcons::Kind::Message : HomeIcons::Kind::Person, kContactGrey, 18)
-            .pixmap(18, 18));
+    icon->setPixmap(email ? m_emailIcon : m_phoneIcon);
     line->addWidget(icon);
     // One line: a value longer than the row ends in "…", with the whole value as its tooltip.
     auto* text = new ElidedLabel(row);
@@ -253,7 +291,7 @@ QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
     remove->setObjectName(QStringLiteral("contactDelete"));
     remove->setFlat(true);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setIcon(HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18));
+    remove->setIcon(m_deleteIcon);
     remove->setEnabled(!c->isLoading());
     const int id = contact.id;
     // A member coroutine, not a capturing lambda: the row may be rebuilt while the dialog is open.
@@ -295,13 +333,20 @@ QCoro::Task<void> NotificationContactsView::confirmDelete(bool email, int id)
 
 void NotificationContactsView::render()
 {
+    fillList(true);
+    fillList(false);
+    showLoading();
+}
+
+void NotificationContactsView::showLoading()
+{
     auto* c = m_controller.get();
     const bool spinner = c->isLoading() && c->emails().isEmpty() && c->phoneNumbers().isEmpty();
     m_stack->setCurrentIndex(spinner ? 0 : 1);
     m_addEmail->setEnabled(!c->isLoading());
     m_addPhone->setEnabled(!c->isLoading());
-    fillList(true);
-    fillList(false);
+    for (QPushButton* remove : deleteButtons())
+        remove->setEnabled(!c->isLoading());
 }
 
 bool NotificationContactsView::showsSpinner() const

@@ -3,6 +3,8 @@
 #include "controllers/notification_contacts_controller.h"
 #include "controllers/page_controller.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -56,6 +58,7 @@ private:
     QWidget* makeRow(bool email, int index, QWidget* host);
     int rowHeight();
     void render();
+    void showLoading();
     QCoro::Task<void> confirmDelete(bool email, int id);
 
     bool m_phone;
@@ -72,4 +75,7 @@ private:
     QLabel* m_noEmails = nullptr;
     QLabel* m_noPhones = nullptr;
     int m_rowHeight = 0; // measured once, with the page's style sheet
+    QPixmap m_emailIcon;
+    QPixmap m_phoneIcon;
+    QIcon m_deleteIcon;
 };

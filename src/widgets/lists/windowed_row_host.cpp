@@ -53,8 +53,8 @@ std::pair<int, int> WindowedRowHost::inReach() const
     const bool placed = viewport->isAncestorOf(this);
     const int top = placed ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
     const int seen = std::max(viewport->height(), 600);
-    const int first = std::clamp((top - seen) / pitch(), 0, m_count);
-    const int last = std::clamp((top + 2 * seen) / pitch() + 1, first, m_count);
+    const int first = std::clamp((top - seen / 2) / pitch(), 0, m_count);
+    const int last = std::clamp((top + seen + seen / 2) / pitch() + 1, first, m_count);
     return { first, last };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A column of rows of one fixed height, anywhere inside a scroll area's
-// content, of which only the rows the viewport shows and about a screen on
+// content, of which only the rows the viewport shows and half a screen on
 // either side exist as widgets. The host is as tall as every row would make
 // it, so the scroll range is the whole list; the rows are placed by hand at
 // their pitch (row height and gap), with no layout to walk, and scrolling
