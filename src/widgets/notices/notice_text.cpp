@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 
 QString NoticeText::forRow(const QString& text)
 {
@@ -39,8 +40,13 @@ void NoticeMessageLabel::changeEvent(QEvent* event)
 
 void NoticeMessageLabel::fitLines()
 {
+    // The lines measured as the label draws them (a line takes more than the
+    // font's line spacing there).
+    const QString lines = QStringList(maximumLines(), QStringLiteral("Ag")).join(QLatin1Char('\n'));
+    const QRect drawn
+        = fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, lines);
     const QMargins m = contentsMargins();
-    const int height = maximumLines() * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+    const int height = drawn.height() + m.top() + m.bottom() + 2 * margin();
     if (height != minimumHeight() || height != maximumHeight())
         setFixedHeight(height);
 }

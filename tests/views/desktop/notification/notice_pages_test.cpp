@@ -363,6 +363,10 @@ TEST_F(SystemNoticePageTest, ThousandsOfNoticesBuildOnlyTheItemsInReachAndALongO
     ASSERT_TRUE(label);
     EXPECT_LE(label->fullText().size(), NoticeText::kRowChars);
     EXPECT_LE(label->text().count(QLatin1Char('\n')) + 1, SystemNoticeItem::kMessageLines);
+    // Every line it shows is drawn whole: none is cut at the label's foot.
+    const QRect drawn = label->fontMetrics().boundingRect(
+        QRect(0, 0, label->width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop, label->text());
+    EXPECT_GE(label->contentsRect().height(), drawn.height());
     emit newest->activated();
     auto* whole = dialogOf<NoticeTextDialog>(page.get());
     ASSERT_TRUE(whole);
