@@ -64,7 +64,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    m_title = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Title")), m_card);
+    m_title = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))), m_card);
     m_title->setObjectName(QStringLiteral("systemNoticeTitle"));
     m_title->setTextFormat(Qt::PlainText);
     texts->addWidget(m_title);

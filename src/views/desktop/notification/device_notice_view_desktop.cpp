@@ -97,11 +97,13 @@ void HoverNoticeCard::addMiddle(QHBoxLayout* row, const QVariantMap& notice)
     middle->setSpacing(6);
     auto* head = new QHBoxLayout;
     const QVariant name = notice.value(QStringLiteral("DeviceName"));
-    m_name = new QLabel(name.isValid() && !name.isNull() ? name.toString() : tr_("unknown_device"), this);
+    m_name = new QLabel(
+        NoticeText::forRow(name.isValid() && !name.isNull() ? name.toString() : tr_("unknown_device")), this);
     m_name->setObjectName(QStringLiteral("noticeName"));
     m_name->setTextFormat(Qt::PlainText);
     head->addWidget(m_name);
-    auto* chip = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")), this);
+    auto* chip
+        = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId"))), this);
     chip->setObjectName(QStringLiteral("noticeChip"));
     chip->setTextFormat(Qt::PlainText);
     head->addWidget(chip);

@@ -73,10 +73,11 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     texts->setSpacing(dp(4));
     // "device_id_label" without its placeholder, the id after it.
     auto* id = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), QString())
-            + NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")),
+            + NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId"))),
         m_card);
-    auto* name = new QLabel(
-        tr_("device_name_label") + NoticeListUtil::textOf(notice, QStringLiteral("DeviceName")), m_card);
+    auto* name = new QLabel(tr_("device_name_label")
+            + NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceName"))),
+        m_card);
     m_lines = { date, id, name };
     for (QLabel* l : { id, name }) {
         l->setObjectName(QStringLiteral("mobileNoticeLine"));
