@@ -1,5 +1,6 @@
 #include "controllers/device_notice_controller.h"
 
+#include "platform/off_thread.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -70,14 +72,16 @@ QCoro::Task<void> DeviceNoticeController::queryDeviceNotices()
     QList<std::pair<QString, QVariant>> query;
     if (hasDevice())
         query.append({ QStringLiteral("device_id"), *m_deviceId });
-    const Fetched got = co_await fetchNotices(m_api,
-        hasDevice() ? QStringLiteral("/v2/devicenotice/query") : QStringLiteral("/devicenotice/query"),
-        query);
+    const QString path
+        = hasDevice() ? QStringLiteral("/v2/devicenotice/query") : QStringLiteral("/devicenotice/query");
+    QCoro::Task<Fetched> fetching = fetchNotices(m_api, path, query);
+    Fetched got = co_await fetching;
     if (!self)
         co_return;
     if (got.notices) {
-        m_full = *got.notices;
-        m_shown = m_full;
+        // The lists they replace are freed on the pool, as they were read there.
+        offthread::release(std::exchange(m_full, std::move(*got.notices)));
+        offthread::release(std::exchange(m_shown, m_full));
         if (!m_keyword.isEmpty())
             filterNotices();
         else

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "models/json_format_error.h"
+#include "platform/off_thread.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -12,6 +13,9 @@
 #include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
+#include <utility>
 
 NotificationContactsController::NotificationContactsController()
     : NotificationContactsController(ApiService::instance())
@@ -76,6 +80,15 @@ void NotificationContactsController::setLoading(bool loading)
     emit isLoadingChanged(loading);
 }
 
+namespace
+{
+// The lists of an answer, read on the pool, or why they could not be read.
+struct ReadContacts {
+    std::optional<NotificationContactsResponse> lists;
+    QString error;
+};
+}
+
 QCoro::Task<void> NotificationContactsController::loadContacts()
 {
     QPointer<NotificationContactsController> self(this);
@@ -84,18 +97,29 @@ QCoro::Task<void> NotificationContactsController::loadContacts()
     if (phone.isEmpty()) {
         ToastUtil::showError(tr_("not_logged_in"));
     } else {
-        const auto data = co_await m_api.getNotificationContacts(phone);
+        auto data = co_await m_api.getNotificationContacts(phone);
         if (!self)
             co_return;
         if (data) {
-            try {
-                const auto lists = NotificationContactsResponse::fromJson(*data);
-                m_emails = lists.emails;
-                m_phoneNumbers = lists.phoneNumbers;
+            // Thousands of contacts are read, and the answer freed, on the pool.
+            auto read = [answer = std::move(*data)]() -> ReadContacts {
+                try {
+                    return { NotificationContactsResponse::fromJson(answer), {} };
+                } catch (const std::exception& e) {
+                    return { std::nullopt, QString::fromUtf8(e.what()) };
+                }
+            };
+            QCoro::Task<ReadContacts> reading = offthread::run(std::move(read));
+            ReadContacts got = co_await reading;
+            if (!self)
+                co_return;
+            if (got.lists) {
+                offthread::release(std::exchange(m_emails, std::move(got.lists->emails)));
+                offthread::release(std::exchange(m_phoneNumbers, std::move(got.lists->phoneNumbers)));
                 emit contactsChanged();
-            } catch (const std::exception& e) {
-                ToastUtil::showError(tr_("load_contacts_failed")
-                                         .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+            } else {
+                ToastUtil::showError(
+                    tr_("load_contacts_failed").replace(QStringLiteral("{error}"), got.error));
             }
         }
     }

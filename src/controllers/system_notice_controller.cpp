@@ -1,6 +1,7 @@
 #include "controllers/system_notice_controller.h"
 
 #include "controllers/user_menu_controller.h"
+#include "platform/off_thread.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -39,7 +41,8 @@ QCoro::Task<void> SystemNoticeController::querySystemNotices()
 {
     QPointer<SystemNoticeController> self(this);
     setLoading(true);
-    const Fetched got = co_await fetchNotices(m_api, QStringLiteral("/systemnotice/query"), {});
+    QCoro::Task<Fetched> fetching = fetchNotices(m_api, QStringLiteral("/systemnotice/query"), {});
+    Fetched got = co_await fetching;
     if (!self)
         co_return;
     if (got.failed) {
@@ -48,7 +51,8 @@ QCoro::Task<void> SystemNoticeController::querySystemNotices()
         co_return;
     }
     if (got.notices) {
-        m_notices = *got.notices;
+        // The list it replaces is freed on the pool, as it was read there.
+        offthread::release(std::exchange(m_notices, std::move(*got.notices)));
         emit changed();
         if (auto* menu = Registry::instance().find<UserMenuController>())
             menu->updateSystemNoticeCount(int(m_notices.size()));

@@ -5,14 +5,16 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/lists/list_page_frame.h"
+#include "widgets/lists/windowed_row_host.h"
 #include "widgets/page_app_bar.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,6 +27,8 @@ namespace
 const QColor kContactBlue(0xFF49A1FF);
 const QColor kContactGrey(0xFF9E9E9E);
 const QColor kContactRed(0xFFF44336);
+// A row shows one line of a contact's value: many times what the widest row holds.
+constexpr int kContactChars = 512;
 
 // Keeps the digits of whatever is typed or pasted and drops the rest, so a
 // pasted "abc123" gives "123" rather than nothing; the cursor stays after
@@ -49,6 +53,45 @@ public:
         pos = cursor;
         return Acceptable;
     }
+};
+
+// The room a card's soft shadow takes around it, within the spacing.
+constexpr int kContactShadow = 6;
+
+// A rounded card that paints its own soft shadow in a margin around it. A
+// graphics effect would draw the whole card into a pixmap and blur it, which
+// for a list card of thousands of rows (as tall as all of them) holds the
+// window for seconds on every paint; this paints only what is exposed.
+class ContactShadowCard : public QFrame
+{
+public:
+    ContactShadowCard(const QColor& background, QWidget* parent)
+        : QFrame(parent)
+        , m_background(background)
+    {
+        setObjectName(QStringLiteral("contactCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF card = QRectF(rect()).adjusted(
+            kContactShadow, kContactShadow - 2, -kContactShadow, -kContactShadow - 2);
+        // Black at a few per cent in rings that widen and fade, 2 down: the
+        // look of a blur of 8.
+        for (int ring = kContactShadow; ring > 0; --ring) {
+            p.setBrush(QColor(0, 0, 0, 4));
+            p.drawRoundedRect(card.adjusted(-ring, -ring + 2, ring, ring + 2), 8 + ring, 8 + ring);
+        }
+        p.setBrush(m_background);
+        p.drawRoundedRect(card, 8, 8);
+    }
+
+private:
+    QColor m_background;
 };
 }
 
@@ -79,7 +122,8 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    const int margin = m_phone ? int(ScreenUtil::r(16)) : 24;
+    // The cards' shadows stand in the margins and the spacing.
+    const int margin = (m_phone ? int(ScreenUtil::r(16)) : 24) - kContactShadow;
     centre->setContentsMargins(margin, margin, margin, margin);
     auto* columns = new QWidget(content);
     columns->setMaximumWidth(m_phone ? QWIDGETSIZE_MAX : 900);
@@ -88,17 +132,14 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     QBoxLayout* pair
         = m_phone ? static_cast<QBoxLayout*>(new QVBoxLayout(columns)) : new QHBoxLayout(columns);
     pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
+    const int spacing = (m_phone ? int(ScreenUtil::r(24)) : 20) - 2 * kContactShadow;
+    pair->setSpacing(spacing);
     for (const bool email : { true, false }) {
         auto* column = new QVBoxLayout;
-        column->setSpacing(m_phone ? int(ScreenUtil::r(24)) : 20);
+        column->setSpacing(spacing);
         column->addWidget(buildAddSection(email));
-        auto* listBox = new QWidget(columns);
-        auto* list = new QVBoxLayout(listBox);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(6);
-        (email ? m_emailList : m_phoneList) = list;
-        column->addWidget(buildCard(tr_(email ? "added_emails" : "added_phone_numbers"), listBox, nullptr));
+        column->addWidget(buildCard(
+            tr_(email ? "added_emails" : "added_phone_numbers"), buildListSection(email, scroll), nullptr));
         if (!m_phone)
             column->addStretch(1);
         pair->addLayout(column, 1);
@@ -111,21 +152,26 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     scroll->setWidget(content);
     m_stack->addWidget(scroll);
     outer->addWidget(m_stack, 1);
-    setStyleSheet(QStringLiteral("#contactCard { background: %1; border-radius: 8px; }"
-                                 "#contactCardTitle { color: %2; font-size: 14px; font-weight: 600; }"
-                                 "#contactRow { background: %3; border-radius: 6px; }"
-                                 "#contactRowText { color: %2; font-size: 13px; }"
-                                 "QLineEdit#contactField { background: %3; border: 1px solid #BDBDBD;"
-                                 " border-radius: 4px; padding: 0 8px; color: %2; }"
-                                 "QLineEdit#contactField:focus { border: 1px solid %4; }"
-                                 "QPushButton#contactAdd { background: %4; color: white; border: none;"
-                                 " border-radius: 4px; padding: 0 16px; }"
-                                 "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
-                      .arg(cssColor(theme.cardBackgroundColor), cssColor(theme.textColor),
-                          cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
+    setStyleSheet(
+        QStringLiteral("#contactCardTitle { color: %1; font-size: 14px; font-weight: 600; }"
+                       "#contactRow { background: %2; border-radius: 6px; }"
+                       "#contactRowText { color: %1; font-size: 13px; }"
+                       "QLineEdit#contactField { background: %2; border: 1px solid #BDBDBD;"
+                       " border-radius: 4px; padding: 0 8px; color: %1; }"
+                       "QLineEdit#contactField:focus { border: 1px solid %3; }"
+                       "QPushButton#contactAdd { background: %3; color: white; border: none;"
+                       " border-radius: 4px; padding: 0 16px; }"
+                       "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
+            .arg(cssColor(theme.textColor), cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
 
+    // Drawn once: every row shows one of them.
+    m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
+    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
+    m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
     auto* c = m_controller.get();
-    connect(c, &NotificationContactsController::isLoadingChanged, this, [this] { render(); });
+    // The lists are rebuilt when they change; the loading flag only enables
+    // and disables what is built.
+    connect(c, &NotificationContactsController::isLoadingChanged, this, [this] { showLoading(); });
     connect(c, &NotificationContactsController::contactsChanged, this, [this] { render(); });
     connect(m_emailField, &QLineEdit::textChanged, c, &NotificationContactsController::setEmailText);
     connect(m_phoneField, &QLineEdit::textChanged, c, &NotificationContactsController::setPhoneText);
@@ -146,16 +192,10 @@ NotificationContactsView::~NotificationContactsView() = default;
 
 QWidget* NotificationContactsView::buildCard(const QString& title, QWidget* content, QLabel** titleLabel)
 {
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("contactCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 20));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(8);
-    card->setGraphicsEffect(shadow);
+    auto* card = new ContactShadowCard(AppThemeExtension::current().cardBackgroundColor, this);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
+    const int inside = 16 + kContactShadow;
+    column->setContentsMargins(inside, inside - 2, inside, inside + 2);
     column->setSpacing(12);
     auto* head = new QLabel(title, card);
     head->setObjectName(QStringLiteral("contactCardTitle"));
@@ -194,55 +234,86 @@ QWidget* NotificationContactsView::buildAddSection(bool email)
     return buildCard(tr_(email ? "add_email" : "add_phone_number"), box, nullptr);
 }
 
-void NotificationContactsView::fillList(QVBoxLayout* list, bool email)
+// The rows of one list, and the text that stands in for an empty one.
+QWidget* NotificationContactsView::buildListSection(bool email, QScrollArea* scroll)
 {
-    while (auto* item = list->takeAt(0)) {
-        if (QWidget* w = item->widget()) { // later: its button may be the sender of this rebuild
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* none = new QLabel(tr_(email ? "no_emails" : "no_phone_numbers"), box);
+    none->setObjectName(QStringLiteral("contactEmpty"));
+    none->setAlignment(Qt::AlignCenter);
+    none->setContentsMargins(0, 20, 0, 20);
+    none->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kContactGrey)));
+    column->addWidget(none);
+    auto* rows = new WindowedRowHost(scroll, 1, box);
+    rows->setGap(6);
+    column->addWidget(rows);
+    (email ? m_noEmails : m_noPhones) = none;
+    (email ? m_emailRows : m_phoneRows) = rows;
+    return box;
+}
+
+void NotificationContactsView::fillList(bool email)
+{
+    const int count = int((email ? m_controller.get()->emails() : m_controller.get()->phoneNumbers()).size());
+    WindowedRowHost* rows = email ? m_emailRows : m_phoneRows;
+    (email ? m_noEmails : m_noPhones)->setVisible(count == 0);
+    rows->setVisible(count > 0);
+    if (count > 0)
+        rows->setRowHeight(rowHeight());
+    rows->reset(count, [this, email](int i, QWidget* host) { return makeRow(email, i, host); });
+}
+
+QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
+{
     auto* c = m_controller.get();
     const auto& contacts = email ? c->emails() : c->phoneNumbers();
-    QWidget* owner = list->parentWidget();
-    if (contacts.isEmpty()) {
-        auto* none = new QLabel(tr_(email ? "no_emails" : "no_phone_numbers"), owner);
-        none->setObjectName(QStringLiteral("contactEmpty"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setContentsMargins(0, 20, 0, 20);
-        none->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kContactGrey)));
-        list->addWidget(none);
-        return;
-    }
-    for (const NotificationContact& contact : contacts) {
-        auto* row = new QFrame(owner);
-        row->setObjectName(QStringLiteral("contactRow"));
-        row->setAttribute(Qt::WA_StyledBackground);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(10, 4, 4, 4);
-        auto* icon = new QLabel(row);
-        icon->setPixmap(
-            HomeIcons::icon(email ? HomeIcons::Kind::Message : HomeIcons::Kind::Person, kContactGrey, 18)
-                .pixmap(18, 18));
-        line->addWidget(icon);
-        auto* text = new QLabel(contact.value, row);
-        text->setObjectName(QStringLiteral("contactRowText"));
-        text->setTextFormat(Qt::PlainText);
-        line->addWidget(text, 1);
-        auto* remove = new QPushButton(row);
-        remove->setObjectName(QStringLiteral("contactDelete"));
-        remove->setFlat(true);
-        remove->setCursor(Qt::PointingHandCursor);
-        remove->setIcon(HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18));
-        remove->setEnabled(!c->isLoading());
-        m_deleteButtons << remove;
-        const int id = contact.id;
-        // A member coroutine, not a capturing lambda: the row may be rebuilt while the dialog is open.
-        connect(remove, &QPushButton::clicked, this, [this, email, id] { confirmDelete(email, id); });
-        line->addWidget(remove);
-        list->addWidget(row);
-    }
+    if (index < 0 || index >= contacts.size())
+        return nullptr;
+    const NotificationContact& contact = contacts[index];
+    auto* row = new QFrame(host);
+    row->setObjectName(QStringLiteral("contactRow"));
+    row->setAttribute(Qt::WA_StyledBackground);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 4, 4, 4);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(email ? m_emailIcon : m_phoneIcon);
+    line->addWidget(icon);
+    // One line: a value longer than the row ends in "…", with the whole value as its tooltip.
+    auto* text = new ElidedLabel(row);
+    text->setObjectName(QStringLiteral("contactRowText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFullText(contact.value.left(kContactChars));
+    line->addWidget(text, 1);
+    auto* remove = new QPushButton(row);
+    remove->setObjectName(QStringLiteral("contactDelete"));
+    remove->setFlat(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setIcon(m_deleteIcon);
+    remove->setEnabled(!c->isLoading());
+    const int id = contact.id;
+    // A member coroutine, not a capturing lambda: the row may be rebuilt while the dialog is open.
+    connect(remove, &QPushButton::clicked, this, [this, email, id] { confirmDelete(email, id); });
+    line->addWidget(remove);
+    return row;
+}
+
+// Every row is as tall as one row measured with the page's style sheet.
+int NotificationContactsView::rowHeight()
+{
+    if (m_rowHeight > 0)
+        return m_rowHeight;
+    QWidget* probe = makeRow(true, 0, m_emailRows);
+    if (!probe)
+        probe = makeRow(false, 0, m_phoneRows);
+    if (!probe)
+        return 1;
+    probe->ensurePolished();
+    m_rowHeight = probe->sizeHint().height();
+    delete probe;
+    return m_rowHeight;
 }
 
 QCoro::Task<void> NotificationContactsView::confirmDelete(bool email, int id)
@@ -262,14 +333,20 @@ QCoro::Task<void> NotificationContactsView::confirmDelete(bool email, int id)
 
 void NotificationContactsView::render()
 {
+    fillList(true);
+    fillList(false);
+    showLoading();
+}
+
+void NotificationContactsView::showLoading()
+{
     auto* c = m_controller.get();
     const bool spinner = c->isLoading() && c->emails().isEmpty() && c->phoneNumbers().isEmpty();
     m_stack->setCurrentIndex(spinner ? 0 : 1);
     m_addEmail->setEnabled(!c->isLoading());
     m_addPhone->setEnabled(!c->isLoading());
-    m_deleteButtons.clear();
-    fillList(m_emailList, true);
-    fillList(m_phoneList, false);
+    for (QPushButton* remove : deleteButtons())
+        remove->setEnabled(!c->isLoading());
 }
 
 bool NotificationContactsView::showsSpinner() const
@@ -279,33 +356,34 @@ bool NotificationContactsView::showsSpinner() const
 
 namespace
 {
-QStringList contactRowTexts(QVBoxLayout* list)
+QStringList contactRowTexts(const WindowedRowHost* rows, const QLabel* none)
 {
+    if (none->isVisibleTo(none->parentWidget()))
+        return { none->text() };
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        QWidget* w = list->itemAt(i)->widget();
-        if (!w)
-            continue;
-        if (auto* text = w->findChild<QLabel*>(QStringLiteral("contactRowText")))
-            out << text->text();
-        else if (auto* label = qobject_cast<QLabel*>(w))
-            out << label->text();
-    }
+    for (QWidget* row : rows->rows())
+        if (auto* text = row->findChild<ElidedLabel*>(QStringLiteral("contactRowText")))
+            out << text->fullText();
     return out;
 }
 }
 
 QStringList NotificationContactsView::emailRowTexts() const
 {
-    return contactRowTexts(m_emailList);
+    return contactRowTexts(m_emailRows, m_noEmails);
 }
 
 QStringList NotificationContactsView::phoneRowTexts() const
 {
-    return contactRowTexts(m_phoneList);
+    return contactRowTexts(m_phoneRows, m_noPhones);
 }
 
 QList<QPushButton*> NotificationContactsView::deleteButtons() const
 {
-    return m_deleteButtons;
+    QList<QPushButton*> out;
+    for (const WindowedRowHost* rows : { m_emailRows, m_phoneRows })
+        for (QWidget* row : rows->rows())
+            if (auto* remove = row->findChild<QPushButton*>(QStringLiteral("contactDelete")))
+                out << remove;
+    return out;
 }

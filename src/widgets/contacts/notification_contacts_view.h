@@ -3,6 +3,8 @@
 #include "controllers/notification_contacts_controller.h"
 #include "controllers/page_controller.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -12,13 +14,16 @@ class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class WindowedRowHost;
 
 // The alarm contacts of the account, in either page set: an add card and a
 // list card for e-mail addresses and for phone numbers (side by side on the
 // desktop, one column on the phone, whose app bar has the header look). A view
 // of the controller it registers; closing the page removes the controller.
+// Only the contact rows in view and near it are built.
 // The limit pages and the history e-mail dialog open this page and reload
 // their contacts when it closes.
 class NotificationContactsView : public QWidget
@@ -36,17 +41,24 @@ public:
     QPushButton* addEmailButton() const { return m_addEmail; }
     QPushButton* addPhoneButton() const { return m_addPhone; }
     bool showsSpinner() const;
-    // The rows' texts, in order; the empty texts when a list is empty.
+    // The built rows' texts (those in view and near it), in order; the empty
+    // text when a list is empty.
     QStringList emailRowTexts() const;
     QStringList phoneRowTexts() const;
+    // The delete buttons of the built rows, e-mail rows first.
     QList<QPushButton*> deleteButtons() const;
+    WindowedRowHost* emailRows() const { return m_emailRows; }
+    WindowedRowHost* phoneRows() const { return m_phoneRows; }
 
 private:
     QWidget* buildCard(const QString& title, QWidget* content, QLabel** titleLabel);
     QWidget* buildAddSection(bool email);
-    void rebuildLists();
-    void fillList(QVBoxLayout* list, bool email);
+    QWidget* buildListSection(bool email, QScrollArea* scroll);
+    void fillList(bool email);
+    QWidget* makeRow(bool email, int index, QWidget* host);
+    int rowHeight();
     void render();
+    void showLoading();
     QCoro::Task<void> confirmDelete(bool email, int id);
 
     bool m_phone;
@@ -58,7 +70,12 @@ private:
     QLineEdit* m_phoneField = nullptr;
     QPushButton* m_addEmail = nullptr;
     QPushButton* m_addPhone = nullptr;
-    QVBoxLayout* m_emailList = nullptr;
-    QVBoxLayout* m_phoneList = nullptr;
-    QList<QPushButton*> m_deleteButtons; // of the rows on screen, e-mail rows first
+    WindowedRowHost* m_emailRows = nullptr;
+    WindowedRowHost* m_phoneRows = nullptr;
+    QLabel* m_noEmails = nullptr;
+    QLabel* m_noPhones = nullptr;
+    int m_rowHeight = 0; // measured once, with the page's style sheet
+    QPixmap m_emailIcon;
+    QPixmap m_phoneIcon;
+    QIcon m_deleteIcon;
 };

@@ -7,7 +7,10 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_row_host.h"
+#include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -61,14 +64,14 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    m_title = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Title")), m_card);
+    m_title = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))), m_card);
     m_title->setObjectName(QStringLiteral("systemNoticeTitle"));
     m_title->setTextFormat(Qt::PlainText);
     texts->addWidget(m_title);
-    m_message = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Message")), m_card);
+    m_message = new NoticeMessageLabel(kMessageLines, m_card);
     m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
+    m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
+    m_message->setFullText(NoticeText::forRow(m_wholeMessage));
     texts->addWidget(m_message);
     if (!SystemNoticeController::linkOf(notice).isEmpty()) {
         texts->addSpacing(2);
@@ -124,7 +127,12 @@ QString SystemNoticeItem::titleText() const
 
 QString SystemNoticeItem::messageText() const
 {
-    return m_message->text();
+    return m_wholeMessage;
+}
+
+bool SystemNoticeItem::isMessageCut() const
+{
+    return m_wholeMessage.size() > NoticeText::kRowChars || !m_message->toolTip().isEmpty();
 }
 
 // ---- SystemNoticeListPage ----
@@ -175,6 +183,8 @@ SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
                   faded(0.15), cssColor(text), pale(0.45, theme.cardBackgroundColor)));
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
+    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
     connect(c, &SystemNoticeController::changed, this, [this] { render(); });
     connect(c, &SystemNoticeController::isLoadingChanged, this, [this] { render(); });
@@ -193,27 +203,62 @@ void SystemNoticeListPage::setUrlOpener(UrlOpener opener)
 void SystemNoticeListPage::render()
 {
     auto* c = m_controller.get();
-    clearRows();
-    if (c->isLoading()) {
-        setState(State::Loading);
+    const int count = int(c->notices().size());
+    if (c->isLoading() || count == 0) {
+        m_rows->reset(0, {});
+        setState(c->isLoading() ? State::Loading : State::Empty);
         return;
-    }
-    if (c->notices().isEmpty()) {
-        setState(State::Empty);
-        return;
-    }
-    for (int i = 0; i < c->notices().size(); ++i) {
-        auto* item = new SystemNoticeItem(*c->notices()[i], rowParent());
-        connect(item, &SystemNoticeItem::activated, this, [this, i] { activate(i); });
-        connect(item, &SystemNoticeItem::longPressed, c, [c, i] { c->deleteSystemNotice(i); });
-        addRow(item);
     }
     setState(State::List);
+    m_rows->setRowHeight(itemHeight());
+    m_rows->reset(count, [this](int i, QWidget* host) { return makeItem(i, host); });
+}
+
+SystemNoticeItem* SystemNoticeListPage::makeItem(int i, QWidget* host)
+{
+    auto* c = m_controller.get();
+    if (i < 0 || i >= c->notices().size())
+        return nullptr;
+    auto* item = new SystemNoticeItem(*c->notices()[i], host);
+    connect(item, &SystemNoticeItem::activated, this, [this, item, i] { open(i, item->isMessageCut()); });
+    connect(item, &SystemNoticeItem::longPressed, c, [c, i] { c->deleteSystemNotice(i); });
+    return item;
+}
+
+void SystemNoticeListPage::open(int position, bool wholeText)
+{
+    auto* c = m_controller.get();
+    if (position < 0 || position >= c->notices().size())
+        return;
+    const NoticeRecord notice = c->notices()[position];
+    activate(position);
+    if (wholeText)
+        NoticeTextDialog::open(this, NoticeListUtil::textOf(*notice, QStringLiteral("Title")),
+            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+}
+
+// Every item is as tall as one with a link whose message takes every line
+// it may, measured with the page's style sheet.
+int SystemNoticeListPage::itemHeight()
+{
+    QString lines;
+    while (lines.size() < 600)
+        lines += QStringLiteral("Wm ");
+    const QVariantMap sample { { QStringLiteral("Title"), lines.left(8) },
+        { QStringLiteral("Date"), lines.left(8) },
+        { QStringLiteral("Url"), QStringLiteral("https://example.com") },
+        { QStringLiteral("Message"), lines } };
+    SystemNoticeItem probe(sample, m_rows);
+    return NoticeText::rowHeight(&probe);
 }
 
 QList<SystemNoticeItem*> SystemNoticeListPage::items() const
 {
-    return rowsAs<SystemNoticeItem>();
+    QList<SystemNoticeItem*> out;
+    for (QWidget* row : m_rows->rows())
+        if (auto* item = qobject_cast<SystemNoticeItem*>(row))
+            out << item;
+    return out;
 }
 
 void SystemNoticeListPage::activate(int position)

@@ -8,11 +8,14 @@
 
 #include <functional>
 
+class ElidedLabel;
 class SystemNoticeController;
 class QLabel;
+class WindowedRowHost;
 
 // One system notice: its time line above a card with the notice picture, the
-// title, the message and, when it has a link, the "view details" line.
+// title, the message (at most kMessageLines lines, ending in "…" when it goes
+// on) and, when it has a link, the "view details" line.
 class SystemNoticeItem : public QWidget
 {
     Q_OBJECT
@@ -20,8 +23,11 @@ public:
     SystemNoticeItem(const QVariantMap& notice, QWidget* parent);
     QString dateText() const;
     QString titleText() const;
-    QString messageText() const;
+    QString messageText() const; // the whole message
+    // Whether the lines shown leave some of the message out.
+    bool isMessageCut() const;
     QLabel* detailsLine() const { return m_details; }
+    static constexpr int kMessageLines = 3;
     ClickableCard* card() const { return m_card; }
 
 signals:
@@ -35,14 +41,16 @@ private:
     ClickableCard* m_card = nullptr;
     QLabel* m_date = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_message = nullptr;
+    ElidedLabel* m_message = nullptr;
+    QString m_wholeMessage;
     QLabel* m_details = nullptr;
     class QTimer* m_hold = nullptr;
     bool m_held = false;
 };
 
 // The system notices of either page set: tapping one marks it read and opens
-// its link; holding it asks to delete it. A failed query closes the page
+// its link, and shows the whole message when the card cuts it; holding it
+// asks to delete it. Only the notices in view and near it are built. A failed query closes the page
 // (once, and only while it is the page shown). A view of the controller it
 // registers. The phone's page has the header look, the whole width and the
 // page background at 90 %.
@@ -57,6 +65,7 @@ public:
     ~SystemNoticeListPage() override;
 
     SystemNoticeController* controller() const { return m_controller.get(); }
+    // The notices that are built (those in view and near it), top to bottom.
     QList<SystemNoticeItem*> items() const;
 
     // Replaces the platform opener (tests); an empty function restores QDesktopServices.
@@ -70,8 +79,12 @@ public:
 private:
     static UrlOpener opener(); // the installed one, else the platform's
     void render();
+    SystemNoticeItem* makeItem(int position, QWidget* host);
+    void open(int position, bool wholeText);
+    int itemHeight();
     void closeAfterFailure();
 
     PageController<SystemNoticeController> m_controller;
     bool m_closing = false;
+    WindowedRowHost* m_rows = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_row_host.h"
+#include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -95,21 +97,22 @@ void HoverNoticeCard::addMiddle(QHBoxLayout* row, const QVariantMap& notice)
     middle->setSpacing(6);
     auto* head = new QHBoxLayout;
     const QVariant name = notice.value(QStringLiteral("DeviceName"));
-    m_name = new QLabel(name.isValid() && !name.isNull() ? name.toString() : tr_("unknown_device"), this);
+    m_name = new QLabel(
+        NoticeText::forRow(name.isValid() && !name.isNull() ? name.toString() : tr_("unknown_device")), this);
     m_name->setObjectName(QStringLiteral("noticeName"));
     m_name->setTextFormat(Qt::PlainText);
     head->addWidget(m_name);
-    auto* chip = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")), this);
+    auto* chip
+        = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId"))), this);
     chip->setObjectName(QStringLiteral("noticeChip"));
     chip->setTextFormat(Qt::PlainText);
     head->addWidget(chip);
     head->addStretch(1);
     middle->addLayout(head);
-    m_message = new ElidedLabel(this);
+    m_message = new NoticeMessageLabel(2, this);
     m_message->setObjectName(QStringLiteral("noticeMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setMaximumLines(2);
-    m_message->setFullText(NoticeListUtil::textOf(notice, QStringLiteral("Message")));
+    m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
+    m_message->setFullText(NoticeText::forRow(m_wholeMessage));
     middle->addWidget(m_message);
     row->addLayout(middle, 1);
 }
@@ -169,7 +172,12 @@ QString HoverNoticeCard::nameText() const
 
 QString HoverNoticeCard::messageText() const
 {
-    return m_message->fullText();
+    return m_wholeMessage;
+}
+
+bool HoverNoticeCard::isMessageCut() const
+{
+    return m_wholeMessage.size() > NoticeText::kRowChars || !m_message->toolTip().isEmpty();
 }
 
 QString HoverNoticeCard::dateText() const
@@ -193,6 +201,9 @@ DeviceNoticeViewDesktop::DeviceNoticeViewDesktop(QWidget* parent)
     addBand(buildToolbar());
     addFooter(buildSelectionBar());
     setRowSpacing(12, QMargins(16, 12, 16, 12));
+    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    m_rows->setGap(12);
+    addRow(m_rows);
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFFBDBDBD), 64).pixmap(64, 64));
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->queryDeviceNotices(); });
     applyTheme();
@@ -381,23 +392,60 @@ void DeviceNoticeViewDesktop::render()
     m_count->setText(
         tr_("selected_count").replace(QStringLiteral("@count"), QString::number(c->selectedCount())));
     setEmptyText(tr_(c->emptyTextKey()));
-    const auto& shown = c->shownList();
-    if (!beginRows(c->isLoading(), shown.isEmpty()))
+    const int count = int(c->shownList().size());
+    if (c->isLoading() || count == 0) {
+        m_rows->reset(0, {});
+        setState(c->isLoading() ? State::Loading : State::Empty);
         return;
-    for (int i = 0; i < shown.size(); ++i) {
-        auto* card = new HoverNoticeCard(*shown[i], c->isSelected(i), selectMode, rowParent());
-        connect(card, &ClickableCard::clicked, c, [c, i] {
-            if (c->isSelectMode())
-                c->toggleSelected(i);
-            else
-                c->readDeviceNotice(i);
-        });
-        connect(card, &HoverNoticeCard::selectToggled, c, [c, i] { c->toggleSelected(i); });
-        connect(card, &HoverNoticeCard::readRequested, c, [c, i] { c->readDeviceNotice(i); });
-        connect(card, &HoverNoticeCard::deleteRequested, c, [c, i] { c->deleteDeviceNotice(i); });
-        addRow(card);
     }
     setState(State::List);
+    m_rows->setRowHeight(cardHeight());
+    m_rows->reset(count, [this](int i, QWidget* host) { return makeCard(i, host); });
+}
+
+HoverNoticeCard* DeviceNoticeViewDesktop::makeCard(int i, QWidget* host)
+{
+    auto* c = m_controller.get();
+    if (i < 0 || i >= c->shownList().size())
+        return nullptr;
+    auto* card = new HoverNoticeCard(*c->shownList()[i], c->isSelected(i), c->isSelectMode(), host);
+    connect(card, &ClickableCard::clicked, this, [this, card, i] { open(i, card->isMessageCut()); });
+    connect(card, &HoverNoticeCard::selectToggled, c, [c, i] { c->toggleSelected(i); });
+    connect(card, &HoverNoticeCard::readRequested, c, [c, i] { c->readDeviceNotice(i); });
+    connect(card, &HoverNoticeCard::deleteRequested, c, [c, i] { c->deleteDeviceNotice(i); });
+    return card;
+}
+
+// A click on a card: in select mode it toggles the card; otherwise it marks
+// the notice read and, when the card cuts its message, shows all of it.
+void DeviceNoticeViewDesktop::open(int position, bool wholeText)
+{
+    auto* c = m_controller.get();
+    if (c->isSelectMode()) {
+        c->toggleSelected(position);
+        return;
+    }
+    if (position < 0 || position >= c->shownList().size())
+        return;
+    const NoticeRecord notice = c->shownList()[position];
+    c->readDeviceNotice(position);
+    if (wholeText)
+        NoticeTextDialog::open(this, NoticeListUtil::textOf(*notice, QStringLiteral("DeviceName")),
+            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+}
+
+// Every card is as tall as one whose message takes both lines, measured with
+// the page's style sheet.
+int DeviceNoticeViewDesktop::cardHeight()
+{
+    QString twoLines;
+    while (twoLines.size() < 400)
+        twoLines += QStringLiteral("Wm ");
+    const QVariantMap sample { { QStringLiteral("Read"), false },
+        { QStringLiteral("DeviceName"), twoLines.left(8) }, { QStringLiteral("DeviceId"), twoLines.left(8) },
+        { QStringLiteral("Message"), twoLines } };
+    HoverNoticeCard probe(sample, false, false, m_rows);
+    return NoticeText::rowHeight(&probe);
 }
 
 QString DeviceNoticeViewDesktop::headerName() const
@@ -417,5 +465,14 @@ QString DeviceNoticeViewDesktop::selectedCountText() const
 
 QList<HoverNoticeCard*> DeviceNoticeViewDesktop::cards() const
 {
-    return rowsAs<HoverNoticeCard>();
+    QList<HoverNoticeCard*> out;
+    for (QWidget* row : m_rows->rows())
+        if (auto* card = qobject_cast<HoverNoticeCard*>(row))
+            out << card;
+    return out;
+}
+
+int DeviceNoticeViewDesktop::firstCardPosition() const
+{
+    return m_rows->firstBuilt();
 }

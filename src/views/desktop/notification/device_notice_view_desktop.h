@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class WindowedRowHost;
 
 // One device notice: the unread stripe, the check box in select mode, the
 // bell circle, name with id chip over the message, the date, and (hovered,
@@ -24,6 +25,8 @@ public:
     HoverNoticeCard(const QVariantMap& notice, bool selected, bool selectMode, QWidget* parent);
     QString nameText() const;
     QString messageText() const; // the whole message; shown in at most two lines
+    // Whether the two lines leave some of the message out.
+    bool isMessageCut() const;
     QString dateText() const;
     bool isUnread() const { return m_unread; }
     QCheckBox* checkBox() const { return m_check; }
@@ -46,6 +49,7 @@ private:
     bool m_unread;
     bool m_selectMode;
     QLabel* m_name = nullptr;
+    QString m_wholeMessage;
     ElidedLabel* m_message = nullptr;
     QLabel* m_date = nullptr;
     QCheckBox* m_check = nullptr;
@@ -57,7 +61,10 @@ private:
 // The device notices of the account, or of the device named by the route
 // argument {"deviceId", "deviceName"}: a toolbar (search or device header,
 // multi-select, mark all read, delete all, refresh), the cards, and the
-// selection bar in select mode. A view of the controller it registers.
+// selection bar in select mode. Only the cards in view and near it are
+// built. Opening a card whose message the two lines cut (a click outside
+// select mode) also shows the whole message. A view of the controller it
+// registers.
 class DeviceNoticeViewDesktop : public ListPageFrame
 {
     Q_OBJECT
@@ -79,7 +86,10 @@ public:
     QString selectedCountText() const;
     QPushButton* markSelectedButton() const { return m_markSelected; }
     QPushButton* deleteSelectedButton() const { return m_deleteSelected; }
+    // The cards that are built (those in view and near it), top to bottom.
     QList<HoverNoticeCard*> cards() const;
+    // The position in the shown list of cards().first().
+    int firstCardPosition() const;
 
 private:
     QWidget* buildToolbar();
@@ -88,6 +98,9 @@ private:
     void addToolButtons(QFrame* bar, QHBoxLayout* row);
     QWidget* buildSelectionBar();
     void render();
+    HoverNoticeCard* makeCard(int position, QWidget* host);
+    void open(int position, bool wholeText);
+    int cardHeight();
     void applyTheme() override;
 
     PageController<DeviceNoticeController> m_controller;
@@ -104,4 +117,5 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_markSelected = nullptr;
     QPushButton* m_deleteSelected = nullptr;
+    WindowedRowHost* m_rows = nullptr;
 };

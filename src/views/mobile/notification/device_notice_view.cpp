@@ -6,6 +6,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_row_host.h"
+#include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/touch_idioms.h"
@@ -71,21 +73,21 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     texts->setSpacing(dp(4));
     // "device_id_label" without its placeholder, the id after it.
     auto* id = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), QString())
-            + NoticeListUtil::textOf(notice, QStringLiteral("DeviceId")),
+            + NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceId"))),
         m_card);
-    auto* name = new QLabel(
-        tr_("device_name_label") + NoticeListUtil::textOf(notice, QStringLiteral("DeviceName")), m_card);
+    auto* name = new QLabel(tr_("device_name_label")
+            + NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("DeviceName"))),
+        m_card);
     m_lines = { date, id, name };
     for (QLabel* l : { id, name }) {
         l->setObjectName(QStringLiteral("mobileNoticeLine"));
         l->setTextFormat(Qt::PlainText);
         texts->addWidget(l);
     }
-    m_message = new ElidedLabel(m_card);
+    m_message = new NoticeMessageLabel(2, m_card);
     m_message->setObjectName(QStringLiteral("mobileNoticeMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setMaximumLines(2);
-    m_message->setFullText(NoticeListUtil::textOf(notice, QStringLiteral("Message")));
+    m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
+    m_message->setFullText(NoticeText::forRow(m_wholeMessage));
     texts->addWidget(m_message);
     row->addLayout(texts, 1);
     column->addWidget(m_card);
@@ -120,7 +122,12 @@ QString MobileNoticeCard::nameText() const
 
 QString MobileNoticeCard::messageText() const
 {
-    return m_message->fullText();
+    return m_wholeMessage;
+}
+
+bool MobileNoticeCard::isMessageCut() const
+{
+    return m_wholeMessage.size() > NoticeText::kRowChars || !m_message->toolTip().isEmpty();
 }
 
 // ---- DeviceNoticeView ----
@@ -153,6 +160,8 @@ DeviceNoticeView::DeviceNoticeView(QWidget* parent)
     addBand(buildBand(), true);
     addFooter(buildSelectionBar());
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFF9E9E9E), dp(60)).pixmap(dp(60), dp(60)));
+    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->queryDeviceNotices(); });
     connect(c, &DeviceNoticeController::changed, this, [this] { render(); });
     connect(c, &DeviceNoticeController::isLoadingChanged, this, [this] { render(); });
@@ -299,24 +308,61 @@ void DeviceNoticeView::render()
     m_bar->setVisible(c->isSelectMode());
     m_count->setText(QString::number(c->selectedCount())); // a bare number on the phone
     setEmptyText(tr_(c->emptyTextKey()));
-    const auto& shown = c->shownList();
-    if (!beginRows(c->isLoading(), shown.isEmpty()))
+    const int count = int(c->shownList().size());
+    if (c->isLoading() || count == 0) {
+        m_rows->reset(0, {});
+        setState(c->isLoading() ? State::Loading : State::Empty);
         return;
-    for (int i = 0; i < shown.size(); ++i) {
-        auto* card = new MobileNoticeCard(*shown[i], c->isSelected(i), rowParent());
-        connect(card, &MobileNoticeCard::tapped, c, [c, i] {
-            if (c->isSelectMode())
-                c->toggleSelected(i);
-            else
-                c->readDeviceNotice(i);
-        });
-        connect(card, &MobileNoticeCard::longPressed, c, [c, i] {
-            if (!c->isSelectMode())
-                c->deleteDeviceNotice(i);
-        });
-        addRow(card);
     }
     setState(State::List);
+    m_rows->setRowHeight(cardHeight());
+    m_rows->reset(count, [this](int i, QWidget* host) { return makeCard(i, host); });
+}
+
+MobileNoticeCard* DeviceNoticeView::makeCard(int i, QWidget* host)
+{
+    auto* c = m_controller.get();
+    if (i < 0 || i >= c->shownList().size())
+        return nullptr;
+    auto* card = new MobileNoticeCard(*c->shownList()[i], c->isSelected(i), host);
+    connect(card, &MobileNoticeCard::tapped, this, [this, card, i] { tap(i, card->isMessageCut()); });
+    connect(card, &MobileNoticeCard::longPressed, c, [c, i] {
+        if (!c->isSelectMode())
+            c->deleteDeviceNotice(i);
+    });
+    return card;
+}
+
+// In select mode a tap toggles the card; otherwise it marks the notice read
+// and, when the card cuts its message, shows all of it.
+void DeviceNoticeView::tap(int position, bool wholeText)
+{
+    auto* c = m_controller.get();
+    if (c->isSelectMode()) {
+        c->toggleSelected(position);
+        return;
+    }
+    if (position < 0 || position >= c->shownList().size())
+        return;
+    const NoticeRecord notice = c->shownList()[position];
+    c->readDeviceNotice(position);
+    if (wholeText)
+        NoticeTextDialog::open(this, NoticeListUtil::textOf(*notice, QStringLiteral("DeviceName")),
+            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+}
+
+// Every card is as tall as one whose message takes both lines, measured with
+// the page's style sheet.
+int DeviceNoticeView::cardHeight()
+{
+    QString twoLines;
+    while (twoLines.size() < 400)
+        twoLines += QStringLiteral("Wm ");
+    const QVariantMap sample { { QStringLiteral("Read"), false },
+        { QStringLiteral("DeviceName"), twoLines.left(8) }, { QStringLiteral("DeviceId"), twoLines.left(8) },
+        { QStringLiteral("Date"), twoLines.left(8) }, { QStringLiteral("Message"), twoLines } };
+    MobileNoticeCard probe(sample, false, m_rows);
+    return NoticeText::rowHeight(&probe);
 }
 
 QList<QAction*> DeviceNoticeView::menuActions() const
@@ -343,5 +389,9 @@ QString DeviceNoticeView::selectedCountText() const
 
 QList<MobileNoticeCard*> DeviceNoticeView::cards() const
 {
-    return rowsAs<MobileNoticeCard>();
+    QList<MobileNoticeCard*> out;
+    for (QWidget* row : m_rows->rows())
+        if (auto* card = qobject_cast<MobileNoticeCard*>(row))
+            out << card;
+    return out;
 }

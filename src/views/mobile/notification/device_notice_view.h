@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class WindowedRowHost;
 
 // One device notice on the phone: its date centred above a card with the
 // notice picture, the device id and name lines and the message in blue (two
@@ -24,6 +25,8 @@ public:
     QString idText() const;
     QString nameText() const;
     QString messageText() const; // the whole message
+    // Whether the two lines leave some of the message out.
+    bool isMessageCut() const;
     bool isUnread() const { return m_unread; }
     bool isLifted() const { return m_lifted; }
     QWidget* card() const { return m_card; }
@@ -36,6 +39,7 @@ private:
     enum Line { Date, Id, Name };
     QList<QLabel*> m_lines; // by Line
     ElidedLabel* m_message = nullptr;
+    QString m_wholeMessage;
     QWidget* m_card = nullptr;
     bool m_unread;
     bool m_lifted;
@@ -45,8 +49,9 @@ private:
 // device's (with the device band): the header's menu offers multi-select,
 // delete all and mark all read; in select mode a tap toggles a card and the
 // selection bar shows the count with delete, mark read and cancel; outside it
-// a tap marks a card read and a long press asks to delete it. A view of the
-// controller it registers.
+// a tap marks a card read (and shows the whole message when the card cuts
+// it) and a long press asks to delete it. Only the cards in view and near it
+// are built. A view of the controller it registers.
 class DeviceNoticeView : public ListPageFrame
 {
     Q_OBJECT
@@ -55,6 +60,7 @@ public:
     ~DeviceNoticeView() override;
 
     DeviceNoticeController* controller() const { return m_controller.get(); }
+    // The cards that are built (those in view and near it), top to bottom.
     QList<MobileNoticeCard*> cards() const;
     // The header menu's entries in order: multi-select, delete all, mark all read.
     QList<QAction*> menuActions() const;
@@ -71,6 +77,9 @@ private:
     QWidget* buildBand();
     QWidget* buildSelectionBar();
     void render();
+    MobileNoticeCard* makeCard(int position, QWidget* host);
+    void tap(int position, bool wholeText);
+    int cardHeight();
     void applyTheme() override;
 
     PageController<DeviceNoticeController> m_controller;
@@ -85,4 +94,5 @@ private:
     QPushButton* m_deleteSelected = nullptr;
     QPushButton* m_markSelected = nullptr;
     QPushButton* m_cancel = nullptr;
+    WindowedRowHost* m_rows = nullptr;
 };

@@ -10,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace notification_contacts_test
 {
@@ -87,6 +91,44 @@ TEST_F(ContactsPageTest, ListsAddsThroughTheFieldsAndDeletesAfterConfirmation)
     confirm->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return page->emailRowTexts() == QStringList { "No emails" }; }));
     EXPECT_EQ(toasts.texts().last(), "Deleted successfully");
+}
+
+TEST_F(ContactsPageTest, ThousandsOfContactsBuildOnlyTheRowsInReach)
+{
+    nlohmann::ordered_json emails = nlohmann::ordered_json::array();
+    nlohmann::ordered_json phones = nlohmann::ordered_json::array();
+    for (int i = 0; i < 3000; ++i) {
+        emails.push_back({ { "id", i + 1 }, { "value", "user" + std::to_string(i) + "@example.com" } });
+        phones.push_back({ { "id", 5000 + i }, { "value", "139" + std::to_string(10000000 + i) } });
+    }
+    answer("/v2/alert/notification/contacts",
+        { { "code", 0 }, { "data", { { "emails", emails }, { "phone_numbers", phones } } } });
+    auto page = open();
+    ASSERT_EQ(page->controller()->emails().size(), 3000);
+    ASSERT_FALSE(page->emailRowTexts().isEmpty());
+    EXPECT_LT(page->emailRowTexts().size(), 100);
+    EXPECT_LT(page->deleteButtons().size(), 200);
+    EXPECT_EQ(page->emailRowTexts().first(), "user0@example.com");
+    EXPECT_EQ(page->phoneRowTexts().first(), "13910000000");
+
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QCoreApplication::processEvents(); // the layout takes the rows' height
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_LT(page->emailRowTexts().size(), 100);
+    EXPECT_EQ(page->emailRowTexts().last(), "user2999@example.com");
+    EXPECT_EQ(page->phoneRowTexts().last(), "13910002999");
+    // The last e-mail row's delete button deletes that contact.
+    page->deleteButtons()[page->emailRowTexts().size() - 1]->click();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return fake.lastRequest("/v2/alert/notification/contact/delete").has_value(); }));
+    const fake::Fields sent = fake.lastRequest("/v2/alert/notification/contact/delete")->fields;
+    EXPECT_NE(
+        std::find(sent.begin(), sent.end(), std::pair<std::string, std::string>("id", "3000")), sent.end());
 }
 
 TEST_F(ContactsPageTest, EachOpeningHasItsOwnControllerAndLoad)

@@ -7,11 +7,15 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/notices/notice_text.h"
+#include "widgets/pull_to_refresh_area.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +32,38 @@ namespace
 {
 
 using NoticePagesTest = ListPagesTest;
+
+// A message of `size` characters in words of six letters.
+std::string longMessage(size_t size)
+{
+    std::string out;
+    out.reserve(size);
+    for (size_t k = 0; k < size; ++k)
+        out += k % 7 == 6 ? ' ' : char('a' + k % 26);
+    return out;
+}
+
+// count device notices as the service lists them (oldest first): notice i
+// is from "Collector i".
+Json manyDeviceNotices(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({ { "Id", i + 1 }, { "Read", false }, { "DeviceId", "D4A" + std::to_string(i) },
+            { "DeviceName", "Collector " + std::to_string(i) }, { "Message", "over the limit" },
+            { "Date", "2026-12-01 08:00:00" } });
+    return list;
+}
+
+// Scrolls the page's list to its end (once its layout has taken the new
+// rows' height) and lets it build the rows there.
+void scrollToEnd(ListPageFrame& page)
+{
+    QCoreApplication::processEvents();
+    QScrollBar* bar = page.listArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+}
 
 // The route argument the page's controller reads.
 struct ArgumentRouter : listpages::StackRouter {
@@ -62,7 +98,8 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     auto page = openWith({});
     EXPECT_TRUE(page->searchField());
     EXPECT_FALSE(page->deviceHeader());
-    ASSERT_EQ(page->cards().size(), 40);
+    ASSERT_EQ(page->controller()->shownList().size(), 40);
+    ASSERT_FALSE(page->cards().isEmpty()); // the cards in view and near it
     EXPECT_EQ(page->controller()->shownList().first()->value("Id").toInt(), 1039);
     EXPECT_EQ(page->cards()[0]->dateText().size(), 19);
 
@@ -76,7 +113,9 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     EXPECT_EQ(page->emptyText(), "No matching notices found");
     page->clearButton()->click();
     EXPECT_EQ(page->searchField()->text(), "");
-    EXPECT_EQ(page->cards().size(), 40);
+    EXPECT_EQ(page->controller()->shownList().size(), 40);
+    EXPECT_EQ(
+        page->cards().first()->nameText(), page->controller()->shownList().first()->value("DeviceName"));
 }
 
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
@@ -89,6 +128,8 @@ TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
             = message.toStdString();
     });
     auto page = openWith({});
+    // The service's first notice is the list's last: scrolled to, it is built.
+    scrollToEnd(*page);
     for (const int width : { 800, 1200 }) {
         page->resize(width, 800);
         QCoreApplication::processEvents();
@@ -116,6 +157,58 @@ TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
     auto* other = shortOne->findChild<QLabel*>("noticeMessage");
     EXPECT_EQ(other->text(), shortOne->messageText());
     EXPECT_TRUE(other->toolTip().isEmpty());
+}
+
+TEST_F(DeviceNoticePageTest, ThousandsOfNoticesBuildOnlyTheCardsInReach)
+{
+    answer("/devicenotice/query", { { "code", 0 }, { "data", manyDeviceNotices(3000) } });
+    auto page = openWith({});
+    ASSERT_EQ(page->controller()->shownList().size(), 3000);
+    ASSERT_FALSE(page->cards().isEmpty());
+    EXPECT_LT(page->cards().size(), 60);
+    EXPECT_EQ(page->cards().first()->nameText(), "Collector 2999");
+    // The cards stand one under the other, none over the next.
+    for (int i = 1; i < page->cards().size(); ++i)
+        EXPECT_GE(page->cards()[i]->y(), page->cards()[i - 1]->geometry().bottom() + 1) << i;
+
+    scrollToEnd(*page);
+    EXPECT_LT(page->cards().size(), 60);
+    EXPECT_EQ(page->cards().last()->nameText(), "Collector 0");
+    EXPECT_TRUE(page->cards().last()->isVisible());
+    // A card built by scrolling acts for its own position.
+    page->selectToggle()->click();
+    ASSERT_TRUE(page->cards().last()->checkBox());
+    page->cards().last()->checkBox()->click();
+    EXPECT_TRUE(page->controller()->isSelected(2999));
+    EXPECT_EQ(page->selectedCountText(), "1 items selected");
+    EXPECT_TRUE(page->cards().last()->checkBox()->isChecked());
+}
+
+TEST_F(DeviceNoticePageTest, AHugeMessageIsCutOnItsCardAndOpensWhole)
+{
+    const std::string huge = longMessage(100000);
+    answer("/devicenotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 1 }, { "Read", true }, { "DeviceName", "a" }, { "Message", huge } },
+                    { { "Id", 2 }, { "Read", false }, { "DeviceName", "b" }, { "Message", "short" } } }) } });
+    auto page = openWith({});
+    ASSERT_EQ(page->cards().size(), 2);
+    emit page->cards()[0]->clicked(); // a short message: marked read, nothing opens
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/v2/devicenotice/read").has_value(); }));
+    EXPECT_TRUE(page->findChildren<NoticeTextDialog*>().isEmpty());
+
+    HoverNoticeCard* card = page->cards()[1];
+    EXPECT_EQ(card->messageText().size(), 100000);
+    auto* label = card->findChild<ElidedLabel*>("noticeMessage");
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->fullText().size(), NoticeText::kRowChars);
+    EXPECT_EQ(label->text().count(QLatin1Char('\n')), 1);
+    emit card->clicked(); // read already: no request, but the whole message opens
+    auto* whole = dialogOf<NoticeTextDialog>(page.get());
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text(), QString::fromStdString(huge));
+    EXPECT_EQ(fake.requestsTo("/v2/devicenotice/read").size(), 1u);
 }
 
 TEST_F(DeviceNoticePageTest, FromACardOneDeviceWithItsHeader)
@@ -250,6 +343,46 @@ TEST_F(SystemNoticePageTest, NewestFirstCountedAndOnlyWebLinksOpen)
     ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/systemnotice/read").size() == 2u; }));
     EXPECT_EQ(fake.lastRequest("/systemnotice/read")->fields, (fake::Fields { { "Id", "4" } }));
     EXPECT_EQ(Registry::instance().find<UserMenuController>()->systemNoticeCount(), 4);
+}
+
+TEST_F(SystemNoticePageTest, ThousandsOfNoticesBuildOnlyTheItemsInReachAndALongOneOpensWhole)
+{
+    const std::string huge = longMessage(100000);
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back({ { "Id", i + 1 }, { "Title", "Notice " + std::to_string(i) },
+            { "Message", i == 2999 ? huge : "tonight" }, { "Date", "2026-12-01 08:00:00" } });
+    answer("/systemnotice/query", { { "code", 0 }, { "data", list } });
+    auto page = openPage();
+    ASSERT_EQ(page->controller()->notices().size(), 3000);
+    ASSERT_FALSE(page->items().isEmpty());
+    EXPECT_LT(page->items().size(), 60);
+    SystemNoticeItem* newest = page->items().first();
+    EXPECT_EQ(newest->titleText(), "Notice 2999");
+    auto* label = newest->findChild<ElidedLabel*>("systemNoticeMessage");
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->fullText().size(), NoticeText::kRowChars);
+    EXPECT_LE(label->text().count(QLatin1Char('\n')) + 1, SystemNoticeItem::kMessageLines);
+    // Every line it shows is drawn whole: none is cut at the label's foot.
+    const QRect drawn = label->fontMetrics().boundingRect(
+        QRect(0, 0, label->width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop, label->text());
+    EXPECT_GE(label->contentsRect().height(), drawn.height());
+    emit newest->activated();
+    auto* whole = dialogOf<NoticeTextDialog>(page.get());
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text(), QString::fromStdString(huge));
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/systemnotice/read").has_value(); }));
+    EXPECT_EQ(fake.lastRequest("/systemnotice/read")->fields, (fake::Fields { { "Id", "3000" } }));
+    whole->close();
+
+    scrollToEnd(*page);
+    EXPECT_LT(page->items().size(), 60);
+    EXPECT_EQ(page->items().last()->titleText(), "Notice 0");
+    emit page->items().last()->activated(); // a short message opens nothing
+    ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/systemnotice/read").size() == 2u; }));
+    EXPECT_EQ(fake.lastRequest("/systemnotice/read")->fields, (fake::Fields { { "Id", "1" } }));
+    for (auto* d : page->findChildren<NoticeTextDialog*>())
+        EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)

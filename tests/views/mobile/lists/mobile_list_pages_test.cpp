@@ -12,7 +12,9 @@
 #include "views/mobile/shared/received_shared_devices_page.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/lists/option_sheet.h"
+#include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -365,6 +368,48 @@ TEST_F(PhoneNoticesTest, ALongPressDeletesOnlyOutsideSelectModeAndCancelEndsIt)
     page->searchField()->setText("zzz");
     EXPECT_EQ(page->emptyText(), "No matching notices found");
     EXPECT_FALSE(page->listArea()->isVisibleTo(page.get()));
+}
+
+TEST_F(PhoneNoticesTest, ThousandsOfNoticesBuildOnlyTheCardsInReachAndAHugeOneOpensWhole)
+{
+    std::string huge;
+    for (size_t k = 0; k < 100000; ++k)
+        huge += k % 7 == 6 ? ' ' : char('a' + k % 26);
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back({ { "Id", i + 1 }, { "Read", false }, { "DeviceId", "D4A" + std::to_string(i) },
+            { "DeviceName", "Collector " + std::to_string(i) }, { "Message", i == 0 ? huge : "over" } });
+    answer("/devicenotice/query", { { "code", 0 }, { "data", list } });
+    auto page = open();
+    ASSERT_EQ(page->controller()->shownList().size(), 3000);
+    ASSERT_FALSE(page->cards().isEmpty());
+    EXPECT_LT(page->cards().size(), 60);
+    EXPECT_EQ(page->cards().first()->nameText(), "Device Name:Collector 2999");
+    emit page->cards().first()->tapped(); // a short message: marked read, nothing opens
+    EXPECT_TRUE(page->findChildren<NoticeTextDialog*>().isEmpty());
+
+    QCoreApplication::processEvents();
+    QScrollBar* bar = page->listArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_LT(page->cards().size(), 60);
+    MobileNoticeCard* last = page->cards().last();
+    EXPECT_EQ(last->nameText(), "Device Name:Collector 0");
+    EXPECT_EQ(last->messageText().size(), 100000);
+    EXPECT_LE(last->findChild<ElidedLabel*>("mobileNoticeMessage")->fullText().size(), NoticeText::kRowChars);
+    emit last->tapped();
+    auto* whole = dialogOf<NoticeTextDialog>(page.get());
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text(), QString::fromStdString(huge));
+    ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v2/devicenotice/read").size() == 2u; }));
+    EXPECT_EQ(fake.lastRequest("/v2/devicenotice/read")->json, Json({ { "Id", 1 } }));
+    whole->close();
+
+    // In select mode a card built by scrolling toggles its own position.
+    page->menuActions()[0]->trigger();
+    emit page->cards().last()->tapped();
+    EXPECT_TRUE(page->controller()->isSelected(2999));
+    EXPECT_TRUE(page->cards().last()->isLifted());
 }
 
 TEST_F(PhoneNoticesTest, SystemNoticesOnThePhoneOpenTheirLinkThroughTheController)

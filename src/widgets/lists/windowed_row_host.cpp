@@ -1,0 +1,136 @@
+#include "widgets/lists/windowed_row_host.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
+
+WindowedRowHost::WindowedRowHost(QScrollArea* area, int rowHeight, QWidget* parent)
+    : QWidget(parent)
+    , m_area(area)
+    , m_rowHeight(std::max(1, rowHeight))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRowHost::follow);
+    m_area->viewport()->installEventFilter(this);
+}
+
+void WindowedRowHost::setGap(int gap)
+{
+    m_gap = std::max(0, gap);
+}
+
+void WindowedRowHost::setRowHeight(int height)
+{
+    m_rowHeight = std::max(1, height);
+}
+
+QSize WindowedRowHost::sizeHint() const
+{
+    return { 0, m_count > 0 ? m_count * pitch() - m_gap : 0 };
+}
+
+void WindowedRowHost::reset(int count, Factory factory)
+{
+    for (QWidget* row : std::as_const(m_built))
+        letGo(row);
+    m_built.clear();
+    m_count = std::max(0, count);
+    m_factory = std::move(factory);
+    m_first = 0;
+    setFixedHeight(sizeHint().height());
+    const auto [first, last] = inReach();
+    build(first, last);
+}
+
+std::pair<int, int> WindowedRowHost::inReach() const
+{
+    // The viewport in the host's coordinates; before the page is laid out
+    // the host may sit anywhere, and a screen from its top is built.
+    const QWidget* viewport = m_area->viewport();
+    const bool placed = viewport->isAncestorOf(this);
+    const int top = placed ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
+    const int seen = std::max(viewport->height(), 600);
+    const int first = std::clamp((top - seen / 2) / pitch(), 0, m_count);
+    const int last = std::clamp((top + seen + seen / 2) / pitch() + 1, first, m_count);
+    return { first, last };
+}
+
+void WindowedRowHost::follow()
+{
+    if (m_count == 0)
+        return;
+    const QWidget* viewport = m_area->viewport();
+    const int top = viewport->isAncestorOf(this) ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
+    const int needFirst = std::clamp(top / pitch(), 0, m_count);
+    const int needLast = std::clamp((top + viewport->height()) / pitch() + 1, needFirst, m_count);
+    if (needFirst >= m_first && needLast <= m_first + int(m_built.size()))
+        return;
+    const auto [first, last] = inReach();
+    build(first, last);
+}
+
+void WindowedRowHost::build(int first, int last)
+{
+    // Rows still in reach stay as they are; the others go.
+    QList<QWidget*> next;
+    next.reserve(last - first);
+    for (int i = first; i < last; ++i) {
+        const int old = i - m_first;
+        if (old >= 0 && old < m_built.size() && m_built[old]) {
+            next << std::exchange(m_built[old], nullptr);
+            continue;
+        }
+        QWidget* row = m_factory ? m_factory(i, this) : nullptr;
+        if (!row)
+            row = new QWidget(this);
+        place(row, i);
+        row->show();
+        next << row;
+    }
+    for (QWidget* row : std::as_const(m_built))
+        if (row)
+            letGo(row);
+    m_built = std::move(next);
+    m_first = first;
+}
+
+void WindowedRowHost::place(QWidget* row, int index) const
+{
+    row->setGeometry(0, index * pitch(), width(), m_rowHeight);
+}
+
+void WindowedRowHost::letGo(QWidget* row) const
+{
+    row->hide();
+    row->deleteLater();
+}
+
+bool WindowedRowHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        follow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowedRowHost::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < m_built.size(); ++i)
+        place(m_built[i], m_first + i);
+    follow();
+}
+
+void WindowedRowHost::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    follow();
+}
+
+void WindowedRowHost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    follow();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// A column of rows of one fixed height, anywhere inside a scroll area's
+// content, of which only the rows the viewport shows and half a screen on
+// either side exist as widgets. The host is as tall as every row would make
+// it, so the scroll range is the whole list; the rows are placed by hand at
+// their pitch (row height and gap), with no layout to walk, and scrolling
+// builds the rows that come into reach and lets go of those that leave it.
+// Rows that leave are hidden at once and deleted later: a row may be the
+// sender whose click caused the rebuild. A list of 10,000 contacts or notices
+// thus costs a few dozen widgets. Two hosts may share one scroll area (the
+// contacts page's two lists).
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+class WindowedRowHost : public QWidget
+{
+    Q_OBJECT
+public:
+    // Makes row `index` (0 .. count - 1) as a child of the host; nullptr
+    // stands in an empty row.
+    using Factory = std::function<QWidget*(int index, QWidget* host)>;
+
+    WindowedRowHost(QScrollArea* area, int rowHeight, QWidget* parent);
+
+    // The space between two rows.
+    void setGap(int gap);
+    int rowHeight() const { return m_rowHeight; }
+    // Row height and gap apply from the next reset().
+    void setRowHeight(int height);
+    // A new list: every built row goes, and the rows in reach are built anew.
+    void reset(int count, Factory factory);
+    int count() const { return m_count; }
+    // The rows that exist, top to bottom; firstBuilt() is the index of the first.
+    QList<QWidget*> rows() const { return m_built; }
+    int firstBuilt() const { return m_first; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int pitch() const { return m_rowHeight + m_gap; }
+    // The rows [first, last) the viewport shows now, with the margin around.
+    std::pair<int, int> inReach() const;
+    void follow();
+    void build(int first, int last);
+    void place(QWidget* row, int index) const;
+    void letGo(QWidget* row) const;
+
+    QScrollArea* m_area;
+    int m_rowHeight;
+    int m_gap = 0;
+    int m_count = 0;
+    int m_first = 0;
+    QList<QWidget*> m_built;
+    Factory m_factory;
+};

@@ -1,0 +1,88 @@
+#include "widgets/notices/notice_text.h"
+
+#include "translations/app_translations.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+
+QString NoticeText::forRow(const QString& text)
+{
+    return text.size() > kRowChars ? text.left(kRowChars) : text;
+}
+
+int NoticeText::rowHeight(QWidget* probe)
+{
+    probe->ensurePolished();
+    return probe->sizeHint().height();
+}
+
+NoticeMessageLabel::NoticeMessageLabel(int lines, QWidget* parent)
+    : ElidedLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMaximumLines(lines);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitLines();
+}
+
+void NoticeMessageLabel::changeEvent(QEvent* event)
+{
+    ElidedLabel::changeEvent(event);
+    // A style sheet sets the font when the row is polished.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitLines();
+}
+
+void NoticeMessageLabel::fitLines()
+{
+    // The lines measured as the label draws them (a line takes more than the
+    // font's line spacing there).
+    const QString lines = QStringList(maximumLines(), QStringLiteral("Ag")).join(QLatin1Char('\n'));
+    const QRect drawn
+        = fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, lines);
+    const QMargins m = contentsMargins();
+    const int height = drawn.height() + m.top() + m.bottom() + 2 * margin();
+    if (height != minimumHeight() || height != maximumHeight())
+        setFixedHeight(height);
+}
+
+NoticeTextDialog::NoticeTextDialog(const QString& title, const QString& text, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NoticeTextDialog"));
+    setWindowTitle(title);
+    setModal(true);
+    QVBoxLayout* layout = ConfirmDialog::buildFrame(this, title);
+    // A plain-text view lays out only what it shows: a message of any length opens at once.
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("noticeWholeText"));
+    m_text->setReadOnly(true);
+    m_text->setPlainText(text);
+    m_text->setMinimumSize(320, 200);
+    layout->addWidget(m_text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(tr_("close"), this);
+    close->setObjectName(QStringLiteral("close"));
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QString NoticeTextDialog::text() const
+{
+    return m_text->toPlainText();
+}
+
+NoticeTextDialog* NoticeTextDialog::open(QWidget* context, const QString& title, const QString& text)
+{
+    auto* dialog = new NoticeTextDialog(title, text, context);
+    dialog->QDialog::open();
+    return dialog;
+}
