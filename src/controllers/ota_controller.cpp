@@ -51,7 +51,6 @@ std::optional<VersionRecord> readVersionRecord(const nlohmann::json& data)
     return VersionRecord { *version, *information };
 }
 }
-using namespace ota_controller;
 
 OtaController::OtaController(QObject* parent)
     : QObject(parent)
@@ -151,8 +150,8 @@ QCoro::Task<void> OtaController::_fetchLatestVersion()
         const auto code = answer.find("code");
         if (code != answer.end() && code->is_number_integer() && code->get<long long>() == 0) {
             const auto data = answer.find("data");
-            const std::optional<VersionRecord> record
-                = readVersionRecord(data == answer.end() ? nlohmann::json() : *data);
+            const std::optional<ota_controller::VersionRecord> record
+                = ota_controller::readVersionRecord(data == answer.end() ? nlohmann::json() : *data);
             if (!record) {
                 ToastUtil::showError(
                     failed + QStringLiteral(": ") + QStringLiteral("unexpected version record"));
