@@ -11,7 +11,15 @@
 //   device-list drawer closed (drawer:0) or open (drawer:1): the registry
 //   takes it, caches it and the page shows it;
 // - a DC history of 1,000,000 readings (about 50 MB) queried on the desktop
-//   history page until its chart shows them, and its CSV export.
+//   history page until its chart shows them, and its CSV export;
+// - the firmware page's version answer with a version text of 10 MB
+//   (text:0), notes of 10 MB (text:1) or a version of 1,000,000 dotted parts
+//   (text:2), from the query until the page shows its verdict;
+// - the limit page's answer of 10 MB: "data" as the JSON text of a record
+//   padded with a member it does not know (kind:0) or a record whose
+//   channels hold a name of 10 MB (kind:1), from the page's opening until
+//   its first load has ended; kind:2 is the stand-in's own small record,
+//   the page's opening alone.
 // The loop's lag comes from the shared 5 ms probe (lag_max_ms: the longest
 // stall beyond the tick); peak_rss_mib is the peak above the resident size
 // before the answer, reset for each iteration (Linux clear_refs).
@@ -20,9 +28,12 @@
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
+#include "controllers/limits/limit_controller.h"
+#include "controllers/ota_controller.h"
 #include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "platform/registry.h"
+#include "platform/router.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
@@ -33,6 +44,8 @@
 #include "support/temp_storage.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/ota/ota_view_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
 #include "views/mobile/home/home_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -41,6 +54,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -419,6 +433,162 @@ void BM_HistoryCsvOfAMillionReadings(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryCsvOfAMillionReadings)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The route the pages below read their argument from.
+struct BenchRouter : Router::Backend {
+    QVariant argument;
+    QString route;
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { }
+    QString currentRoute() const override { return route; }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+std::string firmwareBody(int text)
+{
+    const size_t tenMegabytes = 10u * 1024 * 1024;
+    nlohmann::json data { { "Version", "13" }, { "Information", "" } };
+    if (text == 0)
+        data["Version"] = std::string(tenMegabytes, '1');
+    if (text == 1)
+        data["Information"] = std::string(tenMegabytes, 'x');
+    if (text == 2) {
+        std::string dotted = "1";
+        for (int i = 1; i < 1000000; ++i)
+            dotted += ".1";
+        data["Version"] = dotted;
+    }
+    return nlohmann::json { { "code", 0 }, { "message", "ok" }, { "data", data } }.dump();
+}
+
+// The desktop firmware page of a device on "12", from its first frame until
+// the version query has ended and the page has shown the outcome.
+void BM_FirmwareTextOfTenMegabytes(benchmark::State& state)
+{
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::FakeServiceFixture fake({ .receiveTimeoutMs = 120000 });
+    fake.signIn(QStringLiteral("13800000001"));
+    Registry::resetInstance();
+    BenchRouter router;
+    router.route = QStringLiteral("/ota_upgrade");
+    router.argument
+        = QVariantMap { { "deviceId", "D4A1000001" }, { "deviceName", "Bench" }, { "deviceVersion", "12" } };
+    Router::setBackend(&router);
+    const std::string body = firmwareBody(int(state.range(0)));
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    for (auto _ : state) {
+        fake.service().addFault({ .path = "/device/version", .rawBody = body, .times = 1 });
+        memory.begin();
+        probe.start();
+        auto page = std::make_unique<OtaViewDesktop>(std::make_unique<OtaController>());
+        page->resize(1200, 800);
+        page->show();
+        const bool asked = testsupport::waitUntil(
+            [&] { return fake.requestsTo("/device/version").size() > 0 && !page->controller()->isLoading(); },
+            std::chrono::minutes(2));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        probe.stop();
+        memory.end();
+        fake.service().clearRequests();
+        page.reset();
+        if (!asked)
+            state.SkipWithError("the version query did not end");
+    }
+    probe.report(state);
+    memory.report(state, double(body.size()) / (1024.0 * 1024.0));
+    state.SetBytesProcessed(state.iterations() * qint64(body.size()));
+    Router::setBackend(nullptr);
+    Registry::resetInstance();
+}
+BENCHMARK(BM_FirmwareTextOfTenMegabytes)
+    ->ArgName("text")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+std::string limitAnswerBody(int kind)
+{
+    if (kind == 2)
+        return std::string(); // the stand-in's own record: the page's opening alone
+    const size_t tenMegabytes = 10u * 1024 * 1024;
+    auto channel = [](const std::string& name, int fun) {
+        return nlohmann::json { { "channel_name", name }, { "exceed_fun", fun }, { "exceed_upper_b", 1 },
+            { "exceed_upper_value", 15000000 }, { "exceed_lower_b", 0 }, { "exceed_lower_value", 0 } };
+    };
+    nlohmann::json record { { "device_id", "D4A1000001" }, { "exceed_freq", 60 },
+        { "channels", nlohmann::json::array({ channel("电压", 1) }) }, { "daily_exceed_count", 0 },
+        { "alert_points", 0 } };
+    if (kind == 0) {
+        // Padded to 10 MB with a member the record does not know.
+        record["remark"] = std::string(tenMegabytes, 'x');
+        return nlohmann::json { { "code", 200 }, { "data", record.dump() } }.dump();
+    }
+    record["channels"].push_back(channel(std::string(tenMegabytes, 'x'), 21));
+    return nlohmann::json { { "code", 200 }, { "data", record } }.dump();
+}
+
+// The desktop DC limit page opened on a D4, from its construction until its
+// first load has ended and the page has shown it.
+void BM_LimitAnswerOfTenMegabytes(benchmark::State& state)
+{
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::FakeServiceFixture fake({ .receiveTimeoutMs = 120000 });
+    fake.signIn(QStringLiteral("13800000001"));
+    Registry::resetInstance();
+    BenchRouter router;
+    router.route = LimitController::kRoute;
+    router.argument = QVariant::fromValue(
+        DeviceModel(QStringLiteral("D4A1000001"), QStringLiteral("Bench"), QStringLiteral("D4")));
+    Router::setBackend(&router);
+    const std::string body = limitAnswerBody(int(state.range(0)));
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    for (auto _ : state) {
+        if (!body.empty())
+            fake.service().addFault({ .path = "/v2/device/exceed", .rawBody = body, .times = 1 });
+        memory.begin();
+        probe.start();
+        auto page = std::make_unique<DcCollectSetExceedLimitsDesktopPage>();
+        page->resize(1200, 800);
+        page->show();
+        const bool loaded = testsupport::waitUntil(
+            [&] { return page->controller().firstLoadEnded(); }, std::chrono::minutes(2));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        probe.stop();
+        memory.end();
+        page.reset();
+        if (!loaded)
+            state.SkipWithError("the first load did not end");
+    }
+    probe.report(state);
+    memory.report(state, double(body.size()) / (1024.0 * 1024.0));
+    state.SetBytesProcessed(state.iterations() * qint64(body.size()));
+    Router::setBackend(nullptr);
+    Registry::resetInstance();
+}
+BENCHMARK(BM_LimitAnswerOfTenMegabytes)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -434,6 +434,19 @@ void DeviceController::replaceDeviceExceedLimitSilently(const QString& deviceId,
         _devices[at] = _devices[at].copyWith({ .exceedLimitV2 = limits });
 }
 
+void DeviceController::takeSavedExceedLimit(const QString& deviceId, const ExceedLimitV2& limits)
+{
+    if (_indexOf(deviceId) < 0)
+        return;
+    _silentUpdateDevice(deviceId, DeviceChange::Alert, [&](const DeviceModel& d) {
+        DeviceModelChanges changes;
+        changes.exceedLimitV2 = limits;
+        changes.alertPoints = limits.alertPoints;
+        return d.copyWith(changes);
+    });
+    _notifyDeviceUpdated(deviceId);
+}
+
 void DeviceController::updateDeviceMeasurement(const QString& deviceId, const MeasurementPtr& record)
 {
     if (!record)

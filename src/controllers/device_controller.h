@@ -120,6 +120,11 @@ public:
     // device missing from the list not added. Limit pages call it after every
     // load so the panel that opened them reads the saved limits.
     void replaceDeviceExceedLimitSilently(const QString& deviceId, const ExceedLimitV2& limits);
+    // After an accepted save: the list's record and the device's reactive
+    // copy take these limits (and their alert points), with one notice, so
+    // cards, panels and limit pages show what was saved. A device missing
+    // from the list is not added.
+    void takeSavedExceedLimit(const QString& deviceId, const ExceedLimitV2& limits);
 
     // ---- home cards ----
     const QList<HomeCardModel>& homeCards() const { return _homeCards; }

@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "platform/router.h"
+#include "platform/shown_text.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
@@ -11,6 +12,45 @@
 #include <QVariantMap>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace ota_controller
+{
+// The "Version" and "Information" of a version answer's "data" (absent ones
+// empty; none when "data" or either is of another kind). Only the start of
+// a version longer than any number and of notes beyond their bound is read:
+// the one is no number anyway, the other is shown cut.
+struct VersionRecord {
+    QString version;
+    QString information;
+};
+
+std::optional<QString> boundedText(const nlohmann::json& data, const char* name, qsizetype limit)
+{
+    if (!data.is_object() || !data.contains(name))
+        return QString();
+    const auto& v = data[name];
+    if (!v.is_string())
+        return std::nullopt;
+    const std::string& text = v.get_ref<const std::string&>();
+    // Up to four bytes a character: the prefix holds more characters than the bound.
+    const size_t read = std::min(text.size(), size_t(limit) * 4 + 4);
+    return shownText(QString::fromUtf8(text.data(), qsizetype(read)), limit);
+}
+
+std::optional<VersionRecord> readVersionRecord(const nlohmann::json& data)
+{
+    if (!data.is_object() && !data.is_null())
+        return std::nullopt;
+    // A version one character beyond the longest number is enough to refuse it.
+    const auto version = boundedText(data, "Version", OtaController::kMaxVersionChars + 2);
+    const auto information = boundedText(data, "Information", OtaController::kMaxInformationChars);
+    if (!version || !information)
+        return std::nullopt;
+    return VersionRecord { *version, *information };
+}
+}
 
 OtaController::OtaController(QObject* parent)
     : QObject(parent)
@@ -64,6 +104,23 @@ void OtaController::onClose()
     m_progressSubscription.reset();
 }
 
+bool OtaController::isVersionNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > kMaxVersionChars)
+        return false;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() > kMaxVersionParts)
+        return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > kMaxVersionPartDigits)
+            return false;
+        for (QChar ch : part)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return false;
+    }
+    return true;
+}
+
 QString OtaController::deviceTypeOf(const QString& deviceId)
 {
     return deviceId.left(4);
@@ -93,25 +150,18 @@ QCoro::Task<void> OtaController::_fetchLatestVersion()
         const auto code = answer.find("code");
         if (code != answer.end() && code->is_number_integer() && code->get<long long>() == 0) {
             const auto data = answer.find("data");
-            auto member = [&](const char* name, QString& into) {
-                if (data == answer.end() || !data->is_object() || !data->contains(name))
-                    return true;
-                const auto& v = (*data)[name];
-                if (!v.is_string())
-                    return false;
-                into = QString::fromStdString(v.get<std::string>());
-                return true;
-            };
-            QString version;
-            QString information;
-            const bool dataOk = data == answer.end() || data->is_object() || data->is_null();
-            if (dataOk && member("Version", version) && member("Information", information)) {
-                setLatestVersion(version);
-                setUpdateInformation(information);
-                _checkUpgradeStatus();
-            } else {
+            const std::optional<ota_controller::VersionRecord> record
+                = ota_controller::readVersionRecord(data == answer.end() ? nlohmann::json() : *data);
+            if (!record) {
                 ToastUtil::showError(
                     failed + QStringLiteral(": ") + QStringLiteral("unexpected version record"));
+            } else if (!record->version.isEmpty() && !isVersionNumber(record->version)) {
+                // Nothing is offered from a version that is no number.
+                ToastUtil::showError(failed + QStringLiteral(": ") + tr_("firmware_version_unreadable"));
+            } else {
+                setLatestVersion(record->version);
+                setUpdateInformation(record->information);
+                _checkUpgradeStatus();
             }
         } else {
             const auto message = answer.find("message");
@@ -129,6 +179,9 @@ void OtaController::_checkUpgradeStatus()
     if (m_deviceVersion.isEmpty() || m_deviceVersion == tr_("device_version_not_obtained")) {
         setCanUpgrade(false);
         setPromptText(tr_("device_version_not_obtained_cannot_update"));
+    } else if (!isVersionNumber(m_deviceVersion)) {
+        setCanUpgrade(false);
+        setPromptText(tr_("device_version_unreadable_cannot_update"));
     } else if (m_deviceVersion == m_latestVersion) {
         setCanUpgrade(false);
         setPromptText(tr_("device_already_latest_version"));

@@ -17,7 +17,11 @@
 // upgrade is offered, sends the upgrade command over the live link and follows
 // the percentages the device reports until it completes (100) or gives up (0
 // after a positive value). Versions are opaque texts: any difference offers
-// the upgrade. A device that stays silent for the stall time-out after the
+// the upgrade. A version is a number of up to 16 dotted parts of up to 9
+// digits each ("13", "1.0.12"): a latest version of any other text makes the
+// answer unreadable (a toast, nothing offered), a device version of any
+// other text offers nothing and says so. The notes are kept to their
+// bound, the last character an ellipsis when cut. A device that stays silent for the stall time-out after the
 // command or its last percentage is said to have stopped answering and the
 // start is offered again; its progress is still followed, and a percentage
 // that comes later carries the upgrade on. The pages only show these fields.
@@ -53,6 +57,15 @@ public:
     // takes effect from the next command or percentage.
     static constexpr std::chrono::milliseconds kStallTimeout { 120000 };
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimer.setInterval(timeout); }
+
+    // Many times the longest real version and notes; see isVersionNumber.
+    static constexpr qsizetype kMaxVersionParts = 16;
+    static constexpr qsizetype kMaxVersionPartDigits = 9;
+    static constexpr qsizetype kMaxVersionChars = kMaxVersionParts * (kMaxVersionPartDigits + 1) - 1;
+    static constexpr qsizetype kMaxInformationChars = 4000;
+    // Digits in up to kMaxVersionParts dot-separated parts of one to
+    // kMaxVersionPartDigits each; no sign, blank or letter.
+    static bool isVersionNumber(const QString& text);
 
     // The "DeviceType" of the version query: the first four id characters.
     static QString deviceTypeOf(const QString& deviceId);

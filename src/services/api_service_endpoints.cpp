@@ -38,6 +38,19 @@ nlohmann::json decodeText(const nlohmann::json& value)
     return jsondepth::parse<nlohmann::json>(value.get_ref<const std::string&>());
 }
 
+// A "data" sent as JSON text, read: the value it holds, or the text's own
+// failure as a text in its place (the envelope steps refuse it as no object,
+// and its reason is logged here, cut).
+nlohmann::json decodedDataText(const nlohmann::json& text)
+{
+    try {
+        return decodeText(text);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("data 无法解析: ") + QString::fromUtf8(e.what()).left(300);
+        return nlohmann::json("data 不是JSON");
+    }
+}
+
 const char* const kCaptchaKeys[][2] = { { "captchaId", "CaptchaId" }, { "masterImage", "MasterImage" },
     { "thumbImage", "ThumbImage" }, { "imageWidth", "ImageWidth" }, { "imageHeight", "ImageHeight" } };
 const char* const kAllLimitsLog = "获取所有设备上下限配置失败: ";
@@ -431,7 +444,19 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
     const char* line = kLimitLog;
     QPointer<ApiService> self(this);
     Params params { { QStringLiteral("DeviceId"), deviceId } };
-    const ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params);
+    // Taken where the answer is decoded (off the window's thread when it is
+    // large): a "data" that comes as JSON text is read there too, and the
+    // steps below move the record on without copying it.
+    BodyReader reader = [](std::string_view text) -> std::optional<nlohmann::json> {
+        nlohmann::json body = jsondepth::parse<nlohmann::json>(text);
+        if (!body.is_object())
+            return body;
+        const auto data = body.find("data");
+        if (data != body.end() && data->is_string())
+            *data = decodedDataText(*data);
+        return body;
+    };
+    ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params, std::move(reader));
     if (!self)
         co_return r;
     if (!r.ok()) {
@@ -442,11 +467,11 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
     const ApiResult code = answerCode(r.value(), { 0, 200 });
     if (!code)
         co_return code;
-    const nlohmann::json data = r.value().value("data", nlohmann::json());
-    if (data.is_null())
+    const auto at = r.value().find("data");
+    if (at == r.value().end() || at->is_null())
         co_return noRecord();
     try {
-        co_return ApiResult::success(dataOfKind(data, DataKind::Object));
+        co_return ApiResult::success(dataOfKind(std::move(*at), DataKind::ObjectStrict));
     } catch (const std::exception& e) {
         logFailure(line, QString::fromUtf8(e.what()));
         co_return unreadable(e);

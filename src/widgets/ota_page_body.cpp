@@ -2,6 +2,7 @@
 
 #include "controllers/ota_controller.h"
 #include "platform/screen_util.h"
+#include "platform/shown_text.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -122,7 +123,8 @@ QWidget* OtaPageBody::_buildDeviceInfoCard(QWidget* parent)
     auto* heading = new QLabel(tr_("device_info"), card);
     heading->setObjectName(QStringLiteral("otaHeading"));
     col->addWidget(heading);
-    const QString current = m_controller->deviceVersion();
+    // A device version longer than any number is shown cut: it offers nothing anyway.
+    const QString current = shownText(m_controller->deviceVersion(), OtaController::kMaxVersionChars + 1);
     _buildInfoRow(QStringLiteral("device_id"), m_controller->deviceId(), col, card);
     _buildInfoRow(QStringLiteral("device_name"), m_controller->deviceName(), col, card);
     _buildInfoRow(QStringLiteral("current_firmware_version"),

@@ -57,7 +57,7 @@ protected:
         Registry::resetInstance();
     }
 
-    void firmware(const std::string& type, const char* version, const char* information = "")
+    void firmware(const std::string& type, const std::string& version, const std::string& information = "")
     {
         fake.service().withState([&](fake::FakeState& s) {
             s.firmware[type] = { { "version", version }, { "information", information } };
@@ -135,6 +135,71 @@ TEST_F(OtaControllerTest, TheDecisionFollowsTheTwoVersionTexts)
     const auto query = fake.lastRequest("/device/version")->query;
     EXPECT_EQ(query, (fake::Fields { { "DeviceType", "D4B1" } }));
     EXPECT_TRUE(toasts.toasts.isEmpty());
+}
+
+// A version is dotted numbers: any other latest version makes the answer
+// unreadable (one toast, nothing offered), any other device version offers
+// nothing and says why; notes are kept to their bound.
+TEST_F(OtaControllerTest, OnlyDottedNumbersAreVersions)
+{
+    const auto dotted = [](int parts, const std::string& part = "1") {
+        std::string text = part;
+        for (int i = 1; i < parts; ++i)
+            text += "." + part;
+        return text;
+    };
+    const std::string tenMegabytes(10u * 1024 * 1024, '1');
+    struct Case {
+        std::string current;
+        std::string latest;
+        bool latestReadable;
+        const char* promptKey; // after a readable answer; empty: offered
+    } cases[] = {
+        { "1.0.11", "1.0.12", true, "" },
+        { "12", dotted(16, "123456789"), true, "" },
+        { "12", dotted(17), false, "" },
+        { "12", dotted(1000000), false, "" },
+        { "12", tenMegabytes, false, "" },
+        { "12", "1234567890", false, "" },
+        { "12", "<b>13</b>", false, "" },
+        { "12", "v13", false, "" },
+        { "12", " 13", false, "" },
+        { "12", "1..3", false, "" },
+        { "12", "13.", false, "" },
+        { "12", "\xef\xbc\x91\xef\xbc\x93", false, "" }, // full-width digits
+        { "<b>12</b>", "13", true, "device_version_unreadable_cannot_update" },
+        { dotted(1000000), "13", true, "device_version_unreadable_cannot_update" },
+        { "1.0.12", "1.0.12", true, "device_already_latest_version" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current.substr(0, 40) + " / " + c.latest.substr(0, 40));
+        firmware("D4B1", c.latest);
+        OtaController* ota = open(kDevice, QString::fromStdString(c.current));
+        toasts.toasts.clear();
+        testsupport::runTask(ota->onReady(), std::chrono::seconds(60));
+        EXPECT_FALSE(ota->isLoading());
+        if (c.latestReadable) {
+            EXPECT_TRUE(toasts.toasts.isEmpty());
+            EXPECT_EQ(ota->latestVersion(), QString::fromStdString(c.latest));
+            EXPECT_EQ(ota->canUpgrade(), !*c.promptKey);
+            EXPECT_EQ(ota->promptText(), *c.promptKey ? tr_(c.promptKey) : QString());
+        } else {
+            ASSERT_EQ(toasts.toasts.size(), 1);
+            EXPECT_EQ(toasts.toasts[0].second,
+                tr_("fetch_version_info_failed") + QStringLiteral(": ") + tr_("firmware_version_unreadable"));
+            EXPECT_TRUE(ota->latestVersion().isEmpty());
+            EXPECT_FALSE(ota->canUpgrade());
+            EXPECT_TRUE(ota->promptText().isEmpty());
+        }
+    }
+    // Notes beyond their bound are kept cut, an ellipsis last.
+    firmware("D4B1", "13", std::string(10u * 1024 * 1024, 'x'));
+    OtaController* ota = open(kDevice, QStringLiteral("12"));
+    testsupport::runTask(ota->onReady(), std::chrono::seconds(60));
+    EXPECT_TRUE(ota->canUpgrade());
+    EXPECT_EQ(ota->updateInformation().size(), 4000);
+    EXPECT_EQ(ota->updateInformation().back(), QChar(0x2026));
+    EXPECT_TRUE(ota->updateInformation().startsWith(QStringLiteral("xxxx")));
 }
 
 TEST_F(OtaControllerTest, RefusedAndFailedQueriesToastAndOfferNothing)

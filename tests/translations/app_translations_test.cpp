@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1206);
-    EXPECT_EQ(keySet("zh_CN").size(), 1205);
-    EXPECT_EQ(keySet("zh_TW").size(), 1206);
+    EXPECT_EQ(all.size(), 1208);
+    EXPECT_EQ(keySet("zh_CN").size(), 1207);
+    EXPECT_EQ(keySet("zh_TW").size(), 1208);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -44,7 +44,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1206);
+    ASSERT_EQ(full.size(), 1208);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");

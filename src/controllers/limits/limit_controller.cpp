@@ -1,9 +1,11 @@
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_answer_read.h"
 #include "controllers/limits/limit_live_binding.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
 #include "models/exceed_limit.h"
+#include "platform/off_thread.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -213,19 +215,27 @@ QCoro::Task<void> LimitController::loadExceedLimit()
         co_await failLoad(message);
         co_return;
     }
-    std::optional<ExceedLimitV2> record;
-    try {
-        record = ExceedLimitV2::fromJson(race->answer->value());
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("上下限配置无法读取: ") + QString::fromUtf8(e.what()).left(300);
-    }
-    if (!record) {
+    // The record is read off the window's thread (it may be megabytes) and
+    // committed in a turn of its own, in one step.
+    auto decode = [data = std::move(*race->answer).value()] { return LimitAnswerRead::of(data); };
+    QCoro::Task<LimitAnswerRead> decoding = offthread::run(std::move(decode));
+    LimitAnswerRead read = co_await decoding;
+    if (!read.record) {
+        qDebug().noquote() << QStringLiteral("上下限配置无法读取: ") + read.error;
         co_await failLoad(tr_("load_config_failed"));
         co_return;
     }
-    applyRecord(*record);
-    if (m_devices)
-        m_devices->replaceDeviceExceedLimitSilently(m_device->deviceId, *record);
+    co_await offthread::nextTurn();
+    applyRecord(*read.record);
+    m_loadedRecord = read.record;
+    if (m_devices) {
+        // After an accepted save every view of the device takes what was
+        // saved; a plain load changes only the list's record.
+        if (m_saving)
+            m_devices->takeSavedExceedLimit(m_device->deviceId, *read.record);
+        else
+            m_devices->replaceDeviceExceedLimitSilently(m_device->deviceId, *read.record);
+    }
     endLoad();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controllers/limits/limit_family.h"
 #include "models/device_model.h"
+#include "models/exceed_limit.h"
 #include "models/notification_contact.h"
 
 #include <QHash>
@@ -200,6 +201,11 @@ private:
         const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const;
     QString currentTarget(const std::optional<NotificationContact>& selected, const QString& text) const;
     QString userInfoText(std::initializer_list<const char*> names) const;
+    // The record as the service keeps it after an accepted save of these
+    // rows: the last loaded one with the posted settings; the posted
+    // channels replace the stored ones, or those of their codes when only
+    // some rows were posted (a gear page).
+    ExceedLimitV2 savedRecord(const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const;
 
     friend struct LimitControllerState; // tests set rows and texts up directly
 
@@ -243,4 +249,5 @@ private:
     std::optional<NotificationContact> m_selectedSmsContact;
     std::optional<NotificationContact> m_selectedCallContact;
     std::optional<nlohmann::json> m_userInfo;
+    std::optional<ExceedLimitV2> m_loadedRecord;
 };

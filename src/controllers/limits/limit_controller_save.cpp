@@ -1,6 +1,7 @@
 // Validating the limit rows and posting the whole configuration.
 #include "controllers/limits/limit_controller.h"
 
+#include "controllers/device_controller.h"
 #include "models/exceed_limit.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -8,6 +9,7 @@
 #include "translations/app_translations.h"
 #include "utils/families/exceed_function_code.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -97,6 +99,38 @@ nlohmann::ordered_json LimitController::channelEntries(
     return list;
 }
 
+ExceedLimitV2 LimitController::savedRecord(
+    const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const
+{
+    ExceedLimitV2 saved = m_loadedRecord.value_or(ExceedLimitV2 {});
+    saved.deviceId = m_device->deviceId;
+    saved.exceedFreq = m_exceedFreq;
+    saved.exceedEmail = limitSaveTarget(m_selectedEmailContact, m_emailText);
+    saved.onlineAlertEnable = m_onlineAlertEnable;
+    saved.offlineAlertEnable = m_offlineAlertEnable;
+    saved.emailPushEnable = m_emailPushEnable;
+    saved.wechatPushEnable = m_wechatPushEnable;
+    saved.phoneNotifyEnable = m_phoneNotifyEnable;
+    saved.smsNotifyEnable = m_smsNotifyEnable;
+    saved.smsNotifyPhone = limitSaveTarget(m_selectedSmsContact, m_smsPhoneText);
+    saved.phoneNotifyPhone = limitSaveTarget(m_selectedCallContact, m_callPhoneText);
+    const bool someRows = rows.size() < m_channels.size();
+    if (!someRows)
+        saved.channels.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        const ChannelConfig& row = m_channels[rows[i]];
+        const ExceedLimitChannel posted { row.channelName, row.exceedFun, row.upperEnabled, raw[i].first,
+            row.lowerEnabled, raw[i].second };
+        const auto same = std::find_if(saved.channels.begin(), saved.channels.end(),
+            [&](const ExceedLimitChannel& c) { return someRows && c.exceedFun == row.exceedFun; });
+        if (same != saved.channels.end())
+            *same = posted;
+        else
+            saved.channels.append(posted);
+    }
+    return saved;
+}
+
 QCoro::Task<void> LimitController::saveSettings()
 {
     auto keep = shared_from_this();
@@ -128,10 +162,11 @@ QCoro::Task<void> LimitController::saveSettings()
     m_isBusy = true;
     emit updated();
     bool accepted = false;
+    const nlohmann::ordered_json entries = channelEntries(rows, *raw);
     try {
-        const auto result = co_await m_api->modifyDeviceExceedLimitV2(channelEntries(rows, *raw),
-            m_device->deviceId, m_emailPushEnable, limitSaveTarget(m_selectedEmailContact, m_emailText),
-            int(m_exceedFreq), m_offlineAlertEnable, m_onlineAlertEnable, m_phoneNotifyEnable,
+        const auto result = co_await m_api->modifyDeviceExceedLimitV2(entries, m_device->deviceId,
+            m_emailPushEnable, limitSaveTarget(m_selectedEmailContact, m_emailText), int(m_exceedFreq),
+            m_offlineAlertEnable, m_onlineAlertEnable, m_phoneNotifyEnable,
             limitSaveTarget(m_selectedCallContact, m_callPhoneText), m_smsNotifyEnable,
             limitSaveTarget(m_selectedSmsContact, m_smsPhoneText), m_wechatPushEnable);
         if (!result.ok())
@@ -154,6 +189,11 @@ QCoro::Task<void> LimitController::saveSettings()
         ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
     if (accepted) {
+        // What was saved reaches every view of the device at once, even when
+        // the reload below fails; a reload that succeeds then gives the
+        // service's own record.
+        if (m_devices)
+            m_devices->takeSavedExceedLimit(m_device->deviceId, savedRecord(rows, *raw));
         m_saving = true;
         co_await loadExceedLimit();
         m_saving = false;

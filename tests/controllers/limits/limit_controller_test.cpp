@@ -2,6 +2,9 @@
 // registry's copy of the device.
 #include "limit_controller_fixture.h"
 
+#include "controllers/device_rx.h"
+#include "controllers/limits/limit_answer_read.h"
+#include "support/before_next_turn.h"
 #include "support/log_capture.h"
 #include "translations/app_translations.h"
 
@@ -384,7 +387,8 @@ TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChang
 }
 
 // Answers of many megabytes: a clear result, the rows the page knows, and log
-// lines that tell sizes and codes instead of copying the answer.
+// lines that tell sizes and codes instead of copying the answer. A channel
+// list longer than any real one is refused as a load failure.
 TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
 {
     // The answers are dumped with a short stand-in for the 10 MB text, which
@@ -393,12 +397,19 @@ TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
     // serializer walking 10 MB a character at a time (twice for the nested one).
     const std::string tenMegabytes(10u * 1024 * 1024, 'x');
     const std::string standIn = "@ten-megabytes@";
-    Json huge = limitRecord("D4A1000001",
-        Json::array({ channel("电压", 1, 1, 15000000, 0, 0), channel("电压", 21, 1, 1, 0, 0) }));
-    huge["channels"][1]["channel_name"] = standIn; // of a code the family has no row for
+    const Json stored = Json::array({ channel("电压", 1, 1, 15000000, 0, 0) });
+    Json padded = limitRecord("D4A1000001", stored);
+    padded["remark"] = standIn; // a member the record does not know
+    Json longName = limitRecord("D4A1000001", stored);
+    longName["channels"].push_back(channel("电压", 21, 1, 1, 0, 0));
+    longName["channels"][1]["channel_name"] = standIn; // of a code the family has no row for
+    Json many = limitRecord("D4A1000001", stored);
+    for (size_t i = 0; i < LimitAnswerRead::kMaxChannels; ++i)
+        many["channels"].push_back(channel("转换值", 21, 0, 0, 0, 0));
     const auto withTheText = [&](std::string text) {
         const size_t at = text.find(standIn);
-        EXPECT_NE(at, std::string::npos);
+        if (at == std::string::npos)
+            return text;
         EXPECT_EQ(text.find(standIn, at + 1), std::string::npos);
         return text.replace(at, standIn.size(), tenMegabytes);
     };
@@ -410,8 +421,14 @@ TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
         { "data as a text that is no JSON", withTheText(Json { { "code", 200 }, { "data", standIn } }.dump()),
             false },
         { "data as the JSON text of a record",
-            withTheText(Json { { "code", 200 }, { "data", huge.dump() } }.dump()), true },
-        { "a channel name of 10 MB", withTheText(Json { { "code", 200 }, { "data", huge } }.dump()), true },
+            withTheText(Json { { "code", 200 }, { "data", padded.dump() } }.dump()), true },
+        { "a record with a member of 10 MB", withTheText(Json { { "code", 200 }, { "data", padded } }.dump()),
+            true },
+        { "a channel name of 10 MB", withTheText(Json { { "code", 200 }, { "data", longName } }.dump()),
+            false },
+        { "a channel name of 10 MB in a JSON text",
+            withTheText(Json { { "code", 200 }, { "data", longName.dump() } }.dump()), false },
+        { "more channels than any page has", Json { { "code", 200 }, { "data", many } }.dump(), false },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -426,10 +443,88 @@ TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
             EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
         } else {
             EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
+            // Nothing stored is wiped: the registry keeps what it had.
+            const DeviceModel kept = deviceOf(QStringLiteral("D4A1000001"));
+            ASSERT_TRUE(kept.exceedLimitV2);
+            EXPECT_EQ(kept.exceedLimitV2->channels.size(), 1);
         }
         EXPECT_TRUE(log.containsPart(QStringLiteral("获取设备上下限配置response: ")));
         for (const QString& line : log.lines())
             EXPECT_LT(line.size(), 1000) << line.left(80).toStdString();
+    }
+}
+
+// The answer is read off the window's thread and committed in a turn of its
+// own, whole: just before that turn the page still shows its starting values.
+TEST_F(LimitControllerTest, TheLoadedRecordIsCommittedInATurnOfItsOwn)
+{
+    auto c = std::make_shared<LimitController>(LimitFamily::dcCollect());
+    QString textBefore = QStringLiteral("unset");
+    std::optional<ExceedLimitV2> registryBefore;
+    testsupport::BeforeNextTurn between(
+        [&] {
+            textBefore = c->limitTexts().value(QStringLiteral("电压_upper"));
+            registryBefore = deviceOf(QStringLiteral("D4A1000001")).exceedLimitV2;
+        },
+        [&] { return c->isBusy(); });
+    fake.service().withState([](fake::FakeState& s) {
+        s.accounts["13800000001"].limits["D4A1000001"]["channels"][0]["exceed_upper_value"] = 16000000;
+    });
+    c->onInit(deviceOf(QStringLiteral("D4A1000001")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }));
+    ASSERT_TRUE(between.ran());
+    EXPECT_EQ(textBefore, QString());
+    ASSERT_TRUE(registryBefore);
+    EXPECT_EQ(registryBefore->channels.value(0).exceedUpperValue, 15000000);
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("16.0"));
+    EXPECT_EQ(
+        deviceOf(QStringLiteral("D4A1000001")).exceedLimitV2->channels.value(0).exceedUpperValue, 16000000);
+}
+
+// After an accepted save the device's reactive copy (cards, bubbles, panels)
+// and a limit page opened again show the saved limits, also when the reload
+// after the save fails.
+TEST_F(LimitControllerTest, ASavedLimitIsWhatEveryViewOfTheDeviceShows)
+{
+    const QString id = QStringLiteral("D4A1000001");
+    for (const bool reloadFails : { false, true }) {
+        SCOPED_TRACE(reloadFails ? "the reload fails" : "the reload succeeds");
+        const std::shared_ptr<DeviceRx> rx = registry->getDeviceRx(id);
+        int changed = 0;
+        QObject context;
+        QObject::connect(rx.get(), &DeviceRx::changed, &context,
+            [&](DeviceChanges what) { changed += what.testFlag(DeviceChange::Alert) ? 1 : 0; });
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        auto c = opened(LimitFamily::dcCollect(), id);
+        const QString upper = reloadFails ? QStringLiteral("17.25") : QStringLiteral("16.5");
+        c->setLimitText(QStringLiteral("电压_upper"), upper);
+        c->setLimitText(QStringLiteral("电流mA_upper"), QStringLiteral("20"));
+        c->setLimitEnabled(QStringLiteral("电流mA"), true, true);
+        if (reloadFails)
+            fake.service().addFault({ .path = "/v2/device/exceed", .status = 500, .times = 1 });
+        runTask(c->saveSettings());
+        ASSERT_TRUE(toasts.texts().contains(tr_("settings_saved")));
+        const qint64 raw = reloadFails ? 17250000 : 16500000;
+
+        for (const DeviceModel& seen : { rx->value(), deviceOf(id) }) {
+            ASSERT_TRUE(seen.exceedLimitV2);
+            ASSERT_EQ(seen.exceedLimitV2->channels.size(), 3);
+            EXPECT_EQ(seen.exceedLimitV2->channels[0].exceedUpperValue, raw);
+            EXPECT_EQ(seen.exceedLimitV2->channels[0].exceedLowerValue, 10000000);
+            EXPECT_TRUE(seen.exceedLimitV2->channels[1].exceedUpperB);
+            EXPECT_EQ(seen.exceedLimitV2->channels[1].exceedUpperValue, 20000000);
+            EXPECT_EQ(seen.exceedLimitV2->smsNotifyPhone, QStringLiteral("13900000077"));
+        }
+        EXPECT_GE(changed, 1);
+
+        // A panel opened now takes the same copy; a limit page opened again
+        // reads the stand-in, which holds what was saved.
+        EXPECT_EQ(registry->getDeviceRx(id), rx);
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        auto again = opened(LimitFamily::dcCollect(), id);
+        EXPECT_EQ(again->limitTexts().value(QStringLiteral("电压_upper")),
+            upper.contains('.') ? upper : upper + ".0");
+        toasts.toasts.clear();
     }
 }
 

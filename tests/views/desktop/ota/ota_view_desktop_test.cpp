@@ -148,6 +148,28 @@ TEST_F(OtaPageTest, AFailedQueryLeavesLoadingAndOffersNothing)
     EXPECT_FALSE(shown(page->upgradeButton()));
 }
 
+// Texts of any length from the device or the service are shown bounded: a
+// device version that is no number is shown cut and offers nothing, notes
+// of 10 MB are shown cut.
+TEST_F(OtaPageTest, LongVersionsAndNotesAreShownCutAndOfferNothing)
+{
+    fake.service().withState([](fake::FakeState& s) {
+        s.firmware["D5B1"] = { { "version", "13" }, { "information", std::string(10u * 1024 * 1024, 'x') } };
+    });
+    QString dotted = QStringLiteral("1");
+    for (int i = 1; i < 1000000; ++i)
+        dotted += QStringLiteral(".1");
+    auto page = open(dotted);
+    ASSERT_TRUE(waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(page->promptLabel()->text(), tr_("device_version_unreadable_cannot_update"));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    EXPECT_LE(page->updateText()->text().size(), 4000);
+    for (const QLabel* label : page->findChildren<QLabel*>())
+        EXPECT_LE(label->text().size(), 4000) << label->objectName().toStdString();
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+}
+
 TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
 {
     startDevices();
