@@ -7,7 +7,9 @@
 // - hostile rows: a remark of 10 MB (E6, D8), 1,000 cells more per row than
 //   the columns name (A9);
 // - the D8's ordinary day of 1,440 readings with its 32 cells;
-// - the phone's DC page: 1,000,000 readings, and a zoom or pan of 100,000.
+// - the phone's DC page: 1,000,000 readings, and a zoom or pan of 100,000;
+// - the phone pages of the D4, the D9 and the E6 with 1,000,000 readings, and
+//   the A9's with 1,000 cells more per row.
 #include "bench_support.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/coro.h"
@@ -15,7 +17,10 @@
 #include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -119,6 +124,19 @@ std::string d8Answer(const Rows& rows, bool cells)
                     out.append(v, size_t(std::snprintf(v, sizeof v, ",%d", 3300 + (c * 7 + i) % 13)));
         },
         cells ? 220 : 50);
+}
+
+// The D9's: its first channel's measured volts and converted value.
+std::string d9Answer(const Rows& rows)
+{
+    return answer(R"("time","channel","meas_value","convert_value","decimals","unit","sign")", rows,
+        [](std::string& out, int i) {
+            char v[64];
+            out.append(v,
+                size_t(std::snprintf(
+                    v, sizeof v, ",0,%d,%d,2,\"kPa\"", 4000000 + i % 2000 * 100, 1234 + i % 500)));
+        },
+        64);
 }
 
 // The A9's columns, and after its values `extra` cells no column names.
@@ -344,6 +362,60 @@ void BM_DcPhoneHistoryOnThePage(benchmark::State& state)
 }
 BENCHMARK(BM_DcPhoneHistoryOnThePage)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// A family's phone page at 375 x 812: a query of 1,000,000 readings, read,
+// committed and drawn (lag_max_ms: the window's longest stall meanwhile).
+template <class Page>
+void phoneHistoryOnThePage(benchmark::State& state, const char* deviceId, std::string (*text)(const Rows&))
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<Page>(state, QString::fromLatin1(deviceId), text(rows), size_t(rows.count),
+        [](Page& page) { page.resize(375, 812); });
+}
+
+std::string d4Answer(const Rows& rows)
+{
+    return testsupport::HistoryEnv::largeDcAnswer(rows.count, kEnd);
+}
+
+void BM_PhoneHistoryOnThePage(benchmark::State& state, const std::string& family)
+{
+    if (family == "D4")
+        phoneHistoryOnThePage<DCCollectCloudDataMobilePage>(state, "D4A1000001", d4Answer);
+    else if (family == "D9")
+        phoneHistoryOnThePage<D9CloudDataMobilePage>(state, "D9A1000001", d9Answer);
+    else
+        phoneHistoryOnThePage<TempHumidityCloudDataMobilePage>(state, "E6A1000001", e6Answer);
+}
+BENCHMARK_CAPTURE(BM_PhoneHistoryOnThePage, D4, std::string("D4"))
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PhoneHistoryOnThePage, D9, std::string("D9"))
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PhoneHistoryOnThePage, E6, std::string("E6"))
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// The A9's phone page with 1,000 cells more per row than the columns name:
+// its own statistics card takes the figures of the commit.
+void BM_A9PhoneThousandExtraCells(benchmark::State& state)
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<ThreePhaseACA9CloudDataMobilePage>(state, QStringLiteral("A9A1000001"), a9Answer(rows, 1000),
+        size_t(rows.count), [](ThreePhaseACA9CloudDataMobilePage& page) { page.resize(375, 812); });
+}
+BENCHMARK(BM_A9PhoneThousandExtraCells)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

@@ -52,6 +52,7 @@ struct HistoryStatisticsTable {
     // table of a lone series).
     double labelShare = 0.5;
     QList<HistoryTableRow> rows;
+    bool operator==(const HistoryStatisticsTable&) const = default;
 };
 
 // The statistics' texts without their widgets, the same on every page set.

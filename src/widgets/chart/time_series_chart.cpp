@@ -191,7 +191,12 @@ void TimeSeriesChart::buildEntry()
     });
 }
 
-TimeSeriesChart::~TimeSeriesChart() = default;
+TimeSeriesChart::~TimeSeriesChart()
+{
+    // Whatever the pool still holds of this chart is no longer wanted.
+    d->renewData();
+    d->renewLines();
+}
 
 void TimeSeriesChart::setOptions(ChartOptions options)
 {
@@ -307,7 +312,7 @@ void TimeSeriesChart::rebuildSelector()
 // chart shows what it showed). Every rebuild supersedes the ones before it.
 void TimeSeriesChart::rebuild()
 {
-    const quint64 generation = ++d->dataGeneration;
+    const quint64 generation = d->renewData();
     ChartPrepareInput input;
     if (const QList<ChartSeries>* series = d->currentSeries())
         input.series = *series;
@@ -322,6 +327,7 @@ void TimeSeriesChart::rebuild()
     input.zoomFactor = d->zoomFactor;
     input.zoomPosition = d->zoomPosition;
     input.columns = lineColumns();
+    input.ticket = { d->dataLatest, generation };
     qsizetype points = 0;
     for (const ChartSeries& s : std::as_const(input.series))
         points += s.points.size();
@@ -375,7 +381,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
 {
     hideTrackball();
     // A redraw of the lines still running was of the points replaced here.
-    ++d->linesGeneration;
+    d->renewLines();
     d->preparingLines = false;
     const bool wasEmpty = d->stack->currentWidget() == d->empty;
     // The lists replaced may hold the last reference to a large update:

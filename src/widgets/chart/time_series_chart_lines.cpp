@@ -105,7 +105,7 @@ void TimeSeriesChart::drawLines()
     placeLineLayer();
     const int columns = lineColumns();
     // Whatever redraw was preparing is of another window (or other points).
-    const quint64 linesGeneration = ++d->linesGeneration;
+    const quint64 linesGeneration = d->renewLines();
     d->preparingLines = false;
     ChartLines lines = std::exchange(d->preparedLines, ChartLines());
     if (!lines.matches(from, to, columns)) {
@@ -125,6 +125,7 @@ void TimeSeriesChart::drawLines()
         input.yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
         if (pointsToDraw(d->present, input.thin, from, to) >= kChartOffThreadRedrawPoints) {
             input.source = d->presentSource;
+            input.ticket = { d->linesLatest, linesGeneration };
             d->preparingLines = true;
             drawLinesOffThread(d->dataGeneration, linesGeneration, std::move(input));
             return;

@@ -10,6 +10,8 @@
 #include <QSizeF>
 #include <QtNumeric>
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 class ChartLineLayer;
@@ -49,6 +51,20 @@ struct ChartLines {
     bool matches(double viewFrom, double viewTo, int viewColumns) const;
 };
 
+// Which of a chart's preparations is the latest: the chart renews the count
+// with every update (or redraw) and at its end, and work handed to the pool
+// under an older count is no longer wanted. A burst of updates while the
+// pool is busy (or a chart gone meanwhile) would otherwise leave a queue of
+// preparations behind, each walking its whole update and holding its result
+// until the window's thread lets it go.
+struct ChartWorkTicket {
+    std::shared_ptr<const std::atomic<quint64>> latest;
+    quint64 generation = 0;
+    // Whether newer work (or the chart's end) has overtaken this one; a
+    // ticket of no chart never is.
+    bool superseded() const { return latest && latest->load(std::memory_order_relaxed) != generation; }
+};
+
 // What a chart's data update needs, all by value: it is read on the
 // project's pool while the window goes on.
 struct ChartPrepareInput {
@@ -61,6 +77,7 @@ struct ChartPrepareInput {
     QDateTime rangeStart, rangeEnd, now;
     double zoomFactor = 1, zoomPosition = 0;
     int columns = 600;
+    ChartWorkTicket ticket;
 };
 
 // The per-point work of an update: the present points with their times, the
@@ -88,6 +105,7 @@ struct ChartLinesInput {
     double from = 0, to = 0;
     int columns = 600;
     double xScale = 0, yScale = 0;
+    ChartWorkTicket ticket;
 };
 
 struct TimeSeriesChart::Impl {
@@ -153,6 +171,19 @@ struct TimeSeriesChart::Impl {
     // the latest is dropped (a newer one supersedes it).
     quint64 dataGeneration = 0;
     quint64 linesGeneration = 0;
+    // The same counts as the pool's work reads them (ChartWorkTicket).
+    std::shared_ptr<std::atomic<quint64>> dataLatest = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<std::atomic<quint64>> linesLatest = std::make_shared<std::atomic<quint64>>(0);
+    quint64 renewData()
+    {
+        dataLatest->store(++dataGeneration, std::memory_order_relaxed);
+        return dataGeneration;
+    }
+    quint64 renewLines()
+    {
+        linesLatest->store(++linesGeneration, std::memory_order_relaxed);
+        return linesGeneration;
+    }
     bool preparingData = false;
     bool preparingLines = false;
     // Lines prepared for a window, taken by the next drawLines that draws it.
@@ -223,7 +254,14 @@ std::pair<double, double> visibleWindow(
 QList<QPointF> linePoints(const QList<ChartDrawnPoint>& present, ChartOptions::Curve curve, bool thin,
     double from, double to, int columns, double xScale, double yScale, int& kept);
 // The per-point work of an update (thread-safe: reads only its input).
+// Superseded (its ticket), it stops before the next series and gives back
+// nothing.
 ChartPrepared prepare(ChartPrepareInput input);
-// The lines of another window (thread-safe: reads only its input).
+// The lines of another window (thread-safe: reads only its input); likewise
+// nothing once superseded.
 ChartLines prepareLines(const ChartLinesInput& input);
+// The points the present passes of prepare() have walked in this process,
+// for the tests and benches that check a preparation's work is bounded by
+// its own update.
+qint64 preparedPointCount();
 }

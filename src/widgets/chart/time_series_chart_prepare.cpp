@@ -4,10 +4,13 @@
 #include "widgets/chart/time_series_chart_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
 {
+std::atomic<qint64> s_preparedPoints { 0 };
+
 double chartMs(const QDateTime& t)
 {
     return double(t.toMSecsSinceEpoch());
@@ -106,14 +109,24 @@ QList<QPointF> linePoints(const QList<ChartDrawnPoint>& present, ChartOptions::C
     return points;
 }
 
+qint64 preparedPointCount()
+{
+    return s_preparedPoints.load(std::memory_order_relaxed);
+}
+
 ChartPrepared prepare(ChartPrepareInput input)
 {
     ChartPrepared out;
+    if (input.ticket.superseded())
+        return out;
     out.source = std::move(input.series);
     // Read through a constant view only: the present points point into
     // these lists, which must never detach.
     const QList<ChartSeries>& source = out.source;
     for (const ChartSeries& s : source) {
+        if (input.ticket.superseded())
+            return ChartPrepared {};
+        s_preparedPoints.fetch_add(s.points.size(), std::memory_order_relaxed);
         QList<ChartDrawnPoint> p;
         p.reserve(s.points.size());
         for (const ChartDataPoint& point : s.points)
@@ -143,7 +156,7 @@ ChartPrepared prepare(ChartPrepareInput input)
             [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     // A natural spline is sampled at the value axis's scale, which only the
     // axis knows once it has its range: its lines are drawn on commit.
-    if (input.curve == ChartOptions::Curve::Spline)
+    if (input.curve == ChartOptions::Curve::Spline || input.ticket.superseded())
         return out;
     const auto [fullMin, fullMax] = fullTimeRange(
         input.timeRange, input.timeGuard, input.rangeStart, input.rangeEnd, out.first, out.last, input.now);
@@ -157,6 +170,7 @@ ChartPrepared prepare(ChartPrepareInput input)
     lines.from = from;
     lines.to = to;
     lines.columns = input.columns;
+    lines.ticket = input.ticket;
     out.lines = prepareLines(lines);
     return out;
 }
@@ -170,10 +184,13 @@ ChartLines prepareLines(const ChartLinesInput& input)
     out.columns = input.columns;
     out.points.resize(input.present.size());
     out.counts.fill(0, input.present.size());
-    for (qsizetype i = 0; i < input.present.size(); ++i)
+    for (qsizetype i = 0; i < input.present.size(); ++i) {
+        if (input.ticket.superseded())
+            return ChartLines {};
         if (i < input.visible.size() && input.visible[i])
             out.points[i] = linePoints(input.present[i], input.curve, input.thin, input.from, input.to,
                 input.columns, input.xScale, input.yScale, out.counts[i]);
+    }
     return out;
 }
 

@@ -280,7 +280,101 @@ void HistoryMobileStatistics::clearTable()
     }
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, 0);
+    m_headerCells.clear();
+    m_valueCells.clear();
     m_cells.clear();
+}
+
+namespace
+{
+// Whether two tables take the same cells: the same label column, headers
+// count and rows with the same labels and looks.
+bool sameShape(const HistoryStatisticsTable& a, const HistoryStatisticsTable& b)
+{
+    if ((a.labelShare > 0) != (b.labelShare > 0) || a.labelShare != b.labelShare
+        || a.headers.size() != b.headers.size() || a.rows.size() != b.rows.size())
+        return false;
+    for (qsizetype r = 0; r < a.rows.size(); ++r)
+        if (a.rows[r].label != b.rows[r].label || a.rows[r].argb != b.rows[r].argb
+            || a.rows[r].chip != b.rows[r].chip)
+            return false;
+    return true;
+}
+}
+
+void HistoryMobileStatistics::showTable(HistoryStatisticsTable table)
+{
+    // A commit tells the card more than once (its statistics, then its
+    // rows): the cells, each a styled label, are built once and then only
+    // take their new texts.
+    if (m_tableShown && table == m_table)
+        return;
+    const bool rebuild = !m_tableShown || !sameShape(table, m_table);
+    m_table = std::move(table);
+    m_tableShown = true;
+    if (rebuild)
+        buildTable();
+    fillTable();
+}
+
+void HistoryMobileStatistics::buildTable()
+{
+    clearTable();
+    const int first = m_table.labelShare > 0 ? 1 : 0;
+    if (first)
+        m_grid->addWidget(phoneCell(QString(), m_tableBox, true), 0, 0);
+    for (int c = 0; c < int(m_table.headers.size()); ++c) {
+        QLabel* head = phoneCell(QString(), m_tableBox, true);
+        m_grid->addWidget(head, 0, first + c);
+        m_headerCells << head;
+    }
+    for (int r = 0; r < int(m_table.rows.size()); ++r) {
+        if (first)
+            m_grid->addWidget(labelCell(m_table.rows[r]), r + 1, 0);
+        QList<QLabel*> figures;
+        for (int c = 0; c < 3; ++c) {
+            QLabel* l = phoneCell(QString(), m_tableBox, false);
+            l->setTextFormat(Qt::RichText);
+            m_grid->addWidget(l, r + 1, first + c);
+            figures << l;
+        }
+        m_valueCells << figures;
+    }
+    if (first)
+        m_grid->setColumnStretch(0, std::max(1, int(m_table.labelShare * 100)));
+    for (int c = first; c < first + 3; ++c)
+        m_grid->setColumnStretch(c, 100);
+}
+
+void HistoryMobileStatistics::fillTable()
+{
+    for (int c = 0; c < int(m_headerCells.size()); ++c)
+        m_headerCells[c]->setText(m_table.headers.value(c));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor dimmed = ext.textColor;
+    dimmed.setAlphaF(0.7f);
+    const QColor dim = readableOn(dimmed, ext.cardBackgroundColor);
+    const bool labels = m_table.labelShare > 0;
+    m_cells.clear();
+    for (int r = 0; r < int(m_table.rows.size()) && r < int(m_valueCells.size()); ++r) {
+        const HistoryTableRow& row = m_table.rows[r];
+        QStringList shown;
+        if (labels)
+            shown << row.label;
+        for (int c = 0; c < 3; ++c) {
+            const HistoryTableCell& cell = row.cells[size_t(c)];
+            // A figure over its time: the time smaller and dimmed.
+            QString html = cell.value.toHtmlEscaped();
+            if (!cell.time.isEmpty())
+                html += QStringLiteral(
+                    "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
+                            .arg(ScreenUtil::spPx(9))
+                            .arg(dim.name(QColor::HexArgb), cell.time.toHtmlEscaped());
+            m_valueCells[r][c]->setText(html);
+            shown << (cell.time.isEmpty() ? cell.value : cell.value + QLatin1Char('\n') + cell.time);
+        }
+        m_cells.append(shown);
+    }
 }
 
 QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
@@ -334,49 +428,7 @@ void HistoryMobileStatistics::refresh()
         m_tabStrip->ensureWidgetVisible(b, 0, 0);
     arrangeHeader();
 
-    clearTable();
-    m_table = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone);
-    const int first = m_table.labelShare > 0 ? 1 : 0;
-    if (first)
-        m_grid->addWidget(phoneCell(QString(), m_tableBox, true), 0, 0);
-    for (int c = 0; c < int(m_table.headers.size()); ++c)
-        m_grid->addWidget(phoneCell(m_table.headers[c], m_tableBox, true), 0, first + c);
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor dim = readableOn(
-        [&] {
-            QColor c = ext.textColor;
-            c.setAlphaF(0.7f);
-            return c;
-        }(),
-        ext.cardBackgroundColor);
-    for (int r = 0; r < int(m_table.rows.size()); ++r) {
-        const HistoryTableRow& row = m_table.rows[r];
-        QStringList shown;
-        if (first) {
-            m_grid->addWidget(labelCell(row), r + 1, 0);
-            shown << row.label;
-        }
-        for (int c = 0; c < 3; ++c) {
-            const HistoryTableCell& cell = row.cells[size_t(c)];
-            // A figure over its time: the time smaller and dimmed.
-            QLabel* l = phoneCell(QString(), m_tableBox, false);
-            l->setTextFormat(Qt::RichText);
-            QString html = cell.value.toHtmlEscaped();
-            if (!cell.time.isEmpty())
-                html += QStringLiteral(
-                    "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
-                            .arg(ScreenUtil::spPx(9))
-                            .arg(dim.name(QColor::HexArgb), cell.time.toHtmlEscaped());
-            l->setText(html);
-            m_grid->addWidget(l, r + 1, first + c);
-            shown << (cell.time.isEmpty() ? cell.value : cell.value + QLatin1Char('\n') + cell.time);
-        }
-        m_cells.append(shown);
-    }
-    if (first)
-        m_grid->setColumnStretch(0, std::max(1, int(m_table.labelShare * 100)));
-    for (int c = first; c < first + 3; ++c)
-        m_grid->setColumnStretch(c, 100);
+    showTable(HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone));
 
     // The energy tab's columns while the box is ticked and the query found some.
     HistoryEnergyChart* shown = nullptr;

@@ -56,6 +56,12 @@ private:
     void styleTabs();
     void arrangeHeader();
     void clearTable();
+    // The table's cells for this table: built afresh where its shape (its
+    // label column, headers, rows and their labels) differs from the one
+    // shown, else the shown cells take its texts; nothing for the same table.
+    void showTable(HistoryStatisticsTable table);
+    void buildTable();
+    void fillTable();
     QWidget* labelCell(const HistoryTableRow& row);
     HistoryEnergyChart* energyChartOf(int tab);
 
@@ -69,6 +75,9 @@ private:
     QWidget* m_tableBox = nullptr;
     QGridLayout* m_grid = nullptr;
     HistoryStatisticsTable m_table;
+    bool m_tableShown = false;
+    QList<QLabel*> m_headerCells;
+    QList<QList<QLabel*>> m_valueCells; // per row its three figures
     QList<QStringList> m_cells;
     QFrame* m_chartBox = nullptr;
     QVBoxLayout* m_chartHost = nullptr;

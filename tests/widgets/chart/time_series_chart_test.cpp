@@ -14,7 +14,9 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -928,6 +930,45 @@ TEST_F(Chart, AChartDestroyedWhileItsPointsArePreparedIsLeftAlone)
         ASSERT_TRUE(chart->isPreparing());
     }
     settleThePool();
+}
+
+// Updates handed to a busy pool one after another (a chart redrawn faster
+// than the pool prepares), and a chart closed with its update still queued:
+// of each chart still there only the latest update is walked, however many
+// came before it, so a later chart's preparation costs its own points.
+TEST_F(Chart, QueuedUpdatesThatNewerOnesOvertookAreNeverPrepared)
+{
+    settleThePool();
+    const int n = int(kChartOffThreadPoints) * 2;
+    const QList<ChartDataPoint> large = largeReadings(n, 0, 100);
+    // Every thread of the pool held until all the updates are queued.
+    QThreadPool& pool = offthread::pool();
+    const int threads = pool.maxThreadCount();
+    QSemaphore held, gate;
+    for (int i = 0; i < threads; ++i)
+        pool.start([&held, &gate] {
+            held.release();
+            gate.acquire();
+        });
+    held.acquire(threads);
+    const qint64 before = TimeSeriesChartMath::preparedPointCount();
+    const std::unique_ptr<TimeSeriesChart> kept = shownStraightThinnedChart();
+    for (int i = 0; i < 20; ++i)
+        kept->setSeries({ { "V", Qt::blue, large } });
+    {
+        const std::unique_ptr<TimeSeriesChart> closed = shownStraightThinnedChart();
+        closed->setSeries({ { "V", Qt::blue, large } });
+        ASSERT_TRUE(closed->isPreparing());
+    }
+    const std::unique_ptr<TimeSeriesChart> later = shownStraightThinnedChart();
+    later->setSeries({ { "V", Qt::red, largeReadings(n / 2 + 1, 10, 100) } });
+    gate.release(threads);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !kept->isPreparing() && !later->isPreparing(); }, std::chrono::seconds(60)));
+    settleThePool();
+    EXPECT_EQ(TimeSeriesChartMath::preparedPointCount() - before, n + n / 2 + 1);
+    EXPECT_EQ(kept->pointCount(0), n);
+    EXPECT_EQ(later->pointCount(0), n / 2 + 1);
 }
 
 // A zoom whose window holds many points redraws its lines on the pool, from
