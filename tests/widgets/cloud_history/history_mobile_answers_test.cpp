@@ -51,18 +51,20 @@ const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
 // What the answer is made of: its readings, the cells past the columns on
 // each row, and a remark of this many bytes on its newest and oldest row.
-// A million readings go to one device of each family, as far as their text
-// stays within what the client accepts (64 MB; a wider row is refused
-// unread, which the transport's own tests cover).
+// A million readings go to the three families whose phone pages stalled on
+// them (the read is one path for every family, which the other two answers
+// walk over all of them), as far as their text stays within what the client
+// accepts (64 MB; a wider row is refused unread, which the transport's own
+// tests cover).
 struct Answer {
     const char* name;
     int rows;
     int extraCells;
     size_t remarkBytes;
-    bool onePerFamily = false;
+    QStringList onlyIds = {};
 };
 
-const Answer kMillionRows { "million_rows", 1000000, 0, 0, true };
+const Answer kMillionRows { "million_rows", 1000000, 0, 0, { "D4A1000001", "D9A1000001", "E6A1000001" } };
 const Answer kExtraCells { "extra_cells", 2000, 1000, 0 };
 const Answer kLongRemark { "long_remark", 1000, 0, 10u << 20 };
 constexpr size_t kAcceptedBytes = 64u << 20;
@@ -76,25 +78,24 @@ void PrintTo(const Answer& a, std::ostream* os)
 struct Family {
     const char* id;
     std::function<std::unique_ptr<CloudHistoryMobilePage>(const DeviceModel&)> open;
-    bool first = true; // the family's first device in the list
 };
 
-template <class Page> Family family(const char* id, bool first = true)
+template <class Page> Family family(const char* id)
 {
-    return { id, [](const DeviceModel& d) { return std::make_unique<Page>(d); }, first };
+    return { id, [](const DeviceModel& d) { return std::make_unique<Page>(d); } };
 }
 
 const QList<Family>& families()
 {
     static const QList<Family> all {
         family<DCCollectCloudDataMobilePage>("D4A1000001"),
-        family<DCCollectCloudDataMobilePage>("D5A1000001", false),
-        family<DCCollectCloudDataMobilePage>("D6A1000001", false),
+        family<DCCollectCloudDataMobilePage>("D5A1000001"),
+        family<DCCollectCloudDataMobilePage>("D6A1000001"),
         family<SingleVoltageCollectCloudDataMobilePage>("D3A1000001"),
-        family<SingleVoltageCollectCloudDataMobilePage>("A3A1000001", false),
+        family<SingleVoltageCollectCloudDataMobilePage>("A3A1000001"),
         family<MultiChannelDCCollectCloudDataMobilePage>("D7A1000001"),
         family<SinglePhaseACCollectCloudDataMobilePage>("A6A1000001"),
-        family<SinglePhaseACCollectCloudDataMobilePage>("A7A1000001", false),
+        family<SinglePhaseACCollectCloudDataMobilePage>("A7A1000001"),
         family<ThreePhaseACCollectCloudDataMobilePage>("A8A1000001"),
         family<ThreePhaseACA9CloudDataMobilePage>("A9A1000001"),
         family<TempHumidityCloudDataMobilePage>("E6A1000001"),
@@ -184,12 +185,12 @@ TEST_P(HistoryMobileAnswersTest, EveryPhonePageReadsTheAnswerWhileTheLoopTurnsAn
     const Answer& a = GetParam();
     int queried = 0;
     for (const Family& f : families()) {
-        if (a.onePerFamily && !f.first)
+        if (!a.onlyIds.isEmpty() && !a.onlyIds.contains(QString::fromLatin1(f.id)))
             continue;
         SCOPED_TRACE(f.id);
         std::unique_ptr<CloudHistoryMobilePage> page = f.open(env.device(QString::fromLatin1(f.id)));
         std::string text = answerText(page->controller().family(), a);
-        if (a.onePerFamily && text.size() > kAcceptedBytes)
+        if (!a.onlyIds.isEmpty() && text.size() > kAcceptedBytes)
             continue;
         ++queried;
         page->resize(375, 812);
@@ -241,7 +242,7 @@ TEST_P(HistoryMobileAnswersTest, EveryPhonePageReadsTheAnswerWhileTheLoopTurnsAn
                 EXPECT_LE(model->index(0, col).data().toString().size(), HistoryTableModel::kShownCellChars);
         }
     }
-    EXPECT_GE(queried, 6);
+    EXPECT_GE(queried, a.onlyIds.isEmpty() ? 6 : int(a.onlyIds.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HistoryMobileAnswersTest,
