@@ -112,6 +112,9 @@ private:
 
 namespace
 {
+// As many publishes as QoS 1 has packet ids.
+constexpr int kMaxQueuedPublishes = 65535;
+
 QString describe(const mqtt::exception& e)
 {
     return QString::fromStdString(e.what());
@@ -145,8 +148,16 @@ MqttClientLink::MqttClientLink(
     m_relay->generation = generation;
     m_listener = std::make_unique<ConnectListener>(m_relay);
     const std::string uri = QStringLiteral("tcp://%1:%2").arg(options.host).arg(options.port).toStdString();
-    // No persistence: nothing is written to the working directory.
-    m_client = std::make_unique<mqtt::async_client>(uri, options.clientId.toStdString(), 0, nullptr);
+    // No persistence: nothing is written to the working directory. The
+    // library's queue holds every publish until its thread has written it,
+    // connected or not, and refuses one past its bound (100 by default): a
+    // burst of commands would lose all but the first hundred on a busy
+    // machine. It is bounded by the packet ids of QoS 1 instead. Nothing is
+    // queued while disconnected: a send then fails at once.
+    mqtt::create_options create(MQTTVERSION_3_1_1);
+    create.set_send_while_disconnected(false);
+    create.set_max_buffered_messages(kMaxQueuedPublishes);
+    m_client = std::make_unique<mqtt::async_client>(uri, options.clientId.toStdString(), create, nullptr);
     quietLibraryTrace();
 
     auto relay = m_relay;
