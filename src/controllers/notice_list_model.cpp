@@ -30,7 +30,8 @@ QCoro::Task<bool> NoticeListModel::confirm(QString question) const
 {
     if (!m_confirm)
         co_return false;
-    co_return co_await m_confirm(question);
+    const Confirmer confirmer = m_confirm; // its closure outlives the question (the page may close)
+    co_return co_await confirmer(question);
 }
 
 namespace

@@ -72,7 +72,8 @@ QCoro::Task<void> SignInPageModel::signInThroughCaptcha(QString phone, Request r
     QPointer<SignInPageModel> self(this);
     if (!m_captcha)
         co_return;
-    const auto captcha = co_await m_captcha();
+    const CaptchaStep step = m_captcha; // its closure outlives the dialog (the page may close)
+    const auto captcha = co_await step();
     if (!self || !captcha)
         co_return;
     if (!m_auth) {

@@ -150,7 +150,10 @@ void UserMenuModel::followAvatar()
 QCoro::Task<void> UserMenuModel::fetchAvatar(QString url)
 {
     QPointer<UserMenuModel> self(this);
-    const QVariant picture = co_await m_avatarLoader(url);
+    // A copy: a lambda loader runs on its closure, which must outlive the
+    // load even when the model is closed or given another loader meanwhile.
+    const AvatarLoader loader = m_avatarLoader;
+    const QVariant picture = co_await loader(url);
     if (!self || url != m_avatarUrl)
         co_return;
     m_avatarPicture = picture;

@@ -22,6 +22,8 @@
 #include <QCoro/QCoroSignal>
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -585,6 +587,29 @@ TEST_F(UserMenuModelTest, APictureForAnAddressNoLongerShownIsDropped)
     EXPECT_EQ(loaded, QList<bool> { true });
     EXPECT_EQ(model.avatarPicture().toString(), "picture of " + address);
     EXPECT_EQ(asked.size(), 2);
+}
+
+// The loader's closure lives in the model; a model closed while a picture
+// loads must not take the closure (and what it holds) with it.
+TEST_F(UserMenuModelTest, ALoaderOutlivesTheModelClosedWhileItLoads)
+{
+    auto model = std::make_unique<UserMenuModel>(services());
+    Gate gate;
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    // Nothing of the closure is read after the suspension: the test itself
+    // stays sound when the closure is gone.
+    model->setAvatarLoader([held, g = &gate](QString) -> QCoro::Task<QVariant> {
+        co_await qCoro(g, &Gate::opened);
+        co_return QVariant();
+    });
+    held.reset();
+    serveUserInfo({ { "WchatBind", 2 }, { "HeadImgUrl", "https://img.example/a.png" }, { "NickName", "n" } });
+    runTask(model->loadUserInfo());
+    model.reset();
+    EXPECT_FALSE(watch.expired()); // the loader still runs on its closure
+    emit gate.opened();
+    EXPECT_TRUE(waitUntil([&] { return watch.expired(); }, 5s)); // and lets it go when done
 }
 
 } // namespace

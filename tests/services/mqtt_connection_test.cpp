@@ -294,6 +294,28 @@ TEST_F(MqttConnection, EachCommandIsPublishedAsItsFrame)
         got[1].second.toHex(' '), hex("AA 00 12 44 33 41 30 30 30 30 30 30 31 00 07 10 B9 DD").toHex(' '));
 }
 
+// A burst of sends (a slider stepped by keyboard, a list of commands) meets
+// the library's queue faster than its thread writes it out: none is refused.
+TEST_F(MqttConnection, ABurstOfSendsIsAcceptedWholeAndArrivesInOrder)
+{
+    auto d = device();
+    ASSERT_TRUE(d->subscribe(QStringLiteral("device_rxd/#")));
+    runTask(service->init({ kDevice }));
+    ASSERT_TRUE(service->isConnected());
+    constexpr int kSends = 900; // fewer than the broker queues for one slow subscriber (1000)
+    const auto payload = [](int i) { return QList<int> { (i >> 8) & 0xFF, i & 0xFF }; };
+    int refused = 0;
+    for (int i = 0; i < kSends; ++i)
+        refused += service->dataCombine(kDevice, 0x0A01, payload(i), 2).ok() ? 0 : 1;
+    EXPECT_EQ(refused, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return d->received().size() >= kSends - refused; }, std::chrono::seconds(30)));
+    const auto got = d->received();
+    for (int i = 0; i < kSends && refused == 0; ++i)
+        ASSERT_EQ(got[i].second.toHex(' '), DeviceFrame::build(kDevice, 0x0A01, payload(i), 2).toHex(' '))
+            << i;
+}
+
 TEST_F(MqttConnection, PublishingWhileDisconnectedLogsAndDropsEveryFrame)
 {
     LogCapture logs;

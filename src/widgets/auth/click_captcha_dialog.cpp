@@ -161,8 +161,10 @@ CaptchaSource captchaSourceOf(AuthController* auth)
 
 QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent, CaptchaSource source)
 {
-    if (s_override)
-        co_return co_await s_override(parent);
+    if (s_override) {
+        const CaptchaDialogOverride override = s_override; // its closure outlives a replacement meanwhile
+        co_return co_await override(parent);
+    }
     QPointer<ClickCaptchaDialog> dialog = new ClickCaptchaDialog(std::move(source), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();

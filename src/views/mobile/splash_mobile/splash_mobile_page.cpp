@@ -61,7 +61,8 @@ QCoro::Task<void> SplashMobilePage::loadImage()
     QString path = kPackagedSplash;
     if (s_provider) {
         try {
-            path = co_await s_provider();
+            const ImagePathProvider provider = s_provider; // its closure outlives a replacement meanwhile
+            path = co_await provider();
         } catch (const std::exception& e) {
             qDebug().noquote() << "启动图片地址读取失败: " + QString::fromUtf8(e.what());
             path = kPackagedSplash;
