@@ -1,12 +1,11 @@
 #include "widgets/bottom_sheet.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/back_step.h"
 #include "widgets/touch_idioms.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -75,25 +74,13 @@ void BottomSheet::close()
     deleteLater();
 }
 
-// Escape, the keyboard's back key and the mouse's back button in the
-// sheet's window.
-bool BottomSheet::isBackStep(QObject* watched, QEvent* event) const
-{
-    bool back = false;
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        back = key == Qt::Key_Escape || key == Qt::Key_Back;
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
-    }
-    return back && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window();
-}
-
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && m_open)
         fitHost();
-    if (m_open && isBackStep(watched, event)) {
+    // A back step in the sheet's window.
+    if (m_open && isBackStep(event) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window()) {
         close();
         return true;
     }

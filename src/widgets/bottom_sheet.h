@@ -39,7 +39,6 @@ protected:
 
 private:
     void fitHost();
-    bool isBackStep(QObject* watched, QEvent* event) const;
 
     QPointer<QWidget> m_host;
     QWidget* m_content;

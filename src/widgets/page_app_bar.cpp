@@ -2,6 +2,7 @@
 
 #include "platform/router.h"
 #include "widgets/app_theme.h"
+#include "widgets/back_step.h"
 #include "widgets/icons.h"
 
 #include <QEvent>
@@ -116,14 +117,7 @@ void PageAppBar::handleBackKeysOf(QWidget* page)
 bool PageAppBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_backKeysPage && m_back && m_back->isEnabled()) {
-        bool back = false;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            back = key == Qt::Key_Escape || key == Qt::Key_Back;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
-        }
-        if (back) {
+        if (isBackStep(event)) {
             m_back->click();
             return true;
         }

@@ -1,6 +1,8 @@
 #include "widgets/notices/notice_text.h"
 
+#include "controllers/device_notice_controller.h"
 #include "translations/app_translations.h"
+#include "utils/notice_list_util.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QBoxLayout>
@@ -19,6 +21,31 @@ int NoticeText::rowHeight(QWidget* probe)
 {
     probe->ensurePolished();
     return probe->sizeHint().height();
+}
+
+QVariantMap NoticeText::twoLineDeviceNotice()
+{
+    QString twoLines;
+    while (twoLines.size() < 400)
+        twoLines += QStringLiteral("Wm ");
+    return { { QStringLiteral("Read"), false }, { QStringLiteral("DeviceName"), twoLines.left(8) },
+        { QStringLiteral("DeviceId"), twoLines.left(8) }, { QStringLiteral("Date"), twoLines.left(8) },
+        { QStringLiteral("Message"), twoLines } };
+}
+
+void NoticeText::tapDeviceNotice(DeviceNoticeController& notices, int position, bool cut, QWidget* page)
+{
+    if (notices.isSelectMode()) {
+        notices.toggleSelected(position);
+        return;
+    }
+    if (position < 0 || position >= notices.shownList().size())
+        return;
+    const NoticeRecord notice = notices.shownList()[position];
+    notices.readDeviceNotice(position);
+    if (cut)
+        NoticeTextDialog::open(page, NoticeListUtil::textOf(*notice, QStringLiteral("DeviceName")),
+            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
 }
 
 NoticeMessageLabel::NoticeMessageLabel(int lines, QWidget* parent)

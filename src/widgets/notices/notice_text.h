@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariantMap>
 
+class DeviceNoticeController;
 class QLabel;
 class QPlainTextEdit;
 
@@ -21,6 +23,14 @@ QString forRow(const QString& text);
 // The height of a row like `probe` (unshown, a child of the page so that the
 // page's style sheet reaches it): what every row of the list is given.
 int rowHeight(QWidget* probe);
+// A device notice whose message takes both lines of its row and whose other
+// texts take a few characters each: the probe every card's height is
+// measured on.
+QVariantMap twoLineDeviceNotice();
+// A tap on the device notice at `position` of the shown list: in select mode
+// it toggles the notice; otherwise it marks the notice read and, when its row
+// cuts the message (`cut`), shows all of it over `page`.
+void tapDeviceNotice(DeviceNoticeController& notices, int position, bool cut, QWidget* page);
 }
 
 // A notice's message in a row: at most `lines` lines, the last ending in "…"

@@ -416,35 +416,16 @@ HoverNoticeCard* DeviceNoticeViewDesktop::makeCard(int i, QWidget* host)
     return card;
 }
 
-// A click on a card: in select mode it toggles the card; otherwise it marks
-// the notice read and, when the card cuts its message, shows all of it.
 void DeviceNoticeViewDesktop::open(int position, bool wholeText)
 {
-    auto* c = m_controller.get();
-    if (c->isSelectMode()) {
-        c->toggleSelected(position);
-        return;
-    }
-    if (position < 0 || position >= c->shownList().size())
-        return;
-    const NoticeRecord notice = c->shownList()[position];
-    c->readDeviceNotice(position);
-    if (wholeText)
-        NoticeTextDialog::open(this, NoticeListUtil::textOf(*notice, QStringLiteral("DeviceName")),
-            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+    NoticeText::tapDeviceNotice(*m_controller.get(), position, wholeText, this);
 }
 
 // Every card is as tall as one whose message takes both lines, measured with
 // the page's style sheet.
 int DeviceNoticeViewDesktop::cardHeight()
 {
-    QString twoLines;
-    while (twoLines.size() < 400)
-        twoLines += QStringLiteral("Wm ");
-    const QVariantMap sample { { QStringLiteral("Read"), false },
-        { QStringLiteral("DeviceName"), twoLines.left(8) }, { QStringLiteral("DeviceId"), twoLines.left(8) },
-        { QStringLiteral("Message"), twoLines } };
-    HoverNoticeCard probe(sample, false, false, m_rows);
+    HoverNoticeCard probe(NoticeText::twoLineDeviceNotice(), false, false, m_rows);
     return NoticeText::rowHeight(&probe);
 }
 

@@ -333,35 +333,16 @@ MobileNoticeCard* DeviceNoticeView::makeCard(int i, QWidget* host)
     return card;
 }
 
-// In select mode a tap toggles the card; otherwise it marks the notice read
-// and, when the card cuts its message, shows all of it.
 void DeviceNoticeView::tap(int position, bool wholeText)
 {
-    auto* c = m_controller.get();
-    if (c->isSelectMode()) {
-        c->toggleSelected(position);
-        return;
-    }
-    if (position < 0 || position >= c->shownList().size())
-        return;
-    const NoticeRecord notice = c->shownList()[position];
-    c->readDeviceNotice(position);
-    if (wholeText)
-        NoticeTextDialog::open(this, NoticeListUtil::textOf(*notice, QStringLiteral("DeviceName")),
-            NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+    NoticeText::tapDeviceNotice(*m_controller.get(), position, wholeText, this);
 }
 
 // Every card is as tall as one whose message takes both lines, measured with
 // the page's style sheet.
 int DeviceNoticeView::cardHeight()
 {
-    QString twoLines;
-    while (twoLines.size() < 400)
-        twoLines += QStringLiteral("Wm ");
-    const QVariantMap sample { { QStringLiteral("Read"), false },
-        { QStringLiteral("DeviceName"), twoLines.left(8) }, { QStringLiteral("DeviceId"), twoLines.left(8) },
-        { QStringLiteral("Date"), twoLines.left(8) }, { QStringLiteral("Message"), twoLines } };
-    MobileNoticeCard probe(sample, false, m_rows);
+    MobileNoticeCard probe(NoticeText::twoLineDeviceNotice(), false, m_rows);
     return NoticeText::rowHeight(&probe);
 }
 
