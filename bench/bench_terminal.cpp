@@ -15,14 +15,17 @@
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
+#include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/device_client.h"
 #include "support/simulator_process.h"
 #include "support/temp_storage.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
@@ -42,6 +45,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -398,5 +403,126 @@ void BM_MobileCanPageUnderFrames(benchmark::State& state)
 }
 // Seconds, CAN frames/s.
 BENCHMARK(BM_MobileCanPageUnderFrames)->Args({ 30, 1000 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// A device streaming serial chunks of 1,000 to 1,082 bytes (the longest a
+// frame carries) as fast as its client sends them, through a real broker, at
+// the U4's serial page (0) or the H5's serial tab (1), both on the desktop
+// page set, and then a parameter report as the end marker: resident memory
+// at its peak and after the stream, the event loop's lag, what reached the
+// page, and how long after the last chunk left the marker was shown (the
+// backlog the page still had to work through). CORVANE_BENCH_HEX=1 shows the
+// data as spaced hex with times.
+void BM_SerialPageUnderFastStream(benchmark::State& state)
+{
+    const bool h5 = state.range(0) == 1;
+    const int chunks = int(state.range(1));
+    const QString id = h5 ? QStringLiteral("H5A1000001") : QStringLiteral("U4A1000001");
+    testsupport::TempStorage storage;
+    testsupport::BrokerFixture broker { { { QStringLiteral("13800000001"), QStringLiteral("13800000001") },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::runTask(storage.storage().init());
+    testsupport::runTask(storage.storage().saveUserPhone(QStringLiteral("13800000001")));
+    if (!broker.start()) {
+        state.SkipWithError("no broker");
+        return;
+    }
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+    Registry::resetInstance();
+    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    mqtt->setTestModeProvider([] { return false; });
+    mqtt->setPortOverride(broker.port());
+    testsupport::runTask(mqtt->init({ id }));
+    DeviceClient device(
+        QStringLiteral("127.0.0.1"), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+    if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !device.connect()) {
+        state.SkipWithError("no live link or device client");
+        return;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < 83; ++i) {
+        QByteArray data(1000 + i, Qt::Uninitialized);
+        for (int b = 0; b < data.size(); ++b)
+            data[b] = char(0x20 + (i * 7 + b) % 95);
+        frames.push_back(DeviceFrame::build(id, 0x0C05, data));
+    }
+    // 115200 baud: the page shows it once every chunk before it was taken.
+    const QByteArray marker = DeviceFrame::build(id, 0x0C04, QByteArray::fromHex("0c000003"));
+    const QString topic = QStringLiteral("device_txd/") + id;
+    for (auto _ : state) {
+        std::unique_ptr<MultimeterColorscreenPanelDesktopPage> panel;
+        std::unique_ptr<UartRs485PanelDesktopPage> own;
+        UartRs485PanelDesktopPage* page = nullptr;
+        const DeviceModel model(id, QStringLiteral("bench"), id.left(2));
+        if (h5) {
+            panel = std::make_unique<MultimeterColorscreenPanelDesktopPage>(
+                model, nullptr, PageServices::fromRegistry());
+            panel->resize(1200, 800);
+            panel->show();
+            panel->selectTab(1);
+            page = panel->findChild<UartRs485PanelDesktopPage*>();
+        } else {
+            own = std::make_unique<UartRs485PanelDesktopPage>(model, nullptr, PageServices::fromRegistry());
+            own->resize(1200, 800);
+            own->show();
+            page = own.get();
+        }
+        if (!page) {
+            state.SkipWithError("no serial page");
+            break;
+        }
+        UartTerminal& terminal = page->terminal();
+        if (qEnvironmentVariableIntValue("CORVANE_BENCH_HEX") != 0) {
+            terminal.setHexReceive(true);
+            terminal.setHexSpace(true);
+            terminal.setShowTime(true);
+        }
+        QCoreApplication::processEvents();
+        const double rssStart = benchsupport::residentMiB();
+        double rssPeak = rssStart;
+        QElapsedTimer clock;
+        clock.start();
+        benchsupport::LoopLagProbe probe(clock);
+        probe.start();
+        QTimer memory;
+        QObject::connect(
+            &memory, &QTimer::timeout, [&] { rssPeak = std::max(rssPeak, benchsupport::residentMiB()); });
+        memory.start(50);
+        std::atomic<qint64> sentAt { -1 };
+        std::thread publisher([&] {
+            benchsupport::pinPublisher();
+            for (int i = 0; i < chunks; ++i)
+                device.send(topic, frames[size_t(i) % frames.size()]);
+            device.publish(topic, marker);
+            sentAt = clock.elapsed();
+        });
+        const bool shown = testsupport::waitUntil(
+            [&] { return terminal.baudRate() == QLatin1String("115200"); }, std::chrono::seconds(300));
+        const qint64 shownAt = clock.elapsed();
+        publisher.join();
+        rssPeak = std::max(rssPeak, benchsupport::residentMiB());
+        probe.stop();
+        memory.stop();
+        if (!shown) {
+            state.SkipWithError("the end marker never reached the page");
+            break;
+        }
+        state.counters["received_chunks"] = double(terminal.rxCount()) / 1041.0;
+        state.counters["serial_bytes_per_s"] = double(terminal.rxCount()) / (double(shownAt) / 1000.0);
+        state.counters["tail_ms"] = double(shownAt - sentAt);
+        state.counters["rss_start_mib"] = rssStart;
+        state.counters["rss_peak_mib"] = rssPeak;
+        state.counters["rss_end_mib"] = benchsupport::residentMiB();
+        probe.report(state);
+    }
+    qInstallMessageHandler(previous);
+    Registry::resetInstance();
+}
+// Page (0 the U4's page, 1 the H5's serial tab), chunks.
+BENCHMARK(BM_SerialPageUnderFastStream)
+    ->Args({ 0, 20000 })
+    ->Args({ 1, 20000 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }

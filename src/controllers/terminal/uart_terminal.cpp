@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 
+#include <QMetaMethod>
 #include <QSettings>
 
 namespace
@@ -230,10 +231,11 @@ void UartTerminal::handleParameter(const QVariantMap& m)
         bytes.reserve(list.size());
         for (const QVariant& v : list)
             bytes.append(char(v.toInt() & 0xFF));
-        UartRxDataCache chunk { now(), bytes };
-        const int dropped = m_cache.append(chunk.time, chunk.data);
+        const int dropped = m_cache.append(now(), bytes);
         addRx(bytes.size());
-        emit chunkAppended(UartRxCache::renderChunk(chunk, m_rxOptions), dropped);
+        emit chunkReceived(dropped);
+        if (isSignalConnected(QMetaMethod::fromSignal(&UartTerminal::chunkAppended)))
+            emit chunkAppended(UartRxCache::renderChunk(m_cache.chunks().back(), m_rxOptions), dropped);
     }
 }
 

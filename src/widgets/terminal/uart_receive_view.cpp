@@ -47,7 +47,7 @@ UartReceiveView::UartReceiveView(UartTerminal& terminal, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
-    connect(&terminal, &UartTerminal::chunkAppended, this, &UartReceiveView::queue);
+    connect(&terminal, &UartTerminal::chunkReceived, this, &UartReceiveView::queue);
     connect(&terminal, &UartTerminal::receiveReset, this, &UartReceiveView::redraw);
     redraw();
 }
@@ -57,10 +57,10 @@ UartReceiveView::~UartReceiveView()
     FrameCoalescer::shared().forget(this);
 }
 
-void UartReceiveView::queue(const QString& text, int dropped)
+void UartReceiveView::queue(int dropped)
 {
     m_pendingDropped += dropped;
-    m_pending.push_back(text);
+    ++m_pendingChunks;
     FrameCoalescer::shared().markDirty(this);
 }
 
@@ -192,7 +192,7 @@ void UartReceiveView::scrollContentsBy(int, int)
 
 void UartReceiveView::onFrame()
 {
-    if (m_pending.empty() && m_pendingDropped == 0)
+    if (!hasPending())
         return;
     // The bound pushes out the oldest chunks: those shown first, then any
     // that left the cache before they reached the box.
@@ -201,13 +201,14 @@ void UartReceiveView::onFrame()
         cut += m_lengths.front();
         m_lengths.pop_front();
     }
-    for (; m_pendingDropped > 0 && !m_pending.empty(); --m_pendingDropped)
-        m_pending.pop_front();
     m_pendingDropped = 0;
+    m_pendingChunks = 0;
+    // The cache holds the shown chunks that stay, then the new ones it kept.
+    const std::deque<UartRxDataCache>& chunks = m_terminal.cache().chunks();
+    const UartRxOptions& options = m_terminal.rxOptions();
     const qint64 newTop = m_bottom;
-    for (const QString& text : m_pending)
-        m_lengths.push_back(appendLines(text));
-    m_pending.clear();
+    for (size_t i = std::min(m_lengths.size(), chunks.size()); i < chunks.size(); ++i)
+        m_lengths.push_back(appendLines(UartRxCache::renderChunk(chunks[i], options)));
     cutLines(cut);
     // The bar's range and value change together: its handle, back at the
     // end, asks for a paint only if it moved.
@@ -237,7 +238,7 @@ void UartReceiveView::onFrame()
 void UartReceiveView::redraw()
 {
     ++m_redraws;
-    m_pending.clear();
+    m_pendingChunks = 0;
     m_pendingDropped = 0;
     m_firstId += qint64(m_lines.size());
     m_lines.clear();

@@ -20,7 +20,10 @@ class UartTerminal;
 // arriving within one frame reach the box together at the frame tick:
 // those the cache bound pushed out leave from the start, the new ones are
 // appended at the end, and the box moves what it shows as pixels and paints
-// only the new lines at its end. Only an option change or a clear draws the
+// only the new lines at its end. Until the tick the box holds no text of its
+// own for them: it counts what arrived and, at the tick, draws the chunks the
+// cache still holds, so a burst of any length costs it the cache's bound at
+// most (the chunks pushed out before a tick are never drawn). Only an option change or a clear draws the
 // whole text again (at once). Stays at the end while new data comes.
 //
 // Text is selected with the mouse (a double click takes a word, shift
@@ -39,7 +42,7 @@ public:
     // How many frame ticks brought chunks to the box.
     int flushes() const { return m_flushes; }
     // Whether chunks (or cuts) wait for the next frame tick.
-    bool hasPending() const { return !m_pending.empty() || m_pendingDropped > 0; }
+    bool hasPending() const { return m_pendingChunks > 0 || m_pendingDropped > 0; }
     // Applies what is pending now (tests, benchmarks).
     void flush() { onFrame(); }
 
@@ -102,7 +105,7 @@ private:
         int height = 0;
     };
 
-    void queue(const QString& text, int dropped);
+    void queue(int dropped);
     void onFrame() override;
     void redraw();
     // Splits text at its line breaks into new lines; returns how many.
@@ -129,8 +132,8 @@ private:
     qint64 m_firstId = 0; // the number of m_lines.front()
     qint64 m_bottom = 0; // y since the box began below the last line
     std::deque<int> m_lengths; // lines each shown chunk took
-    std::deque<QString> m_pending; // chunks not yet in the box, oldest first
-    int m_pendingDropped = 0; // oldest chunks (shown or pending) the bound pushed out
+    qint64 m_pendingChunks = 0; // chunks appended to the cache since the last tick
+    qint64 m_pendingDropped = 0; // oldest chunks (shown or pending) the bound pushed out
     // Layouts of lines in or near view, by line number.
     mutable std::unordered_map<qint64, std::unique_ptr<QTextLayout>> m_layoutCache;
     mutable qint64 m_layouts = 0;
