@@ -137,6 +137,32 @@ BENCHMARK(BM_UartReceiveBoxAppendAtBound)
     ->Args({ 128, 64 })
     ->Unit(benchmark::kMicrosecond);
 
+// The frame tick after a burst of long chunks that filled the cache (1 MiB
+// in 1 KiB chunks, as text or as spaced hex with times): what one tick of
+// the box costs at most.
+void BM_UartReceiveBoxTickAfterABurst(benchmark::State& state)
+{
+    HandFedLink link;
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+        link.link());
+    terminal.start();
+    terminal.setHexReceive(state.range(0) != 0);
+    terminal.setHexSpace(state.range(0) != 0);
+    terminal.setShowTime(state.range(0) != 0);
+    UartReceiveView box(terminal);
+    box.resize(800, 500);
+    box.show();
+    const QVariantMap message = serialMessage(1024);
+    for (auto _ : state) {
+        for (int i = 0; i < 1024; ++i)
+            link.listener(message);
+        box.flush();
+    }
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_UartReceiveBoxTickAfterABurst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // An option change at the bound: 1 MiB drawn again as spaced hex with times,
 // the text alone and the box.
 void BM_UartFullRenderSpacedHex(benchmark::State& state)
