@@ -12,9 +12,12 @@
 #include "support/offline_test.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
+#include "widgets/frame_coalescer.h"
 #include "widgets/terminal/uart_receive_view.h"
 
 #include <QCoreApplication>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -52,6 +55,48 @@ QVariantMap serialData(const QByteArray& bytes)
     for (char b : bytes)
         data << int(quint8(b));
     return { { "type", "serialRxData" }, { "data", data } };
+}
+
+// A serial terminal fed by hand and its receive box, 600 x 300 on screen.
+struct FedBox {
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal { DeviceModel(
+                                QStringLiteral("U4A1000001"), QStringLiteral("U4"), QStringLiteral("U4")),
+        { [this](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([this] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } } };
+    UartReceiveView box { (terminal.start(), terminal) };
+
+    FedBox()
+    {
+        box.resize(600, 300);
+        box.show();
+    }
+    void send(const QVariantMap& message, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            feed(message);
+    }
+};
+
+// What the screen shows of a widget once pending paints are done.
+QImage shownPixels(QWidget* w)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+QVariantMap longLine(int n)
+{
+    QByteArray text(1024, Qt::Uninitialized);
+    for (int i = 0; i < text.size(); ++i)
+        text[i] = i % 9 == 8 ? ' ' : char('a' + (n + i) % 26);
+    return serialData(text);
 }
 
 class BusTerminalStream : public testsupport::OfflineTest
@@ -100,6 +145,65 @@ TEST_F(BusTerminalStream, ABurstCostsTheReceiveBoxNoMoreThanTheBound)
     ASSERT_TRUE(waitUntil([&] { return !box.hasPending(); }));
     EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
     EXPECT_EQ(box.lineCount(), int(terminal.cache().chunks().size()) + 1);
+}
+
+// The tick after a burst that filled the cache with 1,000 long lines lays
+// out the lines it shows and a small share of the rest, not all of them, and
+// shows what a box that laid out everything shows. The next ticks lay out
+// the others, the view staying at the end, until the scroll range is that
+// of the box laid out at once; the same after a change of width.
+TEST_F(BusTerminalStream, ATickLaysOutWhatItShowsAndTheNextTicksTheRest)
+{
+    FedBox ticked;
+    FedBox whole;
+    ASSERT_TRUE(ticked.feed && whole.feed);
+    auto fill = [](FedBox& f) {
+        for (int i = 0; i < 1000; ++i)
+            f.feed(longLine(i));
+    };
+    fill(whole);
+    whole.box.flush();
+    fill(ticked);
+    const qint64 before = ticked.box.layouts();
+    FrameCoalescer::shared().flush();
+    ASSERT_FALSE(ticked.box.hasPending());
+    EXPECT_LT(ticked.box.layouts() - before, 100);
+    QScrollBar* bar = ticked.box.verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(ticked.box.toPlainText(), whole.box.toPlainText());
+    EXPECT_TRUE(shownPixels(ticked.box.viewport()) == shownPixels(whole.box.viewport()));
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() == whole.box.verticalScrollBar()->maximum(); }));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(shownPixels(ticked.box.viewport()) == shownPixels(whole.box.viewport()));
+
+    for (FedBox* f : { &ticked, &whole })
+        f->box.resize(450, 300);
+    whole.box.flush();
+    EXPECT_TRUE(shownPixels(ticked.box.viewport()) == shownPixels(whole.box.viewport()));
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() == whole.box.verticalScrollBar()->maximum(); }));
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A user who scrolled up keeps the line they read at the top of the view
+// while the lines above it get their real heights.
+TEST_F(BusTerminalStream, AScrolledViewKeepsItsLineWhileTheRestIsLaidOut)
+{
+    FedBox fed;
+    ASSERT_TRUE(fed.feed);
+    for (int i = 0; i < 1000; ++i)
+        fed.feed(longLine(i));
+    FrameCoalescer::shared().flush();
+    QScrollBar* bar = fed.box.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int line = fed.box.lineAt(QPoint(2, 2));
+    const QString text = fed.box.lineText(line);
+    ASSERT_GT(line, 100);
+    ASSERT_TRUE(waitUntil([&] { return fed.box.estimatedLines() == 0; }));
+    EXPECT_EQ(fed.box.lineAt(QPoint(2, 2)), line);
+    EXPECT_EQ(fed.box.lineText(line), text);
+    const QImage shown = shownPixels(fed.box.viewport());
+    fed.box.viewport()->repaint();
+    EXPECT_TRUE(shown == shownPixels(fed.box.viewport()));
 }
 
 // A device streaming through the live link's frame dispatch, 512 frames a
