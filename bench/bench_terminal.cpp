@@ -27,6 +27,7 @@
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "widgets/frame_coalescer.h"
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
@@ -113,7 +114,9 @@ void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
     auto refill = [&] {
         while (terminal.cache().bytes() + state.range(0) <= fill)
             link.listener(message);
+        // Shown at its size, everything laid out before the clock runs.
         QCoreApplication::processEvents();
+        box.flush();
     };
     refill();
     qint64 n = 0;
@@ -157,7 +160,7 @@ void BM_UartReceiveBoxTickAfterABurst(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < 1024; ++i)
             link.listener(message);
-        box.flush();
+        FrameCoalescer::shared().flush();
     }
     QCoreApplication::processEvents();
 }

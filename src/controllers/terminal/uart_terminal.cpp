@@ -227,10 +227,12 @@ void UartTerminal::handleParameter(const QVariantMap& m)
         if (m_pause)
             return;
         const QVariantList list = m.value(QStringLiteral("data")).toList();
-        QByteArray bytes;
-        bytes.reserve(list.size());
+        // A kilobyte a chunk, a thousand chunks a second: each byte written
+        // in place, read without a conversion when it is an int.
+        QByteArray bytes(list.size(), Qt::Uninitialized);
+        char* out = bytes.data();
         for (const QVariant& v : list)
-            bytes.append(char(v.toInt() & 0xFF));
+            *out++ = char(v.value<int>() & 0xFF);
         const int dropped = m_cache.append(now(), bytes);
         addRx(bytes.size());
         emit chunkReceived(dropped);
