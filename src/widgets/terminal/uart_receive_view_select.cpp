@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace uart_receive_view_select
 {
 
