@@ -1,7 +1,10 @@
 // The bus terminals under load. Micro: one serial chunk appended to a
 // receive cache and box already at the 1 MiB bound (its cost must not grow
-// with the cache), and the full redraw of 1 MiB as spaced hex that an option
-// change costs. Soak: the serial collector's terminal and the multimeter's
+// with the cache), the frame tick after a burst that filled the cache, and
+// the redraw of 1 MiB as spaced hex that an option change costs. Stream: a
+// device sending 20,000 long chunks as fast as it can at the U4's page and
+// the H5's serial tab (peak memory, the loop's lag, the backlog left when the
+// last chunk left). Soak: the serial collector's terminal and the multimeter's
 // CAN terminal open while the device simulator streams 11.5 kB/s of serial
 // data and 1,000 CAN frames/s through a real broker, and the phone's CAN
 // terminal under the same frames; reports the event loop's
