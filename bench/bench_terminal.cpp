@@ -1,7 +1,10 @@
 // The bus terminals under load. Micro: one serial chunk appended to a
 // receive cache and box already at the 1 MiB bound (its cost must not grow
-// with the cache), and the full redraw of 1 MiB as spaced hex that an option
-// change costs. Soak: the serial collector's terminal and the multimeter's
+// with the cache), the frame tick after a burst that filled the cache, and
+// the redraw of 1 MiB as spaced hex that an option change costs. Stream: a
+// device sending 20,000 long chunks as fast as it can at the U4's page and
+// the H5's serial tab (peak memory, the loop's lag, the backlog left when the
+// last chunk left). Soak: the serial collector's terminal and the multimeter's
 // CAN terminal open while the device simulator streams 11.5 kB/s of serial
 // data and 1,000 CAN frames/s through a real broker, and the phone's CAN
 // terminal under the same frames; reports the event loop's
@@ -15,15 +18,19 @@
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
+#include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/device_client.h"
 #include "support/simulator_process.h"
 #include "support/temp_storage.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "widgets/frame_coalescer.h"
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
@@ -42,6 +49,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -108,7 +117,9 @@ void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
     auto refill = [&] {
         while (terminal.cache().bytes() + state.range(0) <= fill)
             link.listener(message);
+        // Shown at its size, everything laid out before the clock runs.
         QCoreApplication::processEvents();
+        box.flush();
     };
     refill();
     qint64 n = 0;
@@ -131,6 +142,32 @@ BENCHMARK(BM_UartReceiveBoxAppendAtBound)
     ->Args({ 128, 1024 })
     ->Args({ 128, 64 })
     ->Unit(benchmark::kMicrosecond);
+
+// The frame tick after a burst of long chunks that filled the cache (1 MiB
+// in 1 KiB chunks, as text or as spaced hex with times): what one tick of
+// the box costs at most.
+void BM_UartReceiveBoxTickAfterABurst(benchmark::State& state)
+{
+    HandFedLink link;
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+        link.link());
+    terminal.start();
+    terminal.setHexReceive(state.range(0) != 0);
+    terminal.setHexSpace(state.range(0) != 0);
+    terminal.setShowTime(state.range(0) != 0);
+    UartReceiveView box(terminal);
+    box.resize(800, 500);
+    box.show();
+    const QVariantMap message = serialMessage(1024);
+    for (auto _ : state) {
+        for (int i = 0; i < 1024; ++i)
+            link.listener(message);
+        FrameCoalescer::shared().flush();
+    }
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_UartReceiveBoxTickAfterABurst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // An option change at the bound: 1 MiB drawn again as spaced hex with times,
 // the text alone and the box.
@@ -398,5 +435,126 @@ void BM_MobileCanPageUnderFrames(benchmark::State& state)
 }
 // Seconds, CAN frames/s.
 BENCHMARK(BM_MobileCanPageUnderFrames)->Args({ 30, 1000 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// A device streaming serial chunks of 1,000 to 1,082 bytes (the longest a
+// frame carries) as fast as its client sends them, through a real broker, at
+// the U4's serial page (0) or the H5's serial tab (1), both on the desktop
+// page set, and then a parameter report as the end marker: resident memory
+// at its peak and after the stream, the event loop's lag, what reached the
+// page, and how long after the last chunk left the marker was shown (the
+// backlog the page still had to work through). CORVANE_BENCH_HEX=1 shows the
+// data as spaced hex with times.
+void BM_SerialPageUnderFastStream(benchmark::State& state)
+{
+    const bool h5 = state.range(0) == 1;
+    const int chunks = int(state.range(1));
+    const QString id = h5 ? QStringLiteral("H5A1000001") : QStringLiteral("U4A1000001");
+    testsupport::TempStorage storage;
+    testsupport::BrokerFixture broker { { { QStringLiteral("13800000001"), QStringLiteral("13800000001") },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::runTask(storage.storage().init());
+    testsupport::runTask(storage.storage().saveUserPhone(QStringLiteral("13800000001")));
+    if (!broker.start()) {
+        state.SkipWithError("no broker");
+        return;
+    }
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+    Registry::resetInstance();
+    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    mqtt->setTestModeProvider([] { return false; });
+    mqtt->setPortOverride(broker.port());
+    testsupport::runTask(mqtt->init({ id }));
+    DeviceClient device(
+        QStringLiteral("127.0.0.1"), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+    if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !device.connect()) {
+        state.SkipWithError("no live link or device client");
+        return;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < 83; ++i) {
+        QByteArray data(1000 + i, Qt::Uninitialized);
+        for (int b = 0; b < data.size(); ++b)
+            data[b] = char(0x20 + (i * 7 + b) % 95);
+        frames.push_back(DeviceFrame::build(id, 0x0C05, data));
+    }
+    // 115200 baud: the page shows it once every chunk before it was taken.
+    const QByteArray marker = DeviceFrame::build(id, 0x0C04, QByteArray::fromHex("0c000003"));
+    const QString topic = QStringLiteral("device_txd/") + id;
+    for (auto _ : state) {
+        std::unique_ptr<MultimeterColorscreenPanelDesktopPage> panel;
+        std::unique_ptr<UartRs485PanelDesktopPage> own;
+        UartRs485PanelDesktopPage* page = nullptr;
+        const DeviceModel model(id, QStringLiteral("bench"), id.left(2));
+        if (h5) {
+            panel = std::make_unique<MultimeterColorscreenPanelDesktopPage>(
+                model, nullptr, PageServices::fromRegistry());
+            panel->resize(1200, 800);
+            panel->show();
+            panel->selectTab(1);
+            page = panel->findChild<UartRs485PanelDesktopPage*>();
+        } else {
+            own = std::make_unique<UartRs485PanelDesktopPage>(model, nullptr, PageServices::fromRegistry());
+            own->resize(1200, 800);
+            own->show();
+            page = own.get();
+        }
+        if (!page) {
+            state.SkipWithError("no serial page");
+            break;
+        }
+        UartTerminal& terminal = page->terminal();
+        if (qEnvironmentVariableIntValue("CORVANE_BENCH_HEX") != 0) {
+            terminal.setHexReceive(true);
+            terminal.setHexSpace(true);
+            terminal.setShowTime(true);
+        }
+        QCoreApplication::processEvents();
+        const double rssStart = benchsupport::residentMiB();
+        double rssPeak = rssStart;
+        QElapsedTimer clock;
+        clock.start();
+        benchsupport::LoopLagProbe probe(clock);
+        probe.start();
+        QTimer memory;
+        QObject::connect(
+            &memory, &QTimer::timeout, [&] { rssPeak = std::max(rssPeak, benchsupport::residentMiB()); });
+        memory.start(50);
+        std::atomic<qint64> sentAt { -1 };
+        std::thread publisher([&] {
+            benchsupport::pinPublisher();
+            for (int i = 0; i < chunks; ++i)
+                device.send(topic, frames[size_t(i) % frames.size()]);
+            device.publish(topic, marker);
+            sentAt = clock.elapsed();
+        });
+        const bool shown = testsupport::waitUntil(
+            [&] { return terminal.baudRate() == QLatin1String("115200"); }, std::chrono::seconds(300));
+        const qint64 shownAt = clock.elapsed();
+        publisher.join();
+        rssPeak = std::max(rssPeak, benchsupport::residentMiB());
+        probe.stop();
+        memory.stop();
+        if (!shown) {
+            state.SkipWithError("the end marker never reached the page");
+            break;
+        }
+        state.counters["received_chunks"] = double(terminal.rxCount()) / 1041.0;
+        state.counters["serial_bytes_per_s"] = double(terminal.rxCount()) / (double(shownAt) / 1000.0);
+        state.counters["tail_ms"] = double(shownAt - sentAt);
+        state.counters["rss_start_mib"] = rssStart;
+        state.counters["rss_peak_mib"] = rssPeak;
+        state.counters["rss_end_mib"] = benchsupport::residentMiB();
+        probe.report(state);
+    }
+    qInstallMessageHandler(previous);
+    Registry::resetInstance();
+}
+// Page (0 the U4's page, 1 the H5's serial tab), chunks.
+BENCHMARK(BM_SerialPageUnderFastStream)
+    ->Args({ 0, 20000 })
+    ->Args({ 1, 20000 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }

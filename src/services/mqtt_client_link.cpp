@@ -340,8 +340,12 @@ bool MqttClientLink::takeMessages(std::vector<MqttIncoming>& out, std::shared_pt
         if (!m_relay->swapInbox(*m_taken))
             return false;
     }
-    // A backlog: this turn takes the oldest part, the next one the rest.
-    const size_t end = std::min(m_taken->entries.size(), m_handedOver + kMaxBatch);
+    // A backlog: this turn takes the oldest part, the next one the rest; a
+    // part of long payloads ends at kMaxBatchBytes (one publication at least).
+    const size_t last = std::min(m_taken->entries.size(), m_handedOver + kMaxBatch);
+    size_t end = m_handedOver;
+    for (size_t bytes = 0; end < last && (end == m_handedOver || bytes < kMaxBatchBytes); ++end)
+        bytes += m_taken->entries[end].payloadSize;
     out.reserve(end - m_handedOver);
     const char* bytes = m_taken->bytes.data();
     for (size_t i = m_handedOver; i < end; ++i) {

@@ -70,6 +70,10 @@ public:
     MqttClientLink& operator=(const MqttClientLink&) = delete;
 
     static constexpr size_t kMaxBatch = 512;
+    // The payload bytes a batch takes before it ends: 512 long frames (a
+    // streaming serial port's) were half a megabyte for one turn of the
+    // owner's thread, where 512 measurement frames are a few dozen kilobytes.
+    static constexpr size_t kMaxBatchBytes = 64 * 1024;
 
     // Initialises the library for the process (once). Each client has its own
     // network thread, so there is nothing shared to keep running: the hold
@@ -78,13 +82,12 @@ public:
 
     quint64 generation() const { return m_generation; }
 
-    // Moves up to kMaxBatch received publications, oldest first, into `out`
-    // (which is cleared first); their bytes stay valid while `hold` lives, even
-    // past the link. Called by the service's drain on its own thread. Returns
-    // true when publications remain after these (the owner takes them at once).
-    // After a call that handed over any publication the link makes no queued
-    // call for new ones: the owner calls again (at its own pace) until a call
-    // hands over none, which rearms the call for the next arrival.
+    // Moves up to kMaxBatch received publications (fewer once their payloads
+    // reach kMaxBatchBytes), oldest first, into `out` (which is cleared first); their bytes stay valid while
+    // `hold` lives, even past the link. Called by the service's drain on its own thread. Returns true when
+    // publications remain after these (the owner takes them at once). After a call that handed over any
+    // publication the link makes no queued call for new ones: the owner calls again (at its own pace) until a
+    // call hands over none, which rearms the call for the next arrival.
     bool takeMessages(std::vector<MqttIncoming>& out, std::shared_ptr<const void>& hold);
 
     // Starts connecting; the outcome arrives as a queued call (connected or

@@ -7,6 +7,7 @@
 #include "fake_service.h"
 #include "models/measurements.h"
 #include "platform/registry.h"
+#include "services/mqtt_client_link.h"
 #include "support/broker_fixture.h"
 #include "support/live_peers.h"
 
@@ -656,3 +657,76 @@ TEST(MqttEndpoint, PortAndHostFollowTheMode)
 }
 
 } // namespace mqtt_connection_test
+
+namespace mqtt_connection_test
+{
+
+namespace
+{
+
+// A link owner that only counts the calls it gets.
+struct CountingSink : MqttLinkSink {
+    int connected = 0;
+    int messages = 0;
+    void _onConnected(quint64) override { ++connected; }
+    void _onConnectionLost(quint64) override { }
+    void _onConnectFailed(quint64, int, const QString&) override { }
+    void _onMessages(quint64) override { ++messages; }
+};
+
+}
+
+// A backlog of long payloads (a serial port streaming kilobyte chunks) is
+// handed over in parts of about kMaxBatchBytes, not 512 at once: each part is
+// one turn of the owner's thread. Every publication comes, in order.
+TEST_F(MqttConnection, ABacklogOfLongPayloadsIsHandedOverInBoundedParts)
+{
+    QObject context;
+    CountingSink sink;
+    MqttClientLink link(&context, &sink, 1,
+        { peers.broker().host(), peers.broker().port(), QStringLiteral("batch-test"), kPhone,
+            kPhone.toUtf8() });
+    ASSERT_TRUE(link.connect().ok());
+    ASSERT_TRUE(waitUntil([&] { return sink.connected == 1; }));
+    const QString topic = QStringLiteral("device_txd/") + kDevice;
+    ASSERT_TRUE(link.subscribe(topic).ok());
+    auto d = device();
+    std::vector<MqttIncoming> batch;
+    std::shared_ptr<const void> hold;
+    // Until the subscription holds: a first publication comes back.
+    ASSERT_TRUE(waitUntil([&] {
+        d->publish(topic, "ready");
+        link.takeMessages(batch, hold);
+        return !batch.empty();
+    }));
+    while (link.takeMessages(batch, hold) || !batch.empty()) { }
+
+    constexpr int kLong = 300;
+    for (int i = 0; i < kLong; ++i)
+        ASSERT_TRUE(d->publish(topic, QByteArray::number(i).leftJustified(1024, '.')));
+    ASSERT_TRUE(d->publish(topic, "end"));
+    int next = 0;
+    bool ended = false;
+    size_t largest = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        link.takeMessages(batch, hold);
+        size_t bytes = 0;
+        for (const MqttIncoming& m : batch) {
+            bytes += m.payload.size();
+            if (m.payload == "end")
+                ended = true;
+            else if (m.payload == "ready")
+                continue;
+            else
+                EXPECT_EQ(
+                    QByteArray(m.payload.data(), qsizetype(m.payload.size())).split('.').first().toInt(),
+                    next++);
+        }
+        largest = std::max(largest, bytes);
+        return ended;
+    }));
+    EXPECT_EQ(next, kLong);
+    EXPECT_LE(largest, MqttClientLink::kMaxBatchBytes + 1024);
+}
+
+}

@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 
+#include <QMetaMethod>
 #include <QSettings>
 
 namespace
@@ -226,14 +227,17 @@ void UartTerminal::handleParameter(const QVariantMap& m)
         if (m_pause)
             return;
         const QVariantList list = m.value(QStringLiteral("data")).toList();
-        QByteArray bytes;
-        bytes.reserve(list.size());
+        // A kilobyte a chunk, a thousand chunks a second: each byte written
+        // in place, read without a conversion when it is an int.
+        QByteArray bytes(list.size(), Qt::Uninitialized);
+        char* out = bytes.data();
         for (const QVariant& v : list)
-            bytes.append(char(v.toInt() & 0xFF));
-        UartRxDataCache chunk { now(), bytes };
-        const int dropped = m_cache.append(chunk.time, chunk.data);
+            *out++ = char(v.value<int>() & 0xFF);
+        const int dropped = m_cache.append(now(), bytes);
         addRx(bytes.size());
-        emit chunkAppended(UartRxCache::renderChunk(chunk, m_rxOptions), dropped);
+        emit chunkReceived(dropped);
+        if (isSignalConnected(QMetaMethod::fromSignal(&UartTerminal::chunkAppended)))
+            emit chunkAppended(UartRxCache::renderChunk(m_cache.chunks().back(), m_rxOptions), dropped);
     }
 }
 

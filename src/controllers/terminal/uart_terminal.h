@@ -10,9 +10,12 @@
 // display options, the send field's rules, cyclic sending and the two send
 // lists. The options and lists are one set for every serial terminal.
 //
-// Received data reaches the view in two ways: chunkAppended() for each chunk
-// (with how many of the oldest the bound pushed out), and receiveReset() when
-// the whole text must be drawn again (an option changed, or a clear).
+// Received data reaches the view in two ways: chunkReceived() for each chunk
+// the cache took (with how many of the oldest the bound pushed out; the view
+// reads the chunk from the cache when it draws), and receiveReset() when the
+// whole text must be drawn again (an option changed, or a clear).
+// chunkAppended() carries the chunk's text too, rendered only while something
+// listens to it.
 class UartTerminal : public BusTerminal
 {
     Q_OBJECT
@@ -76,6 +79,7 @@ public:
     static QList<UartSendItem> defaultCommonList();
 
 signals:
+    void chunkReceived(int droppedChunks);
     void chunkAppended(const QString& text, int droppedChunks);
     void receiveReset();
     void sendTextChanged(const QString& text);

@@ -121,10 +121,11 @@ void MqttMessageService::_dispatchSerial(
     case 0x0C05: {
         if (n < 1)
             return;
-        QVariantList data;
-        data.reserve(n);
+        // Up to a kilobyte a frame: the list is sized once and filled in place.
+        QVariantList data(n);
+        QVariant* out = data.data();
         for (int i = 0; i < n; ++i)
-            data.push_back(int(p[i]));
+            out[i] = QVariant(int(p[i]));
         _emitParameter(
             id, rxData(QStringLiteral("serialRxData"), std::move(data), { { QStringLiteral("length"), n } }));
         emit deviceH5UartReported(id, std::nullopt, n);

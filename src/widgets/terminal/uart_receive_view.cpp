@@ -3,13 +3,6 @@
 #include "controllers/terminal/uart_terminal.h"
 #include "widgets/terminal/cached_scroll_bar.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -19,17 +12,9 @@
 
 namespace
 {
-
-// Space around the text, as a text document leaves it.
-constexpr int kMargin = 4;
 // Layouts kept beyond those in view before the far ones go.
 constexpr size_t kMaxLayouts = 512;
 constexpr int kLayoutSlack = 64; // lines either side of the view kept laid out
-
-bool wordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
 
 }
 
@@ -47,7 +32,7 @@ UartReceiveView::UartReceiveView(UartTerminal& terminal, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
-    connect(&terminal, &UartTerminal::chunkAppended, this, &UartReceiveView::queue);
+    connect(&terminal, &UartTerminal::chunkReceived, this, &UartReceiveView::queue);
     connect(&terminal, &UartTerminal::receiveReset, this, &UartReceiveView::redraw);
     redraw();
 }
@@ -57,10 +42,10 @@ UartReceiveView::~UartReceiveView()
     FrameCoalescer::shared().forget(this);
 }
 
-void UartReceiveView::queue(const QString& text, int dropped)
+void UartReceiveView::queue(int dropped)
 {
     m_pendingDropped += dropped;
-    m_pending.push_back(text);
+    ++m_pendingChunks;
     FrameCoalescer::shared().markDirty(this);
 }
 
@@ -108,19 +93,11 @@ int UartReceiveView::appendLines(const QString& text)
         Line line;
         line.text = text.mid(from, to - from);
         line.top = m_bottom;
-        const qint64 id = m_firstId + qint64(m_lines.size());
-        auto layout = makeLayout(line.text);
-        line.height = qCeil(layout->boundingRect().height());
+        line.height = estimatedHeight(line.text);
         m_bottom += line.height;
         m_lines.push_back(std::move(line));
-        m_layoutCache[id] = std::move(layout);
-        m_mostLayoutsKept = qMax(m_mostLayoutsKept, int(m_layoutCache.size()));
+        ++m_estimated;
         ++added;
-        // A burst of many short lines keeps only the newest lines' layouts
-        // (the view is at the end), not one per line until the tick ends.
-        if (m_layoutCache.size() > 2 * kMaxLayouts)
-            std::erase_if(
-                m_layoutCache, [&](const auto& entry) { return entry.first + qint64(kMaxLayouts) < id; });
     };
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -138,10 +115,141 @@ int UartReceiveView::appendLines(const QString& text)
     return added;
 }
 
+int UartReceiveView::estimatedHeight(const QString& text) const
+{
+    const int rows = qMax(1, qCeil(qreal(text.size()) * m_advance / qreal(textWidth())));
+    return qCeil(qreal(rows) * m_rowHeight);
+}
+
+int UartReceiveView::measure(size_t index, bool keep)
+{
+    Line& line = m_lines[index];
+    const qint64 id = m_firstId + qint64(index);
+    auto it = m_layoutCache.find(id);
+    int height = 0;
+    if (it != m_layoutCache.end()) {
+        height = qCeil(it->second->boundingRect().height());
+    } else {
+        std::unique_ptr<QTextLayout> layout = makeLayout(line.text);
+        height = qCeil(layout->boundingRect().height());
+        if (keep) {
+            m_layoutCache.emplace(id, std::move(layout));
+            m_mostLayoutsKept = qMax(m_mostLayoutsKept, int(m_layoutCache.size()));
+        }
+    }
+    if (!line.exact) {
+        line.exact = true;
+        --m_estimated;
+    }
+    const int change = height - line.height;
+    line.height = height;
+    return change;
+}
+
+void UartReceiveView::restack(size_t from)
+{
+    if (from >= m_lines.size())
+        return;
+    qint64 y = from == 0 ? m_lines.front().top : m_lines[from - 1].top + m_lines[from - 1].height;
+    for (size_t i = from; i < m_lines.size(); ++i) {
+        m_lines[i].top = y;
+        y += m_lines[i].height;
+    }
+    m_bottom = y;
+}
+
+size_t UartReceiveView::measureEnd()
+{
+    size_t changed = m_lines.size();
+    qint64 covered = 0;
+    for (size_t i = m_lines.size(); i-- > 0 && covered < viewport()->height();) {
+        if (!m_lines[i].exact && measure(i, true) != 0)
+            changed = i;
+        covered += m_lines[i].height;
+    }
+    return changed;
+}
+
+void UartReceiveView::settleBar(bool toEnd)
+{
+    // The bar's range and value change together: its handle asks for a
+    // paint only if it moved.
+    auto* held = qobject_cast<CachedScrollBar*>(verticalScrollBar());
+    if (held)
+        held->holdChanges();
+    m_settling = true;
+    updateRange();
+    if (toEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_settling = false;
+    if (held)
+        held->releaseChanges();
+}
+
+void UartReceiveView::layOutEstimated(qint64 budget)
+{
+    if (m_estimated == 0 || m_lines.empty())
+        return;
+    const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    // The lines in view first: from the end up, or from the top line down.
+    size_t first = 0;
+    size_t last = m_lines.size() - 1;
+    size_t changed = m_lines.size();
+    bool shownChanged = false;
+    if (atEnd) {
+        changed = measureEnd();
+        shownChanged = changed < m_lines.size();
+        qint64 covered = 0;
+        for (first = m_lines.size(); first > 0 && covered < viewport()->height();)
+            covered += m_lines[--first].height;
+    } else {
+        first = size_t(lineIndexAtY(m_viewTop));
+        const qint64 bottom = m_viewTop + viewport()->height();
+        qint64 y = m_lines[first].top;
+        for (last = first; last < m_lines.size(); ++last) {
+            if (!m_lines[last].exact && measure(last, true) != 0) {
+                changed = std::min(changed, last);
+                shownChanged = true;
+            }
+            y += m_lines[last].height;
+            if (y >= bottom)
+                break;
+        }
+        last = std::min(last, m_lines.size() - 1);
+    }
+    // Then the others, nearest first: above the view, then below it.
+    qint64 above = 0; // height the lines above the view's top line gained
+    qint64 spent = 0;
+    auto take = [&](size_t i) {
+        if (m_lines[i].exact)
+            return;
+        const int change = measure(i, false);
+        spent += m_lines[i].text.size() + 1;
+        if (change != 0) {
+            changed = std::min(changed, i);
+            above += i < first ? change : 0;
+        }
+    };
+    for (size_t i = first; i-- > 0 && (budget < 0 || spent < budget);)
+        take(i);
+    for (size_t i = last + 1; i < m_lines.size() && (budget < 0 || spent < budget); ++i)
+        take(i);
+    if (changed >= m_lines.size())
+        return;
+    restack(changed);
+    // What the view shows stays where it was on screen.
+    m_viewTop += atEnd ? 0 : above;
+    settleBar(atEnd);
+    m_viewTop = contentTop();
+    if (shownChanged)
+        viewport()->update();
+}
+
 void UartReceiveView::cutLines(int count)
 {
     count = qMin(count, int(m_lines.size()));
     for (int i = 0; i < count; ++i) {
+        m_estimated -= m_lines.front().exact ? 0 : 1;
         m_layoutCache.erase(m_firstId);
         m_lines.pop_front();
         ++m_firstId;
@@ -176,6 +284,7 @@ void UartReceiveView::scrollContentsBy(int, int)
     // a clamped value would move the pixels there and back again.
     if (m_settling)
         return;
+    continueLayout(); // lines scrolled into view may still be estimated
     // The bar's value is relative to the first kept line; what moves on
     // screen is the change of the viewport's place in the whole text.
     const qint64 top = contentTop();
@@ -192,8 +301,11 @@ void UartReceiveView::scrollContentsBy(int, int)
 
 void UartReceiveView::onFrame()
 {
-    if (m_pending.empty() && m_pendingDropped == 0)
+    if (!hasPending()) {
+        layOutEstimated(kLayoutBudget); // a tick for the estimated lines alone
+        continueLayout();
         return;
+    }
     // The bound pushes out the oldest chunks: those shown first, then any
     // that left the cache before they reached the box.
     int cut = 0;
@@ -201,25 +313,19 @@ void UartReceiveView::onFrame()
         cut += m_lengths.front();
         m_lengths.pop_front();
     }
-    for (; m_pendingDropped > 0 && !m_pending.empty(); --m_pendingDropped)
-        m_pending.pop_front();
     m_pendingDropped = 0;
+    m_pendingChunks = 0;
+    // The cache holds the shown chunks that stay, then the new ones it kept.
+    const std::deque<UartRxDataCache>& chunks = m_terminal.cache().chunks();
+    const UartRxOptions& options = m_terminal.rxOptions();
     const qint64 newTop = m_bottom;
-    for (const QString& text : m_pending)
-        m_lengths.push_back(appendLines(text));
-    m_pending.clear();
+    for (size_t i = std::min(m_lengths.size(), chunks.size()); i < chunks.size(); ++i)
+        m_lengths.push_back(appendLines(UartRxCache::renderChunk(chunks[i], options)));
     cutLines(cut);
-    // The bar's range and value change together: its handle, back at the
-    // end, asks for a paint only if it moved.
-    auto* held = qobject_cast<CachedScrollBar*>(verticalScrollBar());
-    if (held)
-        held->holdChanges();
-    m_settling = true;
-    updateRange();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    m_settling = false;
-    if (held)
-        held->releaseChanges();
+    // The lines the view will show get their real heights; the handle, back
+    // at the end, asks for a paint only if it moved.
+    restack(measureEnd());
+    settleBar(true);
     // The pixels move once, from where the viewport was to the end; each
     // move shifts the whole viewport's pixels in memory.
     scrollContentsBy(0, 0);
@@ -232,29 +338,55 @@ void UartReceiveView::onFrame()
     dropFarLayouts();
     ++m_flushes;
     emit flushed();
+    // The view's pixels stand: what is laid out now changes only lines out of view.
+    layOutEstimated(kLayoutBudget);
+    continueLayout();
+}
+
+void UartReceiveView::continueLayout()
+{
+    if (m_estimated > 0)
+        FrameCoalescer::shared().markDirty(this);
+}
+
+void UartReceiveView::flush()
+{
+    onFrame();
+    layOutEstimated(-1);
+}
+
+void UartReceiveView::takeMetrics()
+{
+    const QFontMetricsF metrics(font());
+    m_advance = qMax<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    m_rowHeight = qMax<qreal>(1, metrics.lineSpacing());
 }
 
 void UartReceiveView::redraw()
 {
     ++m_redraws;
-    m_pending.clear();
+    m_pendingChunks = 0;
     m_pendingDropped = 0;
     m_firstId += qint64(m_lines.size());
     m_lines.clear();
     m_lengths.clear();
     m_layoutCache.clear();
     m_bottom = 0;
+    m_estimated = 0;
     m_anchor = m_cursor = Place {};
     m_laidOutWidth = textWidth();
+    takeMetrics();
     const UartRxOptions& o = m_terminal.rxOptions();
     for (const UartRxDataCache& chunk : m_terminal.cache().chunks())
         m_lengths.push_back(appendLines(UartRxCache::renderChunk(chunk, o)));
+    restack(measureEnd());
     m_viewTop = -kMargin; // the top of the first line's margin
     updateRange();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_viewTop = contentTop();
     dropFarLayouts();
     viewport()->update();
+    continueLayout();
 }
 
 void UartReceiveView::relayoutAll()
@@ -263,13 +395,18 @@ void UartReceiveView::relayoutAll()
     const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
     const int firstShown = lineIndexAtY(m_viewTop);
     m_layoutCache.clear();
+    takeMetrics();
+    // Every line is estimated again: the view's own are laid out below, the
+    // others at the next ticks.
     qint64 y = m_lines.empty() ? m_bottom : m_lines.front().top;
     for (Line& line : m_lines) {
         line.top = y;
-        line.height = qCeil(makeLayout(line.text)->boundingRect().height());
+        line.height = estimatedHeight(line.text);
+        line.exact = false;
         y += line.height;
     }
     m_bottom = y;
+    m_estimated = qint64(m_lines.size());
     // The first line in view stays at the top unless the view was at the end.
     if (!atEnd && firstShown >= 0 && firstShown < int(m_lines.size()))
         m_viewTop = m_lines[size_t(firstShown)].top;
@@ -277,7 +414,9 @@ void UartReceiveView::relayoutAll()
     if (atEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_viewTop = contentTop();
+    layOutEstimated(0);
     viewport()->update();
+    continueLayout();
 }
 
 void UartReceiveView::dropFarLayouts() const
@@ -350,247 +489,4 @@ void UartReceiveView::paintEvent(QPaintEvent* event)
         }
         layoutOf(id).draw(&painter, QPointF(kMargin, qreal(y)), ranges, area);
     }
-}
-
-UartReceiveView::Place UartReceiveView::clamped(Place p) const
-{
-    const qint64 end = m_firstId + qint64(m_lines.size()); // the empty last line
-    if (p.line < m_firstId)
-        return { m_firstId, 0 };
-    if (p.line >= end)
-        return { end, 0 };
-    p.column = qBound(0, p.column, int(lineById(p.line).text.size()));
-    return p;
-}
-
-void UartReceiveView::clampSelection()
-{
-    if (m_anchor.line < 0)
-        return;
-    m_anchor = clamped(m_anchor);
-    m_cursor = clamped(m_cursor);
-}
-
-UartReceiveView::Place UartReceiveView::placeAt(const QPoint& point) const
-{
-    if (m_lines.empty())
-        return { m_firstId, 0 };
-    const qint64 y = contentTop() + point.y();
-    if (y < m_lines.front().top)
-        return { m_firstId, 0 };
-    if (y >= m_bottom)
-        return { m_firstId + qint64(m_lines.size()), 0 };
-    const int index = lineIndexAtY(y);
-    const qint64 id = m_firstId + index;
-    const QTextLayout& layout = layoutOf(id);
-    const qreal inLine = qreal(y - m_lines[size_t(index)].top);
-    for (int l = 0; l < layout.lineCount(); ++l) {
-        const QTextLine row = layout.lineAt(l);
-        if (inLine < row.y() + row.height() || l + 1 == layout.lineCount())
-            return { id, row.xToCursor(qreal(point.x() - kMargin)) };
-    }
-    return { id, 0 };
-}
-
-int UartReceiveView::lineAt(const QPoint& viewportPoint) const
-{
-    return int(placeAt(viewportPoint).line - m_firstId);
-}
-
-UartReceiveView::Place UartReceiveView::placeOf(int position) const
-{
-    qint64 id = m_firstId;
-    for (const Line& line : m_lines) {
-        if (position <= line.text.size())
-            return { id, qMax(0, position) };
-        position -= int(line.text.size()) + 1;
-        ++id;
-    }
-    return { id, 0 };
-}
-
-QString UartReceiveView::lineText(int line) const
-{
-    return line >= 0 && line < int(m_lines.size()) ? m_lines[size_t(line)].text : QString();
-}
-
-QString UartReceiveView::toPlainText() const
-{
-    qsizetype size = 0;
-    for (const Line& line : m_lines)
-        size += line.text.size() + 1;
-    QString out;
-    out.reserve(size);
-    for (const Line& line : m_lines) {
-        out += line.text;
-        out += QLatin1Char('\n');
-    }
-    // A document's plain text shows a no-break space as a space.
-    return out.replace(QChar::Nbsp, QLatin1Char(' '));
-}
-
-void UartReceiveView::updateLines(qint64 from, qint64 to)
-{
-    if (m_lines.empty() || to < m_firstId)
-        return;
-    const qint64 top = contentTop();
-    const qint64 first = qMax(from, m_firstId) - m_firstId;
-    const qint64 last = qMin<qint64>(to - m_firstId, qint64(m_lines.size()) - 1);
-    if (first > last) {
-        viewport()->update();
-        return;
-    }
-    const qint64 y0 = m_lines[size_t(first)].top - top;
-    const qint64 y1 = m_lines[size_t(last)].top + m_lines[size_t(last)].height - top;
-    const int h = viewport()->height();
-    if (y1 < 0 || y0 > h)
-        return;
-    const int a = int(qMax<qint64>(0, y0));
-    viewport()->update(0, a, viewport()->width(), int(qMin<qint64>(h, y1)) - a + 1);
-}
-
-void UartReceiveView::setSelection(Place anchor, Place cursor)
-{
-    const bool had = hasSelection();
-    const qint64 oldFrom = std::min(m_anchor.line, m_cursor.line);
-    const qint64 oldTo = std::max(m_anchor.line, m_cursor.line);
-    m_anchor = clamped(anchor);
-    m_cursor = clamped(cursor);
-    if (had)
-        updateLines(oldFrom, oldTo);
-    updateLines(std::min(m_anchor.line, m_cursor.line), std::max(m_anchor.line, m_cursor.line));
-}
-
-void UartReceiveView::select(int anchor, int position)
-{
-    setSelection(placeOf(anchor), placeOf(position));
-}
-
-void UartReceiveView::selectAll()
-{
-    setSelection({ m_firstId, 0 }, { m_firstId + qint64(m_lines.size()), 0 });
-}
-
-QString UartReceiveView::selectedText() const
-{
-    if (!hasSelection())
-        return {};
-    const Place from = clamped(std::min(m_anchor, m_cursor));
-    const Place to = clamped(std::max(m_anchor, m_cursor));
-    QString out;
-    for (qint64 id = from.line; id <= to.line && id < m_firstId + qint64(m_lines.size()); ++id) {
-        const QString& text = lineById(id).text;
-        const int start = id == from.line ? from.column : 0;
-        if (id == to.line) {
-            out += QStringView(text).mid(start, to.column - start);
-            break;
-        }
-        out += QStringView(text).mid(start);
-        out += QLatin1Char('\n');
-    }
-    return out.replace(QChar::Nbsp, QLatin1Char(' '));
-}
-
-void UartReceiveView::copy() const
-{
-    if (hasSelection())
-        QApplication::clipboard()->setText(selectedText());
-}
-
-void UartReceiveView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    const Place at = placeAt(event->position().toPoint());
-    const bool extend = (event->modifiers() & Qt::ShiftModifier) && m_anchor.line >= 0;
-    setSelection(extend ? m_anchor : at, at);
-    m_selecting = true;
-}
-
-void UartReceiveView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_selecting && (event->buttons() & Qt::LeftButton))
-        setSelection(m_anchor, placeAt(event->position().toPoint()));
-    else
-        QAbstractScrollArea::mouseMoveEvent(event);
-}
-
-void UartReceiveView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_selecting && event->button() == Qt::LeftButton) {
-        m_selecting = false;
-        // As text boxes do on X11: the selection is offered for a middle click.
-        if (hasSelection() && QApplication::clipboard()->supportsSelection())
-            QApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
-        return;
-    }
-    QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
-void UartReceiveView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseDoubleClickEvent(event);
-        return;
-    }
-    const Place at = placeAt(event->position().toPoint());
-    if (at.line >= m_firstId + qint64(m_lines.size()))
-        return;
-    const QString& text = lineById(at.line).text;
-    int start = qMin(at.column, int(text.size()));
-    int end = start;
-    if (start < text.size() && wordCharacter(text[start])) {
-        while (start > 0 && wordCharacter(text[start - 1]))
-            --start;
-        while (end < text.size() && wordCharacter(text[end]))
-            ++end;
-    } else if (start < text.size()) {
-        ++end;
-    }
-    setSelection({ at.line, start }, { at.line, end });
-    m_selecting = false;
-}
-
-void UartReceiveView::keyPressEvent(QKeyEvent* event)
-{
-    if (event == QKeySequence::Copy) {
-        copy();
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
-void UartReceiveView::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The entries a read-only text box offers, in the toolkit's own words.
-    QMenu menu(this);
-    QAction* copyAction = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"),
-        QKeySequence(QKeySequence::Copy), this, [this] { copy(); });
-    copyAction->setEnabled(hasSelection());
-    QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
-        QKeySequence(QKeySequence::SelectAll), this, [this] { selectAll(); });
-    all->setEnabled(!m_lines.empty());
-    menu.exec(event->globalPos());
-}
-
-void UartReceiveView::focusInEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    if (hasSelection())
-        updateLines(std::min(m_anchor.line, m_cursor.line), std::max(m_anchor.line, m_cursor.line));
-}
-
-void UartReceiveView::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    if (hasSelection())
-        updateLines(std::min(m_anchor.line, m_cursor.line), std::max(m_anchor.line, m_cursor.line));
 }

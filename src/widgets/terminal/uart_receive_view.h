@@ -15,18 +15,28 @@ class UartTerminal;
 // The receive box of a serial terminal: selectable monospace text that
 // follows the terminal's chunks, wrapped at the box's width. It keeps the
 // lines the terminal's cache holds (each line break in the data, CR, LF or
-// CR LF, ends one) and draws them itself: a line is laid out once, when it
-// arrives, and drawn from that layout while it stays in view. Chunks
-// arriving within one frame reach the box together at the frame tick:
-// those the cache bound pushed out leave from the start, the new ones are
-// appended at the end, and the box moves what it shows as pixels and paints
-// only the new lines at its end. Only an option change or a clear draws the
-// whole text again (at once). Stays at the end while new data comes.
+// CR LF, ends one) and draws them itself. Chunks arriving within one frame
+// reach the box together at the frame tick: those the cache bound pushed out
+// leave from the start, the new ones are appended at the end, and the box
+// moves what it shows as pixels and paints only the new lines at its end.
+// Until the tick the box holds no text of its own for them: it counts what
+// arrived and, at the tick, draws the chunks the cache still holds, so a
+// burst of any length costs it the cache's bound at most (the chunks pushed
+// out before a tick are never drawn). Only an option change or a clear draws
+// the whole text again. Stays at the end while new data comes.
 //
-// Text is selected with the mouse (a double click takes a word, shift
-// extends) and copied with the copy key or the context menu; the select-all
-// key takes everything. Positions count characters as a plain text of the
-// lines does: each line break one.
+// Laying a line out (shaping and wrapping it) costs far more than anything
+// else the box does, so a tick lays out only the lines it shows: the others
+// take a height estimated from their length (a monospace face: characters
+// times the advance over the width) and are laid out at the following ticks,
+// the nearest to the view first, a bounded number of characters a tick,
+// until every kept line has its real height. A line that changes height
+// moves the lines after it; the view stays at the end, or on the line at its
+// top. A tick thus costs about the same however much arrived: a megabyte of
+// long lines, laid out at once, held the window's thread for a fifth of a
+// second, and for half a second as spaced hex. What is laid out is kept for
+// lines in or near view and drawn from that layout while they stay there.
+//
 class UartReceiveView : public QAbstractScrollArea, private FrameCoalescer::Client
 {
     Q_OBJECT
@@ -39,9 +49,13 @@ public:
     // How many frame ticks brought chunks to the box.
     int flushes() const { return m_flushes; }
     // Whether chunks (or cuts) wait for the next frame tick.
-    bool hasPending() const { return !m_pending.empty() || m_pendingDropped > 0; }
-    // Applies what is pending now (tests, benchmarks).
-    void flush() { onFrame(); }
+    bool hasPending() const { return m_pendingChunks > 0 || m_pendingDropped > 0; }
+    // Applies what is pending now and lays out every line (tests, benchmarks).
+    void flush();
+    // Lines that show an estimated height, not laid out yet.
+    qint64 estimatedLines() const { return m_estimated; }
+    // Characters a tick lays out beyond the lines it shows.
+    static constexpr qint64 kLayoutBudget = 32 * 1024;
 
     // What the box holds: its lines, each ended by a line feed.
     QString toPlainText() const;
@@ -100,13 +114,37 @@ private:
         QString text;
         qint64 top = 0; // y since the box began (cuts do not move it)
         int height = 0;
+        bool exact = false; // the height of its layout, not the estimate
     };
+    // Space around the text, as a text document leaves it.
+    static constexpr int kMargin = 4;
 
-    void queue(const QString& text, int dropped);
+    void queue(int dropped);
     void onFrame() override;
     void redraw();
-    // Splits text at its line breaks into new lines; returns how many.
+    // Splits text at its line breaks into new lines of estimated height;
+    // returns how many.
     int appendLines(const QString& text);
+    int estimatedHeight(const QString& text) const;
+    // Lays line `index` out and takes its real height (the layout is kept
+    // with `keep`); returns the change of height.
+    int measure(size_t index, bool keep);
+    // Lays out the estimated lines in view, then up to `budget` characters
+    // of the others (negative: all), nearest first, keeping the view at the
+    // end or on the line at its top.
+    void layOutEstimated(qint64 budget);
+    // The lines in view laid out (view at the end); returns the first
+    // index whose height changed, or the line count.
+    size_t measureEnd();
+    // Tops from line `from` on, after a change of height before them.
+    void restack(size_t from);
+    // The bar's range and value set together, at the end or not; the
+    // pixels do not move (the caller repaints what changed).
+    void settleBar(bool toEnd);
+    // Another tick while lines are estimated.
+    void continueLayout();
+    // The face's advance and row height, for the estimates.
+    void takeMetrics();
     void cutLines(int count);
     QTextLayout& layoutOf(qint64 line) const;
     std::unique_ptr<QTextLayout> makeLayout(const QString& text) const;
@@ -129,13 +167,16 @@ private:
     qint64 m_firstId = 0; // the number of m_lines.front()
     qint64 m_bottom = 0; // y since the box began below the last line
     std::deque<int> m_lengths; // lines each shown chunk took
-    std::deque<QString> m_pending; // chunks not yet in the box, oldest first
-    int m_pendingDropped = 0; // oldest chunks (shown or pending) the bound pushed out
+    qint64 m_pendingChunks = 0; // chunks appended to the cache since the last tick
+    qint64 m_pendingDropped = 0; // oldest chunks (shown or pending) the bound pushed out
     // Layouts of lines in or near view, by line number.
     mutable std::unordered_map<qint64, std::unique_ptr<QTextLayout>> m_layoutCache;
     mutable qint64 m_layouts = 0;
     int m_mostLayoutsKept = 0;
     int m_laidOutWidth = -1;
+    qint64 m_estimated = 0; // lines whose height is estimated
+    qreal m_advance = 1; // a character's advance in the face
+    qreal m_rowHeight = 1; // a wrapped row's height
     qint64 m_viewTop = 0; // contentTop() as the viewport last showed it
     Place m_anchor;
     Place m_cursor;
