@@ -342,9 +342,12 @@ TEST_F(MobileToolPages, ASilentDeviceLeavesTheToolOpenWithItsTimeoutToast)
         EXPECT_EQ(toasts.texts(), QStringList { t.timeoutToast });
         EXPECT_EQ(closed->size(), 0);
         EXPECT_TRUE(w->isVisible());
-        // Usable again: the same tap sends once more.
+        // Usable again: the same tap sends once more, with the wait a real
+        // answer gets (the short one is only for the silence above, and a
+        // loaded machine may answer later than it).
         const qsizetype before = peers.payloadsTo(t.device, t.command).size();
         ASSERT_TRUE(control("silent", t.device, QStringLiteral("off")));
+        model->setTimeoutMs(DeviceSettingModel::kDefaultTimeoutMs);
         t.send(w);
         ASSERT_TRUE(waitUntil([&] { return closed->size() == 1; }));
         EXPECT_EQ(peers.payloadsTo(t.device, t.command).size(), before + 1);
