@@ -13,8 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -89,6 +93,7 @@ void DeviceController::onInit()
 
 void DeviceController::onClose()
 {
+    ++m_listGeneration;
     for (auto& s : _measurementSubscriptions)
         s->cancel();
     _measurementSubscriptions.clear();
@@ -140,13 +145,14 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
                 co_await _loadExceedLimits();
                 if (!self || !mqtt)
                     co_return;
-                co_await mqtt->init(_firstRecordIds());
-                if (!self || !mqtt)
+                // The streams are listened to before the broker is asked for
+                // the devices' topics: no reading of theirs finds no listener.
+                const quint64 list = m_listGeneration;
+                const QStringList ids = _firstRecordIds();
+                co_await _subscribeDevices(ids);
+                if (!self || !mqtt || list != m_listGeneration)
                     co_return;
-                // One subscription per id: a later duplicate would replace it
-                // with the same one.
-                for (int at : m_firstRecords)
-                    _subscribeDevice(_devices[at]);
+                co_await mqtt->init(ids);
                 co_return;
             }
         }
@@ -163,6 +169,58 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
         co_await mqtt->init(idsOf(cached));
 }
 
+namespace device_controller
+{
+
+// The limits of the listed devices, in list order, as one pass over the list
+// would take them up to the first device whose entry is no limits object.
+struct LimitsOfList {
+    struct Entry {
+        int at = 0;
+        QString deviceId;
+        ExceedLimitV2 limits;
+    };
+    std::vector<Entry> entries;
+    std::optional<std::string> error; // what the pass stopped at
+    size_t answered = 0; // devices the answer has limits for
+};
+
+LimitsOfList limitsOfList(const nlohmann::json& limits, const QHash<QString, int>& indexById)
+{
+    LimitsOfList out;
+    if (!limits.is_object()) {
+        out.error = "limit map is not an object";
+        return out;
+    }
+    out.answered = limits.size();
+    // A failure at a position: the pass takes nothing from there on.
+    std::optional<std::pair<int, std::string>> failure;
+    for (const auto& [key, entry] : limits.items()) {
+        const QString id = QString::fromStdString(key);
+        const auto found = indexById.constFind(id);
+        if (found == indexById.constEnd() || (failure && found.value() > failure->first))
+            continue;
+        try {
+            if (!entry.is_object())
+                throw std::runtime_error("limits of " + key + " are not an object");
+            out.entries.push_back({ found.value(), id, ExceedLimitV2::fromJson(entry) });
+        } catch (const std::exception& e) {
+            // The map's order is not the list's: the first device in the list counts.
+            if (!failure || found.value() < failure->first)
+                failure = std::make_pair(found.value(), std::string(e.what()));
+        }
+    }
+    std::sort(out.entries.begin(), out.entries.end(),
+        [](const LimitsOfList::Entry& a, const LimitsOfList::Entry& b) { return a.at < b.at; });
+    if (failure) {
+        std::erase_if(out.entries, [&](const LimitsOfList::Entry& e) { return e.at > failure->first; });
+        out.error = failure->second;
+    }
+    return out;
+}
+
+} // namespace device_controller
+
 QCoro::Task<void> DeviceController::_loadExceedLimits()
 {
     QPointer<DeviceController> self(this);
@@ -176,29 +234,38 @@ QCoro::Task<void> DeviceController::_loadExceedLimits()
     }
     if (!self || !limits)
         co_return;
-    try {
-        if (!limits->is_object())
-            throw std::runtime_error("limit map is not an object");
-        // Each device's record (the first of its id) takes its limits.
-        for (int at : m_firstRecords) {
-            const QString id = _devices[at].deviceId;
-            const auto entry = limits->find(id.toStdString());
-            if (entry == limits->end())
-                continue;
-            if (!entry->is_object())
-                throw std::runtime_error("limits of " + id.toStdString() + " are not an object");
-            const ExceedLimitV2 parsed = ExceedLimitV2::fromJson(*entry);
-            DeviceModelChanges changes;
-            changes.exceedLimitV2 = parsed;
-            changes.alertPoints = parsed.alertPoints;
-            _devices[at] = _devices[at].copyWith(changes);
+    // Matched with the list and read on the pool (the index is a shared copy);
+    // each device's record (the first of its id) then takes its limits here,
+    // found again by id, in slices.
+    auto match = [answer = std::move(limits).value(), byId = m_indexById] {
+        return device_controller::limitsOfList(answer, byId);
+    };
+    QCoro::Task<device_controller::LimitsOfList> matching = offthread::run(std::move(match));
+    device_controller::LimitsOfList matched = co_await matching;
+    if (!self)
+        co_return;
+    offthread::Slices slices;
+    for (auto& entry : matched.entries) {
+        const int at = _indexOf(entry.deviceId);
+        if (at >= 0) {
+            DeviceModel& d = _devices[at];
+            d.alertPoints = entry.limits.alertPoints;
+            d.exceedLimitV2 = std::move(entry.limits);
         }
-        logLine(QStringLiteral("已加载 ") + QString::number(limits->size())
-            + QStringLiteral(" 个设备的上下限配置"));
-        _syncDeviceRxMap(DeviceChange::Alert);
-    } catch (const std::exception& e) {
-        logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
+        if (slices.spent()) {
+            co_await slices.turn();
+            if (!self)
+                co_return;
+        }
     }
+    offthread::release(std::move(matched.entries));
+    if (matched.error) {
+        logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromStdString(*matched.error));
+        co_return;
+    }
+    logLine(QStringLiteral("已加载 ") + QString::number(matched.answered)
+        + QStringLiteral(" 个设备的上下限配置"));
+    _syncDeviceRxMap(DeviceChange::Alert);
 }
 
 QCoro::Task<void> DeviceController::refreshDevices()
@@ -212,25 +279,43 @@ QCoro::Task<void> DeviceController::refreshDevices()
 
 void DeviceController::_syncDeviceRxMap(DeviceChanges what)
 {
-    for (int at : m_firstRecords) {
-        const DeviceModel& d = _devices[at];
-        auto it = _deviceRxMap.find(d.deviceId);
-        if (it == _deviceRxMap.end())
-            _deviceRxMap.insert(d.deviceId, std::make_shared<DeviceRx>(d));
-        else
-            it.value()->setValue(d, what);
-    }
+    // Copies exist for the devices someone asked about (getDeviceRx makes
+    // them from the list's record), so a pass costs what is in view, not what
+    // the list holds. Gathered first: a listener may ask for another copy.
+    std::vector<std::pair<QString, std::shared_ptr<DeviceRx>>> kept;
+    kept.reserve(size_t(_deviceRxMap.size()));
     for (auto it = _deviceRxMap.begin(); it != _deviceRxMap.end();) {
-        if (m_indexById.contains(it.key()))
+        if (m_indexById.contains(it.key())) {
+            kept.emplace_back(it.key(), it.value());
             ++it;
-        else
+        } else {
             it = _deviceRxMap.erase(it);
+        }
+    }
+    for (const auto& [id, rx] : kept)
+        if (const int at = _indexOf(id); at >= 0)
+            rx->setValue(_devices[at], what);
+}
+
+QCoro::Task<void> DeviceController::_subscribeDevices(QStringList deviceIds)
+{
+    QPointer<DeviceController> self(this);
+    QPointer<MqttMessageService> mqtt(m_mqtt);
+    const quint64 list = m_listGeneration;
+    offthread::Slices slices;
+    for (const QString& id : std::as_const(deviceIds)) {
+        _subscribeDevice(id);
+        if (slices.spent()) {
+            co_await slices.turn();
+            // A newer list (or sign-out) owns the subscriptions now.
+            if (!self || !mqtt || list != m_listGeneration)
+                co_return;
+        }
     }
 }
 
-void DeviceController::_subscribeDevice(const DeviceModel& device)
+void DeviceController::_subscribeDevice(const QString& id)
 {
-    const QString id = device.deviceId;
     if (auto old = _measurementSubscriptions.take(id))
         old->cancel();
     QPointer<DeviceController> self(this);
@@ -286,6 +371,7 @@ void DeviceController::_reindexDevices()
 
 void DeviceController::_commitDevices(QList<DeviceModel> devices, DeviceIndex index)
 {
+    ++m_listGeneration;
     // What they replace is freed on the pool.
     offthread::release(std::exchange(_devices, std::move(devices)));
     offthread::release(std::exchange(m_indexById, std::move(index.byId)));
@@ -361,6 +447,7 @@ QCoro::Task<Result<void>> DeviceController::deleteDevice(QString deviceId)
 
 void DeviceController::clearDevices()
 {
+    ++m_listGeneration;
     for (auto& s : _measurementSubscriptions)
         s->cancel();
     _measurementSubscriptions.clear();

@@ -33,8 +33,6 @@ constexpr int kTestPort = 21883;
 constexpr int kBadCredentials = 4;
 constexpr int kNotAuthorised = 5;
 
-const QString kNoticePrefix = QStringLiteral("app_notice/");
-const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
 const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
@@ -210,28 +208,6 @@ MqttMessageService::LinkKey MqttMessageService::_linkKey(
     return LinkKey { ep.host, m_portOverride.value_or(ep.port), phone, password.toUtf8() };
 }
 
-QStringList MqttMessageService::_topicsFor(const QString& phone, const QStringList& deviceIds)
-{
-    QStringList topics { kNoticePrefix + phone };
-    for (const QString& id : deviceIds)
-        topics.push_back(kDeviceTxPrefix + id);
-    return topics;
-}
-
-void MqttMessageService::_resubscribe(const QStringList& topics)
-{
-    const QStringList old = std::exchange(m_topics, topics);
-    for (const QString& topic : old)
-        if (!topics.contains(topic) && m_link)
-            if (auto r = m_link->unsubscribe(topic); !r)
-                qDebug().noquote() << "MQTT取消订阅失败: " + r.error();
-    for (const QString& topic : topics)
-        if (!old.contains(topic) && m_link)
-            if (auto r = m_link->subscribe(topic); !r)
-                // The connection dropped meanwhile; the reconnect subscribes again.
-                qDebug().noquote() << "MQTT订阅失败: " + r.error();
-}
-
 void MqttMessageService::_finishConnect(quint64 generation, const QString& error, int returnCode)
 {
     if (error.isEmpty() && m_connected) {
@@ -279,6 +255,8 @@ void MqttMessageService::disconnect()
 
 void MqttMessageService::_destroyClient()
 {
+    m_topicChanges.clear();
+    m_topicChangeAt = 0;
     m_listening = false;
     m_awaitingConnect = false;
     m_link.reset();
@@ -292,24 +270,6 @@ void MqttMessageService::_setConnected(bool connected)
         return;
     m_connected = connected;
     emit connectedChanged(connected);
-}
-
-void MqttMessageService::_subscribeAll()
-{
-    if (!m_link)
-        return;
-    const quint64 generation = m_link->generation();
-    for (const QString& topic : std::as_const(m_topics)) {
-        if (auto r = m_link->subscribe(topic); !r) {
-            // The connection dropped meanwhile; the reconnect subscribes again.
-            qDebug().noquote() << "MQTT初始化异常: " + r.error();
-            if (m_awaitingConnect || !m_listening) {
-                if (m_link && m_link->generation() == generation)
-                    _destroyClient();
-            }
-            return;
-        }
-    }
 }
 
 void MqttMessageService::_onConnected(quint64 generation)

@@ -156,8 +156,11 @@ public:
     bool isDrainPending() const;
     bool isConnected() const { return m_connected; }
     QString clientId() const { return m_clientId; }
-    // The topics subscribed on the current connection, in order.
+    // The topics subscribed on the current connection, in order (those whose
+    // subscription still waits for its slice among them).
     QStringList subscribedTopics() const { return m_topics; }
+    // Subscriptions and unsubscriptions still waiting for their slice (tests).
+    qsizetype pendingTopicChanges() const { return m_topicChanges.size() - m_topicChangeAt; }
     QStringList lastDeviceIds() const { return m_lastDevices; }
 
 signals:
@@ -236,6 +239,9 @@ private:
     static QStringList _topicsFor(const QString& phone, const QStringList& deviceIds);
     // A live link's subscriptions made these: the new ones subscribed, the gone ones dropped.
     void _resubscribe(const QStringList& topics);
+    // Hands the waiting topic changes to the link, a slice a turn of the
+    // loop (a list of thousands of devices would hold the window).
+    void _applyTopicChanges();
     void _destroyClient();
     void _setConnected(bool connected);
 
@@ -304,6 +310,15 @@ private:
     LinkKey m_linkKey;
     QStringList m_topics;
     QStringList m_lastDevices;
+    // A subscription after a connect (its failure ends the connection while
+    // it is being made), after a list change, or an unsubscription.
+    struct TopicChange {
+        QString topic;
+        enum Kind : quint8 { Subscribe, Resubscribe, Unsubscribe } kind = Subscribe;
+    };
+    QList<TopicChange> m_topicChanges;
+    qsizetype m_topicChangeAt = 0; // the first one not yet handed over
+    bool m_topicChangesScheduled = false;
 
     QHash<QString, std::shared_ptr<MeasurementStream>> m_deviceStreams;
     QHash<QString, std::shared_ptr<ParameterStream>> m_parameterStreams;

@@ -1,0 +1,99 @@
+// MqttMessageService: the topics of a connection and their subscriptions.
+// A long list of changes goes to the link in slices (offthread::Slices), the
+// window's loop turning between them; a short one in the turn that asks.
+#include "services/mqtt_message_service.h"
+
+#include "platform/off_thread.h"
+#include "services/mqtt_client_link.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <utility>
+
+namespace mqtt_message_service_topics
+{
+const QString kNoticePrefix = QStringLiteral("app_notice/");
+const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
+}
+
+QStringList MqttMessageService::_topicsFor(const QString& phone, const QStringList& deviceIds)
+{
+    using namespace mqtt_message_service_topics;
+    QStringList topics;
+    topics.reserve(deviceIds.size() + 1);
+    topics.push_back(kNoticePrefix + phone);
+    for (const QString& id : deviceIds)
+        topics.push_back(kDeviceTxPrefix + id);
+    return topics;
+}
+
+void MqttMessageService::_resubscribe(const QStringList& topics)
+{
+    const QStringList old = std::exchange(m_topics, topics);
+    const QSet<QString> wanted(topics.begin(), topics.end());
+    const QSet<QString> had(old.begin(), old.end());
+    // What still waits stays in its place, less the subscriptions no longer wanted.
+    QList<TopicChange> changes;
+    for (qsizetype i = m_topicChangeAt; i < m_topicChanges.size(); ++i) {
+        const TopicChange& c = m_topicChanges[i];
+        if (c.kind == TopicChange::Unsubscribe || wanted.contains(c.topic))
+            changes.push_back(c);
+    }
+    for (const QString& topic : old)
+        if (!wanted.contains(topic))
+            changes.push_back({ topic, TopicChange::Unsubscribe });
+    for (const QString& topic : topics)
+        if (!had.contains(topic))
+            changes.push_back({ topic, TopicChange::Resubscribe });
+    m_topicChanges = std::move(changes);
+    m_topicChangeAt = 0;
+    _applyTopicChanges();
+}
+
+void MqttMessageService::_subscribeAll()
+{
+    if (!m_link)
+        return;
+    m_topicChanges.clear();
+    m_topicChangeAt = 0;
+    m_topicChanges.reserve(m_topics.size());
+    for (const QString& topic : std::as_const(m_topics))
+        m_topicChanges.push_back({ topic, TopicChange::Subscribe });
+    _applyTopicChanges();
+}
+
+void MqttMessageService::_applyTopicChanges()
+{
+    offthread::Slices slices;
+    while (m_link && m_topicChangeAt < m_topicChanges.size()) {
+        const TopicChange change = m_topicChanges[m_topicChangeAt++];
+        const bool unsubscribe = change.kind == TopicChange::Unsubscribe;
+        if (auto r = unsubscribe ? m_link->unsubscribe(change.topic) : m_link->subscribe(change.topic); !r) {
+            // The connection dropped meanwhile; the reconnect subscribes again.
+            if (unsubscribe) {
+                qDebug().noquote() << "MQTT取消订阅失败: " + r.error();
+            } else if (change.kind == TopicChange::Resubscribe) {
+                qDebug().noquote() << "MQTT订阅失败: " + r.error();
+            } else {
+                qDebug().noquote() << "MQTT初始化异常: " + r.error();
+                if (m_awaitingConnect || !m_listening)
+                    _destroyClient();
+                break;
+            }
+        }
+        if (m_topicChangeAt < m_topicChanges.size() && slices.spent()) {
+            if (!m_topicChangesScheduled) {
+                m_topicChangesScheduled = true;
+                // The changes belong to the link of now: a new one replaces them.
+                offthread::atEndOfNextStep(this, [this] {
+                    m_topicChangesScheduled = false;
+                    _applyTopicChanges();
+                });
+            }
+            return;
+        }
+    }
+    m_topicChanges.clear();
+    m_topicChangeAt = 0;
+}
