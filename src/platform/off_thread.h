@@ -121,18 +121,19 @@ class Slices
 public:
     static constexpr int kMaxSteps = 2000;
     static constexpr std::chrono::milliseconds kBudget { 8 };
-    explicit Slices(int maxSteps = kMaxSteps, std::chrono::milliseconds budget = kBudget)
+    // The clock is read every clockEvery steps: a step may cost less than the read.
+    explicit Slices(int maxSteps = kMaxSteps, std::chrono::milliseconds budget = kBudget, int clockEvery = 32)
         : m_maxSteps(maxSteps)
         , m_budgetNs(std::chrono::nanoseconds(budget).count())
+        , m_clockEvery(clockEvery)
     {
         restart();
     }
-    // Counts one step; true when the slice ends with it. The clock is read
-    // every 32 steps: a step may cost less than the read.
+    // Counts one step; true when the slice ends with it.
     bool spent()
     {
         ++m_steps;
-        return m_steps >= m_maxSteps || (m_steps % 32 == 0 && m_clock.nsecsElapsed() >= m_budgetNs);
+        return m_steps >= m_maxSteps || (m_steps % m_clockEvery == 0 && m_clock.nsecsElapsed() >= m_budgetNs);
     }
     // A slice starts afresh.
     void restart()
@@ -153,6 +154,7 @@ public:
 private:
     int m_maxSteps;
     qint64 m_budgetNs;
+    int m_clockEvery;
     int m_steps = 0;
     QElapsedTimer m_clock;
 };

@@ -115,6 +115,8 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
 {
     const QStringList deviceIds = m_lastDevices;
     const bool testMode = currentTestMode();
+    const quint64 attempt = ++m_attempt;
+    QPointer<MqttMessageService> self(this);
 
     StorageService& storage = StorageService::instance();
     const std::optional<QString> phone = storage.getUserPhone();
@@ -124,6 +126,12 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
     }
     const std::optional<QString> stored = storage.getUserPassword();
     const QString password = stored && !stored->isEmpty() ? *stored : *phone;
+    QCoro::Task<QStringList> making = _topicsOf(*phone, deviceIds);
+    const QStringList topics = co_await making;
+    // A long list's topics are made on the pool: a newer attempt may have
+    // started meanwhile, and it alone goes on.
+    if (!self || attempt != m_attempt)
+        co_return;
 
     if (m_link && m_linkKey == _linkKey(*phone, password, testMode)) {
         // The same broker and account: a link that is up (or coming up) stays,
@@ -131,12 +139,13 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         // twice (the restored test mode, then the loaded device list); one
         // connection serves both.
         if (m_connected && m_listening) {
-            _resubscribe(_topicsFor(*phone, deviceIds));
+            QCoro::Task<void> moving = _resubscribe(topics);
+            co_await moving;
             co_return;
         }
         if (m_awaitingConnect) {
             // The attempt under way subscribes these once it is connected.
-            m_topics = _topicsFor(*phone, deviceIds);
+            m_topics = topics;
             co_await signalOrDeadline(this, &MqttMessageService::_connectOutcome, m_connectTimeout);
             co_return;
         }
@@ -146,9 +155,8 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         _destroyClient();
     }
 
-    const quint64 generation = _makeClient(*phone, password, testMode, deviceIds);
+    const quint64 generation = _makeClient(*phone, password, testMode, topics);
 
-    QPointer<MqttMessageService> self(this);
     m_awaitingConnect = true;
     QString error;
     int returnCode = 0;
@@ -178,7 +186,7 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
 }
 
 quint64 MqttMessageService::_makeClient(
-    const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds)
+    const QString& phone, const QString& password, bool testMode, const QStringList& topics)
 {
     const quint64 generation = ++m_generation;
     if (!m_libraryHold)
@@ -194,7 +202,7 @@ quint64 MqttMessageService::_makeClient(
     m_clientId = options.clientId;
     m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
     m_linkKey = _linkKey(phone, password, testMode);
-    m_topics = _topicsFor(phone, deviceIds);
+    m_topics = topics;
 
     qDebug().noquote() << "MQTT ClientId: " + m_clientId;
     qDebug().noquote() << "MQTT连接中...";

@@ -196,7 +196,7 @@ private:
     QCoro::Task<void> _connectAttempt();
     // A new client for the account (the next generation) and the topics to subscribe.
     quint64 _makeClient(
-        const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds);
+        const QString& phone, const QString& password, bool testMode, const QStringList& topics);
     // Subscribes after a connect, else destroys the client and retries when a retry can help.
     void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
@@ -237,8 +237,12 @@ private:
     };
     LinkKey _linkKey(const QString& phone, const QString& password, bool testMode) const;
     static QStringList _topicsFor(const QString& phone, const QStringList& deviceIds);
-    // A live link's subscriptions made these: the new ones subscribed, the gone ones dropped.
-    void _resubscribe(const QStringList& topics);
+    // The same, for a long list made on the pool.
+    static QCoro::Task<QStringList> _topicsOf(QString phone, QStringList deviceIds);
+    // A live link's subscriptions made these: the new ones subscribed, the
+    // gone ones dropped (for a long list, found on the pool; the latest call
+    // of all goes on, an earlier one ends there).
+    QCoro::Task<void> _resubscribe(QStringList topics);
     // Hands the waiting topic changes to the link, a slice a turn of the
     // loop (a list of thousands of devices would hold the window).
     void _applyTopicChanges();
@@ -303,6 +307,8 @@ private:
     QTimer* m_retryTimer = nullptr;
     std::chrono::milliseconds m_retryDelay = kFirstRetryDelay;
     quint64 m_generation = 0;
+    quint64 m_attempt = 0; // the latest connect attempt
+    quint64 m_moves = 0; // the latest move of a live link's subscriptions
     bool m_connected = false;
     bool m_listening = false;
     bool m_awaitingConnect = false;

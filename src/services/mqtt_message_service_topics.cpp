@@ -28,26 +28,75 @@ QStringList MqttMessageService::_topicsFor(const QString& phone, const QStringLi
     return topics;
 }
 
-void MqttMessageService::_resubscribe(const QStringList& topics)
+QCoro::Task<QStringList> MqttMessageService::_topicsOf(QString phone, QStringList deviceIds)
 {
-    const QStringList old = std::exchange(m_topics, topics);
-    const QSet<QString> wanted(topics.begin(), topics.end());
+    if (deviceIds.size() <= offthread::Slices::kMaxSteps)
+        co_return _topicsFor(phone, deviceIds);
+    auto make = [phone, deviceIds] { return _topicsFor(phone, deviceIds); };
+    QCoro::Task<QStringList> making = offthread::run(std::move(make));
+    co_return co_await making;
+}
+
+namespace mqtt_message_service_topics
+{
+
+// How a live link's subscriptions move from one list of topics to the next.
+struct Moves {
+    QSet<QString> wanted;
+    QStringList gone; // in the old list's order
+    QStringList added; // in the new list's order
+};
+
+Moves movesBetween(const QStringList& old, const QStringList& topics)
+{
+    Moves m;
+    m.wanted = QSet<QString>(topics.begin(), topics.end());
     const QSet<QString> had(old.begin(), old.end());
-    // What still waits stays in its place, less the subscriptions no longer wanted.
-    QList<TopicChange> changes;
-    for (qsizetype i = m_topicChangeAt; i < m_topicChanges.size(); ++i) {
-        const TopicChange& c = m_topicChanges[i];
-        if (c.kind == TopicChange::Unsubscribe || wanted.contains(c.topic))
-            changes.push_back(c);
-    }
     for (const QString& topic : old)
-        if (!wanted.contains(topic))
-            changes.push_back({ topic, TopicChange::Unsubscribe });
+        if (!m.wanted.contains(topic))
+            m.gone.push_back(topic);
     for (const QString& topic : topics)
         if (!had.contains(topic))
-            changes.push_back({ topic, TopicChange::Resubscribe });
+            m.added.push_back(topic);
+    return m;
+}
+
+}
+
+QCoro::Task<void> MqttMessageService::_resubscribe(QStringList topics)
+{
+    using namespace mqtt_message_service_topics;
+    QPointer<MqttMessageService> self(this);
+    const quint64 move = ++m_moves;
+    const quint64 generation = m_link ? m_link->generation() : 0;
+    const QStringList old = m_topics;
+    Moves moves;
+    if (old.size() + topics.size() <= offthread::Slices::kMaxSteps) {
+        moves = movesBetween(old, topics);
+    } else {
+        auto find = [old, topics] { return movesBetween(old, topics); };
+        QCoro::Task<Moves> finding = offthread::run(std::move(find));
+        moves = co_await finding;
+        // A newer move, or a new link, has its own.
+        if (!self || move != m_moves || !m_link || m_link->generation() != generation)
+            co_return;
+    }
+    m_topics = topics;
+    // What still waits stays in its place, less the subscriptions no longer wanted.
+    QList<TopicChange> changes;
+    changes.reserve(m_topicChanges.size() - m_topicChangeAt + moves.gone.size() + moves.added.size());
+    for (qsizetype i = m_topicChangeAt; i < m_topicChanges.size(); ++i) {
+        const TopicChange& c = m_topicChanges[i];
+        if (c.kind == TopicChange::Unsubscribe || moves.wanted.contains(c.topic))
+            changes.push_back(c);
+    }
+    for (const QString& topic : std::as_const(moves.gone))
+        changes.push_back({ topic, TopicChange::Unsubscribe });
+    for (const QString& topic : std::as_const(moves.added))
+        changes.push_back({ topic, TopicChange::Resubscribe });
     m_topicChanges = std::move(changes);
     m_topicChangeAt = 0;
+    offthread::release(std::move(moves));
     _applyTopicChanges();
 }
 
@@ -65,7 +114,8 @@ void MqttMessageService::_subscribeAll()
 
 void MqttMessageService::_applyTopicChanges()
 {
-    offthread::Slices slices;
+    // A call to the link costs more than reading the clock: it is read every time.
+    offthread::Slices slices(offthread::Slices::kMaxSteps, offthread::Slices::kBudget, 1);
     while (m_link && m_topicChangeAt < m_topicChanges.size()) {
         const TopicChange change = m_topicChanges[m_topicChangeAt++];
         const bool unsubscribe = change.kind == TopicChange::Unsubscribe;
