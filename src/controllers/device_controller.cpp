@@ -138,6 +138,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
             DeviceIndex indexed = co_await indexing;
             if (!self || !mqtt)
                 co_return;
+            const QStringList ids = std::move(indexed.firstIds);
             _commitDevices(std::move(devices), std::move(indexed));
             if (!saved) {
                 failure = QStringLiteral("设备列表未能写入缓存");
@@ -148,7 +149,6 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
                 // The streams are listened to before the broker is asked for
                 // the devices' topics: no reading of theirs finds no listener.
                 const quint64 list = m_listGeneration;
-                const QStringList ids = _firstRecordIds();
                 co_await _subscribeDevices(ids);
                 if (!self || !mqtt || list != m_listGeneration)
                     co_return;
@@ -302,6 +302,10 @@ QCoro::Task<void> DeviceController::_subscribeDevices(QStringList deviceIds)
     QPointer<DeviceController> self(this);
     QPointer<MqttMessageService> mqtt(m_mqtt);
     const quint64 list = m_listGeneration;
+    // Room for every stream first: a map growing past 100,000 entries
+    // rehashes them all in one step, tens of milliseconds.
+    _measurementSubscriptions.reserve(deviceIds.size());
+    m_mqtt->reserveDeviceStreams(deviceIds.size());
     offthread::Slices slices;
     for (const QString& id : std::as_const(deviceIds)) {
         _subscribeDevice(id);
@@ -358,6 +362,7 @@ DeviceController::DeviceIndex DeviceController::DeviceIndex::of(const QList<Devi
             continue;
         index.byId.insert(devices[i].deviceId, i);
         index.firstRecords.append(i);
+        index.firstIds.append(devices[i].deviceId);
     }
     return index;
 }
@@ -378,15 +383,6 @@ void DeviceController::_commitDevices(QList<DeviceModel> devices, DeviceIndex in
     m_firstRecords = std::move(index.firstRecords);
     _syncDeviceRxMap();
     _bumpVersion();
-}
-
-QStringList DeviceController::_firstRecordIds() const
-{
-    QStringList ids;
-    ids.reserve(m_firstRecords.size());
-    for (int at : m_firstRecords)
-        ids.append(_devices[at].deviceId);
-    return ids;
 }
 
 void DeviceController::_bumpVersion()

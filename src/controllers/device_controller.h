@@ -193,11 +193,10 @@ private:
     struct DeviceIndex {
         QHash<QString, int> byId;
         QList<int> firstRecords;
+        QStringList firstIds; // the ids of the first records, in list order
         static DeviceIndex of(const QList<DeviceModel>& devices);
     };
     void _commitDevices(QList<DeviceModel> devices, DeviceIndex index);
-    // The ids of the first records, in list order.
-    QStringList _firstRecordIds() const;
     void _connectLiveLink();
 
     MqttMessageService* m_mqtt = nullptr;

@@ -118,6 +118,9 @@ public:
         const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length);
 
     std::shared_ptr<MeasurementStream> getDeviceStream(const QString& deviceId);
+    // Room for this many measurement streams in all: a long device list's
+    // streams are then made without the map rehashing on the way.
+    void reserveDeviceStreams(qsizetype count) { m_deviceStreams.reserve(count); }
     std::shared_ptr<ParameterStream> getParameterStream(const QString& deviceId);
     std::shared_ptr<ProgressStream> getOtaProgressStream(const QString& deviceId);
     bool hasDeviceStream(const QString& deviceId) const { return m_deviceStreams.contains(deviceId); }
