@@ -5,6 +5,7 @@
 
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 #include "platform/signal_or_deadline.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
@@ -87,7 +88,8 @@ bool MqttMessageService::currentTestMode() const
 
 QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
 {
-    m_lastDevices = deviceIds;
+    // A long list's texts may be their last holders: they are freed on the pool.
+    offthread::release(std::exchange(m_lastDevices, deviceIds));
     m_retryDelay = kFirstRetryDelay;
     if (m_retryTimer)
         m_retryTimer->stop();
@@ -145,7 +147,7 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         }
         if (m_awaitingConnect) {
             // The attempt under way subscribes these once it is connected.
-            m_topics = topics;
+            offthread::release(std::exchange(m_topics, topics));
             co_await signalOrDeadline(this, &MqttMessageService::_connectOutcome, m_connectTimeout);
             co_return;
         }
@@ -202,7 +204,7 @@ quint64 MqttMessageService::_makeClient(
     m_clientId = options.clientId;
     m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
     m_linkKey = _linkKey(phone, password, testMode);
-    m_topics = topics;
+    offthread::release(std::exchange(m_topics, topics));
 
     qDebug().noquote() << "MQTT ClientId: " + m_clientId;
     qDebug().noquote() << "MQTT连接中...";
@@ -263,8 +265,7 @@ void MqttMessageService::disconnect()
 
 void MqttMessageService::_destroyClient()
 {
-    m_topicChanges.clear();
-    m_topicChangeAt = 0;
+    _dropTopicChanges();
     m_listening = false;
     m_awaitingConnect = false;
     m_link.reset();

@@ -249,6 +249,8 @@ private:
     // Hands the waiting topic changes to the link, a slice a turn of the
     // loop (a list of thousands of devices would hold the window).
     void _applyTopicChanges();
+    // Empties the list of changes (a long one is freed on the pool).
+    void _dropTopicChanges();
     void _destroyClient();
     void _setConnected(bool connected);
 

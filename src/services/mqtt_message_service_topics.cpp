@@ -69,7 +69,7 @@ QCoro::Task<void> MqttMessageService::_resubscribe(QStringList topics)
     QPointer<MqttMessageService> self(this);
     const quint64 move = ++m_moves;
     const quint64 generation = m_link ? m_link->generation() : 0;
-    const QStringList old = m_topics;
+    QStringList old = m_topics;
     Moves moves;
     if (old.size() + topics.size() <= offthread::Slices::kMaxSteps) {
         moves = movesBetween(old, topics);
@@ -82,6 +82,8 @@ QCoro::Task<void> MqttMessageService::_resubscribe(QStringList topics)
             co_return;
     }
     m_topics = topics;
+    // A long list's texts are freed on the pool (one by one, they would hold the window).
+    offthread::release(std::move(old));
     // What still waits stays in its place, less the subscriptions no longer wanted.
     QList<TopicChange> changes;
     changes.reserve(m_topicChanges.size() - m_topicChangeAt + moves.gone.size() + moves.added.size());
@@ -94,8 +96,8 @@ QCoro::Task<void> MqttMessageService::_resubscribe(QStringList topics)
         changes.push_back({ topic, TopicChange::Unsubscribe });
     for (const QString& topic : std::as_const(moves.added))
         changes.push_back({ topic, TopicChange::Resubscribe });
+    _dropTopicChanges();
     m_topicChanges = std::move(changes);
-    m_topicChangeAt = 0;
     offthread::release(std::move(moves));
     _applyTopicChanges();
 }
@@ -104,8 +106,7 @@ void MqttMessageService::_subscribeAll()
 {
     if (!m_link)
         return;
-    m_topicChanges.clear();
-    m_topicChangeAt = 0;
+    _dropTopicChanges();
     m_topicChanges.reserve(m_topics.size());
     for (const QString& topic : std::as_const(m_topics))
         m_topicChanges.push_back({ topic, TopicChange::Subscribe });
@@ -144,6 +145,14 @@ void MqttMessageService::_applyTopicChanges()
             return;
         }
     }
-    m_topicChanges.clear();
+    _dropTopicChanges();
+}
+
+void MqttMessageService::_dropTopicChanges()
+{
     m_topicChangeAt = 0;
+    if (m_topicChanges.size() > offthread::Slices::kMaxSteps)
+        offthread::release(std::exchange(m_topicChanges, {}));
+    else
+        m_topicChanges.clear();
 }
