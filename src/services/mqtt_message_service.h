@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -329,6 +330,9 @@ private:
     };
     QList<TopicChange> m_topicChanges;
     qsizetype m_topicChangeAt = 0; // the first one not yet handed over
+    // After a move of the subscriptions while changes waited: the topics now
+    // wanted (a waiting subscription of another is passed over). Null: all.
+    std::shared_ptr<const QSet<QString>> m_wantedTopics;
     bool m_topicChangesScheduled = false;
 
     QHash<QString, std::shared_ptr<MeasurementStream>> m_deviceStreams;

@@ -84,20 +84,18 @@ QCoro::Task<void> MqttMessageService::_resubscribe(QStringList topics)
     m_topics = topics;
     // A long list's texts are freed on the pool (one by one, they would hold the window).
     offthread::release(std::move(old));
-    // What still waits stays in its place, less the subscriptions no longer wanted.
-    QList<TopicChange> changes;
-    changes.reserve(m_topicChanges.size() - m_topicChangeAt + moves.gone.size() + moves.added.size());
-    for (qsizetype i = m_topicChangeAt; i < m_topicChanges.size(); ++i) {
-        const TopicChange& c = m_topicChanges[i];
-        if (c.kind == TopicChange::Unsubscribe || moves.wanted.contains(c.topic))
-            changes.push_back(c);
+    if (m_topicChangeAt < m_topicChanges.size()) {
+        // What still waits stays in its place; a subscription no longer
+        // wanted is passed over when its turn comes.
+        m_wantedTopics = std::make_shared<const QSet<QString>>(std::move(moves.wanted));
+    } else {
+        _dropTopicChanges();
     }
+    m_topicChanges.reserve(m_topicChanges.size() + moves.gone.size() + moves.added.size());
     for (const QString& topic : std::as_const(moves.gone))
-        changes.push_back({ topic, TopicChange::Unsubscribe });
+        m_topicChanges.push_back({ topic, TopicChange::Unsubscribe });
     for (const QString& topic : std::as_const(moves.added))
-        changes.push_back({ topic, TopicChange::Resubscribe });
-    _dropTopicChanges();
-    m_topicChanges = std::move(changes);
+        m_topicChanges.push_back({ topic, TopicChange::Resubscribe });
     offthread::release(std::move(moves));
     _applyTopicChanges();
 }
@@ -120,6 +118,8 @@ void MqttMessageService::_applyTopicChanges()
     while (m_link && m_topicChangeAt < m_topicChanges.size()) {
         const TopicChange change = m_topicChanges[m_topicChangeAt++];
         const bool unsubscribe = change.kind == TopicChange::Unsubscribe;
+        if (!unsubscribe && m_wantedTopics && !m_wantedTopics->contains(change.topic))
+            continue;
         if (auto r = unsubscribe ? m_link->unsubscribe(change.topic) : m_link->subscribe(change.topic); !r) {
             // The connection dropped meanwhile; the reconnect subscribes again.
             if (unsubscribe) {
@@ -151,6 +151,8 @@ void MqttMessageService::_applyTopicChanges()
 void MqttMessageService::_dropTopicChanges()
 {
     m_topicChangeAt = 0;
+    if (m_wantedTopics)
+        offthread::release(std::exchange(m_wantedTopics, {}));
     if (m_topicChanges.size() > offthread::Slices::kMaxSteps)
         offthread::release(std::exchange(m_topicChanges, {}));
     else
