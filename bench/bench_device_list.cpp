@@ -1,12 +1,39 @@
 // Reading the service's device list of 10,000 devices into records, and the
-// cached list back from its stored text.
+// cached list back from its stored text; and a device list of 50 MB, every
+// device its own, through DeviceController::refreshDevices under an open
+// desktop home page (phone:0) or phone home page (phone:1), the live link on
+// a closed port (broker:0) or on a real broker (broker:1), with the loop's
+// lag from the shared 5 ms probe (lag_max_ms: the longest stall beyond the
+// tick) from the request until the page has shown the list and the broker
+// link has taken every subscription.
+#include "bench_support.h"
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/demo_seed.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+#include "views/desktop/home/home_desktop_page.h"
+#include "views/mobile/home/home_mobile_page.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace
@@ -76,6 +103,111 @@ void BM_CachedDeviceList10kRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_CachedDeviceList10kRoundTrip)->Unit(benchmark::kMillisecond);
 
+// The seed account's devices as they are, then their entries over and over,
+// each with an id of its own (the model code kept), to at least `megabytes`.
+std::string uniqueDeviceListBody(testsupport::FakeServiceFixture& fake, size_t megabytes, int& count)
+{
+    const nlohmann::ordered_json seed
+        = fake.service().withState([](fake::FakeState& s) { return s.deviceList("13800000001"); });
+    std::string out = R"({"code":0,"message":"success","data":[)";
+    count = 0;
+    for (; out.size() < megabytes * 1024 * 1024; ++count) {
+        nlohmann::ordered_json entry = seed[size_t(count) % seed.size()];
+        if (count >= int(seed.size())) {
+            char id[16];
+            std::snprintf(id, sizeof id, "%.2sB%07d", entry["device_id"].get<std::string>().c_str(), count);
+            entry["device_id"] = id;
+        }
+        out += (count ? "," : "") + entry.dump();
+    }
+    return out + "]}";
 }
 
-BENCHMARK_MAIN();
+std::unique_ptr<QWidget> openHomePage(bool phone)
+{
+    if (phone) {
+        auto mobile = std::make_unique<HomeMobilePage>(PageServices::fromRegistry());
+        mobile->resize(375, 812);
+        mobile->show();
+        return mobile;
+    }
+    auto desktop = std::make_unique<HomeDesktopPage>(PageServices::fromRegistry());
+    desktop->resize(1200, 800);
+    desktop->show();
+    return desktop;
+}
+
+void BM_FiftyMegabytesOfDistinctDevices(benchmark::State& state)
+{
+    const bool phone = state.range(0) == 1;
+    const bool live = state.range(1) == 1;
+    // The live link never looks past the loopback.
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+    qputenv("CORVANE_TEST_HOST", "127.0.0.1");
+    const QString phoneNumber = QStringLiteral("13800000001");
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::FakeServiceFixture fake({ .receiveTimeoutMs = 120000 });
+    fake.signIn(phoneNumber);
+    testsupport::runTask(storage.storage().saveUserPhone(phoneNumber));
+    testsupport::BrokerFixture broker({ { phoneNumber, phoneNumber } });
+    broker.setLogEveryMessage(false);
+    if (live && !broker.start()) {
+        state.SkipWithError("the broker did not start");
+        return;
+    }
+    Registry::resetInstance();
+    auto service = std::make_unique<MqttMessageService>();
+    service->setPortOverride(live ? broker.port() : 9);
+    MqttMessageService* mqtt = Registry::instance().put(std::move(service));
+    Registry::instance().put(std::make_unique<HomeController>());
+    Registry::instance().put(std::make_unique<GroupController>());
+    DeviceController* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    if (!testsupport::waitUntil(
+            [&] { return devices->getDevicesForView().size() == testsupport::demoseed::deviceCount(); })
+        || !testsupport::runTask(devices->addAllDevicesToHomeCards()).ok()) {
+        state.SkipWithError("the seed's registry did not load");
+        Registry::resetInstance();
+        return;
+    }
+    std::unique_ptr<QWidget> page = openHomePage(phone);
+    QCoreApplication::processEvents();
+
+    int count = 0;
+    const std::string body = uniqueDeviceListBody(fake, 50, count);
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    for (auto _ : state) {
+        fake.service().addFault({ .path = "/v2/bind/query", .rawBody = body, .times = 1 });
+        probe.start();
+        testsupport::runTask(devices->refreshDevices(), std::chrono::minutes(5));
+        const bool shown = testsupport::waitUntil(
+            [&] {
+                return devices->getDevicesForView().size() == count
+                    && (!live || mqtt->subscribedTopics().size() == count + 1);
+            },
+            std::chrono::minutes(2));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        probe.stop();
+        if (!shown)
+            state.SkipWithError("the list did not reach the registry");
+    }
+    probe.report(state);
+    state.counters["devices"] = count;
+    state.counters["body_mib"] = double(body.size()) / (1024.0 * 1024.0);
+    page.reset();
+    Registry::resetInstance();
+}
+BENCHMARK(BM_FiftyMegabytesOfDistinctDevices)
+    ->ArgNames({ "phone", "broker" })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+}

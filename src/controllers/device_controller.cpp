@@ -15,6 +15,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -89,6 +90,7 @@ void DeviceController::onInit()
 
 void DeviceController::onClose()
 {
+    ++m_listGeneration;
     for (auto& s : _measurementSubscriptions)
         s->cancel();
     _measurementSubscriptions.clear();
@@ -133,6 +135,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
             DeviceIndex indexed = co_await indexing;
             if (!self || !mqtt)
                 co_return;
+            const QStringList ids = std::move(indexed.firstIds);
             _commitDevices(std::move(devices), std::move(indexed));
             if (!saved) {
                 failure = QStringLiteral("设备列表未能写入缓存");
@@ -140,13 +143,13 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
                 co_await _loadExceedLimits();
                 if (!self || !mqtt)
                     co_return;
-                co_await mqtt->init(_firstRecordIds());
-                if (!self || !mqtt)
+                // The streams are listened to before the broker is asked for
+                // the devices' topics: no reading of theirs finds no listener.
+                const quint64 list = m_listGeneration;
+                co_await _subscribeDevices(ids);
+                if (!self || !mqtt || list != m_listGeneration)
                     co_return;
-                // One subscription per id: a later duplicate would replace it
-                // with the same one.
-                for (int at : m_firstRecords)
-                    _subscribeDevice(_devices[at]);
+                co_await mqtt->init(ids);
                 co_return;
             }
         }
@@ -163,44 +166,6 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
         co_await mqtt->init(idsOf(cached));
 }
 
-QCoro::Task<void> DeviceController::_loadExceedLimits()
-{
-    QPointer<DeviceController> self(this);
-    ApiResult limits;
-    try {
-        limits = co_await ApiService::instance().getAllDevicesExceedLimits();
-    } catch (const std::exception& e) {
-        if (self)
-            logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!self || !limits)
-        co_return;
-    try {
-        if (!limits->is_object())
-            throw std::runtime_error("limit map is not an object");
-        // Each device's record (the first of its id) takes its limits.
-        for (int at : m_firstRecords) {
-            const QString id = _devices[at].deviceId;
-            const auto entry = limits->find(id.toStdString());
-            if (entry == limits->end())
-                continue;
-            if (!entry->is_object())
-                throw std::runtime_error("limits of " + id.toStdString() + " are not an object");
-            const ExceedLimitV2 parsed = ExceedLimitV2::fromJson(*entry);
-            DeviceModelChanges changes;
-            changes.exceedLimitV2 = parsed;
-            changes.alertPoints = parsed.alertPoints;
-            _devices[at] = _devices[at].copyWith(changes);
-        }
-        logLine(QStringLiteral("已加载 ") + QString::number(limits->size())
-            + QStringLiteral(" 个设备的上下限配置"));
-        _syncDeviceRxMap(DeviceChange::Alert);
-    } catch (const std::exception& e) {
-        logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
-    }
-}
-
 QCoro::Task<void> DeviceController::refreshDevices()
 {
     QPointer<DeviceController> self(this);
@@ -212,25 +177,47 @@ QCoro::Task<void> DeviceController::refreshDevices()
 
 void DeviceController::_syncDeviceRxMap(DeviceChanges what)
 {
-    for (int at : m_firstRecords) {
-        const DeviceModel& d = _devices[at];
-        auto it = _deviceRxMap.find(d.deviceId);
-        if (it == _deviceRxMap.end())
-            _deviceRxMap.insert(d.deviceId, std::make_shared<DeviceRx>(d));
-        else
-            it.value()->setValue(d, what);
-    }
+    // Copies exist for the devices someone asked about (getDeviceRx makes
+    // them from the list's record), so a pass costs what is in view, not what
+    // the list holds. Gathered first: a listener may ask for another copy.
+    std::vector<std::pair<QString, std::shared_ptr<DeviceRx>>> kept;
+    kept.reserve(size_t(_deviceRxMap.size()));
     for (auto it = _deviceRxMap.begin(); it != _deviceRxMap.end();) {
-        if (m_indexById.contains(it.key()))
+        if (m_indexById.contains(it.key())) {
+            kept.emplace_back(it.key(), it.value());
             ++it;
-        else
+        } else {
             it = _deviceRxMap.erase(it);
+        }
+    }
+    for (const auto& [id, rx] : kept)
+        if (const int at = _indexOf(id); at >= 0)
+            rx->setValue(_devices[at], what);
+}
+
+QCoro::Task<void> DeviceController::_subscribeDevices(QStringList deviceIds)
+{
+    QPointer<DeviceController> self(this);
+    QPointer<MqttMessageService> mqtt(m_mqtt);
+    const quint64 list = m_listGeneration;
+    // Room for every stream first: a map growing past 100,000 entries
+    // rehashes them all in one step, tens of milliseconds.
+    _measurementSubscriptions.reserve(deviceIds.size());
+    m_mqtt->reserveDeviceStreams(deviceIds.size());
+    offthread::Slices slices;
+    for (const QString& id : std::as_const(deviceIds)) {
+        _subscribeDevice(id);
+        if (slices.spent()) {
+            co_await slices.turn();
+            // A newer list (or sign-out) owns the subscriptions now.
+            if (!self || !mqtt || list != m_listGeneration)
+                co_return;
+        }
     }
 }
 
-void DeviceController::_subscribeDevice(const DeviceModel& device)
+void DeviceController::_subscribeDevice(const QString& id)
 {
-    const QString id = device.deviceId;
     if (auto old = _measurementSubscriptions.take(id))
         old->cancel();
     QPointer<DeviceController> self(this);
@@ -273,6 +260,7 @@ DeviceController::DeviceIndex DeviceController::DeviceIndex::of(const QList<Devi
             continue;
         index.byId.insert(devices[i].deviceId, i);
         index.firstRecords.append(i);
+        index.firstIds.append(devices[i].deviceId);
     }
     return index;
 }
@@ -286,21 +274,13 @@ void DeviceController::_reindexDevices()
 
 void DeviceController::_commitDevices(QList<DeviceModel> devices, DeviceIndex index)
 {
+    ++m_listGeneration;
     // What they replace is freed on the pool.
     offthread::release(std::exchange(_devices, std::move(devices)));
     offthread::release(std::exchange(m_indexById, std::move(index.byId)));
     m_firstRecords = std::move(index.firstRecords);
     _syncDeviceRxMap();
     _bumpVersion();
-}
-
-QStringList DeviceController::_firstRecordIds() const
-{
-    QStringList ids;
-    ids.reserve(m_firstRecords.size());
-    for (int at : m_firstRecords)
-        ids.append(_devices[at].deviceId);
-    return ids;
 }
 
 void DeviceController::_bumpVersion()
@@ -361,6 +341,7 @@ QCoro::Task<Result<void>> DeviceController::deleteDevice(QString deviceId)
 
 void DeviceController::clearDevices()
 {
+    ++m_listGeneration;
     for (auto& s : _measurementSubscriptions)
         s->cancel();
     _measurementSubscriptions.clear();

@@ -175,7 +175,10 @@ private:
     QCoro::Task<void> _loadDevicesFromServer();
     QCoro::Task<void> _loadExceedLimits();
     void _loadHomeCards();
-    void _subscribeDevice(const DeviceModel& device);
+    // Listens to each device's measurement stream, in slices (see
+    // offthread::Slices); a newer list or sign-out ends the pass.
+    QCoro::Task<void> _subscribeDevices(QStringList deviceIds);
+    void _subscribeDevice(const QString& deviceId);
     // Every reactive copy takes its device's record (one notice each, naming `what`).
     void _syncDeviceRxMap(DeviceChanges what = kEveryDeviceChange);
     // Changes the device's record in the list and its reactive copy, which
@@ -195,11 +198,10 @@ private:
     struct DeviceIndex {
         QHash<QString, int> byId;
         QList<int> firstRecords;
+        QStringList firstIds; // the ids of the first records, in list order
         static DeviceIndex of(const QList<DeviceModel>& devices);
     };
     void _commitDevices(QList<DeviceModel> devices, DeviceIndex index);
-    // The ids of the first records, in list order.
-    QStringList _firstRecordIds() const;
     void _connectLiveLink();
 
     MqttMessageService* m_mqtt = nullptr;
@@ -210,6 +212,9 @@ private:
     // order: what every per-device pass walks, however many duplicates follow.
     QList<int> m_firstRecords;
     int _devicesVersion = 0;
+    // Rises with every list the registry takes (and at sign-out and close):
+    // a pass over one list that awaits stops when a newer one came.
+    quint64 m_listGeneration = 0;
     QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
     QHash<QString, std::shared_ptr<Subscription>> _measurementSubscriptions;
     QHash<QString, QList<DeviceUpdateListener>> _deviceUpdateListeners;

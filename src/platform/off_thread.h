@@ -16,6 +16,9 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -97,6 +100,64 @@ inline NextTurn nextTurn()
 {
     return {};
 }
+
+// A long pass on the window's thread, cut into slices: a slice ends after
+// maxSteps steps or once its time budget is spent, whichever comes first, and
+// the pass then awaits turn() (nextTurn(), whose resumption starts the next
+// slice's clock), so the loop paints and serves input between slices. The
+// step count bounds a slice on any machine; the budget keeps costly steps
+// from filling a frame.
+//
+//     offthread::Slices slices;
+//     for (...) {
+//         step();
+//         if (slices.spent()) {
+//             co_await slices.turn();
+//             ... // is the owner still there, the pass still the latest?
+//         }
+//     }
+class Slices
+{
+public:
+    static constexpr int kMaxSteps = 2000;
+    static constexpr std::chrono::milliseconds kBudget { 8 };
+    // The clock is read every clockEvery steps: a step may cost less than the read.
+    explicit Slices(int maxSteps = kMaxSteps, std::chrono::milliseconds budget = kBudget, int clockEvery = 32)
+        : m_maxSteps(maxSteps)
+        , m_budgetNs(std::chrono::nanoseconds(budget).count())
+        , m_clockEvery(clockEvery)
+    {
+        restart();
+    }
+    // Counts one step; true when the slice ends with it.
+    bool spent()
+    {
+        ++m_steps;
+        return m_steps >= m_maxSteps || (m_steps % m_clockEvery == 0 && m_clock.nsecsElapsed() >= m_budgetNs);
+    }
+    // A slice starts afresh.
+    void restart()
+    {
+        m_steps = 0;
+        m_clock.start();
+    }
+
+    struct Turn {
+        Slices* slices;
+        bool await_ready() const noexcept { return NextTurn().await_ready(); }
+        void await_suspend(std::coroutine_handle<> awaiting) const { NextTurn().await_suspend(awaiting); }
+        void await_resume() const noexcept { slices->restart(); }
+    };
+    // The turn between two slices.
+    Turn turn() { return Turn { this }; }
+
+private:
+    int m_maxSteps;
+    qint64 m_budgetNs;
+    int m_clockEvery;
+    int m_steps = 0;
+    QElapsedTimer m_clock;
+};
 
 // Lets a large value go on the pool: its destructor's walk over every element
 // happens there.

@@ -5,6 +5,7 @@
 
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 #include "platform/signal_or_deadline.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
@@ -33,8 +34,6 @@ constexpr int kTestPort = 21883;
 constexpr int kBadCredentials = 4;
 constexpr int kNotAuthorised = 5;
 
-const QString kNoticePrefix = QStringLiteral("app_notice/");
-const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
 const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
@@ -89,7 +88,8 @@ bool MqttMessageService::currentTestMode() const
 
 QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
 {
-    m_lastDevices = deviceIds;
+    // A long list's texts may be their last holders: they are freed on the pool.
+    offthread::release(std::exchange(m_lastDevices, deviceIds));
     m_retryDelay = kFirstRetryDelay;
     if (m_retryTimer)
         m_retryTimer->stop();
@@ -117,6 +117,8 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
 {
     const QStringList deviceIds = m_lastDevices;
     const bool testMode = currentTestMode();
+    const quint64 attempt = ++m_attempt;
+    QPointer<MqttMessageService> self(this);
 
     StorageService& storage = StorageService::instance();
     const std::optional<QString> phone = storage.getUserPhone();
@@ -126,6 +128,12 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
     }
     const std::optional<QString> stored = storage.getUserPassword();
     const QString password = stored && !stored->isEmpty() ? *stored : *phone;
+    QCoro::Task<QStringList> making = _topicsOf(*phone, deviceIds);
+    const QStringList topics = co_await making;
+    // A long list's topics are made on the pool: a newer attempt may have
+    // started meanwhile, and it alone goes on.
+    if (!self || attempt != m_attempt)
+        co_return;
 
     if (m_link && m_linkKey == _linkKey(*phone, password, testMode)) {
         // The same broker and account: a link that is up (or coming up) stays,
@@ -133,12 +141,13 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         // twice (the restored test mode, then the loaded device list); one
         // connection serves both.
         if (m_connected && m_listening) {
-            _resubscribe(_topicsFor(*phone, deviceIds));
+            QCoro::Task<void> moving = _resubscribe(topics);
+            co_await moving;
             co_return;
         }
         if (m_awaitingConnect) {
             // The attempt under way subscribes these once it is connected.
-            m_topics = _topicsFor(*phone, deviceIds);
+            offthread::release(std::exchange(m_topics, topics));
             co_await signalOrDeadline(this, &MqttMessageService::_connectOutcome, m_connectTimeout);
             co_return;
         }
@@ -148,9 +157,8 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         _destroyClient();
     }
 
-    const quint64 generation = _makeClient(*phone, password, testMode, deviceIds);
+    const quint64 generation = _makeClient(*phone, password, testMode, topics);
 
-    QPointer<MqttMessageService> self(this);
     m_awaitingConnect = true;
     QString error;
     int returnCode = 0;
@@ -180,7 +188,7 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
 }
 
 quint64 MqttMessageService::_makeClient(
-    const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds)
+    const QString& phone, const QString& password, bool testMode, const QStringList& topics)
 {
     const quint64 generation = ++m_generation;
     if (!m_libraryHold)
@@ -196,7 +204,7 @@ quint64 MqttMessageService::_makeClient(
     m_clientId = options.clientId;
     m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
     m_linkKey = _linkKey(phone, password, testMode);
-    m_topics = _topicsFor(phone, deviceIds);
+    offthread::release(std::exchange(m_topics, topics));
 
     qDebug().noquote() << "MQTT ClientId: " + m_clientId;
     qDebug().noquote() << "MQTT连接中...";
@@ -208,28 +216,6 @@ MqttMessageService::LinkKey MqttMessageService::_linkKey(
 {
     const Endpoint ep = endpoint(testMode);
     return LinkKey { ep.host, m_portOverride.value_or(ep.port), phone, password.toUtf8() };
-}
-
-QStringList MqttMessageService::_topicsFor(const QString& phone, const QStringList& deviceIds)
-{
-    QStringList topics { kNoticePrefix + phone };
-    for (const QString& id : deviceIds)
-        topics.push_back(kDeviceTxPrefix + id);
-    return topics;
-}
-
-void MqttMessageService::_resubscribe(const QStringList& topics)
-{
-    const QStringList old = std::exchange(m_topics, topics);
-    for (const QString& topic : old)
-        if (!topics.contains(topic) && m_link)
-            if (auto r = m_link->unsubscribe(topic); !r)
-                qDebug().noquote() << "MQTT取消订阅失败: " + r.error();
-    for (const QString& topic : topics)
-        if (!old.contains(topic) && m_link)
-            if (auto r = m_link->subscribe(topic); !r)
-                // The connection dropped meanwhile; the reconnect subscribes again.
-                qDebug().noquote() << "MQTT订阅失败: " + r.error();
 }
 
 void MqttMessageService::_finishConnect(quint64 generation, const QString& error, int returnCode)
@@ -279,6 +265,7 @@ void MqttMessageService::disconnect()
 
 void MqttMessageService::_destroyClient()
 {
+    _dropTopicChanges();
     m_listening = false;
     m_awaitingConnect = false;
     m_link.reset();
@@ -292,24 +279,6 @@ void MqttMessageService::_setConnected(bool connected)
         return;
     m_connected = connected;
     emit connectedChanged(connected);
-}
-
-void MqttMessageService::_subscribeAll()
-{
-    if (!m_link)
-        return;
-    const quint64 generation = m_link->generation();
-    for (const QString& topic : std::as_const(m_topics)) {
-        if (auto r = m_link->subscribe(topic); !r) {
-            // The connection dropped meanwhile; the reconnect subscribes again.
-            qDebug().noquote() << "MQTT初始化异常: " + r.error();
-            if (m_awaitingConnect || !m_listening) {
-                if (m_link && m_link->generation() == generation)
-                    _destroyClient();
-            }
-            return;
-        }
-    }
 }
 
 void MqttMessageService::_onConnected(quint64 generation)

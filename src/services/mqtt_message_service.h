@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -118,6 +119,9 @@ public:
         const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length);
 
     std::shared_ptr<MeasurementStream> getDeviceStream(const QString& deviceId);
+    // Room for this many measurement streams in all: a long device list's
+    // streams are then made without the map rehashing on the way.
+    void reserveDeviceStreams(qsizetype count) { m_deviceStreams.reserve(count); }
     std::shared_ptr<ParameterStream> getParameterStream(const QString& deviceId);
     std::shared_ptr<ProgressStream> getOtaProgressStream(const QString& deviceId);
     bool hasDeviceStream(const QString& deviceId) const { return m_deviceStreams.contains(deviceId); }
@@ -156,8 +160,11 @@ public:
     bool isDrainPending() const;
     bool isConnected() const { return m_connected; }
     QString clientId() const { return m_clientId; }
-    // The topics subscribed on the current connection, in order.
+    // The topics subscribed on the current connection, in order (those whose
+    // subscription still waits for its slice among them).
     QStringList subscribedTopics() const { return m_topics; }
+    // Subscriptions and unsubscriptions still waiting for their slice (tests).
+    qsizetype pendingTopicChanges() const { return m_topicChanges.size() - m_topicChangeAt; }
     QStringList lastDeviceIds() const { return m_lastDevices; }
 
 signals:
@@ -193,7 +200,7 @@ private:
     QCoro::Task<void> _connectAttempt();
     // A new client for the account (the next generation) and the topics to subscribe.
     quint64 _makeClient(
-        const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds);
+        const QString& phone, const QString& password, bool testMode, const QStringList& topics);
     // Subscribes after a connect, else destroys the client and retries when a retry can help.
     void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
@@ -234,8 +241,17 @@ private:
     };
     LinkKey _linkKey(const QString& phone, const QString& password, bool testMode) const;
     static QStringList _topicsFor(const QString& phone, const QStringList& deviceIds);
-    // A live link's subscriptions made these: the new ones subscribed, the gone ones dropped.
-    void _resubscribe(const QStringList& topics);
+    // The same, for a long list made on the pool.
+    static QCoro::Task<QStringList> _topicsOf(QString phone, QStringList deviceIds);
+    // A live link's subscriptions made these: the new ones subscribed, the
+    // gone ones dropped (for a long list, found on the pool; the latest call
+    // of all goes on, an earlier one ends there).
+    QCoro::Task<void> _resubscribe(QStringList topics);
+    // Hands the waiting topic changes to the link, a slice a turn of the
+    // loop (a list of thousands of devices would hold the window).
+    void _applyTopicChanges();
+    // Empties the list of changes (a long one is freed on the pool).
+    void _dropTopicChanges();
     void _destroyClient();
     void _setConnected(bool connected);
 
@@ -297,6 +313,8 @@ private:
     QTimer* m_retryTimer = nullptr;
     std::chrono::milliseconds m_retryDelay = kFirstRetryDelay;
     quint64 m_generation = 0;
+    quint64 m_attempt = 0; // the latest connect attempt
+    quint64 m_moves = 0; // the latest move of a live link's subscriptions
     bool m_connected = false;
     bool m_listening = false;
     bool m_awaitingConnect = false;
@@ -304,6 +322,18 @@ private:
     LinkKey m_linkKey;
     QStringList m_topics;
     QStringList m_lastDevices;
+    // A subscription after a connect (its failure ends the connection while
+    // it is being made), after a list change, or an unsubscription.
+    struct TopicChange {
+        QString topic;
+        enum Kind : quint8 { Subscribe, Resubscribe, Unsubscribe } kind = Subscribe;
+    };
+    QList<TopicChange> m_topicChanges;
+    qsizetype m_topicChangeAt = 0; // the first one not yet handed over
+    // After a move of the subscriptions while changes waited: the topics now
+    // wanted (a waiting subscription of another is passed over). Null: all.
+    std::shared_ptr<const QSet<QString>> m_wantedTopics;
+    bool m_topicChangesScheduled = false;
 
     QHash<QString, std::shared_ptr<MeasurementStream>> m_deviceStreams;
     QHash<QString, std::shared_ptr<ParameterStream>> m_parameterStreams;

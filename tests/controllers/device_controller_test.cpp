@@ -6,8 +6,10 @@
 #include "support/toast_recorder.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace device_controller_test
@@ -429,6 +431,124 @@ TEST_F(RegistryTest, ConstructionWithoutTheBrokerServiceIsAStartUpFault)
 {
     Registry::instance().remove<MqttMessageService>();
     EXPECT_THROW(DeviceController(), std::logic_error);
+}
+
+} // namespace device_controller_test
+
+namespace device_controller_test
+{
+
+namespace
+{
+
+class RegistryPasses : public RegistryTest
+{
+protected:
+    // The limit answer's data, for every request from now on.
+    void serveLimits(const nlohmann::ordered_json& data)
+    {
+        fake.service().clearFaults();
+        fake::Fault f;
+        f.path = "/v2/device/exceed/all";
+        f.replyBody = nlohmann::ordered_json { { "code", 200 }, { "message", "ok" }, { "data", data } };
+        fake.service().addFault(f);
+    }
+    // The service's device list of `count` devices, each with an alarm limit.
+    QStringList serveLongList(int count)
+    {
+        QStringList ids;
+        auto list = nlohmann::ordered_json::array();
+        auto limits = nlohmann::ordered_json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string id = QStringLiteral("D4C%1").arg(i, 7, 10, QLatin1Char('0')).toStdString();
+            ids << QString::fromStdString(id);
+            list.push_back(cloudDevice(id, "设备", i % 2 == 0));
+            limits.push_back({ { "device_id", id }, { "alert_points", 3 } });
+        }
+        serveLimits({ { "devices", limits } });
+        serveDevices(list);
+        return ids;
+    }
+};
+
+// A tick on every turn of the loop: whether one came while `midway` held.
+class TickProbe
+{
+public:
+    explicit TickProbe(std::function<bool()> midway)
+    {
+        m_tick.setInterval(0);
+        QObject::connect(
+            &m_tick, &QTimer::timeout, [this, midway] { m_sawMidway = m_sawMidway || midway(); });
+        m_tick.start();
+    }
+    bool sawMidway() const { return m_sawMidway; }
+
+private:
+    QTimer m_tick;
+    bool m_sawMidway = false;
+};
+
+} // namespace
+
+// A list of tens of thousands of devices: the window's loop turns while the
+// registry listens to their streams and while they take their limits, and
+// every device has both in the end.
+TEST_F(RegistryPasses, ALongListIsFollowedAndTakesItsLimitsWithTheLoopTurningBetweenSlices)
+{
+    constexpr int kCount = 50000;
+    const QStringList ids = serveLongList(kCount);
+    DeviceController c;
+    TickProbe streams(
+        [&] { return mqtt->hasDeviceStream(ids.front()) && !mqtt->hasDeviceStream(ids.back()); });
+    TickProbe limits([&] {
+        const auto& list = c.getDevicesForView();
+        return list.size() == kCount && list.front().exceedLimitV2 && !list.back().exceedLimitV2;
+    });
+    runTask(c.refreshDevices(), std::chrono::minutes(2));
+    EXPECT_TRUE(streams.sawMidway()) << "every stream was listened to in one turn";
+    EXPECT_TRUE(limits.sawMidway()) << "every device took its limits in one turn";
+    EXPECT_TRUE(mqtt->getDeviceStream(ids.back())->hasListener());
+    EXPECT_EQ(mqtt->lastDeviceIds(), ids);
+    ASSERT_TRUE(c.getDevicesForView().back().exceedLimitV2.has_value());
+    EXPECT_EQ(c.getDevicesForView().back().alertPoints, 3);
+    EXPECT_EQ(c.getDeviceRx(ids.back())->value().alertPoints, 3);
+}
+
+// A limit map whose entry for a device is no limits object: the devices
+// listed before it take their limits, it and those after it none, whatever
+// order the map names them in. The map sorts its keys; the list runs the other way.
+TEST_F(RegistryPasses, ALimitEntryThatIsNoObjectStopsThePassAtItsPlaceInTheList)
+{
+    const auto list = nlohmann::ordered_json::array({ cloudDevice("E6A0000003", "三", true),
+        cloudDevice("E6A0000002", "二", true), cloudDevice("E6A0000001", "一", true) });
+    const nlohmann::ordered_json limit { { "alert_points", 9 } };
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json map;
+        std::vector<bool> taken; // in list order
+    };
+    const Case cases[] = {
+        { "all objects", { { "E6A0000001", limit }, { "E6A0000002", limit }, { "E6A0000003", limit } },
+            { true, true, true } },
+        { "the middle one is none", { { "E6A0000001", limit }, { "E6A0000002", 5 }, { "E6A0000003", limit } },
+            { true, false, false } },
+        { "the first one fails to read",
+            { { "E6A0000001", limit }, { "E6A0000003", { { "alert_points", "x" } } } },
+            { false, false, false } },
+        { "a device not listed is ignored", { { "E6A0000001", limit }, { "R5A0000001", 5 } },
+            { false, false, true } },
+    };
+    for (const Case& t : cases) {
+        serveLimits(t.map);
+        serveDevices(list);
+        DeviceController c;
+        runTask(c.refreshDevices());
+        ASSERT_EQ(c.getDevicesForView().size(), 3) << t.name;
+        for (size_t i = 0; i < t.taken.size(); ++i)
+            EXPECT_EQ(c.getDevicesForView()[qsizetype(i)].exceedLimitV2.has_value(), t.taken[i])
+                << t.name << ", device " << i;
+    }
 }
 
 } // namespace device_controller_test
