@@ -1,8 +1,10 @@
-// The record list of every family's phone history page, offscreen at
-// 375 x 812 after a query: no header line of its own, the phone's column
-// widths (with the 8 units between columns and at the edges), its stripes,
-// its least width and the last column's header; a device name too long for
-// its column is wrapped whole, never cut with an ellipsis.
+// The phone's forms of the history pieces, offscreen at 375 x 812: every
+// family's record list after a query (no header line of its own, the
+// phone's column widths with the 8 units between columns and at the edges,
+// its stripes, its least width and the last column's header; a text too
+// long for its column wrapped, never cut with an ellipsis), and the query
+// card's picture in both themes, its placeholder and the quick button's
+// place after the interval help.
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/page_services.h"
 #include "platform/orientation.h"
@@ -18,6 +20,8 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -26,7 +30,7 @@
 
 #include <vector>
 
-namespace history_phone_list_test
+namespace history_phone_forms_test
 {
 
 using testsupport::waitUntil;
@@ -36,7 +40,7 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class HistoryPhoneListTest : public ::testing::Test
+class HistoryPhoneFormsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -91,7 +95,7 @@ std::vector<int> joined(std::initializer_list<std::vector<int>> parts)
 
 }
 
-TEST_F(HistoryPhoneListTest, EachFamilysListHasThePhonesWidthsStripesAndLeastWidth)
+TEST_F(HistoryPhoneFormsTest, EachFamilysListHasThePhonesWidthsStripesAndLeastWidth)
 {
     const std::vector<int> a8 = joined({ { 100 }, repeated(70, 6), repeated(75, 3), { 80 }, repeated(75, 3),
         { 80 }, repeated(75, 4), repeated(140, 4), { 120 }, repeated(140, 3), { 95, 120, 150 } });
@@ -166,13 +170,18 @@ TEST_F(HistoryPhoneListTest, EachFamilysListHasThePhonesWidthsStripesAndLeastWid
         // The name is not cut short.
         EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
         EXPECT_TRUE(table->wordWrap());
+        // The query card and its picture stay on the screen.
+        HistoryQueryCard* card = page->queryCard();
+        ASSERT_TRUE(card->picture());
+        EXPECT_LE(card->picture()->mapTo(page.get(), QPoint(card->picture()->width(), 0)).x(), 375);
+        EXPECT_LE(card->mapTo(page.get(), QPoint(card->width(), 0)).x(), 375);
     }
 }
 
 // The phone's rows hold a text wider than its column on a second line: the
 // time stamp (120 units) and a long name read whole, where the desktop's
 // table would cut them.
-TEST_F(HistoryPhoneListTest, ATextWiderThanItsColumnGoesOnInItsRowsSecondLine)
+TEST_F(HistoryPhoneFormsTest, ATextWiderThanItsColumnGoesOnInItsRowsSecondLine)
 {
     const QString id = QStringLiteral("D4A1000001");
     env.setRecords(id, 2, 60, kEnd);
@@ -203,6 +212,47 @@ TEST_F(HistoryPhoneListTest, ATextWiderThanItsColumnGoesOnInItsRowsSecondLine)
     const int third = cell.height() / 3;
     EXPECT_TRUE(inked(cell.top(), cell.top() + third));
     EXPECT_TRUE(inked(cell.bottom() - third, cell.bottom()));
+}
+
+// The picture: the packaged image fitted into its square, at 70 % in the
+// dark theme; an image that cannot be read, the same grey box in either.
+TEST_F(HistoryPhoneFormsTest, TheQueryCardsPictureFadesInTheDarkAndHasAPlaceholder)
+{
+    const QImage light = HistoryQueryCard::pictureOf(HistoryQueryCard::kPicturePath, false, 100).toImage();
+    const QImage dark = HistoryQueryCard::pictureOf(HistoryQueryCard::kPicturePath, true, 100).toImage();
+    ASSERT_EQ(light.size(), QSize(100, 100));
+    // Inside the cloud: opaque in the light theme, 70 % of that in the dark.
+    const QPoint inside(60, 45);
+    EXPECT_EQ(qAlpha(light.pixel(inside)), 255);
+    EXPECT_NEAR(qAlpha(dark.pixel(inside)), 0.7 * 255, 2);
+    // Outside it the image is clear: no box behind it.
+    EXPECT_EQ(qAlpha(light.pixel(2, 2)), 0);
+    for (bool isDark : { false, true }) {
+        const QImage missing
+            = HistoryQueryCard::pictureOf(QStringLiteral(":/no/such.png"), isDark, 100).toImage();
+        EXPECT_EQ(QColor(missing.pixel(50, 4)), QColor(0xFFE0E0E0)) << isDark;
+        EXPECT_NE(missing.pixel(50, 50), missing.pixel(50, 4)) << isDark; // the mark
+    }
+
+    // The phone's card shows it at the right of its fields, and its quick
+    // button stands 20 after the interval help rather than at the row's end.
+    const QString id = QStringLiteral("D4A1000001");
+    auto page = open(id, QStringLiteral("Bench"));
+    ASSERT_TRUE(page);
+    HistoryQueryCard* card = page->queryCard();
+    QLabel* picture = card->picture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(ScreenUtil::wPx(100), ScreenUtil::wPx(100)));
+    EXPECT_EQ(picture->pixmap().toImage(),
+        HistoryQueryCard::pictureOf(HistoryQueryCard::kPicturePath, false, ScreenUtil::wPx(100)).toImage());
+    EXPECT_GE(picture->mapTo(card, QPoint(0, 0)).x(),
+        card->startField()->mapTo(card, QPoint(card->startField()->width(), 0)).x() + ScreenUtil::wPx(20));
+    EXPECT_LE(picture->mapTo(page.get(), QPoint(picture->width(), 0)).x(), 375);
+    QPushButton* help = card->intervalHelp();
+    QPushButton* quick = card->button(QStringLiteral("quick_short"));
+    ASSERT_TRUE(help && quick);
+    EXPECT_EQ(quick->mapTo(card, QPoint(0, 0)).x() - help->mapTo(card, QPoint(help->width(), 0)).x(),
+        ScreenUtil::wPx(20));
 }
 
 }
