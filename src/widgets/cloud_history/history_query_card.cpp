@@ -75,6 +75,13 @@ QWidget* HistoryQueryCard::buildUpper()
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
     addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
     rows->addLayout(buildOptions(upper));
+    // The fields start at one edge: the desktop's labels are 56 wide at least,
+    // the phone's as wide as the widest of them (the picture needs the room).
+    int labelWidth = m_form == Form::Desktop ? 56 : 0;
+    for (QLabel* label : m_rowLabels)
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel* label : m_rowLabels)
+        label->setMinimumWidth(labelWidth);
     if (m_model->hasEnergyOption()) {
         // The family's second box, on a line of its own: beside the first
         // the row has no room for both texts.
@@ -94,9 +101,7 @@ void HistoryQueryCard::addFieldRow(
     QWidget* upper = rows->parentWidget();
     auto* row = new QHBoxLayout();
     auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
-    // The phone's labels keep their own width: the picture needs the room.
-    if (m_form == Form::Desktop)
-        label->setMinimumWidth(56);
+    m_rowLabels.append(label);
     row->addWidget(label);
     field = new QPushButton(upper);
     field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));
@@ -122,9 +127,7 @@ void HistoryQueryCard::addOptionRow(QVBoxLayout* rows)
     QWidget* upper = rows->parentWidget();
     auto* row = new QHBoxLayout();
     auto* label = HistoryStyle::label(tr_(option.labelKey), 14, upper);
-    // The phone's labels keep their own width: the picture needs the room.
-    if (m_form == Form::Desktop)
-        label->setMinimumWidth(56);
+    m_rowLabels.append(label);
     row->addWidget(label);
     m_option = new QComboBox(upper);
     m_option->setObjectName(QStringLiteral("historyQueryOption"));

@@ -82,4 +82,5 @@ private:
     QList<QPushButton*> m_buttons;
     QPushButton* m_help = nullptr;
     QLabel* m_picture = nullptr;
+    QList<QLabel*> m_rowLabels; // before the option and the range fields
 };

@@ -248,6 +248,9 @@ TEST_F(HistoryPhoneFormsTest, TheQueryCardsPictureFadesInTheDarkAndHasAPlacehold
     EXPECT_GE(picture->mapTo(card, QPoint(0, 0)).x(),
         card->startField()->mapTo(card, QPoint(card->startField()->width(), 0)).x() + ScreenUtil::wPx(20));
     EXPECT_LE(picture->mapTo(page.get(), QPoint(picture->width(), 0)).x(), 375);
+    // The two range fields start at one edge.
+    EXPECT_EQ(
+        card->startField()->mapTo(card, QPoint(0, 0)).x(), card->endField()->mapTo(card, QPoint(0, 0)).x());
     QPushButton* help = card->intervalHelp();
     QPushButton* quick = card->button(QStringLiteral("quick_short"));
     ASSERT_TRUE(help && quick);
