@@ -106,6 +106,7 @@ HistoryFamily makeDcCollectHistoryFamily()
             "device_name", 130, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
+    f.mobile.table = { .widths = { 120, 75, 85, 75, 120, 110, 95, 150, 200 }, .minimumWidth = 1100 };
     f.csvColumns = {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("device_id"); }, csvId),
@@ -144,6 +145,8 @@ HistoryFamily makeSingleVoltageHistoryFamily()
             "device_name", 150, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
+    // The phone's least width is its columns' with the spaces and edges.
+    f.mobile.table = { .widths = { 120, 90, 95, 150, 200 }, .minimumWidth = 703 };
     f.csvColumns = {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, csvValue(0)),
@@ -297,6 +300,8 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
               .energyEntryWidth = 70 };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
+    // The frequency column is there or not; the phone's least width is the same.
+    f.mobile.table = { .widths = { 100, 80, 80, 100, 100, 90, 70, 90, 95, 140, 200 }, .minimumWidth = 1800 };
     f.csvColumns = {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("device_id"); }, csvId),
@@ -452,6 +457,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.statisticsByTab = true;
     f.tableColumns = multiChannelDCTableColumns();
     f.tableMinimumWidth = 1400;
+    f.mobile.table
+        = { .widths = { 100, 80, 80, 90, 95, 95, 80, 80, 90, 95, 95, 95, 140, 200 }, .minimumWidth = 2120 };
     HistoryEnergyTab energy;
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
     f.energyTab = energy;

@@ -191,6 +191,7 @@ HistoryFamily makeFamily()
     f.tableColumns = tableColumns();
     f.tableMinimumWidth = 2871;
     f.tableStripes = { 0.10, 0.20 };
+    f.mobile.table.minimumWidth = 2871;
     f.csvColumns = csvColumns();
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.savedShareLead = QStringLiteral("分享文件: ");

@@ -201,6 +201,8 @@ HistoryFamily makeMultimeter(bool colourScreen)
         tableColumn("remarks", 0, remarkCell),
     };
     f.tableMinimumWidth = colourScreen ? 800 : 750;
+    // The phone's least width is its columns' with the spaces and edges.
+    f.mobile.table = { .widths = { 120, 100, 95, 150, 200 }, .minimumWidth = 713 };
 
     f.csvColumns = meterCsvColumns(colourScreen);
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
@@ -335,6 +337,7 @@ HistoryFamily makeTransmitter()
         tableColumn("remarks", 0, remarkCell),
     };
     f.tableMinimumWidth = 800;
+    f.mobile.table = { .widths = { 110, 90, 90, 90, 130, 160 }, .minimumWidth = 700 };
     f.csvColumns = {
         { translated("time"), csvTime },
         { translated("device_id"), csvId },

@@ -89,11 +89,10 @@ QList<HistoryTableColumn> tableColumns(const char* first, const char* second, co
     };
 }
 
-// The phone's list of the E5: the readings at one decimal under headers
-// that name the unit, in fixed widths (the remarks too). The time and the
-// readings are wide enough for a whole time stamp and "disconnected" on
-// one line: the rows do not wrap.
-QList<HistoryTableColumn> phoneTableColumns()
+// The phone's list: the readings at one decimal under headers that name
+// the unit (a key of its own, or the key and the unit after it).
+QList<HistoryTableColumn> phoneTableColumns(const char* first, const char* second,
+    std::function<QString()> firstHeader = {}, std::function<QString()> secondHeader = {})
 {
     const auto reading = [](int index) {
         return [index](const HistoryRow& r, const DeviceModel&) {
@@ -101,15 +100,18 @@ QList<HistoryTableColumn> phoneTableColumns()
             return std::isnan(v) ? tr_("disconnected") : formatFixed(v, 1);
         };
     };
-    return {
-        tableColumn("time", 150,
+    QList<HistoryTableColumn> columns {
+        tableColumn("time", 120,
             [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); }),
-        tableColumn("temperature1_c", 100, reading(0)),
-        tableColumn("temperature2_c", 100, reading(1)),
+        tableColumn(first, 85, reading(0)),
+        tableColumn(second, 85, reading(1)),
         tableColumn("device_id", 95, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
         tableColumn("device_name", 150, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
         tableColumn("remarks", 200, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
+    columns[1].header = std::move(firstHeader);
+    columns[2].header = std::move(secondHeader);
+    return columns;
 }
 
 QList<HistoryCsvColumn> csvColumns(
@@ -238,6 +240,10 @@ const HistoryFamily& tempHumidityPhoneHistoryFamily()
         phone.mobile.stack = { chart(0, "temperature", 0xFFFF9800, "unit_c"),
             chart(1, "humidity", 0xFF2196F3, "unit_percent") };
         phone.mobile.stackGap = 8;
+        phone.tableColumns = temperature_history::phoneTableColumns("temperature", "humidity",
+            temperature_history::header("temperature", "(℃)"),
+            temperature_history::header("humidity", "(%)"));
+        phone.mobile.table.minimumWidth = 900;
         return phone;
     }();
     return f;
@@ -254,9 +260,8 @@ const HistoryFamily& twoChannelTemperaturePhoneHistoryFamily()
     static const HistoryFamily f = [] {
         HistoryFamily phone = temperature_history::makeTwoChannelTemperature();
         phone.name = QStringLiteral("two_channel_temperature_phone");
-        phone.tableColumns = temperature_history::phoneTableColumns();
-        phone.tableMinimumWidth = 900;
-        phone.tableStripes = { 0.10, 0.20 };
+        phone.tableColumns = temperature_history::phoneTableColumns("temperature1_c", "temperature2_c");
+        phone.mobile.table.minimumWidth = 900;
         return phone;
     }();
     return f;

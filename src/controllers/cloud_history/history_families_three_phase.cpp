@@ -8,8 +8,11 @@
 #include "utils/families/family_catalogue.h"
 #include "utils/three_phase_ac_format_util.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -341,6 +344,34 @@ QList<HistoryTableColumn> tableColumns(const QList<Measured>& measured)
     return t;
 }
 
+// The phone's narrower readings and wider energy counters (phase A's
+// reactive energy narrower than its neighbours), by the column's key.
+int phoneWidth(const QString& key)
+{
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> w;
+        const auto set = [&w](std::initializer_list<const char*> keys, int width) {
+            for (const char* k : keys)
+                w.insert(QString::fromLatin1(k), width);
+        };
+        set({ "time" }, 100);
+        set({ "col_va_v", "col_vb_v", "col_vc_v", "col_ia_a", "col_ib_a", "col_ic_a" }, 70);
+        set({ "col_in_a", "col_ta_c", "col_tb_c", "col_tc_c" }, 85);
+        set({ "col_pa_w", "col_pb_w", "col_pc_w", "col_qa_var", "col_qb_var", "col_qc_var", "col_freq_hz",
+                "col_pfa", "col_pfb", "col_pfc" },
+            75);
+        set({ "col_ptotal_w", "col_qtotal_var" }, 80);
+        set({ "col_ea_kwh", "col_eb_kwh", "col_ec_kwh", "col_etotal_kwh", "col_qb_kvarh", "col_qc_kvarh",
+                "col_qtotal_kvarh" },
+            140);
+        set({ "col_qa_kvarh", "device_name" }, 120);
+        set({ "device_id" }, 95);
+        set({ "remarks" }, 150);
+        return w;
+    }();
+    return widths.value(key, 75);
+}
+
 QList<HistoryCsvColumn> csvColumns(const QList<Measured>& measured)
 {
     const auto key = [](const char* k) { return [k] { return tr_(QString::fromLatin1(k)); }; };
@@ -483,6 +514,10 @@ HistoryFamily makeFamily(bool a9)
     const QList<Measured> measured = measuredColumns(c);
     f.tableColumns = tableColumns(measured);
     f.tableMinimumWidth = a9 ? 3560 : 3200;
+    for (const HistoryTableColumn& column : f.tableColumns)
+        f.mobile.table.widths += phoneWidth(column.key);
+    f.mobile.table.minimumWidth = a9 ? 3400 : 3000;
+    f.mobile.table.lastKey = QStringLiteral("device_remarks");
     f.csvColumns = csvColumns(measured);
     f.csvLine = csvLine(measured);
     return f;

@@ -198,6 +198,21 @@ struct HistoryMobileSetup {
     QList<HistoryStackChart> stack = {};
     int stackGap = 0;
 
+    // The record list of the phone: no header line of its own (the control
+    // bar carries its actions), fixed widths in design units by column of
+    // the family's table (none: the columns' own widths), 8 units between
+    // columns and at either edge, nothing cut with an ellipsis. Below
+    // minimumWidth it scrolls sideways, the last column taking what the
+    // others leave of it.
+    struct Table {
+        QList<int> widths = {};
+        int minimumWidth = 1100;
+        std::pair<double, double> stripes { 0.10, 0.20 };
+        // The last column's header key where the phone names it otherwise.
+        QString lastKey = {};
+    };
+    Table table = {};
+
     // The family's own statistics card: the count and a row of tabs over the
     // selected tab's table (HistoryStatisticsRows::table), the energy tabs'
     // column chart under their table (none: the shared card).

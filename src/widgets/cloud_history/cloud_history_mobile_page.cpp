@@ -121,7 +121,8 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
         m_view->addWidget(m_stack);
     }
     m_list = new HistoryListSection(*m_controller,
-        { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view);
+        { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view,
+        HistoryListSection::Form::Phone);
     m_view->addWidget(m_list);
 
     m_queryCard = new HistoryQueryCard(*m_controller,

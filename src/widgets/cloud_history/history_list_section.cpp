@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_list_section.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -8,6 +9,7 @@
 #include "widgets/icons.h"
 #include "widgets/windowed_table.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,20 +24,65 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QStyledItemDelegate>
+#include <QTextOption>
+
 #include <algorithm>
 
-HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent)
+namespace history_list_section
+{
+// The phone's cells: a text wider than its column goes on in the next line
+// of its row, at a space where it has one, else where the column ends (a
+// word is broken rather than cut off).
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect place = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        QTextOption wrap(Qt::AlignLeft | Qt::AlignVCenter);
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(QPalette::Text));
+        if (const QVariant fg = index.data(Qt::ForegroundRole); fg.canConvert<QColor>())
+            painter->setPen(fg.value<QColor>());
+        painter->drawText(place, text, wrap);
+        painter->restore();
+    }
+};
+}
+
+HistoryListSection::HistoryListSection(
+    CloudHistoryController& controller, Actions actions, QWidget* parent, Form form)
     : QFrame(parent)
     , m_controller(controller)
     , m_actions(std::move(actions))
+    , m_form(form)
 {
     setObjectName(QStringLiteral("historyListSection"));
-    setStyleSheet(QStringLiteral("#historyListSection { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader());
+    if (m_form == Form::Phone) {
+        // The table alone, in a box of the page's colour 16 units in.
+        setStyleSheet(QStringLiteral("#historyListBody { background: %1; border-radius: 8px; }")
+                          .arg(cssColor(AppTheme::current().scaffoldBackground)));
+        const int edge = ScreenUtil::wPx(16);
+        column->setContentsMargins(edge, edge, edge, edge);
+    } else {
+        setStyleSheet(QStringLiteral("#historyListSection { background: %1; border-radius: 12px; }")
+                          .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+        column->addWidget(buildHeader());
+    }
     column->addWidget(buildBody(), 1);
 
     // A commit always redraws; other notices (info loads, a deletion) only
@@ -116,26 +163,36 @@ QWidget* HistoryListSection::buildHeader()
 
 QWidget* HistoryListSection::buildBody()
 {
+    const bool phone = m_form == Form::Phone;
     auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("historyListBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
     m_stack = new QStackedLayout(body);
     m_noData = HistoryStyle::noDataLabel(body);
     m_stack->addWidget(m_noData);
     m_model = new HistoryTableModel(m_controller.family(), m_controller.deviceModel(), this);
+    if (phone)
+        m_model->setPhoneForm(
+            m_controller.family().mobile.table.stripes, m_controller.family().mobile.table.lastKey);
     // One fixed row height, and the view is handed a window of the rows: a
-    // reset of a million rows lays out and measures a few hundred.
-    m_rows = new WindowedTable(30, body);
+    // reset of a million rows lays out and measures a few hundred. The
+    // phone's rows hold two lines: a cell wraps there rather than being cut.
+    m_rows = new WindowedTable(phone ? ScreenUtil::hPx(48) : 30, body);
     m_rows->setModel(m_model);
     m_table = m_rows->view();
     setUpTable();
     sizeColumns();
     m_table->viewport()->installEventFilter(this);
     const AppThemeExtension& ext = AppThemeExtension::current();
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { background: transparent; border: none; color: %1; font-size: 14px; }"
-        " QTableView::item { padding-left: 6px; border: none; }"
-        " QHeaderView::section { background: %2; color: %1; font-size: 14px; font-weight: bold;"
-        " border: none; padding: 6px; }")
-                               .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05)));
+    const int font = phone ? ScreenUtil::spPx(14) : 14;
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { background: transparent; border: none; color: %1; font-size: %3px; }"
+                       " QTableView::item { padding-left: 6px; border: none; }"
+                       " QHeaderView::section { background: %2; color: %1; font-size: %3px; font-weight: %4;"
+                       " border: none; padding: 6px; }")
+            .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05))
+            .arg(font)
+            .arg(phone ? QStringLiteral("normal") : QStringLiteral("bold")));
     m_stack->addWidget(m_rows);
     return body;
 }
@@ -146,8 +203,12 @@ void HistoryListSection::setUpTable()
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideRight);
+    // The desktop cuts a long text (the device name) with an ellipsis; the
+    // phone wraps it within its two-line row.
+    m_table->setWordWrap(m_form == Form::Phone);
+    m_table->setTextElideMode(m_form == Form::Phone ? Qt::ElideNone : Qt::ElideRight);
+    if (m_form == Form::Phone)
+        m_table->setItemDelegate(new history_list_section::WrappingDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -163,11 +224,25 @@ void HistoryListSection::sizeColumns()
     // takes what is left above the minimum.
     for (qsizetype i = 0; i + 1 < columns.size(); ++i) {
         head->setSectionResizeMode(int(i), QHeaderView::Fixed);
-        head->resizeSection(int(i), int(columns[i].relativeWidth) + 12);
+        head->resizeSection(int(i), columnWidth(i));
     }
     showColumnsOf(nullptr);
     if (!columns.isEmpty())
         head->setSectionResizeMode(int(columns.size() - 1), QHeaderView::Fixed);
+}
+
+int HistoryListSection::columnWidth(qsizetype column) const
+{
+    const HistoryFamily& family = m_controller.family();
+    const double own = family.tableColumns[column].relativeWidth;
+    if (m_form == Form::Desktop)
+        return int(own) + 12;
+    // The phone's width with the space after it; the last column also
+    // carries the table's two edges.
+    const QList<int>& widths = family.mobile.table.widths;
+    const double width = column < widths.size() ? widths[column] : own;
+    const bool last = column + 1 == family.tableColumns.size();
+    return ScreenUtil::wPx(width) + ScreenUtil::wPx(last ? 16 : 8);
 }
 
 QToolButton* HistoryListSection::button(const QString& tooltipKey) const
@@ -192,7 +267,10 @@ void HistoryListSection::fitLastColumn()
         return;
     // The remarks column takes the rest, but never less than the table's
     // minimum leaves it: below that the table scrolls sideways.
-    const int rest = std::max(m_table->viewport()->width() - m_fixedWidth, m_minimumWidth - m_fixedWidth);
+    int rest = std::max(m_table->viewport()->width() - m_fixedWidth, m_minimumWidth - m_fixedWidth);
+    // The phone's last column keeps at least its own width.
+    if (m_form == Form::Phone)
+        rest = std::max(rest, columnWidth(last));
     m_table->horizontalHeader()->resizeSection(last, rest);
 }
 
@@ -215,12 +293,15 @@ void HistoryListSection::showColumnsOf(const HistoryRow* newest)
     int minimum = family.tableMinimumWidth > 0 ? family.tableMinimumWidth
         : family.hasChannelToggle()            ? 1050
                                                : 700;
+    // The phone's least width is the same whichever columns show.
+    if (m_form == Form::Phone)
+        minimum = ScreenUtil::wPx(family.mobile.table.minimumWidth);
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const bool shown = !columns[i].shownWhen || (newest && columns[i].shownWhen(*newest));
         m_table->setColumnHidden(int(i), !shown);
         if (shown && i + 1 < columns.size())
-            fixed += int(columns[i].relativeWidth) + 12;
-        if (shown && columns[i].shownWhen && family.tableMinimumWidth > 0)
+            fixed += columnWidth(i);
+        if (shown && columns[i].shownWhen && family.tableMinimumWidth > 0 && m_form == Form::Desktop)
             minimum += int(columns[i].relativeWidth);
     }
     m_fixedWidth = fixed;

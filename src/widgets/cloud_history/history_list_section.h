@@ -20,6 +20,11 @@ class WindowedTable;
 // and below the family's minimum width the table scrolls sideways. The table
 // view is shown a window of the rows (see WindowedTable); model() and the
 // scroll bar of rows() span them all.
+//
+// The phone's form is the table alone in a box 16 units in from each edge
+// (the page's control bar carries the actions), in the family's phone
+// geometry (HistoryMobileSetup::Table): its widths, stripes and least width,
+// a plain header, a cell's text wrapped within its row, never cut short.
 class HistoryListSection : public QFrame
 {
     Q_OBJECT
@@ -29,12 +34,18 @@ public:
         std::function<void()> save;
     };
 
-    HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
+    enum class Form { Desktop, Phone };
+
+    HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr,
+        Form form = Form::Desktop);
+
+    Form form() const { return m_form; }
 
     QTableView* table() const { return m_table; }
     // Every row of the last query; table() is shown a window of them.
     HistoryTableModel* model() const { return m_model; }
     WindowedTable* rows() const { return m_rows; }
+    // The header's button (none on the phone).
     QToolButton* button(const QString& tooltipKey) const;
     bool showsNoData() const;
     void scrollToTop();
@@ -57,11 +68,15 @@ private:
     void setUpTable();
     void sizeColumns();
     void fitLastColumn();
+    // A column's width with its share of the spaces between columns and of
+    // the table's edges, in the form's geometry.
+    int columnWidth(qsizetype column) const;
     // Hides the columns the newest row (none: no rows) does not have.
     void showColumnsOf(const HistoryRow* newest);
 
     CloudHistoryController& m_controller;
     Actions m_actions;
+    Form m_form;
     HistoryTableModel* m_model;
     WindowedTable* m_rows;
     QTableView* m_table;

@@ -3,19 +3,26 @@
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_query_model.h"
 #include "controllers/language_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions actions,
     LanguageController* language, QWidget* parent, Form form)
@@ -44,15 +51,37 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
 QWidget* HistoryQueryCard::buildUpper()
 {
     auto* upper = new QWidget(this);
-    auto* rows = new QVBoxLayout(upper);
+    auto* rows = new QVBoxLayout();
     const int side = m_form == Form::Phone ? 12 : 16;
-    rows->setContentsMargins(side, 14, side, 12);
+    if (m_form == Form::Phone) {
+        // The fields at the left, the card's picture 20 to their right.
+        auto* beside = new QHBoxLayout(upper);
+        beside->setContentsMargins(side, 14, side, 12);
+        beside->setSpacing(ScreenUtil::wPx(20));
+        beside->addLayout(rows, 1);
+        const int edge = ScreenUtil::wPx(100);
+        m_picture = new QLabel(upper);
+        m_picture->setObjectName(QStringLiteral("historyQueryPicture"));
+        m_picture->setFixedSize(edge, edge);
+        m_picture->setPixmap(pictureOf(kPicturePath, AppTheme::currentIsDark(), edge));
+        beside->addWidget(m_picture, 0, Qt::AlignTop);
+    } else {
+        upper->setLayout(rows);
+        rows->setContentsMargins(side, 14, side, 12);
+    }
     rows->setSpacing(12);
     if (m_model->queryOptionRow())
         addOptionRow(rows);
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
     addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
     rows->addLayout(buildOptions(upper));
+    // The fields start at one edge: the desktop's labels are 56 wide at least,
+    // the phone's as wide as the widest of them (the picture needs the room).
+    int labelWidth = m_form == Form::Desktop ? 56 : 0;
+    for (QLabel* label : m_rowLabels)
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel* label : m_rowLabels)
+        label->setMinimumWidth(labelWidth);
     if (m_model->hasEnergyOption()) {
         // The family's second box, on a line of its own: beside the first
         // the row has no room for both texts.
@@ -72,7 +101,7 @@ void HistoryQueryCard::addFieldRow(
     QWidget* upper = rows->parentWidget();
     auto* row = new QHBoxLayout();
     auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
-    label->setMinimumWidth(56);
+    m_rowLabels.append(label);
     row->addWidget(label);
     field = new QPushButton(upper);
     field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));
@@ -98,7 +127,7 @@ void HistoryQueryCard::addOptionRow(QVBoxLayout* rows)
     QWidget* upper = rows->parentWidget();
     auto* row = new QHBoxLayout();
     auto* label = HistoryStyle::label(tr_(option.labelKey), 14, upper);
-    label->setMinimumWidth(56);
+    m_rowLabels.append(label);
     row->addWidget(label);
     m_option = new QComboBox(upper);
     m_option->setObjectName(QStringLiteral("historyQueryOption"));
@@ -138,6 +167,7 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
         lines->setSpacing(8);
         lines->addLayout(options);
         tools = new QHBoxLayout();
+        tools->setSpacing(0);
         lines->addLayout(tools);
     }
     auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
@@ -147,8 +177,10 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
         QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
     connect(help, &QPushButton::clicked, this, &HistoryQueryCard::showTimeIntervalDialog);
     tools->addWidget(help);
+    m_help = help;
+    // The phone's quick button follows the help 20 after it.
     if (lines)
-        tools->addStretch(1);
+        tools->addSpacing(ScreenUtil::wPx(20));
     auto* quick = HistoryStyle::raisedButton(QString::fromUtf8("⚡"), tr_("quick_short"), upper, 12);
     quick->setProperty("historyKey", QStringLiteral("quick_short"));
     connect(quick, &QPushButton::clicked, this, [this] {
@@ -156,8 +188,33 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
             m_actions.quick();
     });
     tools->addWidget(quick);
+    if (lines)
+        tools->addStretch(1);
     m_buttons.append(quick);
     return lines ? static_cast<QLayout*>(lines) : options;
+}
+
+QPixmap HistoryQueryCard::pictureOf(const QString& path, bool dark, int side)
+{
+    QPixmap out(side, side);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QImage image(path);
+    if (image.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFE0E0E0));
+        painter.drawRoundedRect(QRectF(0, 0, side, side), 4, 4);
+        const double mark = std::min(40.0 * side / 100.0, double(side));
+        Icons::paint(painter, Icons::Kind::BrokenImage,
+            QRectF((side - mark) / 2, (side - mark) / 2, mark, mark), QColor(0xFF9E9E9E));
+        return out;
+    }
+    const QImage fitted = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (dark)
+        painter.setOpacity(0.7);
+    painter.drawImage(QPointF((side - fitted.width()) / 2.0, (side - fitted.height()) / 2.0), fitted);
+    return out;
 }
 
 QWidget* HistoryQueryCard::buildActionStrip()

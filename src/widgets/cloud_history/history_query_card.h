@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QLayout;
 class QVBoxLayout;
+class QLabel;
+class QPixmap;
 class QPushButton;
 
 // The query card of a history page: the range fields (each opens the
@@ -30,7 +32,8 @@ public:
     };
 
     // Phone: the card of a phone's width, the interval help and the quick
-    // ranges on a line under the marked-only box.
+    // ranges on a line under the marked-only box, the card's picture at the
+    // right of the fields.
     enum class Form { Desktop, Phone };
     // The picker's texts follow language (none: the "system" setting).
     HistoryQueryCard(CloudHistoryController& controller, Actions actions, LanguageController* language,
@@ -44,6 +47,14 @@ public:
     QComboBox* optionBox() const { return m_option; } // none without a query option
     QPushButton* button(
         const QString& key) const; // "query_data", "download_file", "send_email", "quick_short"
+    QPushButton* intervalHelp() const { return m_help; }
+    QLabel* picture() const { return m_picture; } // none on the desktop
+
+    // The card's picture, side pixels square: the packaged image fitted in,
+    // at 70 % opacity in the dark theme; an image that cannot be read gives
+    // a light-grey box with a grey broken-image mark instead.
+    static QPixmap pictureOf(const QString& path, bool dark, int side);
+    static inline const QString kPicturePath = QStringLiteral(":/assets/images/yunduan.png");
 
     // Opens the picker on a field's value; a confirmed value goes to store.
     void showDateTimePicker(const QDateTime& value, std::function<void(const QDateTime&)> store);
@@ -69,4 +80,7 @@ private:
     QCheckBox* m_energy = nullptr;
     QComboBox* m_option = nullptr;
     QList<QPushButton*> m_buttons;
+    QPushButton* m_help = nullptr;
+    QLabel* m_picture = nullptr;
+    QList<QLabel*> m_rowLabels; // before the option and the range fields
 };

@@ -7,7 +7,14 @@ HistoryTableModel::HistoryTableModel(const HistoryFamily& family, DeviceModel de
     : QAbstractTableModel(parent)
     , m_family(family)
     , m_device(std::move(device))
+    , m_stripes(family.tableStripes)
 {
+}
+
+void HistoryTableModel::setPhoneForm(std::pair<double, double> stripes, const QString& lastKey)
+{
+    m_stripes = stripes;
+    m_lastKey = lastKey;
 }
 
 void HistoryTableModel::reset(const std::vector<HistoryRow>* rows, const HistoryResultContext& result,
@@ -79,8 +86,7 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
     }
     case Qt::BackgroundRole:
         return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
-            AppThemeExtension::current().textColor, m_family.tableStripes.first,
-            m_family.tableStripes.second);
+            AppThemeExtension::current().textColor, m_stripes.first, m_stripes.second);
     case Qt::ForegroundRole:
         return AppThemeExtension::current().textColor;
     case MarkedRole:
@@ -96,6 +102,8 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
         || section >= m_family.tableColumns.size())
         return {};
     const HistoryTableColumn& column = m_family.tableColumns[section];
+    if (!m_lastKey.isEmpty() && section + 1 == m_family.tableColumns.size())
+        return tr_(m_lastKey);
     if (column.resultHeader)
         return column.resultHeader(m_headers);
     return column.header ? column.header() : tr_(column.key);

@@ -31,6 +31,9 @@ public:
         const HistoryResultContext& headers = {});
     // The headers name another option (one picked while no rows show).
     void setHeaderContext(const HistoryResultContext& headers);
+    // The phone's form: its stripes, and its own key of the last header
+    // (empty: the column's).
+    void setPhoneForm(std::pair<double, double> stripes, const QString& lastKey);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,4 +50,6 @@ private:
     const std::vector<HistoryRow>* m_rows = nullptr;
     HistoryResultContext m_result;
     HistoryResultContext m_headers;
+    std::pair<double, double> m_stripes;
+    QString m_lastKey;
 };

@@ -200,7 +200,7 @@ TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEa
         << lines.join('|').toStdString();
 }
 
-// The E5's phone list: its own narrower columns up to 900 units, a reading
+// The E5's phone list: its own narrow columns up to 900 units, a reading
 // at one decimal under the header that names its unit, "disconnected" for
 // an unplugged probe, the other channel of the row read as usual.
 TEST_F(HistoryMobileFamiliesTest, TheE5ListTellsAnUnpluggedProbeInItsOwnColumns)
@@ -224,19 +224,16 @@ TEST_F(HistoryMobileFamiliesTest, TheE5ListTellsAnUnpluggedProbeInItsOwnColumns)
                 << row << "," << column;
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), tr_("temperature1_c"));
     EXPECT_EQ(table->model()->index(1, 5).data().toString(), "x");
-    // Fixed widths (with the spacing between columns), the remarks taking the
+    // Fixed widths (with the space after each column), the remarks taking the
     // rest of the 900-unit minimum the phone scrolls sideways.
     QHeaderView* head = table->horizontalHeader();
-    EXPECT_EQ(head->sectionSize(0), 150 + 12);
-    EXPECT_EQ(head->sectionSize(1), 100 + 12);
-    EXPECT_EQ(head->sectionSize(4), 150 + 12);
+    EXPECT_EQ(head->sectionSize(0), 120 + 8);
+    EXPECT_EQ(head->sectionSize(1), 85 + 8);
+    EXPECT_EQ(head->sectionSize(4), 150 + 8);
     EXPECT_EQ(page->listSection()->tableWidth(), 900);
-    // A time stamp and "disconnected" read whole on their one line.
+    // A time stamp wider than its column goes on in the row's second line.
     const QFontMetrics metrics(table->font());
-    for (int column : { 0, 1 })
-        EXPECT_GE(head->sectionSize(column) - 12,
-            metrics.horizontalAdvance(table->model()->index(0, column).data().toString()))
-            << column;
+    EXPECT_GE(table->rowHeight(0), 2 * metrics.height());
     EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
     // The desktop's copy keeps its cells with the unit.
     const HistoryTableColumn& desktop = twoChannelTemperatureHistoryFamily().tableColumns[2];
