@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -73,20 +74,28 @@ QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
     repeatColumn->setContentsMargins(16, 12, 16, 14);
     repeatColumn->setSpacing(10);
     auto* header = new QHBoxLayout;
-    auto* badge = new LimitBadge(LimitBadge::Symbol::Repeat, 30, repeatCard);
+    // In the tabs' header the card is a narrow column: a smaller badge and title.
+    const bool narrow = m_layout == Layout::PhoneSplit;
+    auto* badge = new LimitBadge(LimitBadge::Symbol::Repeat, narrow ? 24 : 30, repeatCard);
     badge->setColors(Style::withAlpha(QColor::fromRgba(Style::kBlue), 0.2), QColor::fromRgba(Style::kBlue));
     header->addWidget(badge);
-    if (phone) {
+    if (m_layout == Layout::PhoneSplit) {
         // The title at the line's far end, on one line, cut with "…" when short of room.
-        header->addStretch(1);
+        header->setSpacing(4);
         auto* title = new ElidedLabel(repeatCard);
         title->setObjectName(QStringLiteral("limitTitle"));
         QFont f = title->font();
-        f.setPixelSize(15);
+        f.setPixelSize(13);
         f.setBold(true);
         title->setFont(f);
         title->setFullText(tr_("min_repeat_trigger_time"));
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->addWidget(title, 100);
+    } else if (phone) {
+        // The title at the line's far end.
+        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard);
+        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->addStretch(1);
         header->addWidget(title, 100);
     } else {
         header->addWidget(Style::title(tr_("min_repeat_trigger_time"), repeatCard));

@@ -300,11 +300,13 @@ void HomeMobilePage::restyle()
         b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 25px; border: none; }")
                              .arg(cssColor(ext.accentColor)));
     }
+    // Their glyphs are large text: they read on a card or on the page's
+    // background (the room under the last card) alike.
     QColor faded = ext.cardBackgroundColor;
     faded.setAlphaF(0.7);
     for (QToolButton* b : { m_toTop, m_toBottom })
         b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 20px; border: 1px solid %2; "
-                                 "color: %3; font-size: 18px; font-weight: bold; }")
+                                 "color: %3; font-size: 20px; font-weight: bold; }")
                              .arg(cssColor(faded), cssColor(QColor(0, 0, 0, 20)), cssColor(ext.accentColor)));
 }
 
