@@ -158,6 +158,8 @@ void ToastLayer::showNext()
     const Pending next = m_queue.dequeue();
     // The fade and the shadow each need a widget of their own (one effect per widget).
     auto* box = new QWidget(this);
+    // A toast only tells: a tap on it reaches the control beneath.
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* wrapLayout = new QVBoxLayout(box);
     wrapLayout->setContentsMargins(8, 8, 8, 8);
     auto* inner = makeBox(next.kind, next.message, 20, box);

@@ -212,6 +212,11 @@ void TimeSeriesChart::setOptions(ChartOptions options)
     rebuild();
 }
 
+QRectF TimeSeriesChart::plotArea() const
+{
+    return d->chart->plotArea();
+}
+
 const ChartOptions& TimeSeriesChart::options() const
 {
     return d->options;

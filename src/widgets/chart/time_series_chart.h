@@ -185,6 +185,8 @@ public:
 
     void setOptions(ChartOptions options);
     const ChartOptions& options() const;
+    // Where the lines are drawn, inside the axes, in the chart's coordinates.
+    QRectF plotArea() const;
     // The phone's form, kept over every later setOptions: a pinch zooms
     // (Ctrl+wheel by mouse), the time labels reach seconds and milliseconds,
     // and the trackball shows from two points and stays after the touch.

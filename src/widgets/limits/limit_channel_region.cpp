@@ -430,27 +430,33 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // The header's texts are the same in every language.
     auto* strip = Style::card(cardWidget, QStringLiteral("limitStrip"));
     auto* stripLines = new QVBoxLayout(strip);
     stripLines->setContentsMargins(m_phone ? 12 : 16, 10, m_phone ? 12 : 16, 10);
     stripLines->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
-    header->addStretch(1);
-    stripLines->addLayout(header);
     if (m_phone) {
+        // The phone's caption, translated, over the list.
+        m_caption = Style::title(tr_("gear_selection"), strip, 15);
+        header->addWidget(m_caption);
+        header->addStretch(1);
+        stripLines->addLayout(header);
         header = new QHBoxLayout;
         header->setSpacing(8);
         stripLines->addLayout(header);
+    } else {
+        // The desktop header's texts are the same in every language.
+        header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
+        header->addStretch(1);
+        stripLines->addLayout(header);
+        m_caption = new QLabel(QStringLiteral("当前配置档位："), strip);
+        m_caption->setObjectName(QStringLiteral("limitText"));
+        QFont captionFont = m_caption->font();
+        captionFont.setPixelSize(14);
+        m_caption->setFont(captionFont);
+        header->addWidget(m_caption);
     }
-    auto* caption = new QLabel(QStringLiteral("当前配置档位："), strip);
-    caption->setObjectName(QStringLiteral("limitText"));
-    QFont captionFont = caption->font();
-    captionFont.setPixelSize(14);
-    caption->setFont(captionFont);
-    header->addWidget(caption);
     m_gears = new LimitSelect(strip);
     if (m_phone) {
         m_gears->setFixedHeight(36);

@@ -162,6 +162,8 @@ public:
     LimitGearCard(LimitController& controller, Layout layout, QWidget* parent);
     void refresh() override;
     LimitSelect* gearList() const { return m_gears; }
+    // The caption before (desktop) or over (phone) the list.
+    QLabel* caption() const { return m_caption; }
     QList<LimitRowView*> rows() const { return m_rows; }
     // The phone's card: live rows, which write the gear's row as typed.
     QList<LimitLiveRowView*> liveRows() const { return m_liveRows; }
@@ -174,6 +176,7 @@ private:
 
     LimitController& m_controller;
     LimitSelect* m_gears = nullptr;
+    QLabel* m_caption = nullptr;
     QWidget* m_body = nullptr;
     int m_shownRow = -2; // the row whose editors the body holds
     bool m_phone = false;

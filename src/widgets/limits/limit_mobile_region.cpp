@@ -63,12 +63,20 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
+    // The hint lines, and beside them what the page puts in the header.
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setSpacing(6);
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(6);
     for (const QString& key : family.hintKeys) {
         auto* hint = new QLabel(tr_(key), this);
         hint->setObjectName(QStringLiteral("limitHint"));
         hint->setWordWrap(true);
-        column->addWidget(hint);
+        hints->addWidget(hint);
     }
+    m_header->addLayout(hints, 1);
+    column->addLayout(m_header);
     if (tabs.size() > 1)
         column->addLayout(buildTabLine(tabs));
     m_area = new QStackedWidget(this);
@@ -82,6 +90,14 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     connect(&controller, &LimitController::selectedChannelIndexChanged, this,
         &LimitMobileChannelTabs::showSelected);
     showSelected();
+}
+
+void LimitMobileChannelTabs::placeBesideHints(QWidget* side)
+{
+    side->setParent(this);
+    // A narrow column: the hints keep the larger part of the line.
+    side->setSizePolicy(QSizePolicy::Ignored, side->sizePolicy().verticalPolicy());
+    m_header->addWidget(side, 1, Qt::AlignTop);
 }
 
 QHBoxLayout* LimitMobileChannelTabs::buildTabLine(const QList<LimitTab>& tabs)

@@ -30,6 +30,8 @@ class LimitMobileChannelTabs : public LimitChannelRegion
 public:
     LimitMobileChannelTabs(LimitController& controller, const QList<LimitTab>& tabs, QWidget* parent);
     void refresh() override;
+    // Puts `side` at the header's right, beside the hint lines.
+    void placeBesideHints(QWidget* side);
 
     QList<QAbstractButton*> tabs() const { return m_tabs; }
     QStackedWidget* panelArea() const { return m_area; }
@@ -48,6 +50,7 @@ private:
     void fitTabLabels();
 
     LimitController& m_controller;
+    QHBoxLayout* m_header = nullptr;
     QList<QAbstractButton*> m_tabs;
     QStackedWidget* m_area = nullptr;
     QList<QWidget*> m_panelBodies;

@@ -49,4 +49,7 @@ struct LimitPageFamily {
     // The phone's region takes the whole width instead of sharing its line
     // with the repeat and notice cards (wide tab rows, chips, gear lists).
     bool mobileRegionFullWidth = false;
+    // The phone's repeat chooser in the header of the family's tabs, and the
+    // online and offline notices as two cards side by side under them.
+    bool mobileRepeatInRegionHeader = false;
 };

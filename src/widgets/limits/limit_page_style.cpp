@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 LimitSelect::LimitSelect(QWidget* parent)
     : QComboBox(parent)
@@ -14,9 +18,37 @@ LimitSelect::LimitSelect(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void LimitSelect::paintEvent(QPaintEvent* e)
+QString LimitSelect::shownText() const
 {
-    QComboBox::paintEvent(e);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return shownText(opt);
+}
+
+QString LimitSelect::shownText(const QStyleOptionComboBox& opt) const
+{
+    const QString full = currentIndex() < 0 ? placeholderText() : currentText();
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    // The arrow drawn over the field's right end takes its room too.
+    const int room = std::min(field.right(), width() - 24) - field.left() - 2;
+    return fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, room));
+}
+
+void LimitSelect::paintEvent(QPaintEvent*)
+{
+    // The style draws the current text cut at the field's edge; a text too
+    // long for the field (a contact's address) ends in "…" instead.
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (currentIndex() < 0 && !placeholderText().isEmpty())
+            opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = shownText(opt);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor c = AppThemeExtension::current().textColor;

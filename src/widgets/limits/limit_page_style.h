@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QStyleOptionComboBox;
 class QWidget;
 
 // A selector of the limit pages ("limitSelect"): the page's style sheet draws
@@ -16,9 +17,15 @@ class LimitSelect : public QComboBox
     Q_OBJECT
 public:
     explicit LimitSelect(QWidget* parent = nullptr);
+    // The text the box shows: the current entry (or the hint), ending in "…"
+    // when the field is too narrow for it.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString shownText(const QStyleOptionComboBox& opt) const;
 };
 
 // Equal-width pieces in one row, or in two columns when the row is narrower

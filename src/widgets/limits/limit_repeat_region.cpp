@@ -3,12 +3,14 @@
 #include "controllers/limits/limit_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -21,36 +23,37 @@ const QList<int>& LimitRepeatRegion::repeatMinutes()
 }
 
 LimitRepeatRegion::LimitRepeatRegion(LimitController& controller, QWidget* parent)
+    : LimitRepeatRegion(controller, Layout::Desktop, parent)
+{
+}
+
+LimitRepeatRegion::LimitRepeatRegion(LimitController& controller, Layout layout, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_layout(layout)
 {
     setObjectName(QStringLiteral("limitRepeatRegion"));
+    if (m_layout == Layout::PhoneSplit) {
+        // Each notice a card of its own, side by side; the repeat card goes
+        // where the page puts it.
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        m_repeatCard = buildRepeatCard(this);
+        for (bool online : { true, false }) {
+            auto* card = Style::card(this);
+            auto* cardColumn = new QVBoxLayout(card);
+            cardColumn->setContentsMargins(12, 8, 12, 8);
+            cardColumn->addWidget(buildNoticeRow(online, card));
+            line->addWidget(card, 1);
+        }
+        return;
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-
-    auto* repeatCard = Style::card(this);
-    auto* repeatColumn = new QVBoxLayout(repeatCard);
-    repeatColumn->setContentsMargins(16, 12, 16, 14);
-    repeatColumn->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    auto* badge = new LimitBadge(LimitBadge::Symbol::Repeat, 30, repeatCard);
-    badge->setColors(Style::withAlpha(QColor::fromRgba(Style::kBlue), 0.2), QColor::fromRgba(Style::kBlue));
-    header->addWidget(badge);
-    header->addWidget(Style::title(tr_("min_repeat_trigger_time"), repeatCard));
-    header->addStretch(1);
-    repeatColumn->addLayout(header);
-    m_repeat = new LimitSelect(repeatCard);
-    m_repeat->setPlaceholderText(tr_("please_select"));
-    const char* labels[] = { "minutes_10", "minutes_30", "hour_1", "hours_6", "hours_12" };
-    for (int i = 0; i < repeatMinutes().size(); ++i)
-        m_repeat->addItem(tr_(labels[i]), repeatMinutes()[i]);
-    connect(m_repeat, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            m_controller.setExceedFreq(m_repeat->itemData(index).toInt());
-    });
-    repeatColumn->addWidget(m_repeat);
-    column->addWidget(repeatCard);
+    m_repeatCard = buildRepeatCard(this);
+    column->addWidget(m_repeatCard);
 
     auto* noticeCard = Style::card(this);
     auto* noticeColumn = new QVBoxLayout(noticeCard);
@@ -63,19 +66,81 @@ LimitRepeatRegion::LimitRepeatRegion(LimitController& controller, QWidget* paren
     column->addWidget(noticeCard, 1);
 }
 
+QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
+{
+    const bool phone = m_layout != Layout::Desktop;
+    auto* repeatCard = Style::card(parent);
+    auto* repeatColumn = new QVBoxLayout(repeatCard);
+    repeatColumn->setContentsMargins(16, 12, 16, 14);
+    repeatColumn->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    // In the tabs' header the card is a narrow column: a smaller badge and title.
+    const bool narrow = m_layout == Layout::PhoneSplit;
+    auto* badge = new LimitBadge(LimitBadge::Symbol::Repeat, narrow ? 24 : 30, repeatCard);
+    badge->setColors(Style::withAlpha(QColor::fromRgba(Style::kBlue), 0.2), QColor::fromRgba(Style::kBlue));
+    header->addWidget(badge);
+    if (m_layout == Layout::PhoneSplit) {
+        // The title at the line's far end, on one line, cut with "…" when short of room.
+        header->setSpacing(4);
+        auto* title = new ElidedLabel(repeatCard);
+        title->setObjectName(QStringLiteral("limitTitle"));
+        QFont f = title->font();
+        f.setPixelSize(13);
+        f.setBold(true);
+        title->setFont(f);
+        title->setFullText(tr_("min_repeat_trigger_time"));
+        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->addWidget(title, 100);
+    } else if (phone) {
+        // The title at the line's far end.
+        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard);
+        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->addStretch(1);
+        header->addWidget(title, 100);
+    } else {
+        header->addWidget(Style::title(tr_("min_repeat_trigger_time"), repeatCard));
+        header->addStretch(1);
+    }
+    repeatColumn->addLayout(header);
+    m_repeat = new LimitSelect(repeatCard);
+    m_repeat->setPlaceholderText(tr_("please_select"));
+    const char* labels[] = { "minutes_10", "minutes_30", "hour_1", "hours_6", "hours_12" };
+    for (int i = 0; i < repeatMinutes().size(); ++i)
+        m_repeat->addItem(tr_(labels[i]), repeatMinutes()[i]);
+    connect(m_repeat, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_controller.setExceedFreq(m_repeat->itemData(index).toInt());
+    });
+    repeatColumn->addWidget(m_repeat);
+    return repeatCard;
+}
+
 QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
 {
+    const bool phone = m_layout != Layout::Desktop;
     auto* w = new QWidget(parent);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 6, 0, 6);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     auto* badge = new LimitBadge(online ? LimitBadge::Symbol::Online : LimitBadge::Symbol::Offline, 32, w);
     row->addWidget(badge);
+    if (phone)
+        row->addStretch(1);
     row->addWidget(Style::title(tr_(online ? "device_online" : "device_offline"), w));
-    row->addStretch(1);
+    if (!phone)
+        row->addStretch(1);
     auto* toggle = new ToggleSwitch(w);
     toggle->setObjectName(
         online ? QStringLiteral("limitOnlineSwitch") : QStringLiteral("limitOfflineSwitch"));
-    row->addWidget(toggle);
+    if (phone) {
+        // Smaller than its usual size, centred under its label.
+        toggle->setFixedSize(34, 19);
+        column->addWidget(toggle, 0, Qt::AlignHCenter);
+    } else {
+        row->addWidget(toggle);
+    }
     connect(toggle, &ToggleSwitch::toggled, this, [this, online](bool on) {
         if (online)
             m_controller.setOnlineAlertEnable(on);

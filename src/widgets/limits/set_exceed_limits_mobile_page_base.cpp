@@ -1,6 +1,8 @@
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "widgets/elided_label.h"
+#include "widgets/limits/limit_mobile_region.h"
 #include "widgets/limits/limit_repeat_region.h"
 #include "widgets/limits/limit_summary_card.h"
 
@@ -13,6 +15,8 @@
 
 namespace
 {
+constexpr int kToastRoom = 140; // a toast of two lines, 32 above the foot
+
 // Two regions sharing a line in equal halves, the shorter one centred against the taller.
 QHBoxLayout* halves(QWidget* left, QWidget* right)
 {
@@ -30,7 +34,8 @@ QHBoxLayout* halves(QWidget* left, QWidget* right)
 void fitToPhoneWidth(QWidget* content)
 {
     for (QLabel* label : content->findChildren<QLabel*>())
-        label->setWordWrap(true);
+        if (!qobject_cast<ElidedLabel*>(label))
+            label->setWordWrap(true);
     for (QWidget* card : content->findChildren<QWidget*>(QStringLiteral("limitCard")))
         if (card->layout())
             card->layout()->setContentsMargins(10, 10, 10, 10);
@@ -53,15 +58,23 @@ SetExceedLimitsMobilePageBase::SetExceedLimitsMobilePageBase(const LimitPageFami
 void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
 {
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 16);
+    // Room under the save pill for a toast at the window's foot, so a
+    // refused save's message never stands over the pill.
+    column->setContentsMargins(8, 8, 8, kToastRoom);
     column->setSpacing(10);
     m_summary = new LimitSummaryCard(*m_controller, LimitSummaryCard::Layout::Phone, content);
     column->addWidget(m_summary);
     const auto& makeRegion
         = m_family.makeMobileRegion ? m_family.makeMobileRegion : m_family.makeChannelRegion;
     m_region = makeRegion(*m_controller, m_device, content);
-    m_repeat = new LimitRepeatRegion(*m_controller, content);
-    if (m_family.mobileRegionFullWidth) {
+    auto* tabs = qobject_cast<LimitMobileChannelTabs*>(m_region);
+    const bool split = m_family.mobileRepeatInRegionHeader && tabs;
+    using RepeatLayout = LimitRepeatRegion::Layout;
+    m_repeat = new LimitRepeatRegion(
+        *m_controller, split ? RepeatLayout::PhoneSplit : RepeatLayout::Phone, content);
+    if (split)
+        tabs->placeBesideHints(m_repeat->repeatCard());
+    if (m_family.mobileRegionFullWidth || split) {
         column->addWidget(m_region);
         column->addWidget(m_repeat);
     } else {

@@ -2,6 +2,7 @@
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/router.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_badge.h"
@@ -42,8 +43,11 @@ SetExceedLimitsPageBase::SetExceedLimitsPageBase(
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_appBar = new PageAppBar(tr_("device_notification_settings"), true, this);
-    if (m_layout == Layout::Phone)
+    if (m_layout == Layout::Phone) {
+        // As every phone page: the title centred on the header colours.
+        m_appBar->setHeaderLook(int(ScreenUtil::sp(18)));
         m_appBar->handleBackKeysOf(this);
+    }
     outer->addWidget(m_appBar);
     m_bodyArea = new QWidget(this);
     new QGridLayout(m_bodyArea);

@@ -232,6 +232,15 @@ QList<QRect> DeviceCardMobile::bubbleObstacles() const
     return out;
 }
 
+QList<QRect> DeviceCardMobile::shownAreas() const
+{
+    QList<QRect> out = bubbleObstacles();
+    for (const SpeechBubble* b : bubbles())
+        if (b->isVisible())
+            out << QRect(mapFromGlobal(b->mapToGlobal(QPoint(0, 0))), b->size());
+    return out;
+}
+
 void DeviceCardMobile::refreshBubbles()
 {
     clearBubbles();

@@ -39,6 +39,10 @@ public:
     QRect anchorRect(const QString& anchor) const;
     // The value band's lines as drawn, in card coordinates.
     QList<CardDrawnLine> drawnLines() const;
+    // Everything the card shows that nothing may stand over, in card
+    // coordinates: the header, every value and label, the chip, the share
+    // expiry and the alarm bubbles in view.
+    QList<QRect> shownAreas() const;
 
     // "MM-dd HH:mm:ss" of the time as it is given (no zone conversion).
     static QString _formatDateTime(const QDateTime& t);

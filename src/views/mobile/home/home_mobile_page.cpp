@@ -207,7 +207,9 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     content->addWidget(m_carouselBox);
     m_cardBlock = new QWidget(m_content);
     auto* cards = new QVBoxLayout(m_cardBlock);
-    cards->setContentsMargins(10, 10, 10, 10);
+    // Under the last card, room for the scroll buttons: at the list's end
+    // they stand there, over no value.
+    cards->setContentsMargins(10, 10, 10, kRoomUnderCards);
     m_grid = new ReorderableGrid(m_cardBlock);
     m_grid->setObjectName("cardGrid");
     m_grid->setSpacing(kCardSpacing);
@@ -298,11 +300,13 @@ void HomeMobilePage::restyle()
         b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 25px; border: none; }")
                              .arg(cssColor(ext.accentColor)));
     }
+    // Their glyphs are large text: they read on a card or on the page's
+    // background (the room under the last card) alike.
     QColor faded = ext.cardBackgroundColor;
     faded.setAlphaF(0.7);
     for (QToolButton* b : { m_toTop, m_toBottom })
         b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 20px; border: 1px solid %2; "
-                                 "color: %3; font-size: 18px; font-weight: bold; }")
+                                 "color: %3; font-size: 20px; font-weight: bold; }")
                              .arg(cssColor(faded), cssColor(QColor(0, 0, 0, 20)), cssColor(ext.accentColor)));
 }
 
@@ -495,22 +499,50 @@ void HomeMobilePage::placeScrollButtons()
     if (!shown)
         return;
     const int x = m_main->width() - 10 - m_toTop->width();
-    // Along the right edge, where the cards have their bell and menu buttons:
-    // a button that would sit on a card's header goes just below it.
-    const auto clearOfHeaders = [this](QRect r) {
-        for (CardSlot* slot : std::as_const(m_slots)) {
-            const QRect header(
-                slot->mapTo(m_main, QPoint(0, 0)), QSize(slot->width(), DeviceCardMobile::kHeaderHeight));
-            if (r.intersects(header))
-                r.moveTop(header.bottom() + 5);
+    // Along the right edge, where the cards have their bell and menu buttons
+    // and values end: a button that would stand on a card's header, value,
+    // chip or bubble moves to the nearest free spot (the room under the last
+    // card at the list's end is one).
+    QList<QRect> taken;
+    for (CardSlot* slot : std::as_const(m_slots)) {
+        const QPoint at = slot->mapTo(m_main, QPoint(0, 0));
+        if (!m_main->rect().intersects(QRect(at, slot->size())))
+            continue; // only the cards in view are laid out again
+        if (!slot->card()) {
+            taken << QRect(at, QSize(slot->width(), DeviceCardMobile::kHeaderHeight));
+            continue;
         }
-        return r.topLeft();
-    };
-    m_toTop->move(clearOfHeaders(QRect(QPoint(x, 100), m_toTop->size())));
-    m_toBottom->move(
-        clearOfHeaders(QRect(QPoint(x, m_main->height() - 100 - m_toBottom->height()), m_toBottom->size())));
+        for (const QRect& r : slot->card()->shownAreas())
+            taken << r.translated(at);
+    }
+    const QRect bottom = clearSpot(
+        QRect(QPoint(x, m_main->height() - 100 - m_toBottom->height()), m_toBottom->size()), taken);
+    m_toBottom->move(bottom.topLeft());
+    taken << bottom.adjusted(0, -5, 0, 5);
+    m_toTop->move(clearSpot(QRect(QPoint(x, 100), m_toTop->size()), taken).topLeft());
     m_toTop->raise();
     m_toBottom->raise();
+}
+
+QRect HomeMobilePage::clearSpot(QRect wanted, const QList<QRect>& shown) const
+{
+    // Down from the wanted spot past whatever it meets, else up from it;
+    // where neither finds room inside the main area, the wanted spot.
+    const auto hit = [&shown](const QRect& r) -> const QRect* {
+        for (const QRect& s : shown)
+            if (r.intersects(s))
+                return &s;
+        return nullptr;
+    };
+    QRect r = wanted;
+    while (const QRect* s = hit(r))
+        r.moveTop(s->bottom() + 5);
+    if (r.bottom() < m_main->height())
+        return r;
+    r = wanted;
+    while (const QRect* s = hit(r))
+        r.moveBottom(s->top() - 5);
+    return r.top() >= 0 ? r : wanted;
 }
 
 void HomeMobilePage::scrollToTop()

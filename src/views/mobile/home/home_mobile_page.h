@@ -81,6 +81,7 @@ public:
     static constexpr int kCardHeight = 180;
     static constexpr int kCardSpacing = 16;
     static constexpr int kScrollButtonsAfter = 10; // cards beyond which the buttons show
+    static constexpr int kRoomUnderCards = 150; // the to-bottom button's place at the list's end
     static constexpr int kScrollButtonMs = 2000;
 
 signals:
@@ -110,6 +111,8 @@ private:
     void sizeCarouselBox();
     void onScroll(bool byUser);
     void placeScrollButtons();
+    // The first spot like `wanted` that overlaps nothing in `shown`.
+    QRect clearSpot(QRect wanted, const QList<QRect>& shown) const;
     void openCard(const QString& deviceId);
     QCoro::Task<void> handleShareCode(QString text);
     QCoro::Task<void> loadUserInfo();

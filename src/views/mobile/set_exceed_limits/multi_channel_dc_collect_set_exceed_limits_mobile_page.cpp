@@ -16,6 +16,7 @@ const LimitPageFamily& MultiChannelDCCollectSetExceedLimitsMobilePage::family()
         .pageClass = QStringLiteral("MultiChannelDCCollectSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::tabs(),
         .mobileRegionFullWidth = true,
+        .mobileRepeatInRegionHeader = true,
     };
     return f;
 }

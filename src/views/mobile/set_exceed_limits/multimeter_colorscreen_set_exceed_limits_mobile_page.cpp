@@ -15,7 +15,6 @@ const LimitPageFamily& MultimeterColorscreenSetExceedLimitsMobilePage::family()
         .core = &LimitFamily::multimeterColourScreen(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("MultimeterColorscreenSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::gears(),
-        .mobileRegionFullWidth = true,
     };
     return f;
 }

@@ -14,7 +14,6 @@ const LimitPageFamily& MultimeterNolcdSetExceedLimitsMobilePage::family()
         .core = &LimitFamily::multimeterNoLcd(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("MultimeterNolcdSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::gears(),
-        .mobileRegionFullWidth = true,
     };
     return f;
 }

@@ -188,6 +188,45 @@ TEST_F(HomeMobile, TheScrollButtonsKeepOffTheCardHeaders)
     }
 }
 
+TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
+{
+    // The list closes with the three-phase meter, whose powers end at the
+    // card's right edge, under the buttons' column.
+    const QStringList ids = homeOrder();
+    const int a9 = int(ids.indexOf(QStringLiteral("A9A1000001")));
+    ASSERT_GT(a9, 10);
+    for (int i = a9 + 1; i < ids.size(); ++i)
+        devices->removeFromHomeCards(ids[i]);
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == a9 + 1; }));
+    bar()->setValue(bar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return page->scrollButtonsShown(); }));
+    // The alarm bubbles of every card in view that has them, shown.
+    QWidget* main = page->toTopButton()->parentWidget();
+    const QRect view = main->rect();
+    for (DeviceCardMobile* card : page->builtCards())
+        if (card->chipVisible() && view.contains(QRect(card->mapTo(main, QPoint(0, 0)), card->size())))
+            QTest::mouseClick(card->chip(), Qt::LeftButton);
+    bar()->setValue(bar()->maximum() - 1);
+    bar()->setValue(bar()->maximum());
+    ASSERT_TRUE(page->scrollButtonsShown());
+    int checked = 0;
+    for (DeviceCardMobile* card : page->builtCards()) {
+        const QPoint at = card->mapTo(main, QPoint(0, 0));
+        for (const QRect& area : card->shownAreas()) {
+            const QRect inMain = area.translated(at);
+            if (!view.intersects(inMain))
+                continue;
+            ++checked;
+            for (QToolButton* b : { page->toTopButton(), page->toBottomButton() })
+                EXPECT_FALSE(b->geometry().intersects(inMain))
+                    << card->deviceId().toStdString() << " " << b->objectName().toStdString() << " over "
+                    << inMain.x() << "," << inMain.y() << " " << inMain.width() << "x" << inMain.height();
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_FALSE(page->toTopButton()->geometry().intersects(page->toBottomButton()->geometry()));
+}
+
 TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)
 {
     const QStringList before = homeOrder();

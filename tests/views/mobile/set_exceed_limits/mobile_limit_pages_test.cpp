@@ -17,16 +17,21 @@
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
+#include "widgets/limits/limit_notify_blocks.h"
 #include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/limit_repeat_region.h"
 #include "widgets/limits/limit_summary_card.h"
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/toast_layer.h"
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -165,6 +170,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return nav.currentRoute() == QStringLiteral("/panel"); }));
         EXPECT_EQ(results, QList<QVariant> { true });
         results.clear();
+    }
+
+    // A widget's rectangle in the page's coordinates.
+    static QRect rectIn(QWidget* page, QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
+
+    // The card (or region) holding a widget: its nearest "limitCard" ancestor.
+    static QWidget* cardOf(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (p->objectName() == QStringLiteral("limitCard"))
+                return p;
+        return nullptr;
     }
 
     Navigator nav;
@@ -442,6 +459,115 @@ TEST_F(MobileLimitPages, TheSingleVoltagePageHasOnePanelAndATypedLimitSaves)
     const Json sent = sentChannels();
     ASSERT_EQ(sent.size(), 1u) << sent.dump();
     EXPECT_EQ(sent[0]["exceed_upper_value"], 4200000);
+}
+
+TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsUnderItsLabel)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    auto* title = page->appBar()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    const QRect titleRect = rectIn(page->appBar(), title);
+    EXPECT_LE(std::abs(titleRect.center().x() - page->appBar()->width() / 2), 2) << "centred in the bar";
+
+    LimitRepeatRegion* repeat = page->repeatRegion();
+    for (ToggleSwitch* toggle : { repeat->onlineSwitch(), repeat->offlineSwitch() }) {
+        QWidget* row = toggle->parentWidget();
+        const QRect at = rectIn(row, toggle);
+        QLabel* label = nullptr;
+        for (QLabel* l : row->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Online") || l->text() == QStringLiteral("Offline"))
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_LT(toggle->width(), toggle->sizeHint().width()) << "smaller than its usual size";
+        EXPECT_GE(at.top(), rectIn(row, label).bottom()) << "under its label, not at the line's end";
+        EXPECT_LE(std::abs(at.center().x() - row->width() / 2), 2) << "centred";
+    }
+}
+
+TEST_F(MobileLimitPages, TheTwoChannelDcPageHasItsRepeatChooserInTheTabsHeaderAndANoticeCardEach)
+{
+    auto* page = open(QStringLiteral("D7A1000001"));
+    ASSERT_TRUE(page);
+    LimitMobileChannelTabs* tabs = tabsOf(page);
+    ASSERT_TRUE(tabs);
+    LimitRepeatRegion* repeat = page->repeatRegion();
+    EXPECT_TRUE(tabs->isAncestorOf(repeat->repeatSelector()));
+    const QRect chooser = rectIn(tabs, repeat->repeatSelector());
+    EXPECT_LT(chooser.bottom(), rectIn(tabs, tabs->tabs().first()).top()) << "in the header, above the tabs";
+    EXPECT_GT(chooser.left(), tabs->width() / 3) << "beside the hint lines";
+    EXPECT_TRUE(repeat->repeatSelector()->isVisible());
+
+    QWidget* online = cardOf(repeat->onlineSwitch());
+    QWidget* offline = cardOf(repeat->offlineSwitch());
+    ASSERT_TRUE(online && offline);
+    EXPECT_NE(online, offline);
+    const QRect on = rectIn(page, online), off = rectIn(page, offline);
+    EXPECT_EQ(on.top(), off.top()) << "side by side";
+    EXPECT_LE(on.right(), off.left());
+    EXPECT_GT(on.top(), rectIn(page, tabs).bottom()) << "under the channel section";
+}
+
+TEST_F(MobileLimitPages, TheMultimeterGearCardIsCaptionedAndStandsBesideTheRepeatColumn)
+{
+    for (const char* id : { "H5A1000001", "H4A1000001" }) {
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page) << id;
+        auto* card = qobject_cast<LimitGearCard*>(page->channelRegion());
+        ASSERT_TRUE(card) << id;
+        EXPECT_EQ(card->caption()->text(), QStringLiteral("Gear Selection")) << id;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QStringLiteral("档位"))) << id << " " << l->text().toStdString();
+        const QRect gear = rectIn(page, card), repeat = rectIn(page, page->repeatRegion());
+        EXPECT_LE(gear.right(), repeat.left()) << id << ": beside, not above";
+        EXPECT_TRUE(gear.top() < repeat.bottom() && repeat.top() < gear.bottom()) << id;
+        Router::back();
+    }
+}
+
+TEST_F(MobileLimitPages, ATargetTooLongForItsSelectorEndsInAnEllipsis)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    for (auto kind : { LimitTargetBlock::Kind::Email, LimitTargetBlock::Kind::Sms }) {
+        auto* box = qobject_cast<LimitSelect*>(page->targetBlock(kind)->selector());
+        ASSERT_TRUE(box);
+        const QString full = kind == LimitTargetBlock::Kind::Email
+            ? QStringLiteral("operations.night-shift@example-corvane.com")
+            : QStringLiteral("13900000000 (night shift, second line)");
+        box->addItem(full);
+        box->setCurrentIndex(box->count() - 1);
+        const QString shown = box->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), box->width() - 24);
+    }
+}
+
+TEST_F(MobileLimitPages, AnErrorToastLeavesTheSavePillFreeAtTheColumnsEnd)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect save = rectIn(&nav, page->saveButton());
+    ASSERT_LT(save.bottom(), nav.height()) << "the pill in view at the end";
+
+    // A toast layer of the navigator's size, as the window has it.
+    ToastLayer layer(new QWidget());
+    layer.resize(nav.size());
+    layer.setHasContext(true);
+    layer.show();
+    layer.showToast(ToastUtil::Kind::Error, QStringLiteral("Request timed out, please try again"));
+    QWidget* toast = layer.currentToastWidget();
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->geometry().intersects(save))
+        << "toast " << toast->geometry().y() << " pill " << save.y() << ".." << save.bottom();
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a tap on it reaches beneath";
 }
 
 } // namespace mobile_limit_pages_test

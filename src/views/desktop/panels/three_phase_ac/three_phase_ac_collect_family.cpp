@@ -55,8 +55,9 @@ PanelFamily makeFamily(Model model)
                 } },
         });
     // At 800 × 800 the stacked cards need their full height: the chart and
-    // the list beside it share what is left.
-    f.chartMinimumHeight = 100;
+    // the list beside it share what is left, never less than a plot that
+    // still reads between its axes, its toggle and its legend.
+    f.chartMinimumHeight = 180;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

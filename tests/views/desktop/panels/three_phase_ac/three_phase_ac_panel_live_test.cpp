@@ -23,6 +23,7 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_panel_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
@@ -140,6 +141,33 @@ TEST_F(ThreePhasePanelLive, DispatchOpensEachPanelWhichQueriesTheDeviceAndAsksTh
         ASSERT_TRUE(waitUntil([&] { return AcPanelParameters::turnsRatio(view->core()).has_value(); }));
         ASSERT_TRUE(waitUntil([&] { return !view->core().measurements().empty(); }));
     }
+}
+
+TEST_F(ThreePhasePanelLive, AtTheMinimumWindowThePanelsChartKeepsAReadablePlot)
+{
+    RecordingRouter router;
+    router.argument = QVariant::fromValue(device(kA9));
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
+    // The 800 x 800 window less its title bar.
+    page.resize(800, 760);
+    page.show();
+    auto* panel = qobject_cast<MeasuringPanelPage*>(page.content());
+    ASSERT_NE(panel, nullptr);
+    // Cards as tall as they get: readings and the days' energy shown.
+    ASSERT_TRUE(waitUntil([&] { return !panel->panel()->core().measurements().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return panel->panel()->core().dailyEnergy().yesterday.has_value(); }));
+    QCoreApplication::processEvents();
+    // Squeezed to the least height the page takes (cards taller with more
+    // lines leave the chart that much): the chart gives way only to its least.
+    page.resize(800, page.minimumSizeHint().height());
+    QCoreApplication::processEvents();
+    TimeSeriesChart* chart = nullptr;
+    for (TimeSeriesChart* c : panel->findChildren<TimeSeriesChart*>())
+        if (c->isVisible())
+            chart = c;
+    ASSERT_TRUE(chart);
+    EXPECT_GE(chart->plotArea().height(), 60) << "the plot between its axes";
+    EXPECT_LE(page.minimumSizeHint().height(), 760) << "the page still fits the window";
 }
 
 TEST_F(ThreePhasePanelLive, AnEnergyAnswerAfterThePanelClosedChangesNothing)
