@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using Json = nlohmann::json;
@@ -94,6 +95,14 @@ void readHistoryChannels(const HistoryChannelGroup& group, const HistoryChannelC
     }
 }
 
+QString historyCellExtremeText(const QString& cellNumber, const QString& voltage)
+{
+    bool ok = false;
+    const double v = voltage.trimmed().toDouble(&ok);
+    return cellNumber + QString::fromUtf8("串 ") + QString::number(ok && std::isfinite(v) ? v : 0.0, 'f', 2)
+        + QLatin1Char('V');
+}
+
 HistoryChannelExtremes computeHistoryChannelExtremes(
     const std::vector<HistoryRow>& rows, int first, int count, quint32 visible, int decimals)
 {
@@ -109,6 +118,9 @@ HistoryChannelExtremes computeHistoryChannelExtremes(
             if (!(shown & (1u << i)))
                 continue;
             const double v = row.values[first + i];
+            // A cell without a reading is no 0 V.
+            if (std::isnan(v))
+                continue;
             if (!minRow || v < min) {
                 min = v;
                 minRow = &row;

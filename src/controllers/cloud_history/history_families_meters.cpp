@@ -205,6 +205,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.csvColumns = meterCsvColumns(colourScreen);
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     return f;
 }
 
@@ -324,6 +325,7 @@ HistoryFamily makeTransmitter()
     f.rowMapper = readTransmitterRow;
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.tableColumns = {
         tableColumn("time", 160, timeCell),
         tableColumn(

@@ -53,6 +53,9 @@ protected:
 
 private:
     QWidget* buildHeader();
+    // The tabs' translation keys: the family's quantities (and its energy
+    // tab), or the series of its one quantity tab.
+    QStringList tabKeys() const;
     void styleTabs();
     void arrangeHeader();
     void clearTable();
@@ -71,6 +74,7 @@ private:
     QScrollArea* m_tabStrip = nullptr;
     QWidget* m_tabRow = nullptr;
     QList<QAbstractButton*> m_tabs;
+    int m_series = 0; // the chosen series, where the tabs are the series'
     QStringList m_tabTexts; // on one line
     QWidget* m_tableBox = nullptr;
     QGridLayout* m_grid = nullptr;
