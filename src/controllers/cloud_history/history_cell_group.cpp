@@ -118,9 +118,6 @@ HistoryChannelExtremes computeHistoryChannelExtremes(
             if (!(shown & (1u << i)))
                 continue;
             const double v = row.values[first + i];
-            // A cell without a reading is no 0 V.
-            if (std::isnan(v))
-                continue;
             if (!minRow || v < min) {
                 min = v;
                 minRow = &row;
