@@ -30,8 +30,6 @@ public:
     int remainingSeconds() const;
     bool isReady() const;
     QString countdownText() const;
-    QLabel* questionLabel() const { return m_question; }
-    QLabel* countdownLabel() const { return m_countdown; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
     QTimer* countdownTimer() const;

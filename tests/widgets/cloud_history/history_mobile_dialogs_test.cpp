@@ -155,14 +155,20 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         ASSERT_TRUE(del);
         EXPECT_EQ(del->width(), tenths);
         EXPECT_EQ(del->layout()->contentsMargins(), QMargins(20, 20, 20, 20));
-        EXPECT_TRUE(del->questionLabel()->alignment() & Qt::AlignHCenter);
-        EXPECT_TRUE(del->countdownLabel()->alignment() & Qt::AlignHCenter);
-        EXPECT_TRUE(del->questionLabel()->styleSheet().contains(QStringLiteral("font-size: 17px")));
-        EXPECT_TRUE(del->countdownLabel()->styleSheet().contains(QStringLiteral("font-size: 20px")));
+        const QLabel* question = nullptr;
+        for (const QLabel* l : del->findChildren<QLabel*>())
+            if (l->text() == del->model()->texts().question)
+                question = l;
+        const auto* countdown = del->findChild<QLabel*>(QStringLiteral("deleteCountdown"));
+        ASSERT_TRUE(question && countdown);
+        EXPECT_TRUE(question->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(countdown->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(question->styleSheet().contains(QStringLiteral("font-size: 17px")));
+        EXPECT_TRUE(countdown->styleSheet().contains(QStringLiteral("font-size: 20px")));
         for (int s = del->remainingSeconds(); s > 0; --s)
             del->tick();
         ASSERT_TRUE(del->isReady());
-        EXPECT_TRUE(del->countdownLabel()->styleSheet().contains(QStringLiteral("font-size: 18px")));
+        EXPECT_TRUE(countdown->styleSheet().contains(QStringLiteral("font-size: 18px")));
         EXPECT_LE(rightEdge(del->confirmButton(), del), del->width());
         del->reject();
     }
