@@ -408,9 +408,9 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.mobile.dailyLabelLift = 15;
     // The phone's card names the channels by their numbers.
     // The energy figures without their unit.
-    f.mobile.statistics = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"),
-                                                               QStringLiteral("2") },
-        .energyUnits = false };
+    f.mobile.statistics
+        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
+              .energyUnits = false };
     f.modelCodes = { QStringLiteral("D7") };
     const QString d7 = QStringLiteral("D7");
     const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,

@@ -173,9 +173,9 @@ QStringList HistoryMobileStatistics::tabKeys() const
     const int quantities = family.tabCount();
     const int tabs = quantities + (family.energyTab ? 1 : 0);
     for (int i = 0; i < tabs; ++i)
-        keys << (i >= quantities         ? family.energyTab->labelKey
-                    : family.tabs.isEmpty() ? family.values[i].toggleKey
-                                            : family.tabs[i].labelKey);
+        keys << (i >= quantities        ? family.energyTab->labelKey
+                : family.tabs.isEmpty() ? family.values[i].toggleKey
+                                        : family.tabs[i].labelKey);
     return keys;
 }
 
@@ -449,7 +449,8 @@ void HistoryMobileStatistics::refresh()
         m_tabStrip->ensureWidgetVisible(b, 0, 0);
     arrangeHeader();
 
-    HistoryStatisticsTable table = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone);
+    HistoryStatisticsTable table
+        = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone);
     // Tabs of the series: the chosen series' row alone.
     if (seriesTabs && m_series < table.rows.size())
         table.rows = { table.rows[m_series] };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
 #include "widgets/cloud_history/history_style.h"
+#include <QDateTime>
 
 #include <QDialog>
 
