@@ -25,7 +25,10 @@ class QVBoxLayout;
 // family's phone statistics (HistoryMobileSetup::Statistics) give the
 // shares, tab widths, texts and labels; everything shown is the
 // controller's. Where the tabs' texts do not fit beside the count, the
-// count goes above them; where they do not fit the width, they scroll.
+// count goes above them; where they do not fit the width, they scroll. A
+// lone series shows no tabs; where the family's one quantity tab draws
+// several series, the card may take a tab per series, chosen on the card
+// alone. A figure's unit stays on its line.
 class HistoryMobileStatistics : public QFrame
 {
     Q_OBJECT
