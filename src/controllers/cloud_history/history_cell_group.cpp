@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using Json = nlohmann::json;
@@ -92,6 +93,14 @@ void readHistoryChannels(const HistoryChannelGroup& group, const HistoryChannelC
         out.values[first + i] = entry.get<double>() / group.divisor;
         out.presentChannels |= 1u << i;
     }
+}
+
+QString historyCellExtremeText(const QString& cellNumber, const QString& voltage)
+{
+    bool ok = false;
+    const double v = voltage.trimmed().toDouble(&ok);
+    return cellNumber + QString::fromUtf8("串 ") + QString::number(ok && std::isfinite(v) ? v : 0.0, 'f', 2)
+        + QLatin1Char('V');
 }
 
 HistoryChannelExtremes computeHistoryChannelExtremes(

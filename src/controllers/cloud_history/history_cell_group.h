@@ -64,6 +64,10 @@ HistoryChannelExtremes computeHistoryChannelExtremes(
 // The visibility flags as stored: one "1" or "0" per channel, no separator.
 QString historyChannelMaskText(quint32 visible, int count);
 
+// The phone's extreme of the cells: "05串 3.28V", the cell's number, "串 "
+// and the voltage at two decimals; a voltage that is no number reads 0.00V.
+QString historyCellExtremeText(const QString& cellNumber, const QString& voltage);
+
 // "05": a cell's number (cell 4 counted from 0).
 QString historyCellNumber(int cell);
 // "05串": a cell's label in the table, the chart and the tooltip.

@@ -86,6 +86,8 @@ HistoryFamily makeDcCollectHistoryFamily()
     };
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.minCells = 0;
+    // The phone's card: the selected channel's table under the channel tabs.
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // The phone stacks the three channels, each named by its points' label,
@@ -129,6 +131,7 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     f.mobile.fourthRowHeight = 400;
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.modelCodes = { QStringLiteral("D3"), QStringLiteral("A3") };
     f.values = { historyColumn(QStringLiteral("D3"), "voltage", "voltage", "电压", "voltage", 0xFF2196F3) };
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
@@ -286,8 +289,13 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     // The phone stacks voltage, current and power, each titled by its points'
     // label, on the stack's one time axis; the tabs choose only the statistics.
     for (int quantity : { kAcVoltage, kAcCurrent, kAcPower })
-        f.mobile.stack.append(
-            { .series = { quantity }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94 / 3 });
+        // The tooltip's time word is the same in every language.
+        f.mobile.stack.append({ .series = { quantity },
+            .title = HistoryStackChart::Title::ByPoints,
+            .heightShare = 0.94 / 3,
+            .timeLead = QStringLiteral("时间: ") });
+    // A failed share of the save dialog by a fixed lead before the error.
+    f.mobile.savedShareFailedLead = QStringLiteral("分享文件失败: ");
     // The phone's daily chart is taller, its counts 5 px higher.
     f.mobile.dailyChartHeight = 120;
     f.mobile.dailyLabelLift = 15;
@@ -404,8 +412,10 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
     // The phone's card names the channels by their numbers.
+    // The energy figures without their unit.
     f.mobile.statistics
-        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") } };
+        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
+              .energyUnits = false };
     f.modelCodes = { QStringLiteral("D7") };
     const QString d7 = QStringLiteral("D7");
     const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,

@@ -207,6 +207,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.csvColumns = meterCsvColumns(colourScreen);
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     return f;
 }
 
@@ -326,6 +327,7 @@ HistoryFamily makeTransmitter()
     f.rowMapper = readTransmitterRow;
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.tableColumns = {
         tableColumn("time", 160, timeCell),
         tableColumn(

@@ -171,6 +171,7 @@ HistoryFamily makeTempHumidity()
     f.email.emptyRangeKey = QStringLiteral("no_data_in_time_range");
     f.email.exportFailedKey = QStringLiteral("email_send_failed");
     f.mobile.dailyLabelLift = 15;
+    f.mobile.statistics = HistoryMobileSetup::Statistics {};
     return f;
 }
 
@@ -202,6 +203,10 @@ HistoryFamily makeTwoChannelTemperature()
     f.csvColumns = csvColumns("temperature_1", "temperature_2", "(℃)", "is_marked", "mark_content");
     f.mobile.fourthRowHeight = 400;
     f.mobile.dailyLabelLift = 15;
+    // The phone's card: a tab per channel over its table, whose first
+    // column stays empty.
+    f.mobile.statistics
+        = HistoryMobileSetup::Statistics { .rowLabels = { QString(), QString() }, .seriesTabs = true };
     return f;
 }
 

@@ -457,6 +457,7 @@ HistoryFamily makeFamily(bool a9)
     phone.tabsShare = a9 ? 2 : 4;
     phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
     phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
+    phone.energyUnits = false; // the tab names the unit
     f.mobile.statistics = phone;
     f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
     f.values = valueColumns(a9);

@@ -192,6 +192,9 @@ struct HistoryMobileSetup {
     // dialog's share sends, the same in every language (none: the
     // translated share line). The file sheet keeps the translated one.
     QString savedShareLead = {};
+    // The fixed words before the error of a failed share from the save
+    // dialog (none: the translated "share_failed").
+    QString savedShareFailedLead = {};
     // The chart segment as a stack of charts, top to bottom, all of them
     // drawn at once (none: the template's one chart with its tabs), and the
     // space between two of them.
@@ -237,6 +240,12 @@ struct HistoryMobileSetup {
         // The energy chart: design units per entry, and its height.
         int energyEntryWidth = 200;
         int energyChartHeight = 120;
+        // Whether the energy table's figures carry their unit (false: the
+        // bare number, the tab naming the unit).
+        bool energyUnits = true;
+        // The one quantity tab's series are the card's tabs, chosen on the
+        // card alone: the chart keeps drawing all of them.
+        bool seriesTabs = false;
     };
     std::optional<Statistics> statistics = std::nullopt;
 };

@@ -167,7 +167,7 @@ HistoryStatisticsTable table(const CloudHistoryController& controller, TableForm
         const int offset = family.energyCounterOffset(selected);
         const QList<HistoryEnergySeries> series
             = family.energyQuery ? family.energyQuery->allSeries() : QList<HistoryEnergySeries> {};
-        const QString unit = QLatin1Char(' ') + tab->unit;
+        const QString unit = onPhone && !phone.energyUnits ? QString() : QLatin1Char(' ') + tab->unit;
         for (qsizetype k = 0; k < counters; ++k) {
             const int s = tab->chartSeries.value(k, int(k));
             // The counter's name, else that of its series of the energy query.

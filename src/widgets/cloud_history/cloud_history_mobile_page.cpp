@@ -91,6 +91,7 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
 {
     setObjectName(QStringLiteral("cloudHistoryMobilePage"));
     setAttribute(Qt::WA_StyledBackground);
+    actions().setDialogForm(HistoryDialogForm::Phone);
     m_modes = new QStackedLayout(this);
 
     // The normal page: the four rows in one scroll.
@@ -463,6 +464,7 @@ void CloudHistoryMobilePage::showSavedFile(const QString& path)
     auto* dialog = new MobileSaveDialog(QFileInfo(path), device().deviceId, window());
     if (const QString& lead = m_controller->family().mobile.savedShareLead; !lead.isEmpty())
         dialog->setShareText(lead + QFileInfo(path).fileName());
+    dialog->setShareFailedLead(m_controller->family().mobile.savedShareFailedLead);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     actions().keep(dialog);
     m_saveDialog = dialog;

@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_delete_dialog.h"
 
 #include "controllers/cloud_history/history_delete_model.h"
+#include "platform/screen_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 
@@ -17,20 +18,29 @@ const QColor kDeleteRed(0xFFF44336);
 const QColor kDoneGreen(0xFF4CAF50);
 }
 
-HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent)
+HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent, HistoryDialogForm form)
     : QDialog(parent)
     , m_model(model)
+    , m_phone(form == HistoryDialogForm::Phone)
 {
     m_model->setParent(this);
     const HistoryDeleteTexts& texts = m_model->texts();
     setObjectName(QStringLiteral("historyDeleteDialog"));
     setModal(true);
-    // 500 px, on a phone nine tenths of its screen.
     const QWidget* top = parent ? parent->window() : nullptr;
-    setFixedWidth(top ? std::min(500, int(double(top->width()) * 0.9)) : 500);
+    if (m_phone)
+        setFixedWidth(int(ScreenUtil::screenSize().width() * 0.9));
+    else
+        // 500 px, in a narrower window nine tenths of it.
+        setFixedWidth(top ? std::min(500, int(double(top->width()) * 0.9)) : 500);
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 20);
+    if (m_phone) {
+        const int margin = ScreenUtil::wPx(20);
+        column->setContentsMargins(margin, margin, margin, margin);
+    } else {
+        column->setContentsMargins(24, 24, 24, 20);
+    }
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout();
@@ -46,12 +56,16 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     column->addLayout(titleRow);
 
     column->addWidget(HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 14, this));
-    QLabel* question = HistoryStyle::label(texts.question, 15, this);
-    question->setWordWrap(true);
-    column->addWidget(question);
+    m_question = HistoryStyle::label(texts.question, m_phone ? ScreenUtil::spPx(17) : 15, this);
+    m_question->setWordWrap(true);
+    column->addWidget(m_question);
     m_countdown = HistoryStyle::label(QString(), 16, this);
     m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
     column->addWidget(m_countdown);
+    if (m_phone) {
+        m_question->setAlignment(Qt::AlignHCenter);
+        m_countdown->setAlignment(Qt::AlignHCenter);
+    }
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -76,8 +90,8 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
 }
 
 HistoryDeleteDialog::HistoryDeleteDialog(
-    HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent)
-    : HistoryDeleteDialog(new HistoryDeleteModel(std::move(target), std::move(texts)), parent)
+    HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent, HistoryDialogForm form)
+    : HistoryDeleteDialog(new HistoryDeleteModel(std::move(target), std::move(texts)), parent, form)
 {
 }
 
@@ -112,10 +126,14 @@ void HistoryDeleteDialog::refreshCountdown()
 {
     m_countdown->setText(m_model->countdownText());
     if (!m_model->isReady()) {
-        m_countdown->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(cssColor(kDeleteRed)));
-    } else {
+        const int size = m_phone ? ScreenUtil::spPx(20) : 16;
         m_countdown->setStyleSheet(
-            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(kDoneGreen)));
+            QStringLiteral("font-size: %1px; color: %2;").arg(size).arg(cssColor(kDeleteRed)));
+    } else {
+        const int size = m_phone ? ScreenUtil::spPx(18) : 16;
+        m_countdown->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold; color: %2;")
+                                       .arg(size)
+                                       .arg(cssColor(kDoneGreen)));
     }
 }
 

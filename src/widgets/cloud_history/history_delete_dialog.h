@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/cloud_history/history_delete_model.h"
+#include "widgets/cloud_history/history_style.h"
 
 #include <QDialog>
 
@@ -15,10 +16,14 @@ class HistoryDeleteDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Takes the model over.
-    explicit HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent = nullptr);
+    // Takes the model over. The desktop's is 500 px wide (nine tenths of a
+    // narrower window), its question and countdown to the left; the phone's
+    // nine tenths of the screen, its larger question and countdown centred.
+    explicit HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent = nullptr,
+        HistoryDialogForm form = HistoryDialogForm::Desktop);
     // A countdown of its own for this opening, over the target with the texts.
-    HistoryDeleteDialog(HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent = nullptr);
+    HistoryDeleteDialog(HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent = nullptr,
+        HistoryDialogForm form = HistoryDialogForm::Desktop);
     ~HistoryDeleteDialog() override;
 
     HistoryDeleteModel* model() const { return m_model; }
@@ -40,6 +45,8 @@ private:
     void refreshCountdown();
 
     HistoryDeleteModel* m_model;
+    bool m_phone;
+    QLabel* m_question;
     QLabel* m_countdown;
     QPushButton* m_confirm;
     QPushButton* m_cancel;

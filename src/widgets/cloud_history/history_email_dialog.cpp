@@ -3,6 +3,7 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_email_model.h"
 #include "platform/router.h"
+#include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -41,20 +42,21 @@ HistoryEmailDialogTexts HistoryEmailDialogTexts::history()
         tr_("email_frequency_warning"), tr_("please_select_email"), tr_("cancel"), tr_("confirm") };
 }
 
-HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent)
-    : HistoryEmailDialog(HistoryEmailTarget::of(controller), HistoryEmailDialogTexts::history(), parent)
+HistoryEmailDialog::HistoryEmailDialog(
+    CloudHistoryController& controller, QWidget* parent, HistoryDialogForm form)
+    : HistoryEmailDialog(HistoryEmailTarget::of(controller), HistoryEmailDialogTexts::history(), parent, form)
 {
 }
 
 HistoryEmailDialog::HistoryEmailDialog(
-    HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent)
+    HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent, HistoryDialogForm form)
     : QDialog(parent)
     , m_target(std::move(target))
     , m_texts(std::move(texts))
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
-    setFixedWidth(500);
+    setFixedWidth(form == HistoryDialogForm::Phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(14);

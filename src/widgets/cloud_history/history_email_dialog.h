@@ -2,6 +2,8 @@
 
 #include "models/notification_contact.h"
 
+#include "widgets/cloud_history/history_style.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -56,8 +58,11 @@ class HistoryEmailDialog : public QDialog
 {
     Q_OBJECT
 public:
-    HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent = nullptr);
-    HistoryEmailDialog(HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent = nullptr);
+    // The desktop's is 500 px wide, the phone's nine tenths of the screen.
+    HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent = nullptr,
+        HistoryDialogForm form = HistoryDialogForm::Desktop);
+    HistoryEmailDialog(HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent = nullptr,
+        HistoryDialogForm form = HistoryDialogForm::Desktop);
 
     QComboBox* selector() const { return m_selector; }
     QLabel* summary() const { return m_summary; }

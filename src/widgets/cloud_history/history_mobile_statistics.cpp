@@ -108,7 +108,6 @@ HistoryMobileStatistics::HistoryMobileStatistics(CloudHistoryController& control
 QWidget* HistoryMobileStatistics::buildHeader()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const HistoryFamily& family = m_controller.family();
     const HistoryMobileSetup::Statistics& setup = phoneSetupOf(m_controller);
     auto* header = new QWidget(this);
     m_header = new QBoxLayout(QBoxLayout::LeftToRight, header);
@@ -138,27 +137,46 @@ QWidget* HistoryMobileStatistics::buildHeader()
     auto* row = new QHBoxLayout(m_tabRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const int quantities = family.tabCount();
-    const int tabs = quantities + (family.energyTab ? 1 : 0);
-    for (int i = 0; i < tabs; ++i) {
-        const QString key = i >= quantities ? family.energyTab->labelKey
-            : family.tabs.isEmpty()         ? family.values[i].toggleKey
-                                            : family.tabs[i].labelKey;
+    const QStringList keys = tabKeys();
+    for (int i = 0; i < int(keys.size()); ++i) {
         const QString fixed = setup.tabTexts.value(i);
-        auto* b = new QPushButton(fixed.isEmpty() ? tr_(key) : fixed, m_tabRow);
+        auto* b = new QPushButton(fixed.isEmpty() ? tr_(keys[i]) : fixed, m_tabRow);
         b->setObjectName(QStringLiteral("historyMobileTab"));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedHeight(ScreenUtil::hPx(25));
-        connect(b, &QPushButton::clicked, this, [this, i] { m_controller.switchChannel(i); });
+        if (setup.seriesTabs)
+            connect(b, &QPushButton::clicked, this, [this, i] {
+                m_series = i;
+                refresh();
+            });
+        else
+            connect(b, &QPushButton::clicked, this, [this, i] { m_controller.switchChannel(i); });
         m_tabTexts << b->text();
         row->addWidget(b, setup.tabWidths.value(i, 1));
         m_tabs.append(b);
     }
     m_tabStrip->setWidget(m_tabRow);
     m_header->addWidget(m_tabStrip, setup.tabsShare, Qt::AlignBottom);
+    // A lone series has nothing to choose: the count alone.
+    m_tabStrip->setVisible(m_tabs.size() > 1);
     styleTabs();
     return header;
+}
+
+QStringList HistoryMobileStatistics::tabKeys() const
+{
+    const HistoryFamily& family = m_controller.family();
+    if (phoneSetupOf(m_controller).seriesTabs && !family.tabs.isEmpty())
+        return family.tabs.first().seriesKeys;
+    QStringList keys;
+    const int quantities = family.tabCount();
+    const int tabs = quantities + (family.energyTab ? 1 : 0);
+    for (int i = 0; i < tabs; ++i)
+        keys << (i >= quantities        ? family.energyTab->labelKey
+                : family.tabs.isEmpty() ? family.values[i].toggleKey
+                                        : family.tabs[i].labelKey);
+    return keys;
 }
 
 void HistoryMobileStatistics::styleTabs()
@@ -363,8 +381,9 @@ void HistoryMobileStatistics::fillTable()
             shown << row.label;
         for (int c = 0; c < 3; ++c) {
             const HistoryTableCell& cell = row.cells[size_t(c)];
-            // A figure over its time: the time smaller and dimmed.
-            QString html = cell.value.toHtmlEscaped();
+            // A figure over its time: the time smaller and dimmed. The unit
+            // stays on the figure's line: a narrow cell breaks nowhere else.
+            QString html = cell.value.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
             if (!cell.time.isEmpty())
                 html += QStringLiteral(
                     "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
@@ -422,13 +441,20 @@ void HistoryMobileStatistics::refresh()
 {
     m_count->setText(HistoryStatisticsRows::countText(m_controller));
     const int selected = m_controller.selectedChannel();
+    const bool seriesTabs = phoneSetupOf(m_controller).seriesTabs;
+    const int checked = seriesTabs ? m_series : selected;
     for (int i = 0; i < int(m_tabs.size()); ++i)
-        m_tabs[i]->setChecked(i == selected);
-    if (QAbstractButton* b = m_tabs.value(selected))
+        m_tabs[i]->setChecked(i == checked);
+    if (QAbstractButton* b = m_tabs.value(checked))
         m_tabStrip->ensureWidgetVisible(b, 0, 0);
     arrangeHeader();
 
-    showTable(HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone));
+    HistoryStatisticsTable table
+        = HistoryStatisticsRows::table(m_controller, HistoryStatisticsRows::TableForm::Phone);
+    // Tabs of the series: the chosen series' row alone.
+    if (seriesTabs && m_series < table.rows.size())
+        table.rows = { table.rows[m_series] };
+    showTable(std::move(table));
 
     // The energy tab's columns while the box is ticked and the query found some.
     HistoryEnergyChart* shown = nullptr;

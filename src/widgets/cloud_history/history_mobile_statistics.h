@@ -25,7 +25,10 @@ class QVBoxLayout;
 // family's phone statistics (HistoryMobileSetup::Statistics) give the
 // shares, tab widths, texts and labels; everything shown is the
 // controller's. Where the tabs' texts do not fit beside the count, the
-// count goes above them; where they do not fit the width, they scroll.
+// count goes above them; where they do not fit the width, they scroll. A
+// lone series shows no tabs; where the family's one quantity tab draws
+// several series, the card may take a tab per series, chosen on the card
+// alone. A figure's unit stays on its line.
 class HistoryMobileStatistics : public QFrame
 {
     Q_OBJECT
@@ -53,6 +56,9 @@ protected:
 
 private:
     QWidget* buildHeader();
+    // The tabs' translation keys: the family's quantities (and its energy
+    // tab), or the series of its one quantity tab.
+    QStringList tabKeys() const;
     void styleTabs();
     void arrangeHeader();
     void clearTable();
@@ -71,6 +77,7 @@ private:
     QScrollArea* m_tabStrip = nullptr;
     QWidget* m_tabRow = nullptr;
     QList<QAbstractButton*> m_tabs;
+    int m_series = 0; // the chosen series, where the tabs are the series'
     QStringList m_tabTexts; // on one line
     QWidget* m_tableBox = nullptr;
     QGridLayout* m_grid = nullptr;

@@ -46,7 +46,7 @@ HistoryQuickRangeDialog* HistoryPageActions::showQuickDateTimeDialog()
             },
         .lastRange = [c] { return c->getLastQueryTimeRange(); },
     };
-    auto* dialog = new HistoryQuickRangeDialog(std::move(target), m_page->window());
+    auto* dialog = new HistoryQuickRangeDialog(std::move(target), m_page->window(), m_form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     keep(dialog);
     dialog->open();
@@ -55,7 +55,7 @@ HistoryQuickRangeDialog* HistoryPageActions::showQuickDateTimeDialog()
 
 HistoryEmailDialog* HistoryPageActions::showSendEmailDialog()
 {
-    auto* dialog = new HistoryEmailDialog(m_controller, m_page->window());
+    auto* dialog = new HistoryEmailDialog(m_controller, m_page->window(), m_form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     keep(dialog);
     dialog->open();
@@ -66,7 +66,7 @@ HistoryDeleteDialog* HistoryPageActions::showDeleteDialog()
 {
     if (!HistoryDeleteModel::mayDelete(m_controller.deviceModel()))
         return nullptr;
-    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(m_controller), m_page->window());
+    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(m_controller), m_page->window(), m_form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     keep(dialog);
     dialog->open();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/cloud_history/history_style.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -30,6 +32,8 @@ public:
     HistoryPageActions(const HistoryPageActions&) = delete;
     HistoryPageActions& operator=(const HistoryPageActions&) = delete;
 
+    // The phone page's dialogs take the phone's form.
+    void setDialogForm(HistoryDialogForm form) { m_form = form; }
     // Each opener returns the dialog it opened (none when a check refused it).
     HistoryQuickRangeDialog* showQuickDateTimeDialog();
     HistoryEmailDialog* showSendEmailDialog();
@@ -46,4 +50,5 @@ private:
     QPointer<QWidget> m_page;
     std::function<void(const QString& path)> m_saved;
     QList<QPointer<QDialog>> m_dialogs;
+    HistoryDialogForm m_form = HistoryDialogForm::Desktop;
 };

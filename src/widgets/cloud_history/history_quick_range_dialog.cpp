@@ -1,5 +1,6 @@
 #include "widgets/cloud_history/history_quick_range_dialog.h"
 
+#include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -63,13 +64,14 @@ HistoryRange historyQuickRange(HistoryQuickRange entry, const QDateTime& now)
     return { now, now };
 }
 
-HistoryQuickRangeDialog::HistoryQuickRangeDialog(HistoryRangeTarget target, QWidget* parent)
+HistoryQuickRangeDialog::HistoryQuickRangeDialog(
+    HistoryRangeTarget target, QWidget* parent, HistoryDialogForm form)
     : QDialog(parent)
     , m_target(std::move(target))
 {
     setObjectName(QStringLiteral("historyQuickRangeDialog"));
     setModal(true);
-    setFixedWidth(500);
+    setFixedWidth(form == HistoryDialogForm::Phone ? ScreenUtil::screenSize().width() : 500);
     const AppThemeExtension& ext = AppThemeExtension::current();
 
     if (const auto last = m_target.lastRange ? m_target.lastRange() : std::nullopt)

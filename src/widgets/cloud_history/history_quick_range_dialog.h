@@ -1,6 +1,8 @@
 #pragma once
 
+#include "widgets/cloud_history/history_style.h"
 #include <QDateTime>
+
 #include <QDialog>
 
 #include <functional>
@@ -41,7 +43,9 @@ class HistoryQuickRangeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    HistoryQuickRangeDialog(HistoryRangeTarget target, QWidget* parent = nullptr);
+    // The desktop's is 500 px wide, the phone's as wide as the screen.
+    HistoryQuickRangeDialog(HistoryRangeTarget target, QWidget* parent = nullptr,
+        HistoryDialogForm form = HistoryDialogForm::Desktop);
 
     QPushButton* entryButton(HistoryQuickRange entry) const;
     QString bottomLine() const { return m_bottomLine; }

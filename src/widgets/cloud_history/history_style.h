@@ -12,6 +12,10 @@ class QWidget;
 
 // Small building blocks of the cloud-history pages, one implementation for
 // every history page of the desktop.
+// Which page set a shared dialog is built for: the phone's sizes follow its
+// screen rather than the desktop's fixed widths.
+enum class HistoryDialogForm { Desktop, Phone };
+
 namespace HistoryStyle
 {
 

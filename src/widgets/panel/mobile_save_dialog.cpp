@@ -138,11 +138,13 @@ QCoro::Task<void> MobileSaveDialog::share()
 {
     QPointer<MobileSaveDialog> self(this);
     const FileService files = m_files;
+    const QString failedLead = m_shareFailedLead;
     const auto shared
         = co_await files.shareDeviceCsvFile(m_deviceId, FileService::getFileName(m_file), m_shareText);
     if (!shared.ok()) {
-        ToastUtil::showError(
-            trParams(QStringLiteral("share_failed"), { { QStringLiteral("error"), shared.error() } }));
+        ToastUtil::showError(failedLead.isEmpty()
+                ? trParams(QStringLiteral("share_failed"), { { QStringLiteral("error"), shared.error() } })
+                : failedLead + shared.error());
     } else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared) {
         ToastUtil::showSuccess(tr_("share_success"));
         if (self)

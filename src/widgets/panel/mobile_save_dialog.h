@@ -39,6 +39,9 @@ public:
     QPushButton* shareButton() const { return m_share; }
     // The line the share sends with the file (none: FileService::shareText).
     void setShareText(QString text) { m_shareText = std::move(text); }
+    // The fixed words before the error of a failed share (none: the
+    // translated "share_failed").
+    void setShareFailedLead(QString lead) { m_shareFailedLead = std::move(lead); }
 
     QCoro::Task<void> share();
 
@@ -55,6 +58,7 @@ private:
     FileService m_files;
     QString m_folder;
     QString m_shareText;
+    QString m_shareFailedLead;
     QLabel* m_directory;
     QPushButton* m_share;
     QWidget* m_box;

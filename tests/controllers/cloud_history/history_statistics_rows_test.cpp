@@ -121,7 +121,7 @@ TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSec
     EXPECT_EQ(HistoryStatisticsRows::count(*c), "2"); // the count follows the query on the energy tab too
 
     // The phone's table of the same tab: the counters by their series' names
-    // on chips of their colours, the figures in kWh.
+    // on chips of their colours, the figures bare (the tab names the unit).
     using HistoryStatisticsRows::TableForm;
     HistoryStatisticsTable table = HistoryStatisticsRows::table(*c, TableForm::Phone);
     EXPECT_TRUE(table.energy);
@@ -133,8 +133,9 @@ TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSec
         EXPECT_EQ(table.rows[k].label, tr_(series[k].legendKey)) << k;
         EXPECT_EQ(table.rows[k].argb, series[k].argb) << k;
         EXPECT_TRUE(table.rows[k].chip);
-        EXPECT_EQ(table.rows[k].cells[0], HistoryTableCell { expected[k][0] }) << k;
-        EXPECT_EQ(table.rows[k].cells[2], HistoryTableCell { expected[k][2] }) << k;
+        const auto bare = [](const QString& figure) { return figure.section(QLatin1Char(' '), 0, 0); };
+        EXPECT_EQ(table.rows[k].cells[0], HistoryTableCell { bare(expected[k][0]) }) << k;
+        EXPECT_EQ(table.rows[k].cells[2], HistoryTableCell { bare(expected[k][2]) }) << k;
     }
 
     // The voltage tab: the channels by number, plain; minimum and maximum

@@ -22,6 +22,7 @@
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_table_model.h"
@@ -602,10 +603,16 @@ TEST_F(CloudHistoryMobilePageTest, AfterAQueryNoLineOfTheRowsIsCutInHeight)
     auto page = open<SingleVoltageCollectCloudDataMobilePage>(env.device(kSv));
     ASSERT_TRUE(query(*page));
     QWidget* rows = page->pageScroll()->widget();
-    ASSERT_TRUE(waitUntil([&] { return rows->height() == rows->sizeHint().height(); }));
+    // A wrapping line asks for its height at its width.
+    const auto asked = [](const QWidget* w) {
+        return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return rows->height() == std::max(asked(rows), rows->minimumSizeHint().height()); }));
+    ASSERT_TRUE(page->ownStatistics());
     QStringList cut;
-    for (const QLabel* l : page->statisticsCard()->findChildren<QLabel*>())
-        if (l->isVisibleTo(page.get()) && !l->text().isEmpty() && l->height() < l->sizeHint().height())
+    for (const QLabel* l : page->ownStatistics()->findChildren<QLabel*>())
+        if (l->isVisibleTo(page.get()) && !l->text().isEmpty() && l->height() < asked(l))
             cut << l->text();
     EXPECT_EQ(cut, QStringList());
 }

@@ -229,7 +229,11 @@ TEST_P(HistoryMobileAnswersTest, EveryPhonePageReadsTheAnswerWhileTheLoopTurnsAn
         EXPECT_EQ(at.commits, 1);
         EXPECT_EQ(at.listRows, a.rows);
         if (page->ownStatistics()) {
-            EXPECT_TRUE(at.count.contains(QString::number(a.rows))) << at.count.toStdString();
+            // A family that counts its points counts each series' reading.
+            if (c.family().statCount == HistoryFamily::StatCount::PooledPoints)
+                EXPECT_EQ(at.count, page->ownStatistics()->countText());
+            else
+                EXPECT_TRUE(at.count.contains(QString::number(a.rows))) << at.count.toStdString();
             // The card's figures went into the cells it showed, not into
             // cells built anew for each notice of the commit.
             EXPECT_EQ(statisticsCells(*page), cellsBefore);

@@ -513,7 +513,7 @@ protected:
     }
 
     // Every figure of the table (columns 1 to 3, or 0 to 2 without labels)
-    // ends in one of the units.
+    // ends in one of the units; without units each is a bare number.
     static void expectUnits(const HistoryMobileStatistics& s, const QStringList& units)
     {
         const int first = s.showsLabelColumn() ? 1 : 0;
@@ -524,6 +524,8 @@ protected:
                 bool ok = false;
                 for (const QString& u : units)
                     ok = ok || figure.endsWith(QLatin1Char(' ') + u);
+                if (units.isEmpty())
+                    figure.toDouble(&ok);
                 EXPECT_TRUE(ok) << r << "," << c << ": " << figure.toStdString();
             }
     }
@@ -586,7 +588,7 @@ TEST_F(MobileStatisticsTest, EachFamilysCardShowsItsRowsAndTheEmptyTextsBeforeAQ
 }
 
 // D7: the tabs switch the units of the channels' rows without a query; the
-// box's query ends on the energy tab: four counters by name, each in kWh,
+// box's query ends on the energy tab: four counters by name, each a bare number,
 // and under them the chart of four columns per entry, 200 units each.
 // Unticking the box hides the chart and leaves the table.
 TEST_F(MobileStatisticsTest, TheD7EnergyTabShowsTheFourCountersAndTheirColumns)
@@ -614,7 +616,7 @@ TEST_F(MobileStatisticsTest, TheD7EnergyTabShowsTheFourCountersAndTheirColumns)
     EXPECT_EQ(labels(*s),
         (QStringList { tr_("channel_1_forward"), tr_("channel_1_reverse"), tr_("channel_2_forward"),
             tr_("channel_2_reverse") }));
-    expectUnits(*s, { "kWh" });
+    expectUnits(*s, {}); // the energy figures bare
     HistoryEnergyChart* chart = s->shownEnergyChart();
     ASSERT_TRUE(chart);
     const size_t entries = page->controller().energyResult().items.size();
@@ -669,7 +671,7 @@ TEST_F(MobileStatisticsTest, TheSinglePhaseCardShowsOneRowPerTabAndItsEnergyInKw
 }
 
 // A8: each tab its rows: the phases by letter, a total on the power tab
-// only, the energy tabs' phases and total in kWh and kvarh, each energy
+// only, the energy tabs' phases and total as bare numbers, each energy
 // tab's chart of its own four series.
 TEST_F(MobileStatisticsTest, TheThreePhaseTabsSwitchTheirRowsUnitsAndEnergyColumns)
 {
@@ -687,8 +689,9 @@ TEST_F(MobileStatisticsTest, TheThreePhaseTabsSwitchTheirRowsUnitsAndEnergyColum
         { phases, { "V" }, false },
         { phases, { "A", "kA" }, false },
         { phases + QStringList { tr_("total_short") }, { "W", "kW" }, false },
-        { energyRows, { "kWh" }, true },
-        { energyRows, { "kvarh" }, true },
+        // The energy figures bare: the tab names the unit.
+        { energyRows, {}, true },
+        { energyRows, {}, true },
     };
     QList<QList<double>> drawn;
     for (int tab = 0; tab < 5; ++tab) {

@@ -347,9 +347,11 @@ void BattStatisticsMobileView::refresh()
                     .arg(lit ? cssColor(accent) : HistoryStyle::alpha(ext.textColor, 0.4))
                     .arg(ScreenUtil::spPx(10)));
         }
-        const auto& cells = figures[4];
+        const HistoryChannelExtremes& cells = m_controller.cellExtremes();
         for (int side = 0; side < 2; ++side) {
-            const auto& figure = cells[side == 0 ? 0 : 2];
+            const std::pair<QString, QString> figure = side == 0
+                ? std::make_pair(historyCellExtremeText(cells.minChannel, cells.min), cells.minTime)
+                : std::make_pair(historyCellExtremeText(cells.maxChannel, cells.max), cells.maxTime);
             m_extremes[side]->setProperty("plain", figure.first + QLatin1Char('|') + figure.second);
             m_extremes[side]->setText(
                 QStringLiteral("%1<br><span style=\"color:%2; font-size:%3px; font-weight:600\">%4</span>"
