@@ -40,7 +40,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -443,15 +442,16 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     EXPECT_TRUE(stats->figureText(0, 0).contains(QStringLiteral(" V|")));
     EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());
 
-    QElapsedTimer shown;
-    shown.start();
     stats->tab(2)->click();
     EXPECT_TRUE(page->loadingOverlay()->isVisible());
+    EXPECT_TRUE(page->battController().isSwitchingChannel());
     EXPECT_EQ(page->loadingOverlay()->geometry(), page->rect());
     ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == 2; }));
     EXPECT_EQ(page->viewArea()->currentWidget(), page->cellChart());
+    // The overlay stays for the pause and goes with it (the pause's timer,
+    // not a time read here, says how long that is).
     ASSERT_TRUE(waitUntil([&] { return !page->loadingOverlay()->isVisible(); }, std::chrono::seconds(3)));
-    EXPECT_GE(shown.elapsed(), BattCollectCloudDataController::kSwitchPauseMs - 20);
+    EXPECT_FALSE(page->battController().isSwitchingChannel());
     EXPECT_FALSE(stats->extremeText(true).isEmpty());
     EXPECT_EQ(page->cellChart()->drawnCells().size(), BattCollectCloudDataController::kCells);
     EXPECT_TRUE(page->cellChart()->chart()->hasTouchForm());

@@ -345,6 +345,9 @@ TEST_F(MobileToolPages, ASilentDeviceLeavesTheToolOpenWithItsTimeoutToast)
         // Usable again: the same tap sends once more, with the wait a real
         // answer gets (the short one is only for the silence above, and a
         // loaded machine may answer later than it).
+        // The silent device's own payload is counted before, however late it
+        // reached the recorder.
+        ASSERT_TRUE(peers.settle(t.device));
         const qsizetype before = peers.payloadsTo(t.device, t.command).size();
         ASSERT_TRUE(control("silent", t.device, QStringLiteral("off")));
         model->setTimeoutMs(DeviceSettingModel::kDefaultTimeoutMs);
