@@ -64,9 +64,11 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    m_title = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))), m_card);
+    // One line: a title longer than the card ends in "…".
+    m_title = new ElidedLabel(m_card);
     m_title->setObjectName(QStringLiteral("systemNoticeTitle"));
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setFullText(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))));
     texts->addWidget(m_title);
     m_message = new NoticeMessageLabel(kMessageLines, m_card);
     m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
@@ -122,7 +124,7 @@ QString SystemNoticeItem::dateText() const
 
 QString SystemNoticeItem::titleText() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 QString SystemNoticeItem::messageText() const

@@ -40,7 +40,7 @@ protected:
 private:
     ClickableCard* m_card = nullptr;
     QLabel* m_date = nullptr;
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     ElidedLabel* m_message = nullptr;
     QString m_wholeMessage;
     QLabel* m_details = nullptr;

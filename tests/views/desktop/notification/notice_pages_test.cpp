@@ -385,6 +385,26 @@ TEST_F(SystemNoticePageTest, ThousandsOfNoticesBuildOnlyTheItemsInReachAndALongO
         EXPECT_FALSE(d->isVisible());
 }
 
+TEST_F(SystemNoticePageTest, ALongTitleIsOneLineEndingInAnEllipsis)
+{
+    const std::string title = longMessage(400);
+    answer("/systemnotice/query",
+        { { "code", 0 },
+            { "data", Json::array({ { { "Id", 1 }, { "Title", title }, { "Message", "tonight" } } }) } });
+    auto page = openPage();
+    ASSERT_EQ(page->items().size(), 1);
+    SystemNoticeItem* item = page->items().first();
+    EXPECT_EQ(item->titleText(), QString::fromStdString(title));
+    auto* label = item->findChild<QLabel*>("systemNoticeTitle");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(label->text().contains(QLatin1Char('\n')));
+    // Within its card, which is within the page.
+    QWidget* card = label->parentWidget();
+    EXPECT_LE(label->geometry().right(), card->contentsRect().right());
+    EXPECT_LE(card->width(), page->width());
+}
+
 TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)
 {
     auto page = openPage();
