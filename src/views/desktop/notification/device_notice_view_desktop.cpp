@@ -198,6 +198,7 @@ DeviceNoticeViewDesktop::DeviceNoticeViewDesktop(QWidget* parent)
                 .confirmText = tr_("confirm"),
                 .cancelText = tr_("cancel") });
     });
+    appBar()->setPlainTitleSize(20);
     addBand(buildToolbar());
     addFooter(buildSelectionBar());
     setRowSpacing(12, QMargins(16, 12, 16, 12));
@@ -337,9 +338,11 @@ QWidget* DeviceNoticeViewDesktop::buildSelectionBar()
     m_count = new QLabel(m_bar);
     row->addWidget(m_count);
     row->addSpacing(16);
-    m_markSelected = new QPushButton(tr_("mark_selected_read"), m_bar);
+    m_markSelected = new QPushButton(
+        HomeIcons::icon(HomeIcons::Kind::CheckCircle, Qt::white, 18), tr_("mark_selected_read"), m_bar);
     m_markSelected->setObjectName(QStringLiteral("noticeMarkSelected"));
-    m_deleteSelected = new QPushButton(tr_("delete_selected"), m_bar);
+    m_deleteSelected = new QPushButton(
+        HomeIcons::icon(HomeIcons::Kind::Delete, Qt::white, 18), tr_("delete_selected"), m_bar);
     m_deleteSelected->setObjectName(QStringLiteral("noticeDeleteSelected"));
     row->addWidget(m_markSelected);
     row->addWidget(m_deleteSelected);

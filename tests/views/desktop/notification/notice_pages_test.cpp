@@ -118,6 +118,16 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
         page->cards().first()->nameText(), page->controller()->shownList().first()->value("DeviceName"));
 }
 
+TEST_F(DeviceNoticePageTest, ALargerTitleAndSelectionButtonsWithTheirIcons)
+{
+    auto page = openWith({});
+    auto* title = page->findChild<QLabel*>("pageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font().pixelSize(), 20);
+    EXPECT_FALSE(page->markSelectedButton()->icon().isNull());
+    EXPECT_FALSE(page->deleteSelectedButton()->icon().isNull());
+}
+
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
 {
     QString message;
