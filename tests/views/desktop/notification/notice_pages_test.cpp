@@ -6,6 +6,7 @@
 #include "controllers/system_notice_controller.h"
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/notices/notice_text.h"
@@ -118,7 +119,7 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
         page->cards().first()->nameText(), page->controller()->shownList().first()->value("DeviceName"));
 }
 
-TEST_F(DeviceNoticePageTest, ALargerTitleAndSelectionButtonsWithTheirIcons)
+TEST_F(DeviceNoticePageTest, TheBarsLook)
 {
     auto page = openWith({});
     auto* title = page->findChild<QLabel*>("pageTitle");
@@ -126,6 +127,17 @@ TEST_F(DeviceNoticePageTest, ALargerTitleAndSelectionButtonsWithTheirIcons)
     EXPECT_EQ(title->font().pixelSize(), 20);
     EXPECT_FALSE(page->markSelectedButton()->icon().isNull());
     EXPECT_FALSE(page->deleteSelectedButton()->icon().isNull());
+    // The toggle's text is the accent colour, and red while it reads "Cancel".
+    auto textColour = [&] {
+        page->selectToggle()->ensurePolished();
+        return page->selectToggle()->palette().color(QPalette::ButtonText);
+    };
+    EXPECT_EQ(textColour(), AppThemeExtension::current().accentColor);
+    page->selectToggle()->click();
+    ASSERT_EQ(page->selectToggle()->text(), "Cancel");
+    EXPECT_EQ(textColour(), QColor(0xFFF44336));
+    page->selectToggle()->click();
+    EXPECT_EQ(textColour(), AppThemeExtension::current().accentColor);
 }
 
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
