@@ -59,8 +59,10 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     tile->setPixmap(
         HomeIcons::icon(HomeIcons::Kind::Feed, isRead ? QColor(0xFF9E9E9E) : QColor(0xFF2196F3), 24)
             .pixmap(24, 24));
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(isRead ? cssColor(theme.inputBackgroundColor) : QStringLiteral("#BBDEFB")));
+    tile->setObjectName(QStringLiteral("systemNoticeTile"));
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;")
+            .arg(isRead ? cssColor(withAlpha(theme.inputBackgroundColor, 0.8)) : QStringLiteral("#BBDEFB")));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);

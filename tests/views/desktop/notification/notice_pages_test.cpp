@@ -427,6 +427,23 @@ TEST_F(SystemNoticePageTest, ALongTitleIsOneLineEndingInAnEllipsis)
     EXPECT_LE(card->width(), page->width());
 }
 
+TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
+{
+    auto page = openPage();
+    SystemNoticeItem* read = page->items()[3]; // the oldest notice is read
+    auto* tile = read->findChild<QLabel*>("systemNoticeTile");
+    ASSERT_TRUE(tile);
+    const QImage shot = read->grab().toImage();
+    // The tile's top edge, clear of its icon.
+    const QPoint at = tile->mapTo(read, QPoint(tile->width() / 2, 3)) * shot.devicePixelRatio();
+    const auto& theme = AppThemeExtension::current();
+    const QColor want = composite(withAlpha(theme.inputBackgroundColor, 0.8), theme.cardBackgroundColor);
+    const QColor got = shot.pixelColor(at);
+    EXPECT_NEAR(got.red(), want.red(), 2);
+    EXPECT_NEAR(got.green(), want.green(), 2);
+    EXPECT_NEAR(got.blue(), want.blue(), 2);
+}
+
 TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)
 {
     auto page = openPage();
