@@ -76,6 +76,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
     m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
     m_message->setFullText(NoticeText::forRow(m_wholeMessage));
+    m_message->setFitShownLines(true);
     texts->addWidget(m_message);
     if (!SystemNoticeController::linkOf(notice).isEmpty()) {
         texts->addSpacing(2);
@@ -85,6 +86,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
         m_details->installEventFilter(this);
         texts->addWidget(m_details);
     }
+    texts->addStretch(1); // the room a longer message would take stays below the notice
     row->addLayout(texts, 1);
     column->addWidget(m_card);
 

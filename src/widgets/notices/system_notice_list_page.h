@@ -9,6 +9,7 @@
 #include <functional>
 
 class ElidedLabel;
+class NoticeMessageLabel;
 class SystemNoticeController;
 class QLabel;
 class WindowedRowHost;
@@ -41,7 +42,7 @@ private:
     ClickableCard* m_card = nullptr;
     QLabel* m_date = nullptr;
     ElidedLabel* m_title = nullptr;
-    ElidedLabel* m_message = nullptr;
+    NoticeMessageLabel* m_message = nullptr;
     QString m_wholeMessage;
     QLabel* m_details = nullptr;
     class QTimer* m_hold = nullptr;

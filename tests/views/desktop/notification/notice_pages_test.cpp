@@ -427,6 +427,18 @@ TEST_F(SystemNoticePageTest, ALongTitleIsOneLineEndingInAnEllipsis)
     EXPECT_LE(card->width(), page->width());
 }
 
+TEST_F(SystemNoticePageTest, ViewDetailsStandsRightBelowAShortMessage)
+{
+    auto page = openPage();
+    SystemNoticeItem* item = page->items()[0]; // one line of message, and a link
+    ASSERT_TRUE(item->detailsLine());
+    auto* message = item->findChild<QLabel*>("systemNoticeMessage");
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->text().contains(QLatin1Char('\n')));
+    EXPECT_LT(message->height(), 2 * message->fontMetrics().lineSpacing());
+    EXPECT_EQ(item->detailsLine()->geometry().top() - message->geometry().bottom() - 1, 8);
+}
+
 TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
 {
     auto page = openPage();
