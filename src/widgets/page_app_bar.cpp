@@ -72,6 +72,12 @@ void PageAppBar::setHeaderLook(int titleSize)
     applyTheme();
 }
 
+void PageAppBar::setPlainTitleSize(int titleSize)
+{
+    m_plainTitleSize = titleSize;
+    applyTheme();
+}
+
 void PageAppBar::addAction(QWidget* action)
 {
     action->setParent(this);
@@ -101,7 +107,7 @@ void PageAppBar::applyTheme()
     setStyleSheet(QStringLiteral(
         "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
                       .arg(cssColor(header ? headerBackground() : e.cardBackgroundColor),
-                          cssColor(foreground()), QString::number(header ? m_titleSize : 18)));
+                          cssColor(foreground()), QString::number(header ? m_titleSize : m_plainTitleSize)));
     if (m_back)
         m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), 20));
 }

@@ -218,6 +218,8 @@ QWidget* NotificationContactsView::buildAddSection(bool email)
     const int height = m_phone ? int(ScreenUtil::h(36)) : 40;
     field->setFixedHeight(height);
     field->setPlaceholderText(tr_(email ? "enter_email_address" : "enter_phone_number"));
+    // An on-screen keyboard opens on the keys the field takes.
+    field->setInputMethodHints(email ? Qt::ImhEmailCharactersOnly : Qt::ImhDialableCharactersOnly);
     if (!email) // typed or pasted, anything but digits is dropped
         field->setValidator(new DigitsOnlyValidator(field));
     auto* add = new QPushButton(tr_("add"), box);

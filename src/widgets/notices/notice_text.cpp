@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
+
 QString NoticeText::forRow(const QString& text)
 {
     return text.size() > kRowChars ? text.left(kRowChars) : text;
@@ -65,11 +67,29 @@ void NoticeMessageLabel::changeEvent(QEvent* event)
         fitLines();
 }
 
+void NoticeMessageLabel::setFitShownLines(bool fit)
+{
+    m_fitShown = fit;
+    fitLines();
+}
+
+void NoticeMessageLabel::resizeEvent(QResizeEvent* event)
+{
+    ElidedLabel::resizeEvent(event); // breaks the text for the new width
+    m_laidOut = width() > 0;
+    fitLines();
+}
+
 void NoticeMessageLabel::fitLines()
 {
+    // Until it has a width (and always for a probe that measures a row), as
+    // tall as all its lines.
+    int count = maximumLines();
+    if (m_fitShown && m_laidOut)
+        count = std::clamp(int(text().count(QLatin1Char('\n'))) + 1, 1, maximumLines());
     // The lines measured as the label draws them (a line takes more than the
     // font's line spacing there).
-    const QString lines = QStringList(maximumLines(), QStringLiteral("Ag")).join(QLatin1Char('\n'));
+    const QString lines = QStringList(count, QStringLiteral("Ag")).join(QLatin1Char('\n'));
     const QRect drawn
         = fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, lines);
     const QMargins m = contentsMargins();

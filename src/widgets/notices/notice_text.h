@@ -41,12 +41,18 @@ class NoticeMessageLabel : public ElidedLabel
     Q_OBJECT
 public:
     NoticeMessageLabel(int lines, QWidget* parent);
+    // Once laid out, as tall as the lines it shows rather than all it may
+    // (what follows it then stands right below the message).
+    void setFitShownLines(bool fit);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitLines();
+    bool m_fitShown = false;
+    bool m_laidOut = false;
 };
 
 // The whole text of one notice, read-only and scrolling, under its title,

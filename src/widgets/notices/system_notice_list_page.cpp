@@ -59,19 +59,24 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     tile->setPixmap(
         HomeIcons::icon(HomeIcons::Kind::Feed, isRead ? QColor(0xFF9E9E9E) : QColor(0xFF2196F3), 24)
             .pixmap(24, 24));
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(isRead ? cssColor(theme.inputBackgroundColor) : QStringLiteral("#BBDEFB")));
+    tile->setObjectName(QStringLiteral("systemNoticeTile"));
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;")
+            .arg(isRead ? cssColor(withAlpha(theme.inputBackgroundColor, 0.8)) : QStringLiteral("#BBDEFB")));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    m_title = new QLabel(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))), m_card);
+    // One line: a title longer than the card ends in "…".
+    m_title = new ElidedLabel(m_card);
     m_title->setObjectName(QStringLiteral("systemNoticeTitle"));
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setFullText(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))));
     texts->addWidget(m_title);
     m_message = new NoticeMessageLabel(kMessageLines, m_card);
     m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
     m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
     m_message->setFullText(NoticeText::forRow(m_wholeMessage));
+    m_message->setFitShownLines(true);
     texts->addWidget(m_message);
     if (!SystemNoticeController::linkOf(notice).isEmpty()) {
         texts->addSpacing(2);
@@ -81,6 +86,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
         m_details->installEventFilter(this);
         texts->addWidget(m_details);
     }
+    texts->addStretch(1); // the room a longer message would take stays below the notice
     row->addLayout(texts, 1);
     column->addWidget(m_card);
 
@@ -122,7 +128,7 @@ QString SystemNoticeItem::dateText() const
 
 QString SystemNoticeItem::titleText() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 QString SystemNoticeItem::messageText() const

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ElidedLabel;
+class NoticeMessageLabel;
 class SystemNoticeController;
 class QLabel;
 class WindowedRowHost;
@@ -40,8 +41,8 @@ protected:
 private:
     ClickableCard* m_card = nullptr;
     QLabel* m_date = nullptr;
-    QLabel* m_title = nullptr;
-    ElidedLabel* m_message = nullptr;
+    ElidedLabel* m_title = nullptr;
+    NoticeMessageLabel* m_message = nullptr;
     QString m_wholeMessage;
     QLabel* m_details = nullptr;
     class QTimer* m_hold = nullptr;

@@ -29,14 +29,21 @@ QString noticeRgba(const QColor& c, double alpha)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
-QPushButton* noticeToolButton(HomeIcons::Kind icon, const QColor& color, const QString& text, QWidget* parent)
+// A toolbar button's icon and text in one colour.
+void colourNoticeToolButton(QPushButton* b, HomeIcons::Kind icon, const QColor& color)
 {
-    auto* b = new QPushButton(HomeIcons::icon(icon, color, 18), text, parent);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(HomeIcons::icon(icon, color, 18));
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px; }"
                                     "QPushButton:hover { background: %2; border-radius: 6px; }")
                          .arg(cssColor(color), noticeRgba(color, 0.1)));
+}
+
+QPushButton* noticeToolButton(HomeIcons::Kind icon, const QColor& color, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    colourNoticeToolButton(b, icon, color);
     return b;
 }
 }
@@ -198,6 +205,7 @@ DeviceNoticeViewDesktop::DeviceNoticeViewDesktop(QWidget* parent)
                 .confirmText = tr_("confirm"),
                 .cancelText = tr_("cancel") });
     });
+    appBar()->setPlainTitleSize(20);
     addBand(buildToolbar());
     addFooter(buildSelectionBar());
     setRowSpacing(12, QMargins(16, 12, 16, 12));
@@ -337,9 +345,11 @@ QWidget* DeviceNoticeViewDesktop::buildSelectionBar()
     m_count = new QLabel(m_bar);
     row->addWidget(m_count);
     row->addSpacing(16);
-    m_markSelected = new QPushButton(tr_("mark_selected_read"), m_bar);
+    m_markSelected = new QPushButton(
+        HomeIcons::icon(HomeIcons::Kind::CheckCircle, Qt::white, 18), tr_("mark_selected_read"), m_bar);
     m_markSelected->setObjectName(QStringLiteral("noticeMarkSelected"));
-    m_deleteSelected = new QPushButton(tr_("delete_selected"), m_bar);
+    m_deleteSelected = new QPushButton(
+        HomeIcons::icon(HomeIcons::Kind::Delete, Qt::white, 18), tr_("delete_selected"), m_bar);
     m_deleteSelected->setObjectName(QStringLiteral("noticeDeleteSelected"));
     row->addWidget(m_markSelected);
     row->addWidget(m_deleteSelected);
@@ -388,6 +398,9 @@ void DeviceNoticeViewDesktop::render()
     auto* c = m_controller.get();
     const bool selectMode = c->isSelectMode();
     m_toggle->setText(tr_(selectMode ? "cancel" : "multi_select"));
+    // Red while it ends select mode.
+    colourNoticeToolButton(m_toggle, HomeIcons::Kind::Ballot,
+        selectMode ? kNoticeRed : AppThemeExtension::current().accentColor);
     m_bar->setVisible(selectMode);
     m_count->setText(
         tr_("selected_count").replace(QStringLiteral("@count"), QString::number(c->selectedCount())));

@@ -57,6 +57,13 @@ TEST_F(ContactsPageTest, APasteIntoThePhoneFieldKeepsItsDigits)
     EXPECT_EQ(page->phoneField()->text(), "8613800000001");
 }
 
+TEST_F(ContactsPageTest, EachFieldAsksForTheKeyboardOfWhatItTakes)
+{
+    auto page = open();
+    EXPECT_EQ(page->emailField()->inputMethodHints(), Qt::ImhEmailCharactersOnly);
+    EXPECT_EQ(page->phoneField()->inputMethodHints(), Qt::ImhDialableCharactersOnly);
+}
+
 TEST_F(ContactsPageTest, ListsAddsThroughTheFieldsAndDeletesAfterConfirmation)
 {
     auto page = open();

@@ -6,6 +6,7 @@
 #include "controllers/system_notice_controller.h"
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/notices/notice_text.h"
@@ -116,6 +117,27 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     EXPECT_EQ(page->controller()->shownList().size(), 40);
     EXPECT_EQ(
         page->cards().first()->nameText(), page->controller()->shownList().first()->value("DeviceName"));
+}
+
+TEST_F(DeviceNoticePageTest, TheBarsLook)
+{
+    auto page = openWith({});
+    auto* title = page->findChild<QLabel*>("pageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font().pixelSize(), 20);
+    EXPECT_FALSE(page->markSelectedButton()->icon().isNull());
+    EXPECT_FALSE(page->deleteSelectedButton()->icon().isNull());
+    // The toggle's text is the accent colour, and red while it reads "Cancel".
+    auto textColour = [&] {
+        page->selectToggle()->ensurePolished();
+        return page->selectToggle()->palette().color(QPalette::ButtonText);
+    };
+    EXPECT_EQ(textColour(), AppThemeExtension::current().accentColor);
+    page->selectToggle()->click();
+    ASSERT_EQ(page->selectToggle()->text(), "Cancel");
+    EXPECT_EQ(textColour(), QColor(0xFFF44336));
+    page->selectToggle()->click();
+    EXPECT_EQ(textColour(), AppThemeExtension::current().accentColor);
 }
 
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
@@ -383,6 +405,55 @@ TEST_F(SystemNoticePageTest, ThousandsOfNoticesBuildOnlyTheItemsInReachAndALongO
     EXPECT_EQ(fake.lastRequest("/systemnotice/read")->fields, (fake::Fields { { "Id", "1" } }));
     for (auto* d : page->findChildren<NoticeTextDialog*>())
         EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(SystemNoticePageTest, ALongTitleIsOneLineEndingInAnEllipsis)
+{
+    const std::string title = longMessage(400);
+    answer("/systemnotice/query",
+        { { "code", 0 },
+            { "data", Json::array({ { { "Id", 1 }, { "Title", title }, { "Message", "tonight" } } }) } });
+    auto page = openPage();
+    ASSERT_EQ(page->items().size(), 1);
+    SystemNoticeItem* item = page->items().first();
+    EXPECT_EQ(item->titleText(), QString::fromStdString(title));
+    auto* label = item->findChild<QLabel*>("systemNoticeTitle");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(label->text().contains(QLatin1Char('\n')));
+    // Within its card, which is within the page.
+    QWidget* card = label->parentWidget();
+    EXPECT_LE(label->geometry().right(), card->contentsRect().right());
+    EXPECT_LE(card->width(), page->width());
+}
+
+TEST_F(SystemNoticePageTest, ViewDetailsStandsRightBelowAShortMessage)
+{
+    auto page = openPage();
+    SystemNoticeItem* item = page->items()[0]; // one line of message, and a link
+    ASSERT_TRUE(item->detailsLine());
+    auto* message = item->findChild<QLabel*>("systemNoticeMessage");
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->text().contains(QLatin1Char('\n')));
+    EXPECT_LT(message->height(), 2 * message->fontMetrics().lineSpacing());
+    EXPECT_EQ(item->detailsLine()->geometry().top() - message->geometry().bottom() - 1, 8);
+}
+
+TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
+{
+    auto page = openPage();
+    SystemNoticeItem* read = page->items()[3]; // the oldest notice is read
+    auto* tile = read->findChild<QLabel*>("systemNoticeTile");
+    ASSERT_TRUE(tile);
+    const QImage shot = read->grab().toImage();
+    // The tile's top edge, clear of its icon.
+    const QPoint at = tile->mapTo(read, QPoint(tile->width() / 2, 3)) * shot.devicePixelRatio();
+    const auto& theme = AppThemeExtension::current();
+    const QColor want = composite(withAlpha(theme.inputBackgroundColor, 0.8), theme.cardBackgroundColor);
+    const QColor got = shot.pixelColor(at);
+    EXPECT_NEAR(got.red(), want.red(), 2);
+    EXPECT_NEAR(got.green(), want.green(), 2);
+    EXPECT_NEAR(got.blue(), want.blue(), 2);
 }
 
 TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)
