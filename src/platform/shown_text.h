@@ -11,5 +11,9 @@ inline QString shownText(const QString& text, qsizetype limit)
 {
     if (text.size() <= limit)
         return text;
-    return text.left(limit - 1) + QChar(0x2026);
+    // A character outside the basic plane is two code units: never keep half of one.
+    qsizetype kept = limit - 1;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
 }

@@ -202,6 +202,30 @@ TEST_F(OtaControllerTest, OnlyDottedNumbersAreVersions)
     EXPECT_TRUE(ota->updateInformation().startsWith(QStringLiteral("xxxx")));
 }
 
+// Notes cut to their bound keep whole characters: one outside the basic
+// plane (two code units) is never split by the cut.
+TEST_F(OtaControllerTest, CutNotesKeepWholeCharacters)
+{
+    std::string emoji;
+    for (int i = 0; i < 20000; ++i)
+        emoji += "\xf0\x9f\x98\x80"; // U+1F600
+    struct Case {
+        const char* name;
+        std::string notes;
+    } cases[] = { { "wide characters only", emoji }, { "one narrow character first", "x" + emoji } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        firmware("D4B1", "13", c.notes);
+        OtaController* ota = open(kDevice, QStringLiteral("12"));
+        testsupport::runTask(ota->onReady(), std::chrono::seconds(60));
+        const QString shown = ota->updateInformation();
+        EXPECT_LE(shown.size(), OtaController::kMaxInformationChars);
+        EXPECT_GE(shown.size(), OtaController::kMaxInformationChars - 1);
+        EXPECT_EQ(shown.back(), QChar(0x2026));
+        EXPECT_TRUE(shown.isValidUtf16());
+    }
+}
+
 TEST_F(OtaControllerTest, RefusedAndFailedQueriesToastAndOfferNothing)
 {
     struct Case {
