@@ -342,6 +342,9 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const PanelCardLine& l = lines[i];
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
+        // Side by side a long text ("Not connected") breaks between its
+        // words rather than pushing the row past the phone.
+        text->setWordWrap(cell.compact);
         setState(text, l.alarm);
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);
