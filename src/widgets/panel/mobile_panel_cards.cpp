@@ -293,8 +293,8 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         m_unit->setVisible(!cell.text.unit.isEmpty());
         m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
         m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
-        setState(m_value, cell.text.exceeded());
-        setState(m_unit, cell.text.exceeded());
+        setState(m_value, cell.text.valueExceeded());
+        setState(m_unit, cell.text.valueExceeded());
         setState(m_upper, cell.text.over);
         setState(m_lower, cell.text.under);
         m_upper->setVisible(!cell.compact);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/template/panel_file_texts.h"
 #include "services/file_service.h"
 
 #include <QDateTime>
@@ -39,6 +40,8 @@ public:
     QPushButton* shareButton() const { return m_share; }
     // The line the share sends with the file (none: FileService::shareText).
     void setShareText(QString text) { m_shareText = std::move(text); }
+    // The family's share texts.
+    void setTexts(PanelFileTexts texts) { m_texts = std::move(texts); }
 
     QCoro::Task<void> share();
 
@@ -55,6 +58,7 @@ private:
     FileService m_files;
     QString m_folder;
     QString m_shareText;
+    PanelFileTexts m_texts;
     QLabel* m_directory;
     QPushButton* m_share;
     QWidget* m_box;
