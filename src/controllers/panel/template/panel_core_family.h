@@ -290,6 +290,8 @@ struct PanelPlatformRules {
     QString chartEmptyKey = {};
     int chartMinHeight = 80;
     int chartMaxHeight = 0;
+    // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
+    bool logsIntervalReport = false;
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
     // The note field's label of the mark dialog on this platform; empty: "remarks".

@@ -16,7 +16,9 @@
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "support/coro.h"
+#include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
@@ -25,6 +27,7 @@
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -223,6 +226,52 @@ TEST_F(PhoneRules, TheTwoChannelMarkDialogLabelsItsNoteAsARemark)
     ASSERT_NE(page, nullptr);
     PanelMarkModel mark(*page->core());
     EXPECT_EQ(tr_(mark.noteKey()), QStringLiteral("Remark"));
+}
+
+// A meter of a code the phone does not know opens the H4's panel, and its
+// "Cloud Data" the H4's history page rather than a toast.
+TEST_F(PhoneRules, AnUnknownMetersCloudDataOpensTheHistoryOfThePanelItShows)
+{
+    testsupport::ToastRecorder toasts;
+    DeviceModel unknown = paneltest::dcDevice(QStringLiteral("X1A1000001"), QStringLiteral("Mystery"));
+    auto page = open(unknown);
+    ASSERT_NE(page, nullptr);
+    QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
+    ASSERT_NE(cloud, nullptr);
+    cloud->click();
+    EXPECT_NE(page->findChild<MultimeterNolcdCloudDataMobilePage*>(), nullptr);
+    EXPECT_FALSE(toasts.texts().contains(tr_("function_under_development")));
+}
+
+namespace
+{
+
+QStringList* g_lines = nullptr;
+
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    if (g_lines)
+        g_lines->append(line);
+}
+
+}
+
+// The phones of the AC and single-voltage families write the interval the
+// device reports to the debug log.
+TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
+{
+    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        QStringList lines;
+        g_lines = &lines;
+        const QtMessageHandler before = qInstallMessageHandler(keepLine);
+        page->core()->acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+        qInstallMessageHandler(before);
+        g_lines = nullptr;
+        EXPECT_TRUE(lines.contains(QStringLiteral("收到采样间隔: 1.5秒"))) << lines.join('|').toStdString();
+    }
 }
 
 }

@@ -166,6 +166,7 @@ QList<PanelCopyField> copyFields()
 void addMobileList(PanelPlatformRules& m)
 {
     m.listMinWidth = 1800;
+    m.logsIntervalReport = true;
     m.frame.intervalUnitText = QStringLiteral("s");
     m.frame.intervalUnitSpaced = false;
     const std::pair<const char*, int> widths[] = { { "time", 65 }, { "voltage", 80 }, { "current", 80 },

@@ -83,6 +83,7 @@ PanelCoreFamily makeCoreFamily(bool ac)
     // The phone's area is 400 high; its list at least 800 wide at fixed
     // widths, the voltage headed "voltage".
     f.mobile.viewAreaHeight = 400;
+    f.mobile.logsIntervalReport = true;
     f.mobile.listMinWidth = 800;
     f.mobile.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("voltage_v"), 80 },
         { QStringLiteral("device_id"), 95 }, { QStringLiteral("device_name"), 140 },
