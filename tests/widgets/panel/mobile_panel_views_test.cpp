@@ -322,8 +322,8 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
                 static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
             << i;
     // The phone's voltage header is the plain "Voltage".
-    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-        QStringLiteral("Voltage"));
+    EXPECT_EQ(
+        view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Voltage"));
     // Wider than the phone: the list scrolls sideways.
     EXPECT_GT(header->length(), view->table()->viewport()->width());
     // Rows 0 and 1 are readings 29 and 28, row 2 the marked 27.

@@ -182,10 +182,11 @@ TEST_F(PhoneRules, TheMultimeterPhonesKeepTheirOwnTexts)
         const PanelFileTexts& files = page->core()->rules().fileTexts;
         EXPECT_EQ(tr_(files.shareSuccessKey),
             h4 ? QStringLiteral("File shared successfully") : QStringLiteral("File share success"));
+        // The H4's failure keys have no entry in the table: their key, ": " and the error.
         EXPECT_EQ(files.failure(files.shareFailKey, QStringLiteral("busy")),
-            h4 ? QStringLiteral("Failed to share file: busy") : QStringLiteral("Failed to share file: busy"));
+            h4 ? QStringLiteral("share_file_fail: busy") : QStringLiteral("Failed to share file: busy"));
         EXPECT_EQ(files.failure(files.deleteFailKey, QStringLiteral("gone")),
-            QStringLiteral("Failed to delete file: gone"));
+            h4 ? QStringLiteral("delete_file_fail: gone") : QStringLiteral("Failed to delete file: gone"));
     }
 }
 
