@@ -65,6 +65,14 @@ MarkNoteDialog::MarkNoteDialog(
     connect(this, &QDialog::finished, this, [this] { emit noteResult(m_result); });
 }
 
+void MarkNoteDialog::setNoteLabelKey(const QString& key)
+{
+    if (m_note)
+        m_note->setPlaceholderText(tr_(key));
+    if (m_multiLineNote)
+        m_multiLineNote->setPlaceholderText(tr_(key));
+}
+
 QString MarkNoteDialog::noteText() const
 {
     return m_multiLineNote ? m_multiLineNote->toPlainText() : m_note->text();

@@ -27,6 +27,8 @@ public:
     QLineEdit* noteField() const { return m_note; }
     QPlainTextEdit* multiLineNoteField() const { return m_multiLineNote; }
     QString noteText() const;
+    // The note field's label (by default "remarks").
+    void setNoteLabelKey(const QString& key);
     std::optional<QString> result_() const { return m_result; }
 
 signals:

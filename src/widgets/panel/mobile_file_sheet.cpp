@@ -24,11 +24,6 @@ QString folderOf(const QString& path)
     return cut >= 0 ? path.left(cut) : QString();
 }
 
-QString errorText(const char* key, const QString& error)
-{
-    return trParams(QString::fromLatin1(key), { { QStringLiteral("error"), error } });
-}
-
 }
 
 MobileFileSheet::MobileFileSheet(QString deviceId, QWidget* host, FileService files)
@@ -103,7 +98,7 @@ QCoro::Task<void> MobileFileSheet::load(int generation)
         co_return;
     if (!listed.ok()) {
         m_state = State::Failed;
-        showMessage(errorText("failed_to_load_file_list", listed.error()), false);
+        showMessage(m_texts.failure(m_texts.loadFailKey, listed.error()), false);
     } else if (listed.value().isEmpty()) {
         m_state = State::Empty;
         showMessage(tr_("no_files"), true);
@@ -275,11 +270,12 @@ QCoro::Task<void> MobileFileSheet::share(QString fileName)
 {
     QPointer<MobileFileSheet> self(this);
     const FileService files = m_files;
+    const PanelFileTexts texts = m_texts;
     const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, fileName);
     if (!shared.ok())
-        ToastUtil::showError(errorText("share_failed", shared.error()));
+        ToastUtil::showError(texts.failure(texts.shareFailKey, shared.error()));
     else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
-        ToastUtil::showSuccess(tr_("share_success"));
+        ToastUtil::showSuccess(tr_(texts.shareSuccessKey));
     // Dismissed: the user changed their mind; the sheet stays as it is.
     if (self)
         emit self->shareFinished();
@@ -289,9 +285,10 @@ QCoro::Task<void> MobileFileSheet::remove(QString fileName)
 {
     QPointer<MobileFileSheet> self(this);
     const FileService files = m_files;
+    const PanelFileTexts texts = m_texts;
     const Result<void> deleted = co_await files.deleteDeviceCsvFile(m_deviceId, fileName);
     if (!deleted.ok()) {
-        ToastUtil::showError(errorText("delete_failed", deleted.error()));
+        ToastUtil::showError(texts.failure(texts.deleteFailKey, deleted.error()));
     } else {
         ToastUtil::showSuccess(tr_("file_deleted"));
         if (self && self->m_sheet)

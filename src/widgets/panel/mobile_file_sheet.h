@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/template/panel_file_texts.h"
 #include "services/file_service.h"
 #include "widgets/bottom_sheet.h"
 
@@ -31,6 +32,8 @@ public:
     MobileFileSheet(QString deviceId, QWidget* host, FileService files = FileService());
     ~MobileFileSheet() override;
 
+    // The family's failure and share texts.
+    void setTexts(PanelFileTexts texts) { m_texts = std::move(texts); }
     // Opens the sheet (again, when it is open) and loads the list.
     void open();
     void close();
@@ -61,6 +64,7 @@ private:
     void refit();
 
     QString m_deviceId;
+    PanelFileTexts m_texts;
     QPointer<QWidget> m_host;
     FileService m_files;
     QPointer<BottomSheet> m_sheet;

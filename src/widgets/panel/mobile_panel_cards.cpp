@@ -293,8 +293,8 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         m_unit->setVisible(!cell.text.unit.isEmpty());
         m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
         m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
-        setState(m_value, cell.text.exceeded());
-        setState(m_unit, cell.text.exceeded());
+        setState(m_value, cell.text.valueExceeded());
+        setState(m_unit, cell.text.valueExceeded());
         setState(m_upper, cell.text.over);
         setState(m_lower, cell.text.under);
         m_upper->setVisible(!cell.compact);
@@ -342,6 +342,9 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const PanelCardLine& l = lines[i];
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
+        // Side by side a long text ("Not connected") breaks between its
+        // words rather than pushing the row past the phone.
+        text->setWordWrap(cell.compact);
         setState(text, l.alarm);
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);

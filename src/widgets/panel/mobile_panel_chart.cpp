@@ -83,7 +83,7 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
 {
     const bool charted = frame.hasReadings && !frame.charts.isEmpty();
     m_empty->setVisible(!charted);
-    m_empty->setText(tr_("no_data"));
+    m_empty->setText(tr_(m_emptyKey));
     // As many charts as the frame has; a chart of a quantity keeps its place.
     while (m_charts.size() > frame.charts.size()) {
         delete m_charts.takeLast();
@@ -117,6 +117,15 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
     fitHeights();
 }
 
+void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHeight)
+{
+    m_emptyKey = emptyKey.isEmpty() ? QStringLiteral("no_data") : emptyKey;
+    m_empty->setText(tr_(m_emptyKey));
+    m_minHeight = minHeight;
+    m_maxHeight = maxHeight;
+    fitHeights();
+}
+
 void MobilePanelChart::startAfresh()
 {
     qDeleteAll(m_charts);
@@ -143,7 +152,9 @@ void MobilePanelChart::fitHeights()
     const int n = int(m_charts.size());
     if (n == 0)
         return;
-    const int each = std::max(80, int((0.95 * height() - kGap * (n - 1)) / n));
+    int each = std::max(m_minHeight, int((0.95 * height() - kGap * (n - 1)) / n));
+    if (m_maxHeight > 0)
+        each = std::min(each, std::max(m_minHeight, m_maxHeight));
     for (TimeSeriesChart* chart : m_charts)
         chart->setFixedHeight(each);
 }

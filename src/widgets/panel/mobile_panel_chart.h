@@ -25,6 +25,9 @@ public:
 
     void draw(const PanelChartModel::MobileFrame& frame);
     void startAfresh();
+    // The text without readings (empty: "no_data") and the bounds of a
+    // chart's height (max 0: none).
+    void setLook(const QString& emptyKey, int minHeight, int maxHeight);
 
     const QList<TimeSeriesChart*>& charts() const { return m_charts; }
     QLabel* emptyText() const { return m_empty; }
@@ -42,4 +45,7 @@ private:
     QList<TimeSeriesChart*> m_charts;
     // What each chart's options were made for; options change only with it.
     QList<QString> m_made;
+    QString m_emptyKey = QStringLiteral("no_data");
+    int m_minHeight = 80;
+    int m_maxHeight = 0;
 };

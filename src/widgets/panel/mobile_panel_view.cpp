@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -72,6 +73,11 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A phone's page scrolls under the finger (and the wheel) without a bar
+    // beside it: a bar's gutter would take the phone's width from the page,
+    // and its right edge (cloud data, the reading's time) would be cut.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("mobilePanelContent"));
     auto* column = new QVBoxLayout(content);
@@ -110,6 +116,7 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
 
     m_views = new QStackedWidget(this);
     m_chart = new MobilePanelChart(m_views);
+    m_chart->setLook(core.rules().chartEmptyKey, core.rules().chartMinHeight, core.rules().chartMaxHeight);
     m_list = new MobilePanelList(core.family(), m_views);
     m_views->addWidget(m_chart);
     m_views->addWidget(m_list);

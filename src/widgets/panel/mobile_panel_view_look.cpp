@@ -136,7 +136,7 @@ void MobilePanelView::refreshToggles()
             s->setStyleSheet(
                 QStringLiteral(
                     "QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: %4px;"
-                    " font-size: %5px; padding: 0 10px; %6 }")
+                    " font-size: %5px; padding: 0 6px; %6 }")
                     .arg(cssColor(shownFill), cssColor(readableOn(text, shownFill)),
                         // Where the fills hardly differ (the dark theme) the chosen one has an edge.
                         on ? cssColor(AppTheme::current().selectionEdgeColor())
@@ -200,7 +200,7 @@ void MobilePanelView::applyTheme()
     }
     styleCentreButton();
     const QString tools = QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none;"
-                                         " background: transparent; padding: 2px; }")
+                                         " background: transparent; padding: 1px; }")
                               .arg(cssColor(readableOn(ext.accentColor, page)))
                               .arg(ScreenUtil::spPx(22));
     const QStringList toolKeys { QStringLiteral("file_list"), QStringLiteral("save_to_file"),

@@ -138,15 +138,13 @@ QCoro::Task<void> MobileSaveDialog::share()
 {
     QPointer<MobileSaveDialog> self(this);
     const FileService files = m_files;
-    const QString failedLead = m_shareFailedLead;
+    const PanelFileTexts texts = m_texts;
     const auto shared
         = co_await files.shareDeviceCsvFile(m_deviceId, FileService::getFileName(m_file), m_shareText);
     if (!shared.ok()) {
-        ToastUtil::showError(failedLead.isEmpty()
-                ? trParams(QStringLiteral("share_failed"), { { QStringLiteral("error"), shared.error() } })
-                : failedLead + shared.error());
+        ToastUtil::showError(texts.shareFailure(shared.error()));
     } else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared) {
-        ToastUtil::showSuccess(tr_("share_success"));
+        ToastUtil::showSuccess(tr_(texts.shareSuccessKey));
         if (self)
             self->accept();
     }
@@ -173,6 +171,7 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
         break;
     }
     auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard ? guard->window() : nullptr, files);
+    dialog->setTexts(core.rules().fileTexts);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_return dialog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/template/panel_file_texts.h"
 #include "services/file_service.h"
 
 #include <QDateTime>
@@ -39,9 +40,11 @@ public:
     QPushButton* shareButton() const { return m_share; }
     // The line the share sends with the file (none: FileService::shareText).
     void setShareText(QString text) { m_shareText = std::move(text); }
-    // The fixed words before the error of a failed share (none: the
-    // translated "share_failed").
-    void setShareFailedLead(QString lead) { m_shareFailedLead = std::move(lead); }
+    // The family's share texts.
+    void setTexts(PanelFileTexts texts) { m_texts = std::move(texts); }
+    // The fixed words before the error of a failed share (none: the texts'
+    // translated failure).
+    void setShareFailedLead(QString lead) { m_texts.shareFailedLead = std::move(lead); }
 
     QCoro::Task<void> share();
 
@@ -58,7 +61,7 @@ private:
     FileService m_files;
     QString m_folder;
     QString m_shareText;
-    QString m_shareFailedLead;
+    PanelFileTexts m_texts;
     QLabel* m_directory;
     QPushButton* m_share;
     QWidget* m_box;

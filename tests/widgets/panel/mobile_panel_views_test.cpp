@@ -321,9 +321,9 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
             std::max({ fixed[i], header->sectionSizeHint(i),
                 static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
             << i;
-    // The voltage's header names the unit its cells leave out.
-    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-        QStringLiteral("Voltage (V)"));
+    // The phone's voltage header is the plain "Voltage".
+    EXPECT_EQ(
+        view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Voltage"));
     // Wider than the phone: the list scrolls sideways.
     EXPECT_GT(header->length(), view->table()->viewport()->width());
     // Rows 0 and 1 are readings 29 and 28, row 2 the marked 27.
@@ -344,7 +344,9 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("12.00 V"));
     EXPECT_EQ(m->data(m->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("-5.000 V"));
     EXPECT_EQ(m->data(m->index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("1.500 kA"));
-    const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 200 };
+    // Every column fixed (1000 in all): the note takes what the least width
+    // of 1200 leaves.
+    const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 400 };
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(d7->table()->horizontalHeader()->sectionSize(i),
             std::max({ d7Widths[i], d7->table()->horizontalHeader()->sectionSizeHint(i),

@@ -205,6 +205,9 @@ bool MeasuringPanelBase::applyFrequency(const QVariantMap& message)
         return false;
     m_samplingInterval = double(f.toLongLong()) / 10.0;
     m_samplingIntervalReceived = true;
+    if (m_rules.logsIntervalReport)
+        qDebug().noquote() << QStringLiteral("收到采样间隔: ") + QString::number(m_samplingInterval, 'f', 1)
+                + QStringLiteral("秒");
     return true;
 }
 

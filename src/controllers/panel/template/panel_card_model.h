@@ -32,8 +32,12 @@ struct PanelCardText {
     QString lower;
     bool over = false;
     bool under = false;
+    // Over and under colour the limit lines only, the value staying plain
+    // (a "--" that the lines read as 0).
+    bool linesOnly = false;
 
     bool exceeded() const { return over || under; }
+    bool valueExceeded() const { return exceeded() && !linesOnly; }
     bool operator==(const PanelCardText&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "controllers/panel/template/chart_data_point.h"
 #include "controllers/panel/template/marked_measurement.h"
 #include "controllers/panel/template/panel_daily_energy.h"
+#include "controllers/panel/template/panel_file_texts.h"
 #include "controllers/panel/template/sampling_command.h"
 #include "models/device_settings.h"
 
@@ -195,7 +196,9 @@ struct PanelFrameTexts {
     // stands between them.
     QString intervalUnitKey = QStringLiteral("seconds_unit");
     bool intervalUnitSpaced = false;
-    QString shareExpiryKey = QStringLiteral("share_expires");
+    QString shareExpiryKey = QStringLiteral("share_expires"); // empty: no line
+    // A unit in every language after the interval, in place of the key's ("s").
+    QString intervalUnitText = {};
     // A key whose text holds "@value" for the number ("@value s"), in place
     // of the unit after it; empty: the unit above.
     QString intervalTemplateKey = {};
@@ -282,6 +285,17 @@ struct PanelPlatformRules {
     // The sampling sheet's time-out toast on this platform; empty: the
     // family's sampling command's.
     QString samplingTimeoutKey = {};
+    // The charts' text while there is no reading (empty: "no_data"), and the
+    // bounds of each chart's height in pixels (0: none above).
+    QString chartEmptyKey = {};
+    int chartMinHeight = 80;
+    int chartMaxHeight = 0;
+    // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
+    bool logsIntervalReport = false;
+    // The phone's file sheet and save dialog texts.
+    PanelFileTexts fileTexts = {};
+    // The note field's label of the mark dialog on this platform; empty: "remarks".
+    QString markNoteKey = {};
     // The chart-or-list area's height in design units, its control row included.
     int viewAreaHeight = 700;
     // CSV header keys in place of a column's own, by column key ("is_marked"

@@ -44,6 +44,10 @@ QList<int> columnWidths(
                 ? *w
                 : std::max(least, int(std::lround(free * c.relativeWidth / std::max(shares, 1e-9)))));
     }
+    // Every column fixed: the last one takes what the least width leaves,
+    // so that the list is never narrower than that.
+    if (shares == 0 && !widths.isEmpty() && fixed < rules.listMinWidth)
+        widths.last() += rules.listMinWidth - fixed;
     return widths;
 }
 

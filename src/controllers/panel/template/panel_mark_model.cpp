@@ -32,6 +32,12 @@ QString PanelMarkModel::titleKey() const
     return m_core ? m_core->family().marking.dialogTitleKey : QString();
 }
 
+QString PanelMarkModel::noteKey() const
+{
+    const QString key = m_core ? m_core->rules().markNoteKey : QString();
+    return key.isEmpty() ? QStringLiteral("remarks") : key;
+}
+
 int PanelMarkModel::boldLine() const
 {
     return m_core ? m_core->family().markDialogBoldLine : -1;

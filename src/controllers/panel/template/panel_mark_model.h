@@ -38,6 +38,8 @@ public:
     QStringList noteLines() const { return m_lines; }
     // The dialog's title key and its note field, by the family's marking.
     QString titleKey() const;
+    // The note field's label.
+    QString noteKey() const;
     bool multiLineNote() const;
     // The line of noteLines() shown in bold; -1: none.
     int boldLine() const;

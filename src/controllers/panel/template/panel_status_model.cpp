@@ -88,7 +88,7 @@ QString PanelStatusModel::intervalText(double seconds, bool received, const Pane
         return tr_(texts.intervalTemplateKey)
             .replace(QStringLiteral("@value"), QString::number(seconds, 'f', 1));
     return QString::number(seconds, 'f', 1) + (texts.intervalUnitSpaced ? QStringLiteral(" ") : QString())
-        + tr_(texts.intervalUnitKey);
+        + (texts.intervalUnitText.isEmpty() ? tr_(texts.intervalUnitKey) : texts.intervalUnitText);
 }
 
 QString PanelStatusModel::linkText(bool online)
@@ -149,7 +149,7 @@ QString PanelStatusModel::badgeText(Badge badge)
 
 QString PanelStatusModel::shareExpiryText(const DeviceModel& device, const QString& key)
 {
-    if (!device.isShared || !device.expireDate)
+    if (key.isEmpty() || !device.isShared || !device.expireDate)
         return {};
     return trParams(
         key, { { QStringLiteral("date"), device.expireDate->toString(QStringLiteral("yyyy-MM-dd")) } });

@@ -72,8 +72,10 @@ void MobilePanelPage::connectSheets()
         m_stack->pushPage(settings);
     });
     connect(m_view, &MobilePanelView::filesAsked, this, [this] {
-        if (!m_files && m_core->device())
+        if (!m_files && m_core->device()) {
             m_files = new MobileFileSheet(m_core->device()->deviceId, this);
+            m_files->setTexts(m_core->rules().fileTexts);
+        }
         if (m_files)
             m_files->open();
     });
@@ -83,11 +85,16 @@ void MobilePanelPage::connectSheets()
 
 void MobilePanelPage::openCloudData()
 {
-    // The family's phone history page over this panel; a family without one
-    // says so rather than doing nothing.
+    // The family's phone history page over this panel; a device of a code
+    // the panel was chosen for as a stand-in (an unknown multimeter shown
+    // as an H4) gets the history page of the panel's own family. A family
+    // without one says so rather than doing nothing.
     const auto& device = m_core->device();
     const PageFactory* f
         = device ? MobilePageSet::pages().resolve(PageKind::History, device->deviceType) : nullptr;
+    for (const QString& code : m_core->family().modelCodes)
+        if (device && !f)
+            f = MobilePageSet::pages().resolve(PageKind::History, code);
     if (!f) {
         ToastUtil::showInfo(tr_("function_under_development"));
         return;

@@ -237,7 +237,8 @@ TEST_F(PanelMobileChart, FixedListWidths)
     const PanelCoreFamily& d7 = MultiChannelDCCollect::coreFamily();
     const QList<int> d7Widths = PanelListRows::columnWidths(
         d7.listColumns(DeviceSettings {}, {}, nullptr), d7.rules(PanelPlatform::Mobile), 343);
-    EXPECT_EQ(d7Widths, (QList<int> { 65, 80, 80, 90, 80, 80, 90, 95, 140, 200 }));
+    // Every column fixed (1000 in all): the note takes what the least width of 1200 leaves.
+    EXPECT_EQ(d7Widths, (QList<int> { 65, 80, 80, 90, 80, 80, 90, 95, 140, 400 }));
 }
 
 }

@@ -59,11 +59,19 @@ PanelPlatformRules mobileUnspaced(const QString& expiryKey = QStringLiteral("sha
     return r;
 }
 
-// The single-voltage phone: its chart's value axis on multiples of 8 V.
+// The single-voltage phone: its chart's value axis on multiples of 8 V, an
+// area 400 high, every list column fixed in a list at least 800 wide with
+// the voltage headed "voltage", the reported interval logged.
 PanelPlatformRules svMobile()
 {
     PanelPlatformRules r = mobileUnspaced();
     r.chartValueAxis = &SingleVoltageCollect::mobileValueAxis;
+    r.viewAreaHeight = 400;
+    r.listMinWidth = 800;
+    r.listColumnWidths = { { "time", 65 }, { "voltage_v", 80 }, { "device_id", 95 }, { "device_name", 140 },
+        { "remarks", 200 } };
+    r.listHeaderKeys = { { "voltage_v", "voltage" } };
+    r.logsIntervalReport = true;
     return r;
 }
 
@@ -81,6 +89,7 @@ PanelPlatformRules d7Mobile()
     r.listCellSuffixes = { { "V1(V)", " V" }, { "V2(V)", " V" } };
     r.copyToastKey = QStringLiteral("record_copied");
     r.copyNoteKey = QStringLiteral("remark_info");
+    r.markNoteKey = QStringLiteral("remark_info");
     r.chartValueWindow = false;
     return r;
 }
@@ -100,7 +109,6 @@ PanelPlatformRules dcMobile()
     PanelPlatformRules r = mobile();
     r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
         { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
-    r.listHeaderKeys = { { "voltage", "voltage_v" } };
     return r;
 }
 
@@ -126,6 +134,7 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
         "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
         "accwgdl_daily_energy" };
     r.clearToastKey = QStringLiteral("local_data_cleared");
+    r.logsIntervalReport = true;
     return r;
 }
 
@@ -166,6 +175,10 @@ PanelPlatformRules a6Mobile()
     r.copyLabelled = true;
     r.copyNoteKey = QStringLiteral("remarks");
     r.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    r.listMinWidth = 1800;
+    r.frame.intervalUnitText = QStringLiteral("s");
+    r.frame.intervalUnitSpaced = false;
+    r.logsIntervalReport = true;
     return r;
 }
 
@@ -241,6 +254,26 @@ PanelFrameTexts multimeterFrame(bool h4)
     return t;
 }
 
+// The multimeters' phone: every list column fixed in a list at least 800
+// wide, no share-expiry line, the charts 100 … 800 high; the H4's empty
+// chart names the gear, its file texts are its own.
+PanelPlatformRules multimeterMobile(bool h4)
+{
+    PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
+        QStringLiteral("no_data"), multimeterFrame(h4));
+    r.listMinWidth = 800;
+    r.listColumnWidths = { { "time", 65 }, { "measurement_gear", 80 }, { "gear", 80 },
+        { "measured_value", 90 }, { "device_id", 95 }, { "device_name", 100 }, { "remarks", 120 } };
+    r.frame.shareExpiryKey.clear();
+    r.chartMinHeight = 100;
+    r.chartMaxHeight = 800;
+    if (h4) {
+        r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+        r.fileTexts = PanelFileTexts::colonTexts();
+    }
+    return r;
+}
+
 TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
 {
     const QList<Row> table {
@@ -257,13 +290,10 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
             threePhaseMobile(ThreePhaseACCollect::Model::A9) },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), e6Mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },
-        { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
-                multimeterFrame(true)) },
+        { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(), multimeterMobile(true) },
         { "H5", Multimeter::coreFamily(Multimeter::Model::ColourScreen),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200, QStringLiteral("no_data")),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
-                multimeterFrame(false)) },
+            multimeterMobile(false) },
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.families);

@@ -599,6 +599,41 @@ TEST_F(ColourScreenMobilePage, EveryTabIsReachableByDragOrWheelInEveryLanguage)
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
+// The H5's phone sheet zeroes too (its desktop dialog does not): "cancel"
+// keeps the sheet and sends nothing, "confirm" sends 0x0807 without payload
+// and closes the sheet.
+TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
+{
+    MultimeterColorscreenPanelMobilePage page(dcDevice(kH5), nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    ASSERT_TRUE(waitUntil([&] { return !page.core()->measurements().empty(); }));
+    page.view()->button(QStringLiteral("shift_gear"))->click();
+    auto* sheet = page.findChild<MultimeterGearMobileSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->zeroButton(), nullptr);
+    EXPECT_TRUE(sheet->zeroButton()->text().endsWith(QStringLiteral("Zero Confirm")));
+    ASSERT_TRUE(mark());
+
+    sheet->zeroButton()->click();
+    ASSERT_NE(sheet->zeroConfirmation(), nullptr);
+    QStringList texts;
+    for (const QLabel* l : sheet->zeroConfirmation()->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Confirm Zero?"))) << texts.join('|').toStdString();
+    sheet->zeroConfirmation()->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sheet->zeroConfirmation() == nullptr; }));
+    EXPECT_TRUE(sheet->isOpen());
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
+
+    sheet->zeroButton()->click();
+    ASSERT_NE(sheet->zeroConfirmation(), nullptr);
+    sheet->zeroConfirmation()->confirmButton()->click();
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(sentSinceMark(), QStringList { "0807:" }) << sentSinceMark().join(' ').toStdString();
+    EXPECT_FALSE(sheet->isOpen());
+}
+
 TEST_F(ColourScreenMobilePage, AReadOnlyDeviceRefusesATapAndSendsNothing)
 {
     DeviceModel shared = dcDevice(kH5);

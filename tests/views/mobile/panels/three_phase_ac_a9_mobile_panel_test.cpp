@@ -34,7 +34,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -303,6 +305,44 @@ TEST_F(A9MobilePanel, TheTabsShowTheirCardsAndTheEnergyHeaderCyclesItsViews)
     tap(tabs[0]);
     EXPECT_EQ(c->rowCount(), 5);
     EXPECT_EQ(c->card(1, 1)->valueText(), "1.600");
+}
+
+// The A9's widest temperatures (−25.3 ℃, no sensor, 100.0 ℃) on every tab:
+// the page stays as wide as the phone and every control shown ends inside it.
+TEST_F(A9MobilePanel, TheWidestTemperaturesKeepThePageInsideThePhone)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    ThreePhaseACFields f = fields();
+    f.acwda = -253, f.acwdb = std::nullopt, f.acwdc = 1000;
+    take(*page, f, clock);
+    MobilePanelCards* c = cards(*page);
+    EXPECT_EQ(c->card(4, 0)->lineTexts(), QStringList({ "-25.3 ℃", "Not connected", "100.0 ℃" }));
+    for (QAbstractButton* tab : c->tabButtons()) {
+        SCOPED_TRACE(tab->text().toStdString());
+        tap(tab);
+        QApplication::processEvents();
+        EXPECT_LE(page->minimumSizeHint().width(), 375);
+        EXPECT_EQ(page->width(), 375);
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("mobilePanelScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width())
+            << "the page's column is cut at its right";
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(page.get()) || w->isWindow())
+                continue;
+            const int right = w->mapTo(page.get(), QPoint(w->width(), 0)).x();
+            EXPECT_LE(right, 375) << w->metaObject()->className() << " " << w->objectName().toStdString();
+            // A text cut short by its room is a text the user cannot read.
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()
+                && !label->text().isEmpty() && !label->text().contains(QLatin1Char('<')))
+                EXPECT_LE(label->fontMetrics().size(0, label->text()).width(), label->contentsRect().width())
+                    << label->text().toStdString() << " " << label->objectName().toStdString();
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        }
+    }
 }
 
 // A tap on the neutral current beyond its limit shows the limit for 3 s on

@@ -115,8 +115,6 @@ void addSettings(PanelCoreFamily& f)
         { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
         { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
         { QStringLiteral("device_id"), 85 } };
-    // Its cells carry no unit: the voltage's header names it.
-    f.mobile.listHeaderKeys = { { QStringLiteral("voltage"), QStringLiteral("voltage_v") } };
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },

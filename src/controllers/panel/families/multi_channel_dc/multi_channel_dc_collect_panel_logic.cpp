@@ -215,6 +215,7 @@ void addMobileRules(PanelCoreFamily& f)
         { QStringLiteral("V2(V)"), QStringLiteral(" V") } };
     m.copyToastKey = QStringLiteral("record_copied");
     m.copyNoteKey = QStringLiteral("remark_info");
+    m.markNoteKey = QStringLiteral("remark_info");
     m.chartValueWindow = false;
     f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
         return PanelChartValues { {}, -1,

@@ -1,10 +1,11 @@
 #include "controllers/panel/families/multimeter/gear_model.h"
 
-GearModel::GearModel(
-    Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear, QObject* parent)
+GearModel::GearModel(Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear,
+    QObject* parent, PageSet set)
     : DeviceSettingModel(std::move(deviceId), DeviceSettingReplies {}, parent)
     , m_model(model)
     , m_current(currentGear)
+    , m_set(set)
 {
 }
 
@@ -20,7 +21,7 @@ const QList<int>& GearModel::rightGears() const
 
 bool GearModel::offersZero() const
 {
-    return Multimeter::traits(m_model).offersZero;
+    return m_set == PageSet::Phone || Multimeter::traits(m_model).offersZero;
 }
 
 bool GearModel::chooseGear(int gear)

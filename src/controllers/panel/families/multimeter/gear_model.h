@@ -9,8 +9,8 @@
 
 // The gear dialog's commands of a multimeter, for the pages of both sets: a
 // chosen gear goes out as 0x0801 [FF, FF, gear] (the highlighted one too: the
-// device decides), a confirmed zero as 0x0807 (only on the models that zero
-// from the dialog). Nothing is awaited: the device's acknowledgements reach
+// device decides), a confirmed zero as 0x0807 (on the phone both models zero,
+// on the desktop only those whose dialog offers it). Nothing is awaited: the device's acknowledgements reach
 // the panel's own listener. Both go through the live link itself, so a frame
 // the link did not take is refused with its toast and reported as not sent.
 class GearModel : public DeviceSettingModel
@@ -20,8 +20,10 @@ public:
     static constexpr int kCmdGear = 0x0801;
     static constexpr int kCmdZero = 0x0807;
 
+    enum class PageSet { Desktop, Phone };
+
     GearModel(Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear,
-        QObject* parent = nullptr);
+        QObject* parent = nullptr, PageSet set = PageSet::Desktop);
 
     Multimeter::Model model() const { return m_model; }
     // The gear highlighted when the dialog opened.
@@ -39,4 +41,5 @@ public:
 private:
     Multimeter::Model m_model;
     std::optional<qint64> m_current;
+    PageSet m_set;
 };

@@ -40,13 +40,30 @@ const QString kRules = QStringLiteral("conversionRules");
 const QString kTransform = QStringLiteral("transformStr");
 
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
-// the last reading, the newest 200 listed in a list of the page's width.
+// the last reading, the newest 200 listed at fixed widths in a list at least
+// 800 wide, and no share-expiry line.
 const PanelPlatformRules kMobileRules = [] {
     PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
     r.bufferMax = r.bufferKeep = 2000;
     r.redraw.ms = 150;
-    r.listMinWidth = 0;
+    r.listMinWidth = 800;
+    r.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("measurement_gear"), 80 },
+        { QStringLiteral("gear"), 80 }, { QStringLiteral("measured_value"), 90 },
+        { QStringLiteral("device_id"), 95 }, { QStringLiteral("device_name"), 100 },
+        { QStringLiteral("remarks"), 120 } };
     r.frame.battery = true;
+    r.frame.shareExpiryKey.clear();
+    // Each chart 95 % of its room, held within 100 … 800.
+    r.chartMinHeight = 100;
+    r.chartMaxHeight = 800;
+    return r;
+}();
+
+// The H4's phone chart names the gear it waits for.
+const PanelPlatformRules kNoLcdMobileRules = [] {
+    PanelPlatformRules r = kMobileRules;
+    r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+    r.fileTexts = PanelFileTexts::colonTexts();
     return r;
 }();
 
@@ -57,10 +74,12 @@ ModelTraits makeTraits(Model model)
             .modelCode = QStringLiteral("H4"),
             .openCommands = { PanelCommand { 0x0806, {} }, PanelCommand { 0x0803, {} } },
             .desktop = PanelPlatformRules { PanelBufferPolicy::Overflow::Trim, 2000, 1500, {}, 100 },
-            .mobile = kMobileRules,
+            .mobile = kNoLcdMobileRules,
             .leftGears = { 1, 4, 6, 8, 12, 10 },
             .rightGears = { 2, 5, 7, 11, 13 },
             .offersZero = true,
+            .phoneZeroKey = QStringLiteral("zero"),
+            .phoneZeroTitleKey = QStringLiteral("confirm_zero"),
             .gearDialogTitleKey = QStringLiteral("gear"),
             .gearDialogWidth = 0,
             .chartDivisor = 1e6,
@@ -81,6 +100,8 @@ ModelTraits makeTraits(Model model)
         .leftGears = { 1, 3, 4, 6, 8, 9, 12, 10 },
         .rightGears = { 2, 5, 7, 11, 13, 14 },
         .offersZero = false,
+        .phoneZeroKey = QStringLiteral("zero_confirm"),
+        .phoneZeroTitleKey = QStringLiteral("zero_confirm_title"),
         .gearDialogTitleKey = QStringLiteral("shift_gear"),
         .gearDialogWidth = 500,
         .chartDivisor = 1e3,
@@ -170,6 +191,12 @@ QList<PanelListColumn> colourScreenListColumns()
             [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); }, {}, {},
             300 },
     };
+}
+
+// The H5's phone list: its gear column, then the device's columns as the H4's.
+QList<PanelListColumn> colourScreenPhoneListColumns()
+{
+    return colourScreenListColumns().mid(0, 3) + deviceListColumns();
 }
 
 QList<PanelListColumn> listColumns()
@@ -269,10 +296,13 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
     f.clearToastKey = t.clearToastKey;
     f.listEmptyKey = t.listEmptyKey;
     f.briefSaveDialog = t.briefSaveDialog;
-    f.listColumns
-        = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
-              return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
-          };
+    f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
+                        const MeasuringPanelBase* core) {
+        if (model == Model::NoLcd)
+            return listColumns();
+        return core && core->platform() == PanelPlatform::Mobile ? colourScreenPhoneListColumns()
+                                                                 : colourScreenListColumns();
+    };
     // Only the H4 list copies a tapped row.
     if (model == Model::NoLcd)
         f.copyLine.fields

@@ -45,7 +45,10 @@ struct ModelTraits {
     // The gear dialog's two columns, top to bottom.
     QList<int> leftGears;
     QList<int> rightGears;
-    bool offersZero; // 0x0807 behind a confirmation in the gear dialog
+    bool offersZero; // 0x0807 behind a confirmation in the desktop gear dialog
+    // The phone's gear sheet zeroes on both models, with texts of its own.
+    QString phoneZeroKey;
+    QString phoneZeroTitleKey;
     QString gearDialogTitleKey;
     int gearDialogWidth; // exactly this wide; 0: at most 480
     // Chart unit = base unit / divisor, whatever the gear: 10^6 on the H4

@@ -160,10 +160,15 @@ QList<PanelCopyField> copyFields()
     return fields;
 }
 
-// The phone's list: the fixed widths of its columns, and the unit after
-// every number (its headers name none).
+// The phone's list: the fixed widths of its columns in a list at least 1800
+// wide, and the unit after every number (its headers name none); its
+// interval item "1.5s" in every language.
 void addMobileList(PanelPlatformRules& m)
 {
+    m.listMinWidth = 1800;
+    m.logsIntervalReport = true;
+    m.frame.intervalUnitText = QStringLiteral("s");
+    m.frame.intervalUnitSpaced = false;
     const std::pair<const char*, int> widths[] = { { "time", 65 }, { "voltage", 80 }, { "current", 80 },
         { "active_power", 100 }, { "apparent_power", 100 }, { "power_factor", 90 }, { "frequency", 70 },
         { "energy", 90 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };

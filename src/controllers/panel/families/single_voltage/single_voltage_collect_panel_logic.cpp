@@ -80,6 +80,15 @@ PanelCoreFamily makeCoreFamily(bool ac)
     f.mobile.frame.intervalUnitSpaced = false;
     // The phone's chart puts its value axis on multiples of 8 V.
     f.mobile.chartValueAxis = &mobileValueAxis;
+    // The phone's area is 400 high; its list at least 800 wide at fixed
+    // widths, the voltage headed "voltage".
+    f.mobile.viewAreaHeight = 400;
+    f.mobile.logsIntervalReport = true;
+    f.mobile.listMinWidth = 800;
+    f.mobile.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("voltage_v"), 80 },
+        { QStringLiteral("device_id"), 95 }, { QStringLiteral("device_name"), 140 },
+        { QStringLiteral("remarks"), 200 } };
+    f.mobile.listHeaderKeys = { { QStringLiteral("voltage_v"), QStringLiteral("voltage") } };
     f.accepts = [](const MeasurementModel& m) { return sv(m) != nullptr; };
     f.quantities = { PanelQuantity { QStringLiteral("voltage"), QStringLiteral("V"), 0xFF2196F3,
         [](const MeasurementModel& m) { return volts(m); }, {}, {} } };

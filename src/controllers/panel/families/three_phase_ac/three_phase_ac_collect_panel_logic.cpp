@@ -457,6 +457,7 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.dailyEnergy = dailyEnergy(a9);
     // The phone reads each day's reactive counters as well, after the active ones.
     f.mobile.dailyEnergyCounterKeys = f.dailyEnergy.counterKeys + reactiveDailyCounterKeys();
+    f.mobile.logsIntervalReport = true;
     f.listRowLimit = 50;
     f.listMinWidth = a9 ? 3500 : 3000;
     f.copyToastKey = QStringLiteral("record_copied");

@@ -12,9 +12,17 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
     PanelCardArea area;
     for (const Card& card : cards(core)) {
         const PanelCardFormat format = PanelCardModel::fixedUnit(card.unit);
-        const PanelCardText text { card.valueText, card.unit,
-            PanelCardModel::limitText(card.upper, format, off),
+        PanelCardText text { card.valueText, card.unit, PanelCardModel::limitText(card.upper, format, off),
             PanelCardModel::limitText(card.lower, format, off), card.over, card.under };
+        // The phone's limit lines read a value text that is no number ("--")
+        // as 0: a 4 mA lower limit flags a loop that reads nothing.
+        bool number = false;
+        card.valueText.toDouble(&number);
+        if (!number) {
+            text.over = card.upper && 0 > *card.upper;
+            text.under = card.lower && 0 < *card.lower;
+            text.linesOnly = true;
+        }
         area.rows.append({ PanelCardModel::valueCell(tr_(card.titleKey), text) });
     }
     return area;

@@ -18,7 +18,7 @@
 MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host)
     : QWidget(nullptr)
-    , m_model(new GearModel(model, deviceId, currentGear, this))
+    , m_model(new GearModel(model, deviceId, currentGear, this, GearModel::PageSet::Phone))
     , m_host(host)
 {
     setObjectName(QStringLiteral("multimeterGearMobileSheet"));
@@ -61,7 +61,7 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
 
     if (m_model->offersZero()) {
         column->addSpacing(ScreenUtil::wPx(12));
-        m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_("zero"), this);
+        m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_(Multimeter::traits(model).phoneZeroKey), this);
         m_zero->setObjectName(QStringLiteral("zeroButton"));
         m_zero->setMinimumHeight(ScreenUtil::wPx(40));
         m_zero->setStyleSheet(MobileSheetStyle::filledButton());
@@ -100,8 +100,9 @@ void MultimeterGearMobileSheet::askToZero()
 {
     if (m_confirmation || !m_model->offersZero())
         return;
-    m_confirmation = new ConfirmDialog(ConfirmDialog::Options { tr_("confirm_zero"), tr_("zero_confirm_desc"),
-                                           tr_("confirm"), tr_("cancel") },
+    m_confirmation = new ConfirmDialog(
+        ConfirmDialog::Options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
+            tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") },
         window());
     m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);

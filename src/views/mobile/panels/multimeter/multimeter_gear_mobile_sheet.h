@@ -14,8 +14,8 @@ class GearModel;
 class QPushButton;
 
 // The phone's gear sheet of a multimeter: the model's gears in two columns of
-// tiles (the current one filled), and on the models that zero from here a
-// "zero" button behind a confirmation. A view of GearModel: a tile sends its
+// tiles (the current one filled), and under them the model's zero button
+// behind a confirmation. A view of GearModel: a tile sends its
 // gear and closes the sheet; a confirmed zero sends and closes it; a frame the
 // link did not take leaves the sheet open.
 class MultimeterGearMobileSheet : public QWidget

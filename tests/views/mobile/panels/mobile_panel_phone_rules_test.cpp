@@ -1,0 +1,278 @@
+// The phone panels' own rules at 375 × 812, each page made by the phone's
+// route with one reading taken: the list's headers, its least width and
+// the area's height by family; then the small texts that differ from the
+// desktop (the A6's interval, the H4's empty chart and file texts, no
+// share-expiry line on the multimeters, the D9's limit lines without a
+// reading, the D7's note label).
+#include "views/desktop/panels/panel_test_helpers.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_mark_model.h"
+#include "controllers/panel/template/panel_status_model.h"
+#include "models/ac_measurements.h"
+#include "models/dc_measurements.h"
+#include "models/exceed_limit.h"
+#include "models/multimeter_measurement.h"
+#include "platform/registry.h"
+#include "platform/screen_util.h"
+#include "support/coro.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
+#include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/mobile_panel_page.h"
+#include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
+#include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/reading_table_model.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace mobile_panel_phone_rules_test
+{
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class PhoneRules : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+    }
+    void TearDown() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        Registry::resetInstance();
+    }
+    static std::unique_ptr<MobilePanelPage> open(const DeviceModel& device)
+    {
+        const PageFactory* row = MobilePageSet::pages().resolve(PageKind::LivePanel, device.deviceType);
+        if (!row)
+            return nullptr;
+        std::unique_ptr<QWidget> made(row->make(device, PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<MobilePanelPage*>(made.get());
+        if (!page)
+            return nullptr;
+        made.release();
+        page->resize(375, 812);
+        page->show();
+        return std::unique_ptr<MobilePanelPage>(page);
+    }
+};
+
+QStringList headersOf(const MobilePanelList& list)
+{
+    QStringList out;
+    for (int c = 0; c < list.model()->columnCount(); ++c)
+        out << list.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+}
+
+}
+
+// The list of each family's phone page: its headers, its least width (a
+// narrower phone scrolls it sideways) and the chart-or-list area's height.
+TEST_F(PhoneRules, EachFamilysListHasItsHeadersItsLeastWidthAndItsAreaHeight)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* id;
+        std::function<MeasurementPtr(const QString&)> reading;
+        QStringList headers; // the first ones
+        int leastWidth;
+        int areaHeight;
+    } cases[] = {
+        { "D4A1000001",
+            [&](const QString& id) {
+                return std::make_shared<DCVoltageCurrentMeasurement>(
+                    id, now, DCVoltageCurrentFields { 1000000, 0, 0 });
+            },
+            { "Time", "Voltage" }, 750, 700 },
+        { "A6A1000001",
+            [&](const QString& id) {
+                return std::make_shared<SinglePhaseACMeasurement>(id, now, SinglePhaseACFields { 230000000 });
+            },
+            { "Time" }, 1800, 700 },
+        { "D3A1000001",
+            [&](const QString& id) {
+                return std::make_shared<SingleVoltageMeasurement>(id, now, SingleVoltageFields { 1500 });
+            },
+            { "Time", "Voltage", "Device ID", "Device Name", "Remarks" }, 800, 400 },
+        { "A3A1000001",
+            [&](const QString& id) {
+                return std::make_shared<SingleVoltageMeasurement>(id, now, SingleVoltageFields { 1500 });
+            },
+            { "Time", "Voltage", "Device ID", "Device Name", "Remarks" }, 800, 400 },
+        { "H4A1000001",
+            [&](const QString& id) {
+                return std::make_shared<MultimeterNoLcdMeasurement>(
+                    id, now, MultimeterNoLcdFields { 0, 1, 0, 1500000, 0 });
+            },
+            { "Time", "Gear", "Measured Value", "Device ID", "Device Name", "Remarks" }, 800, 700 },
+        { "H5A1000001",
+            [&](const QString& id) {
+                return std::make_shared<MultimeterNoLcdMeasurement>(
+                    id, now, MultimeterNoLcdFields { 0, 1, 0, 1500000, 0 });
+            },
+            { "Time", "Gear", "Measured Value", "Device ID", "Device Name", "Remarks" }, 800, 700 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        auto page = open(paneltest::dcDevice(id, QStringLiteral("Bench")));
+        ASSERT_NE(page, nullptr);
+        page->core()->acceptReading(c.reading(id));
+        page->view()->selectView(1);
+        MobilePanelList* list = page->view()->list();
+        ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 1; }));
+        EXPECT_EQ(headersOf(*list).mid(0, c.headers.size()), c.headers)
+            << headersOf(*list).join('|').toStdString();
+        EXPECT_GE(list->table()->horizontalHeader()->length(), c.leastWidth);
+        QWidget* area = page->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->height(), ScreenUtil::hPx(c.areaHeight));
+    }
+}
+
+// The A6's phone interval is "1.5s" in every language; the other phones
+// keep their own unit.
+TEST_F(PhoneRules, TheSinglePhaseIntervalReadsSecondsAsAnSInEveryLanguage)
+{
+    auto page = open(paneltest::dcDevice(QStringLiteral("A6A1000001")));
+    ASSERT_NE(page, nullptr);
+    for (const char* locale : { "en_US", "zh_CN" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        EXPECT_EQ(
+            PanelStatusModel::intervalText(1.5, true, page->core()->rules().frame), QStringLiteral("1.5s"));
+    }
+}
+
+// The H4's phone: its empty chart names the gear, its file texts are its
+// own, and neither multimeter shows a share-expiry line.
+TEST_F(PhoneRules, TheMultimeterPhonesKeepTheirOwnTexts)
+{
+    for (const char* id : { "H4A1000001", "H5A1000001" }) {
+        SCOPED_TRACE(id);
+        DeviceModel shared = paneltest::dcDevice(QString::fromLatin1(id));
+        shared.isShared = true;
+        shared.allowControl = true;
+        shared.expireDate = QDateTime(QDate(2027, 3, 9), QTime(12, 0));
+        auto page = open(shared);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->view()->expiryText().isEmpty()) << page->view()->expiryText().toStdString();
+        const bool h4 = id[1] == '4';
+        EXPECT_EQ(page->view()->chart()->emptyText()->text(),
+            h4 ? QStringLiteral("No data (current gear)") : QStringLiteral("No data"));
+        const PanelFileTexts& files = page->core()->rules().fileTexts;
+        EXPECT_EQ(tr_(files.shareSuccessKey),
+            h4 ? QStringLiteral("File shared successfully") : QStringLiteral("File share success"));
+        // The H4's failure keys have no entry in the table: their key, ": " and the error.
+        EXPECT_EQ(files.failure(files.shareFailKey, QStringLiteral("busy")),
+            h4 ? QStringLiteral("share_file_fail: busy") : QStringLiteral("Failed to share file: busy"));
+        EXPECT_EQ(files.failure(files.deleteFailKey, QStringLiteral("gone")),
+            h4 ? QStringLiteral("delete_file_fail: gone") : QStringLiteral("Failed to delete file: gone"));
+    }
+}
+
+// A D9 without a reading shows "--", which its limit lines read as 0: a
+// 4 mA lower limit flags its line while the "--" itself stays plain.
+TEST_F(PhoneRules, TheTransmitterLinesReadNoReadingAsZero)
+{
+    DeviceModel d9 = paneltest::dcDevice(QStringLiteral("D9A1000001"));
+    ExceedLimitV2 limits;
+    limits.channels = { ExceedLimitChannel { "电流mA", 4, true, 12000000, true, 4000000 } };
+    d9.exceedLimitV2 = limits;
+    auto page = open(d9);
+    ASSERT_NE(page, nullptr);
+    page->core()->acceptParameter({ { "type", "d9Params" }, { "frequency", 10 }, { "channel", 1 } });
+    auto* cards = qobject_cast<MobilePanelCards*>(page->view()->cards());
+    ASSERT_NE(cards, nullptr);
+    MobilePanelCard* measured = cards->card(0, 0);
+    ASSERT_NE(measured, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return measured->lowerText().contains(QStringLiteral("4.00")); }))
+        << measured->lowerText().toStdString();
+    EXPECT_EQ(measured->valueText(), QStringLiteral("--"));
+    const auto alarmed = [&](const QString& text) {
+        for (const QLabel* l : measured->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l->property("alarm").toBool();
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return false;
+    };
+    EXPECT_TRUE(alarmed(QStringLiteral("↓ ") + measured->lowerText()));
+    EXPECT_FALSE(alarmed(QStringLiteral("↑ ") + measured->upperText()));
+    EXPECT_FALSE(alarmed(QStringLiteral("--"))) << "the dashes themselves stay plain";
+}
+
+// The D7's phone mark dialog labels the note "Remark".
+TEST_F(PhoneRules, TheTwoChannelMarkDialogLabelsItsNoteAsARemark)
+{
+    auto page = open(paneltest::dcDevice(QStringLiteral("D7A1000001")));
+    ASSERT_NE(page, nullptr);
+    PanelMarkModel mark(*page->core());
+    EXPECT_EQ(tr_(mark.noteKey()), QStringLiteral("Remark"));
+}
+
+// A meter of a code the phone does not know opens the H4's panel, and its
+// "Cloud Data" the H4's history page rather than a toast.
+TEST_F(PhoneRules, AnUnknownMetersCloudDataOpensTheHistoryOfThePanelItShows)
+{
+    testsupport::ToastRecorder toasts;
+    DeviceModel unknown = paneltest::dcDevice(QStringLiteral("X1A1000001"), QStringLiteral("Mystery"));
+    auto page = open(unknown);
+    ASSERT_NE(page, nullptr);
+    QAbstractButton* cloud = page->view()->button(QStringLiteral("cloud_data"));
+    ASSERT_NE(cloud, nullptr);
+    cloud->click();
+    EXPECT_NE(page->findChild<MultimeterNolcdCloudDataMobilePage*>(), nullptr);
+    EXPECT_FALSE(toasts.texts().contains(tr_("function_under_development")));
+}
+
+namespace
+{
+
+QStringList* g_lines = nullptr;
+
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    if (g_lines)
+        g_lines->append(line);
+}
+
+}
+
+// The phones of the AC and single-voltage families write the interval the
+// device reports to the debug log.
+TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
+{
+    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        QStringList lines;
+        g_lines = &lines;
+        const QtMessageHandler before = qInstallMessageHandler(keepLine);
+        page->core()->acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+        qInstallMessageHandler(before);
+        g_lines = nullptr;
+        EXPECT_TRUE(lines.contains(QStringLiteral("收到采样间隔: 1.5秒"))) << lines.join('|').toStdString();
+    }
+}
+
+}
