@@ -985,9 +985,14 @@ TEST_F(Chart, AZoomOfManyPointsIsRedrawnOffTheThreadAndEveryMarkStaysReachable)
     ASSERT_TRUE(committed.wait(60000));
     QChart* qc = testsupport::chartViewOf(chart)->chart();
 
+    const qsizetype commitsBefore = committed.count();
     chart.zoomBy(0.5, 0.3);
-    ASSERT_TRUE(chart.isPreparing());
-    ASSERT_TRUE(committed.wait(60000));
+    // Prepared on the pool: still preparing, or already committed from there
+    // when the pool was done before the window's thread came to wait for it
+    // (only the pool's path commits a redraw).
+    ASSERT_TRUE(chart.isPreparing() || committed.count() > commitsBefore);
+    if (chart.isPreparing())
+        ASSERT_TRUE(committed.wait(60000));
     const QList<QPointF> line = testsupport::chartLinePoints(chart);
     ASSERT_FALSE(line.isEmpty());
     EXPECT_LE(line.first().x(), double(chart.visibleMin().toMSecsSinceEpoch()));
