@@ -435,8 +435,11 @@ TEST_F(SystemNoticePageTest, ViewDetailsStandsRightBelowAShortMessage)
     auto* message = item->findChild<QLabel*>("systemNoticeMessage");
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->text().contains(QLatin1Char('\n')));
+    // The message takes its shown lines once it has its width, and the row's
+    // layout follows in a later pass.
+    const auto gap = [&] { return item->detailsLine()->geometry().top() - message->geometry().bottom() - 1; };
+    EXPECT_TRUE(waitUntil([&] { return gap() == 8; })) << gap();
     EXPECT_LT(message->height(), 2 * message->fontMetrics().lineSpacing());
-    EXPECT_EQ(item->detailsLine()->geometry().top() - message->geometry().bottom() - 1, 8);
 }
 
 TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
