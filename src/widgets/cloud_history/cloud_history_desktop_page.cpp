@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +42,20 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     column->setSpacing(12);
     column->addWidget(buildTopBar());
 
+    // Under the top bar the rows scroll as one, so that at a small window the
+    // chart and the table keep their least height instead of being squeezed
+    // under the cards above them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("historyPageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rowsBox = new QWidget(scroll);
+    rowsBox->setObjectName(QStringLiteral("historyPageRows"));
+    m_rows = new QVBoxLayout(rowsBox);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(12);
+
     auto* second = new QHBoxLayout();
     second->setSpacing(12);
     m_queryCard = new HistoryQueryCard(*m_controller,
@@ -53,7 +68,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     m_statistics = new HistoryStatisticsCard(*m_controller, this);
     m_statistics->setMinimumWidth(0);
     second->addWidget(m_statistics, 1, Qt::AlignTop);
-    column->addLayout(second);
+    m_rows->addLayout(second);
 
     auto* third = new QHBoxLayout();
     third->setSpacing(12);
@@ -62,7 +77,12 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     m_list = new HistoryListSection(
         *m_controller, { .openFolder = [this] { openLocalFile(); }, .save = [this] { saveToFile(); } }, this);
     third->addWidget(m_list, 1);
-    column->addLayout(third, 1);
+    m_rows->addLayout(third, 1);
+    scroll->setWidget(rowsBox);
+    // The page's own background shows through.
+    rowsBox->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
 
     followControllerAndStart();
 }
