@@ -27,9 +27,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace cloud_history_desktop_page
+{
+constexpr int kSideMargin = 16;
+}
 
 CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
@@ -38,9 +44,13 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     setObjectName(QStringLiteral("cloudHistoryDesktopPage"));
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
+    // No right margin of the page's own: the rows' scroll bar stands in it.
+    column->setContentsMargins(16, 12, 0, 12);
     column->setSpacing(12);
-    column->addWidget(buildTopBar());
+    auto* topRow = new QHBoxLayout();
+    topRow->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
+    topRow->addWidget(buildTopBar());
+    column->addLayout(topRow);
 
     // Under the top bar the rows scroll as one, so that at a small window the
     // chart and the table keep their least height instead of being squeezed
@@ -52,8 +62,20 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rowsBox = new QWidget(scroll);
     rowsBox->setObjectName(QStringLiteral("historyPageRows"));
+    // Only the height scrolls: sideways the rows keep to the window's width
+    // and share it as before, never cut at its edge.
+    rowsBox->setMinimumWidth(1);
     m_rows = new QVBoxLayout(rowsBox);
-    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
+    // A shown scroll bar takes its width out of the rows' right margin, so
+    // that the rows keep the width of the top bar above them.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        const int right = max > 0
+            ? std::max(0, cloud_history_desktop_page::kSideMargin - bar->sizeHint().width())
+            : cloud_history_desktop_page::kSideMargin;
+        m_rows->setContentsMargins(0, 0, right, 0);
+    });
     m_rows->setSpacing(12);
 
     auto* second = new QHBoxLayout();

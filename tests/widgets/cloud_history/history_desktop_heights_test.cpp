@@ -80,6 +80,15 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlo
         auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("historyPageScroll"));
         EXPECT_NE(scroll, nullptr);
         if (scroll) {
+            // Nothing cut at the side: the rows keep to the viewport, as wide
+            // as the top bar above them.
+            EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+            QWidget* bar = page->findChild<QWidget*>(QStringLiteral("historyTopBar"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(page->queryCard()->mapTo(page, QPoint()).x(), bar->mapTo(page, QPoint()).x());
+            EXPECT_EQ(scroll->widget()->mapTo(page, QPoint(scroll->widget()->width(), 0)).x()
+                    - scroll->widget()->layout()->contentsMargins().right(),
+                bar->mapTo(page, QPoint(bar->width(), 0)).x());
             const int foot = chart->mapTo(scroll->widget(), QPoint(0, chart->height())).y();
             EXPECT_LE(foot, scroll->widget()->height());
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
