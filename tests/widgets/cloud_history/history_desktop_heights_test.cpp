@@ -83,6 +83,16 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlo
             // Nothing cut at the side: the rows keep to the viewport, as wide
             // as the top bar above them.
             EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+            // Squeezed sideways, the cards still stand apart.
+            QList<QWidget*> cards;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    cards << w;
+            for (int a = 0; a < cards.size(); ++a)
+                for (int b = a + 1; b < cards.size(); ++b)
+                    EXPECT_FALSE(cards[a]->geometry().intersects(cards[b]->geometry()))
+                        << cards[a]->objectName().toStdString() << " over "
+                        << cards[b]->objectName().toStdString();
             QWidget* bar = page->findChild<QWidget*>(QStringLiteral("historyTopBar"));
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(page->queryCard()->mapTo(page, QPoint()).x(), bar->mapTo(page, QPoint()).x());

@@ -42,7 +42,7 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
 {
     setObjectName(QStringLiteral("BattCollectCloudDataDesktopPage"));
     BattCollectCloudDataController& c = battController();
-    queryCard()->setFixedWidth(400);
+    queryCard()->setFixedWidth(kQueryWidth);
     if (QBoxLayout* second = rowOf(rowsLayout(), queryCard())) {
         m_visible = new HistoryVisibleCellsCard(c, this);
         m_visible->setFixedWidth(320);
@@ -138,6 +138,10 @@ void BattCollectCloudDataDesktopPage::placeCards(bool narrow)
     if (!m_second || !m_strip || !m_visible)
         return;
     m_narrow = narrow;
+    // In a narrow window the query card gives up to a tenth of its width
+    // before the statistics beside it would be pushed under it.
+    queryCard()->setMinimumWidth(narrow ? kQueryWidth * 9 / 10 : kQueryWidth);
+    queryCard()->setMaximumWidth(kQueryWidth);
     if (narrow) {
         m_second->removeWidget(m_visible);
         m_visible->setMinimumWidth(0);
