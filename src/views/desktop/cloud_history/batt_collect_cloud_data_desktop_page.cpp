@@ -138,10 +138,6 @@ void BattCollectCloudDataDesktopPage::placeCards(bool narrow)
     if (!m_second || !m_strip || !m_visible)
         return;
     m_narrow = narrow;
-    // In a narrow window the query card gives up to a tenth of its width
-    // before the statistics beside it would be pushed under it.
-    queryCard()->setMinimumWidth(narrow ? kQueryWidth * 9 / 10 : kQueryWidth);
-    queryCard()->setMaximumWidth(kQueryWidth);
     if (narrow) {
         m_second->removeWidget(m_visible);
         m_visible->setMinimumWidth(0);
