@@ -47,6 +47,27 @@ QSize ElidedLabel::minimumSizeHint() const
     return { std::min(least, sizeHint().width()), QLabel::minimumSizeHint().height() };
 }
 
+int ElidedLabel::wholeTextWidth() const
+{
+    const int extra = contentsMargins().left() + contentsMargins().right() + 2 * margin();
+    int high = sizeHint().width() - extra;
+    if (m_lines == 1 || high <= 1)
+        return high + extra;
+    // The narrowest width whose lines hold the whole text: a shorter one
+    // never holds it where a longer one does not.
+    int low = 1;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        bool cut = false;
+        wrapped(mid, &cut);
+        if (cut)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return high + extra;
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);

@@ -20,6 +20,10 @@ public:
     void setMaximumLines(int lines);
     int maximumLines() const { return m_lines; }
 
+    // The least width, content margins included, at which the whole text
+    // shows within the allowed lines.
+    int wholeTextWidth() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -26,9 +26,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace cloud_history_desktop_page
+{
+constexpr int kSideMargin = 16;
+}
 
 CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
@@ -37,9 +44,39 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     setObjectName(QStringLiteral("cloudHistoryDesktopPage"));
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
+    // No right margin of the page's own: the rows' scroll bar stands in it.
+    column->setContentsMargins(16, 12, 0, 12);
     column->setSpacing(12);
-    column->addWidget(buildTopBar());
+    auto* topRow = new QHBoxLayout();
+    topRow->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
+    topRow->addWidget(buildTopBar());
+    column->addLayout(topRow);
+
+    // Under the top bar the rows scroll as one, so that at a small window the
+    // chart and the table keep their least height instead of being squeezed
+    // under the cards above them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("historyPageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rowsBox = new QWidget(scroll);
+    rowsBox->setObjectName(QStringLiteral("historyPageRows"));
+    // Only the height scrolls: sideways the rows keep to the window's width
+    // and share it as before, never cut at its edge.
+    rowsBox->setMinimumWidth(1);
+    m_rows = new QVBoxLayout(rowsBox);
+    m_rows->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
+    // A shown scroll bar takes its width out of the rows' right margin, so
+    // that the rows keep the width of the top bar above them.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        const int right = max > 0
+            ? std::max(0, cloud_history_desktop_page::kSideMargin - bar->sizeHint().width())
+            : cloud_history_desktop_page::kSideMargin;
+        m_rows->setContentsMargins(0, 0, right, 0);
+    });
+    m_rows->setSpacing(12);
 
     auto* second = new QHBoxLayout();
     second->setSpacing(12);
@@ -53,7 +90,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     m_statistics = new HistoryStatisticsCard(*m_controller, this);
     m_statistics->setMinimumWidth(0);
     second->addWidget(m_statistics, 1, Qt::AlignTop);
-    column->addLayout(second);
+    m_rows->addLayout(second);
 
     auto* third = new QHBoxLayout();
     third->setSpacing(12);
@@ -62,7 +99,12 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     m_list = new HistoryListSection(
         *m_controller, { .openFolder = [this] { openLocalFile(); }, .save = [this] { saveToFile(); } }, this);
     third->addWidget(m_list, 1);
-    column->addLayout(third, 1);
+    m_rows->addLayout(third, 1);
+    scroll->setWidget(rowsBox);
+    // The page's own background shows through.
+    rowsBox->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
 
     followControllerAndStart();
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QVBoxLayout;
+
 // The desktop cloud-history page of one device, the template of every
 // family's history page: the top bar (back to the panel, the device, the
 // daily record chart, the storage figures, deletion), the query card beside
@@ -22,9 +24,14 @@ public:
     QCoro::Task<void> openLocalFile();
 
 protected:
+    // The rows under the top bar (query card and statistics; waveform and
+    // table), inside the page's scroll area, for a family that rearranges them.
+    QVBoxLayout* rowsLayout() const { return m_rows; }
     void showSavedFile(const QString& path) override;
     void refreshDaily() override;
 
 private:
     QWidget* buildTopBar();
+
+    QVBoxLayout* m_rows = nullptr;
 };

@@ -287,6 +287,7 @@ HistoryBattStatisticsCard::HistoryBattStatisticsCard(
         auto* row = new QHBoxLayout();
         row->setContentsMargins(12, 0, 12, 0);
         row->setSpacing(8);
+        m_rows.append(row);
         auto* dot = new QFrame(this);
         dot->setFixedSize(10, 10);
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(look.colour.name()));
@@ -339,6 +340,11 @@ void HistoryBattStatisticsCard::setCompact(bool compact)
 {
     for (const auto& row : m_cards)
         row[1].first->parentWidget()->setVisible(!compact);
+    // Narrow: tighter rows, so that the card keeps beside the query card.
+    for (QHBoxLayout* row : m_rows) {
+        row->setContentsMargins(compact ? 6 : 12, 0, compact ? 6 : 12, 0);
+        row->setSpacing(compact ? 4 : 8);
+    }
 }
 
 void HistoryBattStatisticsCard::refresh()

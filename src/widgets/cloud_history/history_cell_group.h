@@ -19,6 +19,7 @@
 
 class BattCollectCloudDataController;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -118,4 +119,5 @@ private:
     BattCollectCloudDataController& m_controller;
     QLabel* m_count = nullptr;
     QList<QList<std::pair<QLabel*, QLabel*>>> m_cards;
+    QList<QHBoxLayout*> m_rows;
 };

@@ -250,7 +250,9 @@ QWidget* HistoryWaveformSection::buildBody()
     chartLayout->setContentsMargins(8, 8, 8, 8);
     m_chart = new TimeSeriesChart(options, chartBox);
     m_chart->setObjectName(QStringLiteral("historyChart"));
-    m_chart->setMinimumHeight(120);
+    // The desktop page scrolls rather than draw a plot too low to read
+    // between its time axis and its legend; the phone gives its own heights.
+    m_chart->setMinimumHeight(m_form == Form::Desktop ? kDesktopChartLeastHeight : 120);
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
     const HistoryFamily& family = m_controller.family();

@@ -29,6 +29,9 @@ public:
     // Phone: the chart in its touch form (a pinch zooms, seconds on the
     // time axis), the tabs in a strip that scrolls sideways.
     enum class Form { Desktop, Phone };
+    // The desktop chart's least height, px: its plot keeps at least 140 px
+    // between the time axis and the legend.
+    static constexpr int kDesktopChartLeastHeight = 240;
     explicit HistoryWaveformSection(
         CloudHistoryController& controller, QWidget* parent = nullptr, Form form = Form::Desktop);
 

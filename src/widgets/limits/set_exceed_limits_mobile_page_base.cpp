@@ -17,13 +17,14 @@ namespace
 {
 constexpr int kToastRoom = 140; // a toast of two lines, 32 above the foot
 
-// Two regions sharing a line in equal halves, the shorter one centred against the taller.
-QHBoxLayout* halves(QWidget* left, QWidget* right)
+// Two regions sharing a line in equal halves, the shorter one centred against
+// the taller; a right one that fills takes the line's height instead.
+QHBoxLayout* halves(QWidget* left, QWidget* right, bool rightFills = false)
 {
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(left, 1, Qt::AlignVCenter);
-    line->addWidget(right, 1, Qt::AlignVCenter);
+    line->addWidget(right, 1, rightFills ? Qt::Alignment() : Qt::AlignVCenter);
     return line;
 }
 
@@ -78,7 +79,9 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
         column->addWidget(m_region);
         column->addWidget(m_repeat);
     } else {
-        column->addLayout(halves(m_region, m_repeat));
+        // The repeat region is a block of the channel section's height, its
+        // notice card taking what the repeat card leaves.
+        column->addLayout(halves(m_region, m_repeat, true));
     }
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));

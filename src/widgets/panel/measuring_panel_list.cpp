@@ -204,82 +204,6 @@ void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& colu
     header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
 }
 
-// The widths of the columns that give way, for `room` pixels: each gets t
-// times its relative size, but no less than its `least` and no more than its
-// `whole` (header and cells), t chosen so that they fill the room; whole
-// pixels whose sum is the room.
-QList<int> yieldedWidths(
-    const QList<double>& sizes, const QList<int>& least, const QList<int>& whole, int room)
-{
-    const int n = int(sizes.size());
-    const auto fill = [&](double t) {
-        double sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += std::clamp(t * sizes[i], double(least[i]), double(whole[i]));
-        return sum;
-    };
-    double lo = 0;
-    double hi = 1;
-    while (fill(hi) < room && hi < 1e9)
-        hi *= 2;
-    for (int step = 0; step < 60; ++step) {
-        const double mid = (lo + hi) / 2;
-        if (fill(mid) < room)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    QList<int> widths(n, 0);
-    double edge = 0;
-    for (int i = 0; i < n; ++i) {
-        const double next = edge + std::clamp(hi * sizes[i], double(least[i]), double(whole[i]));
-        widths[i] = int(std::lround(next) - std::lround(edge));
-        edge = next;
-    }
-    return widths;
-}
-
-// Too narrow for every column's header and cells (`whole`). The time and
-// the values are what a reader scans for, so they keep their room whole; the
-// device's id, name and the note share what is left, cut with an ellipsis
-// down to a few characters each. Only when even that does not fit does the
-// list scroll sideways.
-void fitListColumnsToWidth(
-    QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& whole, int width)
-{
-    const int n = int(columns.size());
-    const QFontMetrics cellFont(list->font());
-    // Enough for the start of an id or a name: three characters and the ellipsis.
-    const int leastYield = 3 * cellFont.averageCharWidth() + cellFont.horizontalAdvance(QStringLiteral("…"))
-        + 2 * kListHeaderPadding;
-    int kept = 0;
-    int yieldLeast = 0;
-    QList<int> yielding;
-    QList<double> sizes;
-    QList<int> least;
-    QList<int> wholeYield;
-    for (int i = 0; i < n; ++i) {
-        if (!isDeviceListColumn(columns[i])) {
-            kept += whole[i];
-            continue;
-        }
-        yielding << i;
-        sizes << std::max(columns[i].relativeWidth, 0.01);
-        least << std::min(leastYield, whole[i]);
-        wholeYield << whole[i];
-        yieldLeast += least.last();
-    }
-    QHeaderView* header = list->horizontalHeader();
-    for (int i = 0; i < n; ++i)
-        header->resizeSection(i, whole[i]);
-    const int room = width - kept;
-    const bool scrolls = room < yieldLeast;
-    list->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    const QList<int> widths = scrolls ? least : yieldedWidths(sizes, least, wholeYield, room);
-    for (int k = 0; k < int(yielding.size()); ++k)
-        header->resizeSection(yielding[k], widths[k]);
-}
-
 // Fixed widths: a wide table keeps its proportions and scrolls; a column
 // never gets less than its header and cells need.
 void scaleListColumns(QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& base,
@@ -347,9 +271,7 @@ void MeasuringPanelView::layoutListColumns()
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
-    if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width)
-        fitListColumnsToWidth(m_listView, columns, base, width);
-    else if (m_family.listMinWidth > 0)
+    if (m_family.listMinWidth > 0)
         scaleListColumns(m_listView, columns, base, total, width, m_family.listMinWidth);
     else
         shareListWidth(m_listView, columns, base, needed, total, width);

@@ -13,8 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
+constexpr int kNameLeastWidth = 180;
+
 QString panelTopBarAlpha(QColor c, double a)
 {
     c.setAlphaF(float(a));
@@ -53,8 +57,10 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     auto* first = new QHBoxLayout();
     m_deviceId = new QLabel(m_identity);
     m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    // The name gives way first: the network link beside it stays whole.
+    // The name gives way first: the network link beside it stays whole. In a
+    // narrow window it takes a second line before anything of it is cut.
     m_deviceName = new ElidedLabel(m_identity);
+    m_deviceName->setMaximumLines(2);
     m_deviceName->setObjectName(QStringLiteral("deviceName"));
     m_deviceName->setStyleSheet(
         QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
@@ -108,6 +114,10 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     m_connectionType = device.connectionType;
     m_deviceId->setText(device.deviceId);
     m_deviceName->setFullText(device.deviceName);
+    // As wide as the name needs on its two lines, up to a bound that leaves a
+    // long name's neighbours their room (it is cut only past that).
+    m_deviceName->ensurePolished();
+    m_deviceName->setMinimumWidth(std::min(m_deviceName->wholeTextWidth(), kNameLeastWidth));
     const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(device.connectionType);
     m_connection->setVisible(badge != PanelStatusModel::Badge::None);
     if (badge != PanelStatusModel::Badge::None)

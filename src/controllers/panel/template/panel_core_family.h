@@ -451,13 +451,11 @@ struct PanelCoreFamily {
     // sideways; 0: the columns share the list's width.
     int listMinWidth = 0;
     // Each column first gets the room its header and cells need, the rest of
-    // the width shared by the relative sizes. When the needs are more than
-    // the width: with listFitsWidth (and listMinWidth 0) the time and the
-    // values keep their room whole, and the device's id, name and the note
-    // share what is left, cut with an ellipsis (their whole text as the
-    // tooltip); only when even they cannot get a few characters each does
-    // the list scroll sideways. Otherwise each column keeps its need and the
-    // list scrolls.
+    // the width shared by the relative sizes; when the needs are more than
+    // the width each column keeps its need and the list scrolls sideways, so
+    // that every cell can be reached whole. With listFitsWidth a cell keeps
+    // to one line, and the device's id, name and the note carry their whole
+    // text as the tooltip.
     bool listFitsWidth = false;
     // The list's text while it has no row (an empty buffer, or nothing
     // marked while only marked rows are listed).

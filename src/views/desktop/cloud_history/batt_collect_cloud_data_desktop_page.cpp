@@ -42,8 +42,8 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
 {
     setObjectName(QStringLiteral("BattCollectCloudDataDesktopPage"));
     BattCollectCloudDataController& c = battController();
-    queryCard()->setFixedWidth(400);
-    if (QBoxLayout* second = rowOf(layout(), queryCard())) {
+    queryCard()->setFixedWidth(kQueryWidth);
+    if (QBoxLayout* second = rowOf(rowsLayout(), queryCard())) {
         m_visible = new HistoryVisibleCellsCard(c, this);
         m_visible->setFixedWidth(320);
         second->insertWidget(second->indexOf(queryCard()) + 1, m_visible, 0, Qt::AlignTop);
@@ -53,7 +53,7 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
         second->removeWidget(statisticsCard());
         m_second = second;
         // The strip the visible cells move to on a narrow page.
-        if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        if (QBoxLayout* column = rowsLayout()) {
             m_strip = new QHBoxLayout();
             for (int i = 0; i < column->count(); ++i)
                 if (column->itemAt(i)->layout() == second) {
@@ -62,7 +62,7 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
                 }
         }
     }
-    if (QBoxLayout* third = rowOf(layout(), waveformSection())) {
+    if (QBoxLayout* third = rowOf(rowsLayout(), waveformSection())) {
         const int at = third->indexOf(waveformSection());
         third->removeWidget(waveformSection());
         third->insertWidget(at, buildChartCard(), 1);

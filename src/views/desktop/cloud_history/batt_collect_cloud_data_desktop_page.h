@@ -37,6 +37,7 @@ private:
     // Below this width the visible cells lie in a strip under the query card
     // and the statistics, which take the cards' place.
     static constexpr int kNarrow = 1180;
+    static constexpr int kQueryWidth = 400;
     static constexpr int kStatisticsWide = 1440;
     void placeCards(bool narrow);
 

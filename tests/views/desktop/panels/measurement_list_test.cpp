@@ -143,11 +143,10 @@ TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkB
     QTRY_VERIFY(showsEmptyText(view, QStringLiteral("No measurement data")));
 }
 
-// A list too narrow for all its columns: the time and the values keep their
-// header and cells whole; the device's id, name and the note give way first,
-// cut with their whole text as the tooltip; only when they cannot give enough
-// does the list scroll sideways, and then they are down to a few characters.
-TEST_F(MeasurementList, ANarrowListCutsTheDeviceColumnsFirstAndScrollsOnlyWhenThatIsNotEnough)
+// A list too narrow for all its columns keeps every header and cell whole and
+// scrolls sideways, at the wide window as at the smallest; the device's id,
+// name and the note carry their whole text as the tooltip too.
+TEST_F(MeasurementList, ANarrowListKeepsEveryColumnWholeAndScrollsSideways)
 {
     struct Case {
         const char* name;
@@ -186,7 +185,6 @@ TEST_F(MeasurementList, ANarrowListCutsTheDeviceColumnsFirstAndScrollsOnlyWhenTh
             const QFontMetrics headerText(headerFont);
             int sum = 0;
             int cut = 0;
-            int widestCut = 0;
             for (int i = 0; i < header->count(); ++i) {
                 const QString key = columns[i].key;
                 const int size = header->sectionSize(i);
@@ -195,31 +193,21 @@ TEST_F(MeasurementList, ANarrowListCutsTheDeviceColumnsFirstAndScrollsOnlyWhenTh
                 const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
                 const bool whole = size >= cells->sizeHintForColumn(i)
                     && size >= headerText.horizontalAdvance(head) + 2 * 4;
+                EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
+                cut += whole ? 0 : 1;
                 if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
-                    && key != QLatin1String("remarks")) {
-                    EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
+                    && key != QLatin1String("remarks"))
                     continue;
-                }
                 // The whole text on hover, the cell's and the header's.
                 EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
                 EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
-                if (!whole) {
-                    ++cut;
-                    widestCut = std::max(widestCut, size);
-                }
             }
             const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
-            if (scrolls) {
-                // Scrolling only once the device columns are down to a few characters.
-                EXPECT_EQ(cut, 3);
-                EXPECT_LE(widestCut, QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("MMMMMM…")));
-                EXPECT_GT(sum, available);
+            // Columns wider than the list: the rest is reached by scrolling.
+            if (sum > available) {
+                EXPECT_TRUE(scrolls);
             } else {
                 EXPECT_EQ(sum, available);
-            }
-            // The wide window lists them all without scrolling.
-            if (width == 1200) {
-                EXPECT_FALSE(scrolls);
             }
             EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
             EXPECT_FALSE(list->wordWrap());

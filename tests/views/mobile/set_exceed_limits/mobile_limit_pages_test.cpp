@@ -487,6 +487,30 @@ TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStan
     }
 }
 
+// Beside the channel section the repeat region is a block of the section's
+// height: the repeat card on top, the notice card taking the rest.
+TEST_F(MobileLimitPages, TheRepeatRegionIsAsTallAsTheChannelSectionBesideIt)
+{
+    for (const char* id : { "D4A1000001", "D3A1000001", "D9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        QWidget* section = page->channelRegion();
+        LimitRepeatRegion* repeat = page->repeatRegion();
+        const QRect left = rectIn(page, section), right = rectIn(page, repeat);
+        if (left.height() < repeat->minimumSizeHint().height()) {
+            // A section lower than the region's least: centred against it.
+            EXPECT_LE(std::abs(left.center().y() - right.center().y()), 1);
+            continue;
+        }
+        EXPECT_EQ(right.top(), left.top());
+        EXPECT_EQ(right.bottom(), left.bottom());
+        QWidget* notices = cardOf(repeat->onlineSwitch());
+        ASSERT_TRUE(notices);
+        EXPECT_EQ(rectIn(page, notices).bottom(), right.bottom()) << "the notice card takes the rest";
+    }
+}
+
 TEST_F(MobileLimitPages, TheTwoChannelDcPageHasItsRepeatChooserInTheTabsHeaderAndANoticeCardEach)
 {
     auto* page = open(QStringLiteral("D7A1000001"));

@@ -1,0 +1,114 @@
+// Every family's desktop history page at the smallest window: the chart keeps
+// a plot that reads, the page scrolling to reach it, and the table under the
+// same rows keeps showing records.
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/page_services.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
+#include "views/desktop/desktop_page_set.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/cloud_history_desktop_page.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace history_desktop_heights_test
+{
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class HistoryDesktopHeightsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlotAndThePageScrolls)
+{
+    // One model code of each page: the others of a page share its layout.
+    QSet<QString> pages;
+    for (const QString& code : FamilyCatalogue::modelCodes()) {
+        const PageFactory* f = DesktopPageSet::resolve(PageKind::History, code);
+        if (!f || pages.contains(f->pageClass))
+            continue;
+        pages.insert(f->pageClass);
+        SCOPED_TRACE(code.toStdString());
+        // The stand-in holds its battery collector under a serial of its own.
+        const QString id
+            = code + (code == QLatin1String("D8") ? QStringLiteral("B1000001") : QStringLiteral("A1000001"));
+        env.setRecords(id, 61, 60, kEnd);
+        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<CloudHistoryDesktopPage*>(widget.get());
+        ASSERT_NE(page, nullptr);
+        // The 800 x 800 window less its title bar.
+        page->resize(800, 760);
+        page->show();
+        page->controller().setStartTime(kEnd.addSecs(-3600));
+        page->controller().setEndTime(kEnd);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(done.wait(10000));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(page->waveformSection()->showsNoData());
+
+        TimeSeriesChart* chart = page->waveformSection()->chart();
+        ASSERT_TRUE(chart->isVisible());
+        EXPECT_GE(chart->height(), HistoryWaveformSection::kDesktopChartLeastHeight);
+        EXPECT_GE(chart->plotArea().height(), 140) << "the plot between its axes and its legend";
+        // The rows are taller than the window leaves them: they scroll, and
+        // the chart's foot is within reach.
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("historyPageScroll"));
+        EXPECT_NE(scroll, nullptr);
+        if (scroll) {
+            // Nothing cut at the side: the rows keep to the viewport, as wide
+            // as the top bar above them.
+            EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+            // Squeezed sideways, the cards still stand apart.
+            QList<QWidget*> cards;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    cards << w;
+            for (int a = 0; a < cards.size(); ++a)
+                for (int b = a + 1; b < cards.size(); ++b)
+                    EXPECT_FALSE(cards[a]->geometry().intersects(cards[b]->geometry()))
+                        << cards[a]->objectName().toStdString() << " over "
+                        << cards[b]->objectName().toStdString();
+            QWidget* bar = page->findChild<QWidget*>(QStringLiteral("historyTopBar"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(page->queryCard()->mapTo(page, QPoint()).x(), bar->mapTo(page, QPoint()).x());
+            EXPECT_EQ(scroll->widget()->mapTo(page, QPoint(scroll->widget()->width(), 0)).x()
+                    - scroll->widget()->layout()->contentsMargins().right(),
+                bar->mapTo(page, QPoint(bar->width(), 0)).x());
+            const int foot = chart->mapTo(scroll->widget(), QPoint(0, chart->height())).y();
+            EXPECT_LE(foot, scroll->widget()->height());
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            EXPECT_LE(chart->mapTo(scroll->viewport(), QPoint(0, chart->height())).y(),
+                scroll->viewport()->height());
+        }
+        EXPECT_FALSE(page->listSection()->showsNoData());
+    }
+    EXPECT_GE(pages.size(), 10);
+}
+
+}
