@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +51,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace history_mobile_families_test
 {
@@ -743,6 +746,64 @@ TEST_F(MobileStatisticsTest, TheA9CardAddsTheNeutralLineAndChartsThePhasesAndTot
     s->tab(5)->click();
     EXPECT_EQ(labels(*s), (QStringList { "A", "B", "C" }));
     EXPECT_FALSE(s->shownEnergyChart());
+}
+
+// The energy strips of D7, A8 and A9 are wider than the screen: a fade and
+// chevron at the edge beyond which columns lie, following the strip as it
+// scrolls; every hour under its own column. A8's and A9's column texts read
+// as the figures they stand for, never a whole number for a kWh or two.
+TEST_F(MobileStatisticsTest, TheEnergyStripsCueWhereTheyScrollAndTheirTextsReadAsTheFigures)
+{
+    for (const char* id : { "D7A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (device.startsWith("D7"))
+            page = openWithRecords<MultiChannelDCCollectCloudDataMobilePage>(device);
+        else if (device.startsWith("A8"))
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(device);
+        else
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(device);
+        ASSERT_TRUE(queryWithBox(*page, true));
+        HistoryEnergyChart* chart = page->ownStatistics()->shownEnergyChart();
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(waitUntil([&] { return chart->isVisible() && chart->viewport()->width() > 0; }));
+        QScrollBar* bar = chart->horizontalScrollBar();
+        ASSERT_GT(chart->chartWidth(), chart->viewport()->width());
+        EXPECT_TRUE(chart->cuesMoreRight());
+        EXPECT_FALSE(chart->cuesMoreLeft());
+        bar->setValue(bar->maximum() / 2);
+        EXPECT_TRUE(chart->cuesMoreRight());
+        EXPECT_TRUE(chart->cuesMoreLeft());
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(chart->cuesMoreRight());
+        EXPECT_TRUE(chart->cuesMoreLeft());
+        // Drawn: the chevron's ink at the right edge while more lies there.
+        bar->setValue(0);
+        const QImage image = chart->grab().toImage();
+        const QRect port = chart->viewport()->geometry();
+        const QColor edge(image.pixel(port.right() - 10, port.top() + (port.height() - 24) / 2));
+        EXPECT_NE(edge, chart->backdrop());
+
+        // One category per entry, each under its own column.
+        const QList<EnergyChartColumn> columns = chart->columns();
+        const auto& items = page->controller().energyResult().items;
+        ASSERT_EQ(columns.size(), qsizetype(items.size()));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(columns[i].category, items[size_t(i)].time.toString(QStringLiteral("HH:mm")));
+        if (device.startsWith("D7"))
+            continue;
+        // Each text is its figure to a tenth (a hundredth below 1), whole from 100.
+        for (const EnergyChartColumn& c : columns)
+            for (qsizetype s = 0; s < c.values.size(); ++s) {
+                const double v = c.values[s];
+                if (v <= 0.001)
+                    continue;
+                const QString expected
+                    = v >= 100 ? QString::number(std::llround(v)) : QString::number(v, 'f', v < 1 ? 2 : 1);
+                EXPECT_EQ(c.labels[s], expected) << v;
+            }
+    }
 }
 
 }

@@ -5,6 +5,7 @@
 // long for its column wrapped, never cut with an ellipsis), and the query
 // card's picture in both themes, its placeholder and the quick button's
 // place after the interval help.
+#include "../../controllers/cloud_history/history_test_rows.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/page_services.h"
 #include "platform/orientation.h"
@@ -18,12 +19,15 @@
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_table_model.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -212,6 +216,91 @@ TEST_F(HistoryPhoneFormsTest, ATextWiderThanItsColumnGoesOnInItsRowsSecondLine)
     const int third = cell.height() / 3;
     EXPECT_TRUE(inked(cell.top(), cell.top() + third));
     EXPECT_TRUE(inked(cell.bottom() - third, cell.bottom()));
+}
+
+// A cell's text breaks at its spaces; a word wider than its column is set
+// smaller (to 70 %) rather than broken inside it, and only a word still too
+// wide is broken.
+TEST_F(HistoryPhoneFormsTest, AWordWiderThanItsColumnIsSetSmallerRatherThanBroken)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const auto px = [](const QFont& f) { return f.pixelSize(); };
+    const struct {
+        const char* text;
+        int width;
+        QStringList lines;
+        bool smaller;
+    } cases[] = {
+        { "Disconnected", 80, { "Disconnected" }, true },
+        { "2026-03-02 12:00:00", 112, { "2026-03-02", "12:00:00" }, false },
+        { "Bench north window", 100, { "Bench north", "window" }, false },
+        { "20.5", 80, { "20.5" }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto shaped = HistoryListSection::phoneCellText(QString::fromLatin1(c.text), font, c.width);
+        EXPECT_EQ(shaped.lines, c.lines);
+        EXPECT_EQ(px(shaped.font) < 14, c.smaller);
+        EXPECT_GE(px(shaped.font), 10);
+        for (const QString& line : shaped.lines)
+            EXPECT_LE(QFontMetricsF(shaped.font).horizontalAdvance(line), c.width);
+    }
+    // A word too wide even at 70 %: broken, at that size.
+    const auto url
+        = HistoryListSection::phoneCellText(QStringLiteral("https://example.com/a/b/c/d"), font, 60);
+    EXPECT_GT(url.lines.size(), 1);
+    EXPECT_EQ(px(url.font), 10);
+
+    // The E5 list's unplugged probe in its 85-unit column reads on one line.
+    const QString id = QStringLiteral("E5A1000001");
+    env.replyOnce("/v2/history/period",
+        historytest::periodBody(historytest::Json::array({ "time", "temp1_value", "temp2_value", "sign" }),
+            historytest::Json::array(
+                { historytest::Json::array({ "2026-03-02 11:30:00", 3000000000LL, 20040, nullptr }) })));
+    auto page = open(id, QStringLiteral("Bench"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 1; }));
+    const QModelIndex cell = table->model()->index(0, 1);
+    ASSERT_EQ(cell.data().toString(), tr_("disconnected"));
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    option.rect = table->visualRect(cell);
+    option.text = cell.data().toString();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QRect place = table->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, table);
+    ASSERT_GT(place.width(), table->columnWidth(1) / 2) << place.width() << " of " << option.rect.width();
+    EXPECT_EQ(HistoryListSection::phoneCellText(cell.data().toString(), table->font(), place.width()).lines,
+        QStringList { tr_("disconnected") });
+}
+
+// The phone's box of the table has a light shadow: black at about 10 %, 2
+// down, fading out over 4 px; the page shows through further out.
+TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxCastsALightShadow)
+{
+    const QString id = QStringLiteral("D4A1000001");
+    env.setRecords(id, 3, 60, kEnd);
+    auto page = open(id, QStringLiteral("Bench"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    HistoryListSection* list = page->listSection();
+    ASSERT_TRUE(waitUntil([&] { return list->table()->isVisible(); }));
+    const QImage image = list->grab().toImage();
+    const QRect box = list->body()->geometry();
+    const int x = box.center().x();
+    const QColor under(image.pixel(x, box.bottom() + 2));
+    const QColor page_(image.pixel(x, box.bottom() + 10));
+    // Darker just under the box, by a few per cent of black.
+    EXPECT_LT(under.lightness(), page_.lightness() - 8);
+    EXPECT_GT(under.lightness(), page_.lightness() - 60);
+    // Above the box less of it shows than under it (it falls 2 down).
+    const QColor over(image.pixel(x, box.top() - 3));
+    EXPECT_GT(over.lightness(), under.lightness());
 }
 
 // The picture: the packaged image fitted into its square, at 70 % in the
