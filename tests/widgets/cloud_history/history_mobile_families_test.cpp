@@ -806,4 +806,59 @@ TEST_F(MobileStatisticsTest, TheEnergyStripsCueWhereTheyScrollAndTheirTextsReadA
     }
 }
 
+// No figure of the phone cards wraps its unit (or a digit) under it, on any
+// tab: a figure too wide for its cell (an A6 counter of a million kWh) is
+// set smaller to fit its line.
+TEST_F(MobileStatisticsTest, NoFigureWrapsUnderItselfOnAnyTab)
+{
+    for (const char* id : { "D7A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (device.startsWith("D7"))
+            page = openWithRecords<MultiChannelDCCollectCloudDataMobilePage>(device);
+        else if (device.startsWith("A6")) {
+            env.replyOnce("/v2/history/period",
+                periodBody(
+                    Json::array({ "time", "acv_value", "acc_value", "acp_value", "ace_value", "sign" }),
+                    Json::array(
+                        { Json::array({ "2026-03-02 11:30:00", 2301, 512, 11780, 987654321987LL, nullptr }),
+                            Json::array(
+                                { "2026-03-02 11:00:00", 2299, 498, 11449, 987654300000LL, nullptr }) })));
+            page = open<SinglePhaseACCollectCloudDataMobilePage>(device);
+        } else if (device.startsWith("A8"))
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(device);
+        else
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(device);
+        ASSERT_TRUE(queryWithBox(*page, false));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        auto* table = s->findChild<QWidget*>(QStringLiteral("historyMobileStatisticsTable"));
+        ASSERT_TRUE(table);
+        int smaller = 0;
+        for (int tab = 0; tab < s->tabCount(); ++tab) {
+            s->tab(tab)->click();
+            // The new cells shown, then laid out.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QLabel*> figures;
+            for (QLabel* cell : table->findChildren<QLabel*>())
+                if (cell->property("figurePx").isValid() && cell->isVisibleTo(table))
+                    figures << cell;
+            ASSERT_EQ(figures.size(), s->rowCount() * 3) << tab;
+            const int first = s->showsLabelColumn() ? 1 : 0;
+            for (int i = 0; i < int(figures.size()); ++i) {
+                const int row = i / 3;
+                const QString figure = s->cellText(row, first + i % 3).section(QLatin1Char('\n'), 0, 0);
+                QFont font = figures[i]->font();
+                font.setPixelSize(s->figurePx(row, i % 3));
+                font.setWeight(QFont::DemiBold);
+                EXPECT_LE(QFontMetrics(font).horizontalAdvance(figure), figures[i]->contentsRect().width())
+                    << tab << ": " << figure.toStdString();
+                smaller += s->figurePx(row, i % 3) < ScreenUtil::spPx(12) ? 1 : 0;
+            }
+        }
+        // The A6's million-kWh counters do not fit at full size.
+        EXPECT_EQ(smaller > 0, device.startsWith("A6"));
+    }
+}
 }
