@@ -64,22 +64,6 @@ public:
     }
 };
 
-// The phone's box of the table: one light shadow, black at 10 %, 2 down,
-// blurred over 4 px, painted as rings that fade outwards (a graphics effect
-// would render the whole table into a pixmap on every scroll).
-constexpr int kShadowBlur = 4;
-constexpr int kShadowDrop = 2;
-constexpr int kShadowRingAlpha = 7; // four rings together: about 10 %
-
-void paintBoxShadow(QPainter& p, const QRectF& box, double radius)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, kShadowRingAlpha));
-    for (int ring = kShadowBlur; ring > 0; --ring)
-        p.drawRoundedRect(
-            box.adjusted(-ring, -ring + kShadowDrop, ring, ring + kShadowDrop), radius + ring, radius + ring);
-}
 }
 
 HistoryListSection::PhoneCellText HistoryListSection::phoneCellText(
@@ -154,7 +138,7 @@ void HistoryListSection::paintEvent(QPaintEvent* e)
     if (m_form != Form::Phone || !m_body->isVisible())
         return;
     QPainter p(this);
-    history_list_section::paintBoxShadow(p, QRectF(m_body->geometry()), 8);
+    HistoryStyle::paintLightShadow(p, QRectF(m_body->geometry()), 8);
 }
 
 void HistoryListSection::showEvent(QShowEvent* e)

@@ -16,6 +16,7 @@
 #include "views/mobile/mobile_page_set.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_table_model.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -278,9 +280,10 @@ TEST_F(HistoryPhoneFormsTest, AWordWiderThanItsColumnIsSetSmallerRatherThanBroke
         QStringList { tr_("disconnected") });
 }
 
-// The phone's box of the table has a light shadow: black at about 10 %, 2
-// down, fading out over 4 px; the page shows through further out.
-TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxCastsALightShadow)
+// The phone's box of the table and its statistics card have a light
+// shadow: black at about 10 %, 2 down, fading out over 4 px; the page shows
+// through further out.
+TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxAndStatisticsCardCastALightShadow)
 {
     const QString id = QStringLiteral("D4A1000001");
     env.setRecords(id, 3, 60, kEnd);
@@ -301,6 +304,16 @@ TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxCastsALightShadow)
     // Above the box less of it shows than under it (it falls 2 down).
     const QColor over(image.pixel(x, box.top() - 3));
     EXPECT_GT(over.lightness(), under.lightness());
+
+    // The statistics card, on the page's rows.
+    QWidget* rows = page->pageScroll()->widget();
+    QWidget* card = page->ownStatistics();
+    ASSERT_TRUE(card && card->isVisible());
+    const QImage onRows = rows->grab().toImage();
+    const QRect c = card->geometry();
+    const QColor belowCard(onRows.pixel(c.center().x(), c.bottom() + 2));
+    const QColor clear(onRows.pixel(c.center().x(), c.bottom() + 7));
+    EXPECT_LT(belowCard.lightness(), clear.lightness() - 8);
 }
 
 // The picture: the packaged image fitted into its square, at 70 % in the
