@@ -1,5 +1,6 @@
 #include "widgets/cloud_history/history_energy_chart.h"
 
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_daily_chart.h"
@@ -45,7 +46,9 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
         .plate = ext.cardBackgroundColor,
-        .category = readableOn(text, under) };
+        .category = readableOn(text, under),
+        // The phone's hours and days at 10 units, clear of the 9-unit figures.
+        .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };
 }
 
 // The values the axis names: 0 and every multiple of a step of 1, 2 or 5

@@ -36,6 +36,29 @@
 
 namespace history_list_section
 {
+// The rows' stripes and the marked rows' colour, under a cell as the
+// default delegate draws it: the style sheet's item rule (its padding)
+// draws its own empty background in place of the model's.
+void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& opt)
+{
+    if (opt.backgroundBrush.style() != Qt::NoBrush)
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+}
+
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        paintRowBackground(painter, opt);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 // The phone's cells: a text wider than its column goes on in the next line
 // of its row, at a space where it has one (see phoneCellText).
 class WrappingDelegate : public QStyledItemDelegate
@@ -50,6 +73,7 @@ public:
         const QString text = opt.text;
         opt.text.clear();
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        paintRowBackground(painter, opt);
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const QRect place = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
         const HistoryListSection::PhoneCellText shaped
@@ -257,6 +281,8 @@ void HistoryListSection::setUpTable()
     m_table->setTextElideMode(m_form == Form::Phone ? Qt::ElideNone : Qt::ElideRight);
     if (m_form == Form::Phone)
         m_table->setItemDelegate(new history_list_section::WrappingDelegate(m_table));
+    else
+        m_table->setItemDelegate(new history_list_section::RowDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -13,8 +13,11 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_pages.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/mobile/mobile_page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/cloud_history_page_base.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
@@ -314,6 +317,67 @@ TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxAndStatisticsCardCastALightShadow)
     const QColor belowCard(onRows.pixel(c.center().x(), c.bottom() + 2));
     const QColor clear(onRows.pixel(c.center().x(), c.bottom() + 7));
     EXPECT_LT(belowCard.lightness(), clear.lightness() - 8);
+}
+
+// Drawn, the rows show their stripes (the phone's: the text colour at 10 %
+// on even rows and 20 % on odd ones) and a marked row its light green, on
+// the phone's list and on the desktop's alike.
+TEST_F(HistoryPhoneFormsTest, TheRowsAreDrawnStripedAndAMarkedRowGreen)
+{
+    const QString id = QStringLiteral("D4A1000001");
+    env.setRecords(id, 8, 60, kEnd);
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        std::unique_ptr<CloudHistoryPageBase> page;
+        if (phone) {
+            page = open(id, QStringLiteral("Bench"));
+        } else {
+            const PageFactory* f = DesktopPageSet::pages().resolve(PageKind::History, id.left(2));
+            ASSERT_TRUE(f);
+            page.reset(qobject_cast<CloudHistoryPageBase*>(
+                f->make(env.device(id, QStringLiteral("Bench")), PageServices::fromRegistry(), nullptr)));
+            ASSERT_TRUE(page);
+            page->resize(1400, 900);
+            page->show();
+        }
+        ASSERT_TRUE(page);
+        page->controller().setStartTime(kEnd.addSecs(-3600));
+        page->controller().setEndTime(kEnd);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(done.wait(10000));
+        if (auto* mobile = qobject_cast<CloudHistoryMobilePage*>(page.get()))
+            mobile->setDisplayMode(1);
+        QTableView* table = page->listSection()->table();
+        ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 8; }));
+        const QColor ground = Qt::white;
+        QImage image(table->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(ground);
+        table->viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto at = [&](int row) {
+            // The end of the first column: no text there.
+            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            return QColor(image.pixel(cell.right() - 2, cell.top() + 2));
+        };
+        int marked = 0;
+        QColor stripes[2];
+        for (int row = 0; row < 8; ++row) {
+            if (table->model()->index(row, 0).data(HistoryTableModel::MarkedRole).toBool()) {
+                EXPECT_EQ(at(row), QColor(0xFFB2FF59)) << row;
+                ++marked;
+                continue;
+            }
+            const QColor c = at(row);
+            EXPECT_LT(c.lightness(), ground.lightness()) << row;
+            if (stripes[row % 2].isValid())
+                EXPECT_EQ(c, stripes[row % 2]) << row;
+            stripes[row % 2] = c;
+        }
+        EXPECT_GT(marked, 0);
+        ASSERT_TRUE(stripes[0].isValid() && stripes[1].isValid());
+        // The odd rows the darker.
+        EXPECT_LT(stripes[1].lightness(), stripes[0].lightness());
+    }
 }
 
 // The picture: the packaged image fitted into its square, at 70 % in the
