@@ -476,7 +476,7 @@ QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
                            " font-size: %5px; font-weight: 500;")
                 .arg(cssColor(under), cssColor(readableOn(ext.textColor, under)))
                 .arg(ScreenUtil::hPx(4))
-                .arg(ScreenUtil::wPx(6))
+                .arg(ScreenUtil::wPx(8))
                 .arg(ScreenUtil::spPx(11)));
     } else {
         // Readable on the table's grid colour as well as on the cell's own:

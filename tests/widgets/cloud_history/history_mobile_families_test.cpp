@@ -620,6 +620,16 @@ TEST_F(MobileStatisticsTest, TheD7EnergyTabShowsTheFourCountersAndTheirColumns)
         (QStringList { tr_("channel_1_forward"), tr_("channel_1_reverse"), tr_("channel_2_forward"),
             tr_("channel_2_reverse") }));
     expectUnits(*s, {}); // the energy figures bare
+    // Each counter's name on its chip, 8 units in from the chip's sides.
+    QCoreApplication::sendPostedEvents();
+    const QList<QLabel*> chips = s->findChildren<QLabel*>(QStringLiteral("historyMobileRowLabel"));
+    ASSERT_EQ(chips.size(), 4);
+    for (QLabel* chip : chips) {
+        chip->ensurePolished();
+        const QRect inside = chip->contentsRect();
+        EXPECT_EQ(inside.left(), ScreenUtil::wPx(8)) << chip->text().toStdString();
+        EXPECT_EQ(chip->width() - 1 - inside.right(), ScreenUtil::wPx(8)) << chip->text().toStdString();
+    }
     HistoryEnergyChart* chart = s->shownEnergyChart();
     ASSERT_TRUE(chart);
     const size_t entries = page->controller().energyResult().items.size();
