@@ -23,6 +23,7 @@
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_table_model.h"
 
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -377,6 +379,37 @@ TEST_F(HistoryPhoneFormsTest, TheRowsAreDrawnStripedAndAMarkedRowGreen)
         ASSERT_TRUE(stripes[0].isValid() && stripes[1].isValid());
         // The odd rows the darker.
         EXPECT_LT(stripes[1].lightness(), stripes[0].lightness());
+    }
+}
+
+// The phone's card: the marked-only line, then (where the family has it)
+// the energy line, then the interval help and the quick button; each box
+// after its label.
+TEST_F(HistoryPhoneFormsTest, TheCardsBoxesFollowTheirLabelsTheEnergyLineAboveTheHelp)
+{
+    for (const char* id : { "D4A1000001", "D7A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(QString::fromLatin1(id), QStringLiteral("Bench"));
+        ASSERT_TRUE(page);
+        HistoryQueryCard* card = page->queryCard();
+        QList<QCheckBox*> boxes { card->markedOnly() };
+        if (QCheckBox* energy = card->energyByTime())
+            boxes << energy;
+        EXPECT_EQ(boxes.size() == 2, QByteArray(id).left(2) != "D4");
+        int below = 0;
+        for (QCheckBox* box : boxes) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            EXPECT_GT(mark.left(), text.left()) << box->text().toStdString();
+            // Each line under the one before it, all above the help.
+            const int top = box->mapTo(card, QPoint(0, 0)).y();
+            EXPECT_GT(top, below);
+            below = top;
+        }
+        EXPECT_GT(card->intervalHelp()->mapTo(card, QPoint(0, 0)).y(), below);
     }
 }
 
