@@ -128,8 +128,10 @@ const char* const kFamilies[] = { "D4A1000001", "D3A1000001", "D7A1000001", "D8A
 }
 
 // Every family's quick-range dialog is as wide as the phone, its e-mail and
-// delete dialogs nine tenths of it with every control on them; the delete
-// dialog's question and countdown centred and larger than the desktop's.
+// delete dialogs nine tenths of it with every control on them, both 20 in
+// from their edges; the e-mail dialog's title centred and its notes at 12;
+// the delete dialog's question and countdown centred and larger than the
+// desktop's.
 TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
 {
     const int tenths = int(375 * 0.9);
@@ -149,6 +151,13 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         const auto* close = email->findChild<QPushButton*>(QStringLiteral("emailClose"));
         ASSERT_TRUE(close);
         EXPECT_LE(rightEdge(close, email), email->width());
+        // 20 in from its edges, the title centred between the icon and the
+        // cross, the summary and the warning at 12.
+        EXPECT_EQ(email->layout()->contentsMargins(), QMargins(20, 20, 20, 20));
+        EXPECT_TRUE(email->title()->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(email->warning()->styleSheet().contains(QStringLiteral("font-size: 12px")));
+        if (email->summary()->isVisibleTo(email))
+            EXPECT_TRUE(email->summary()->styleSheet().contains(QStringLiteral("font-size: 12px")));
         email->reject();
 
         HistoryDeleteDialog* del = page->showDeleteDialog();
