@@ -91,7 +91,7 @@ QWidget* HistoryQueryCard::buildUpper()
         m_energy->setStyleSheet(m_marked->styleSheet());
         m_energy->setLayoutDirection(m_marked->layoutDirection());
         if (m_phoneLines)
-            m_phoneLines->insertWidget(1, m_energy, 0, Qt::AlignLeft);
+            m_phoneLines->insertWidget(1, m_energy, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         else
             rows->addWidget(m_energy);
         connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);

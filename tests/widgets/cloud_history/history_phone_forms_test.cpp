@@ -404,7 +404,9 @@ TEST_F(HistoryPhoneFormsTest, TheCardsBoxesFollowTheirLabelsTheEnergyLineAboveTh
             const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
             const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
             EXPECT_GT(mark.left(), text.left()) << box->text().toStdString();
-            // Each line under the one before it, all above the help.
+            // Each line under the one before it, all above the help, and
+            // each from the fields' edge.
+            EXPECT_LE(box->mapTo(card, QPoint(0, 0)).x(), card->startField()->mapTo(card, QPoint(0, 0)).x());
             const int top = box->mapTo(card, QPoint(0, 0)).y();
             EXPECT_GT(top, below);
             below = top;
