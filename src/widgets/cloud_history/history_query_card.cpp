@@ -309,7 +309,8 @@ void HistoryQueryCard::showDateTimePicker(const QDateTime& value, std::function<
 
 void HistoryQueryCard::showTimeIntervalDialog()
 {
-    auto* dialog = new HistoryIntervalHelpDialog(window());
+    auto* dialog = new HistoryIntervalHelpDialog(
+        window(), m_form == Form::Phone ? HistoryDialogForm::Phone : HistoryDialogForm::Desktop);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

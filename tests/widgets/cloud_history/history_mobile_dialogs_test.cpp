@@ -26,6 +26,7 @@
 #include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"
@@ -36,6 +37,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -143,6 +145,18 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         ASSERT_TRUE(quick);
         EXPECT_EQ(quick->width(), 375);
         quick->reject();
+
+        // The interval help on the screen, its rules across it.
+        page->queryCard()->intervalHelp()->click();
+        auto* help = page->findChild<HistoryIntervalHelpDialog*>();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->width(), tenths);
+        const auto* rules = help->findChild<QFrame*>(QStringLiteral("intervalRules"));
+        ASSERT_TRUE(rules);
+        EXPECT_LE(rightEdge(rules, help), help->width());
+        EXPECT_GE(rules->width(), help->width() - 2 * 20);
+        help->accept();
+        delete help;
 
         HistoryEmailDialog* email = page->showSendEmailDialog();
         ASSERT_TRUE(email);
