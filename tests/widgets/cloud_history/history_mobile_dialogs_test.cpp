@@ -158,6 +158,14 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         help->accept();
         delete help;
 
+        // The date-time picker on the screen.
+        page->queryCard()->startField()->click();
+        auto* picker = page->findChild<HistoryDateTimePicker*>();
+        ASSERT_TRUE(picker);
+        EXPECT_LE(picker->width(), 375);
+        picker->reject();
+        delete picker;
+
         HistoryEmailDialog* email = page->showSendEmailDialog();
         ASSERT_TRUE(email);
         EXPECT_EQ(email->width(), tenths);
