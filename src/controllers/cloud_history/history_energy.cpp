@@ -122,17 +122,19 @@ QString energyColumnLabel(double v)
     return QString::number(v, 'f', 2);
 }
 
-QString HistoryEnergyQuery::columnLabel(double v) const
+QString HistoryEnergyQuery::columnLabel(double v, LabelForm form) const
 {
     if (!wholeLabels)
         return energyColumnLabel(v);
     if (!(v > 0.001))
         return {};
+    if (form == LabelForm::Figure && v < 100)
+        return QString::number(v, 'f', v < 1 ? 2 : 1);
     return QString::number(std::llround(v));
 }
 
-QList<EnergyChartColumn> energyChartColumns(
-    const HistoryEnergyQuery& query, const HistoryEnergyResult& result, const QList<int>& hidden)
+QList<EnergyChartColumn> energyChartColumns(const HistoryEnergyQuery& query,
+    const HistoryEnergyResult& result, const QList<int>& hidden, HistoryEnergyQuery::LabelForm form)
 {
     QList<EnergyChartColumn> out;
     out.reserve(qsizetype(result.items.size()));
@@ -140,14 +142,14 @@ QList<EnergyChartColumn> energyChartColumns(
     const qsizetype series = query.allSeries().size();
     for (const EnergyByTimeRangeItem& item : result.items) {
         const double v = std::max(item.energy, 0.0);
-        EnergyChartColumn c { v, query.columnLabel(v), energyColumnCategory(item, daily) };
+        EnergyChartColumn c { v, query.columnLabel(v, form), energyColumnCategory(item, daily) };
         if (series > 1) {
             for (qsizetype s = 0; s < series; ++s) {
                 if (hidden.contains(int(s)) || size_t(s) > item.further.size())
                     continue;
                 const double sv = std::max(item.value(int(s)), 0.0);
                 c.values.append(sv);
-                c.labels.append(query.columnLabel(sv));
+                c.labels.append(query.columnLabel(sv, form));
             }
         }
         out.append(c);

@@ -39,10 +39,15 @@ struct HistoryEnergyQuery {
     // The text over a column: energyColumnLabel, or the energy rounded to a
     // whole number (12.34 → "12").
     bool wholeLabels = false;
+    // Where whole labels are asked: Whole as above, or Figure, the figure as
+    // the energy table beside the chart writes it where a whole number
+    // would misread it: two decimals below 1, one below 100 (1.92 → "1.9",
+    // 0.04 → "0.04", 123.4 → "123").
+    enum class LabelForm { Whole, Figure };
     // The unit on the chart's value axis.
     QString unit = QStringLiteral("kWh");
 
-    QString columnLabel(double v) const;
+    QString columnLabel(double v, LabelForm form = LabelForm::Whole) const;
     QList<HistoryEnergySeries> allSeries() const
     {
         return series.isEmpty() ? QList<HistoryEnergySeries> { { dailyKey, hourlyKey } } : series;
@@ -96,8 +101,9 @@ struct EnergyChartColumn {
 // The columns of a result, one per entry in its order, under the query's
 // label rule; the series of a query of several are left out where hidden
 // lists them (or where an entry has no value for them).
-QList<EnergyChartColumn> energyChartColumns(
-    const HistoryEnergyQuery& query, const HistoryEnergyResult& result, const QList<int>& hidden = {});
+QList<EnergyChartColumn> energyChartColumns(const HistoryEnergyQuery& query,
+    const HistoryEnergyResult& result, const QList<int>& hidden = {},
+    HistoryEnergyQuery::LabelForm form = HistoryEnergyQuery::LabelForm::Whole);
 // The top of the value axis: the largest energy m of every series (at least
 // 0.01) × 1.3 below 1000, × 1.2 from 1000 on. Negative energies count as 0.
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items);

@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -103,6 +104,8 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     // Scrolled by touch (and the wheel): no bar over the rows' right edge.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget(m_scroll);
+    m_rows = rows;
+    rows->installEventFilter(this);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ScreenUtil::hPx(8));
@@ -136,6 +139,7 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     padded->setSpacing(ScreenUtil::hPx(8));
     padded->addWidget(m_queryCard);
     m_statistics = new HistoryStatisticsCard(*m_controller, rows);
+    m_thirdRow = m_statistics;
     // The card takes the phone's width and arranges its figures narrow
     // there, rather than widening the page to its wide arrangement.
     m_statistics->setMinimumWidth(1);
@@ -372,6 +376,16 @@ void CloudHistoryMobilePage::showChosenView()
     m_view->setCurrentWidget(m_mode == 0 ? chartView() : m_list);
 }
 
+bool CloudHistoryMobilePage::eventFilter(QObject* watched, QEvent* e)
+{
+    // The card stands on the rows: its shadow is painted there first.
+    if (watched == m_rows && e->type() == QEvent::Paint && m_thirdRow && m_thirdRow->isVisible()) {
+        QPainter p(m_rows);
+        HistoryStyle::paintLightShadow(p, QRectF(m_thirdRow->geometry()), 8);
+    }
+    return CloudHistoryPageBase::eventFilter(watched, e);
+}
+
 void CloudHistoryMobilePage::replaceStatistics(QWidget* view)
 {
     QWidget* rows = m_statistics->parentWidget();
@@ -381,6 +395,7 @@ void CloudHistoryMobilePage::replaceStatistics(QWidget* view)
             continue;
         box->insertWidget(at, view);
         box->removeWidget(m_statistics);
+        m_thirdRow = view;
         m_statistics->hide();
         // The family's own view carries its own tabs.
         if (m_channelTabs)

@@ -87,6 +87,8 @@ protected:
 
     // Shows the save dialog (saveDialog()) of a written file.
     void showSavedFile(const QString& path) override;
+    // Paints the third row's light shadow on the rows under it.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 signals:
     // The chart was started afresh by scrollToTop.
@@ -117,6 +119,8 @@ private:
     QList<QAbstractButton*> m_controls[2];
     MobileFileSheet* m_files = nullptr;
     HistoryMobileStatistics* m_ownStatistics = nullptr;
+    QWidget* m_rows = nullptr; // the scrolled column of the four rows
+    QWidget* m_thirdRow = nullptr; // the statistics card, or the family's own view
     QPointer<QDialog> m_saveDialog;
     int m_mode = 0;
     bool m_fullscreen = false;

@@ -229,8 +229,14 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
         }
         p.setPen(style.category.isValid() ? style.category : style.text);
+        if (style.categoryPx > 0) {
+            QFont category = small;
+            category.setPixelSize(style.categoryPx);
+            p.setFont(category);
+        }
         p.drawText(
             QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
+        p.setFont(small);
     }
 }
 

@@ -38,6 +38,7 @@ struct HistoryColumnStyle {
     // The texts stand this much higher than their place, never above the area.
     double labelLift = 0;
     QColor category = {}; // the categories' colour (none: text)
+    int categoryPx = 0; // the categories' size (0: fontPx)
 };
 // The painting the history column charts share: every column its own slot
 // across area (a repeated category is drawn again, never merged), value 0 at

@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_date_time_picker.h"
 
 #include "controllers/language_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -183,25 +184,34 @@ void HistoryDateTimePicker::confirm()
         m_onConfirm(picked);
 }
 
-HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent)
+HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent, HistoryDialogForm form)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("historyIntervalHelpDialog"));
     setModal(true);
     const AppThemeExtension& ext = AppThemeExtension::current();
     const bool dark = AppTheme::currentIsDark();
+    const bool phone = form == HistoryDialogForm::Phone;
+    if (phone)
+        setFixedWidth(int(ScreenUtil::screenSize().width() * 0.9));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
+    if (phone)
+        column->setContentsMargins(
+            ScreenUtil::wPx(20), ScreenUtil::hPx(20), ScreenUtil::wPx(20), ScreenUtil::hPx(16));
+    else
+        column->setContentsMargins(24, 20, 24, 16);
     column->addWidget(HistoryStyle::label(tr_("query_interval_dialog_title"), 16, this, true));
     auto* sentence = HistoryStyle::label(tr_("query_interval_dialog_content"), 13, this);
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignCenter);
-    sentence->setFixedWidth(420);
+    if (!phone)
+        sentence->setFixedWidth(420);
     column->addWidget(sentence);
     column->addSpacing(12);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("intervalRules"));
-    box->setFixedWidth(420);
+    if (!phone)
+        box->setFixedWidth(420);
     box->setStyleSheet(
         QStringLiteral("#intervalRules { background: %1; border-radius: 8px; }")
             .arg(dark ? QStringLiteral("rgba(255,255,255,0.06)") : QStringLiteral("rgba(0,0,0,0.04)")));

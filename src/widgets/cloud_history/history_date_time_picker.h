@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/cloud_history/history_style.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QLocale>
@@ -48,10 +50,13 @@ private:
     std::function<void(const QDateTime&)> m_onConfirm;
 };
 
-// The fixed help text on how a range's span chooses the query interval.
+// The fixed help text on how a range's span chooses the query interval: the
+// desktop's rules in a box 420 px wide, the phone's across a dialog nine
+// tenths of the screen wide.
 class HistoryIntervalHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit HistoryIntervalHelpDialog(QWidget* parent = nullptr);
+    explicit HistoryIntervalHelpDialog(
+        QWidget* parent = nullptr, HistoryDialogForm form = HistoryDialogForm::Desktop);
 };

@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,12 +54,19 @@ HistoryEmailDialog::HistoryEmailDialog(
     : QDialog(parent)
     , m_target(std::move(target))
     , m_texts(std::move(texts))
+    , m_phone(form == HistoryDialogForm::Phone)
+    , m_noteSize(m_phone ? ScreenUtil::spPx(12) : 13)
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
-    setFixedWidth(form == HistoryDialogForm::Phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
+    setFixedWidth(m_phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 20);
+    if (m_phone) {
+        const int edge = ScreenUtil::wPx(20);
+        column->setContentsMargins(edge, edge, edge, edge);
+    } else {
+        column->setContentsMargins(24, 24, 24, 20);
+    }
     column->setSpacing(14);
     column->addLayout(buildTitleRow());
     column->addLayout(buildAddressRow());
@@ -76,7 +84,11 @@ QLayout* HistoryEmailDialog::buildTitleRow()
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("✉"), 20, this));
-    titleRow->addWidget(HistoryStyle::label(m_texts.title, 18, this, true), 1);
+    m_title = HistoryStyle::label(m_texts.title, 18, this, true);
+    m_title->setObjectName(QStringLiteral("emailTitle"));
+    if (m_phone)
+        m_title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(m_title, 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("emailClose"));
     close->setFlat(true);
@@ -112,6 +124,13 @@ QLayout* HistoryEmailDialog::buildAddressRow()
     auto* arrow = HistoryStyle::label(QString::fromUtf8("▼"), 14, m_selector, false, kEditBlue);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrowRow->addWidget(arrow);
+    // The phone's selector keeps its width: a long address is cut with an
+    // ellipsis, in the field and in its list.
+    if (m_phone) {
+        m_selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_selector->setMinimumContentsLength(8);
+        m_selector->view()->setTextElideMode(Qt::ElideRight);
+    }
     addressRow->addWidget(m_selector, 1);
     addressRow->addSpacing(8);
     m_edit = new QPushButton(QString::fromUtf8("✎"), this);
@@ -128,13 +147,14 @@ void HistoryEmailDialog::addTexts(QVBoxLayout* column)
     auto* explanation = HistoryStyle::label(m_texts.explanation, 14, this);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
-    m_summary = HistoryStyle::label(QString(), 13, this);
+    m_summary = HistoryStyle::label(QString(), m_noteSize, this);
     m_summary->setObjectName(QStringLiteral("emailSummary"));
     m_summary->setWordWrap(true);
     column->addWidget(m_summary);
-    auto* warning = HistoryStyle::label(m_texts.warning, 13, this, false, kOrange);
-    warning->setWordWrap(true);
-    column->addWidget(warning);
+    m_warning = HistoryStyle::label(m_texts.warning, m_noteSize, this, false, kOrange);
+    m_warning->setObjectName(QStringLiteral("emailWarning"));
+    m_warning->setWordWrap(true);
+    column->addWidget(m_warning);
 }
 
 QLayout* HistoryEmailDialog::buildButtons()
@@ -199,7 +219,8 @@ void HistoryEmailDialog::refreshSummary()
     m_summary->setText(line->first);
     // The plain time alone, without an interval, is a warning in orange.
     m_summary->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;")
+        QStringLiteral("font-size: %1px; color: %2;")
+            .arg(m_noteSize)
             .arg(cssColor(line->second ? kOrange : AppThemeExtension::current().accentColor)));
 }
 

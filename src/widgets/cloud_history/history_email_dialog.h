@@ -58,7 +58,10 @@ class HistoryEmailDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The desktop's is 500 px wide, the phone's nine tenths of the screen.
+    // The desktop's is 500 px wide, the phone's nine tenths of the screen,
+    // 20 units in from its edges, its title centred between the icon and
+    // the close cross, its summary and warning at 12 units, a long address
+    // cut with an ellipsis.
     HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent = nullptr,
         HistoryDialogForm form = HistoryDialogForm::Desktop);
     HistoryEmailDialog(HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent = nullptr,
@@ -66,6 +69,8 @@ public:
 
     QComboBox* selector() const { return m_selector; }
     QLabel* summary() const { return m_summary; }
+    QLabel* title() const { return m_title; }
+    QLabel* warning() const { return m_warning; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* editButton() const { return m_edit; }
     void confirm();
@@ -82,6 +87,10 @@ private:
 
     HistoryEmailTarget m_target;
     HistoryEmailDialogTexts m_texts;
+    bool m_phone;
+    int m_noteSize; // the summary's and the warning's size
+    QLabel* m_title = nullptr;
+    QLabel* m_warning = nullptr;
     QComboBox* m_selector;
     QLabel* m_summary;
     QPushButton* m_confirm;

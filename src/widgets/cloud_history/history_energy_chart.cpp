@@ -1,11 +1,13 @@
 #include "widgets/cloud_history/history_energy_chart.h"
 
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -44,7 +46,9 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
         .plate = ext.cardBackgroundColor,
-        .category = readableOn(text, under) };
+        .category = readableOn(text, under),
+        // The phone's hours and days at 10 units, clear of the 9-unit figures.
+        .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };
 }
 
 // The values the axis names: 0 and every multiple of a step of 1, 2 or 5
@@ -149,6 +153,52 @@ private:
     const HistoryEnergyChart& m_chart;
 };
 
+// The phone's cue that the strip scrolls: where columns lie beyond an edge,
+// the strip fades into its backdrop there under a chevron pointing their
+// way. It lies over the viewport and lets every touch through.
+class EnergyScrollCue : public QWidget
+{
+public:
+    static constexpr int kFade = 28;
+
+    EnergyScrollCue(const HistoryEnergyChart& chart, QWidget* parent)
+        : QWidget(parent)
+        , m_chart(chart)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor ink = AppThemeExtension::current().textColor;
+        ink.setAlphaF(0.7f);
+        ink = readableOn(ink, m_chart.backdrop());
+        for (const bool right : { false, true }) {
+            if (!(right ? m_chart.cuesMoreRight() : m_chart.cuesMoreLeft()))
+                continue;
+            const QRectF band
+                = right ? QRectF(width() - kFade, 0, kFade, height()) : QRectF(0, 0, kFade, height());
+            QLinearGradient fade(band.left(), 0, band.right(), 0);
+            QColor clear = m_chart.backdrop();
+            clear.setAlpha(0);
+            fade.setColorAt(right ? 0 : 1, clear);
+            fade.setColorAt(right ? 1 : 0, m_chart.backdrop());
+            p.fillRect(band, fade);
+            // A chevron 10 px high in the band's middle, clear of the categories.
+            const double x = right ? width() - 10.0 : 10.0;
+            const double tip = right ? 4 : -4;
+            const double y = (height() - 24) / 2.0;
+            p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({ QPointF(x - tip, y - 5), QPointF(x, y), QPointF(x - tip, y + 5) }));
+        }
+    }
+
+private:
+    const HistoryEnergyChart& m_chart;
+};
 }
 
 HistoryEnergyChart::HistoryEnergyChart(QWidget* parent)
@@ -266,6 +316,12 @@ void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
 
 void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
 {
+    if (!m_cue) {
+        m_cue = new EnergyScrollCue(*this, this);
+        QScrollBar* bar = horizontalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, m_cue, qOverload<>(&QWidget::update));
+        connect(bar, &QScrollBar::rangeChanged, m_cue, qOverload<>(&QWidget::update));
+    }
     m_phoneEntryWidth = std::max(1, entryWidthPx);
     m_backdrop = backdrop;
     m_zoom = 1;
@@ -289,7 +345,10 @@ int HistoryEnergyChart::chartWidth() const
 
 QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
 {
-    return energyChartColumns(m_query, m_result, m_hidden);
+    // On the phone the columns stand under the energy table's one-decimal
+    // figures: their texts read as those do.
+    return energyChartColumns(m_query, m_result, m_hidden,
+        isPhoneForm() ? HistoryEnergyQuery::LabelForm::Figure : HistoryEnergyQuery::LabelForm::Whole);
 }
 
 QList<QList<QRectF>> HistoryEnergyChart::labelRects() const
@@ -372,4 +431,19 @@ void HistoryEnergyChart::layoutCanvas()
     m_axis->update();
     if (m_legendBox && !isPhoneForm())
         m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
+    if (m_cue) {
+        m_cue->setGeometry(viewport()->geometry());
+        m_cue->raise();
+        m_cue->update();
+    }
+}
+
+bool HistoryEnergyChart::cuesMoreLeft() const
+{
+    return m_cue && horizontalScrollBar()->value() > horizontalScrollBar()->minimum();
+}
+
+bool HistoryEnergyChart::cuesMoreRight() const
+{
+    return m_cue && horizontalScrollBar()->value() < horizontalScrollBar()->maximum();
 }

@@ -64,6 +64,10 @@ public:
     // What the texts beside and under the columns must read on (none: the card).
     QColor backdrop() const { return m_backdrop; }
     bool isPhoneForm() const { return m_phoneEntryWidth > 0; }
+    // The phone's cue that more columns lie beyond an edge of the strip: it
+    // fades there under a chevron pointing their way.
+    bool cuesMoreLeft() const;
+    bool cuesMoreRight() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -84,6 +88,7 @@ private:
     QList<int> m_hidden;
     QWidget* m_legendBox = nullptr;
     QWidget* m_axis = nullptr;
+    QWidget* m_cue = nullptr; // the phone's scroll cue
     double m_zoom = 1;
     int m_dragFrom = -1;
     int m_phoneEntryWidth = 0;

@@ -24,16 +24,43 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace history_list_section
 {
+// The rows' stripes and the marked rows' colour, under a cell as the
+// default delegate draws it: the style sheet's item rule (its padding)
+// draws its own empty background in place of the model's.
+void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& opt)
+{
+    if (opt.backgroundBrush.style() != Qt::NoBrush)
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+}
+
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        paintRowBackground(painter, opt);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 // The phone's cells: a text wider than its column goes on in the next line
-// of its row, at a space where it has one, else where the column ends (a
-// word is broken rather than cut off).
+// of its row, at a space where it has one (see phoneCellText).
 class WrappingDelegate : public QStyledItemDelegate
 {
 public:
@@ -46,19 +73,54 @@ public:
         const QString text = opt.text;
         opt.text.clear();
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        paintRowBackground(painter, opt);
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const QRect place = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-        QTextOption wrap(Qt::AlignLeft | Qt::AlignVCenter);
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const HistoryListSection::PhoneCellText shaped
+            = HistoryListSection::phoneCellText(text, opt.font, place.width());
         painter->save();
-        painter->setFont(opt.font);
+        painter->setFont(shaped.font);
         painter->setPen(opt.palette.color(QPalette::Text));
         if (const QVariant fg = index.data(Qt::ForegroundRole); fg.canConvert<QColor>())
             painter->setPen(fg.value<QColor>());
-        painter->drawText(place, text, wrap);
+        painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter, shaped.lines.join(QLatin1Char('\n')));
         painter->restore();
     }
 };
+
+}
+
+HistoryListSection::PhoneCellText HistoryListSection::phoneCellText(
+    const QString& text, const QFont& font, int width)
+{
+    PhoneCellText out { font, {} };
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto widest = [&words](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        double w = 0;
+        for (const QString& word : words)
+            w = std::max(w, metrics.horizontalAdvance(word));
+        return w;
+    };
+    // A word wider than the column ("Disconnected" in 85 units) is set a
+    // little smaller rather than broken; only below 70 % is it broken.
+    const int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int least = std::max(8, int(std::ceil(px * 0.7)));
+    for (int size = px; size > least && widest(out.font) > width;) {
+        --size;
+        out.font.setPixelSize(size);
+    }
+    QTextLayout layout(text, out.font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        out.lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
 }
 
 HistoryListSection::HistoryListSection(
@@ -92,6 +154,15 @@ HistoryListSection::HistoryListSection(
     connect(&controller, &CloudHistoryController::queryOptionChanged, this,
         [this] { m_model->setHeaderContext(m_controller.headerContext()); });
     refresh(true);
+}
+
+void HistoryListSection::paintEvent(QPaintEvent* e)
+{
+    QFrame::paintEvent(e);
+    if (m_form != Form::Phone || !m_body->isVisible())
+        return;
+    QPainter p(this);
+    HistoryStyle::paintLightShadow(p, QRectF(m_body->geometry()), 8);
 }
 
 void HistoryListSection::showEvent(QShowEvent* e)
@@ -165,6 +236,7 @@ QWidget* HistoryListSection::buildBody()
 {
     const bool phone = m_form == Form::Phone;
     auto* body = new QWidget(this);
+    m_body = body;
     body->setObjectName(QStringLiteral("historyListBody"));
     body->setAttribute(Qt::WA_StyledBackground);
     m_stack = new QStackedLayout(body);
@@ -209,6 +281,8 @@ void HistoryListSection::setUpTable()
     m_table->setTextElideMode(m_form == Form::Phone ? Qt::ElideNone : Qt::ElideRight);
     if (m_form == Form::Phone)
         m_table->setItemDelegate(new history_list_section::WrappingDelegate(m_table));
+    else
+        m_table->setItemDelegate(new history_list_section::RowDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -56,9 +58,21 @@ public:
     // Shows the controller's rows again; without force only when they changed.
     void refresh(bool force = true);
 
+    // How a phone cell sets its text in `width` px: the lines, broken at
+    // spaces, and the font (smaller, to 70 %, where a word would otherwise
+    // be broken inside it; only a word still too wide is broken).
+    struct PhoneCellText {
+        QFont font;
+        QStringList lines;
+    };
+    static PhoneCellText phoneCellText(const QString& text, const QFont& font, int width);
+    // The phone's box of the table (its light shadow is painted around it).
+    QWidget* body() const { return m_body; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The constructor's steps: the header with its buttons, the table under it
@@ -80,6 +94,7 @@ private:
     HistoryTableModel* m_model;
     WindowedTable* m_rows;
     QTableView* m_table;
+    QWidget* m_body = nullptr;
     QStackedLayout* m_stack;
     QWidget* m_noData;
     QList<QToolButton*> m_buttons;

@@ -10,6 +10,7 @@
 #include "widgets/cloud_history/history_style.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -33,10 +35,10 @@ constexpr int kPhoneTabPadding = 6; // each side of a tab's text, in design unit
 
 // A cell of the table: centred on the card's background, a text broken
 // between its words rather than cut.
-QLabel* phoneCell(const QString& text, QWidget* parent, bool header)
+QLabel* phoneCell(const QString& text, QWidget* parent, bool header, QLabel* made = nullptr)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* l = new QLabel(text, parent);
+    auto* l = made ? made : new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setContentsMargins(ScreenUtil::wPx(2), ScreenUtil::hPx(6), ScreenUtil::wPx(2), ScreenUtil::hPx(6));
@@ -48,6 +50,63 @@ QLabel* phoneCell(const QString& text, QWidget* parent, bool header)
             .arg(header ? 500 : 600));
     return l;
 }
+
+// A figure over its time (smaller and dimmed). The figure keeps its unit on
+// its line: where the cell is too narrow for it, it is set smaller (to
+// 70 %) rather than broken.
+class FigureCell : public QLabel
+{
+public:
+    explicit FigureCell(QWidget* parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::RichText);
+    }
+
+    void setFigure(const QString& value, const QString& time, const QColor& dim)
+    {
+        m_value = value;
+        m_time = time;
+        m_dim = dim;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const int full = ScreenUtil::spPx(12);
+        const int least = std::max(8, int(std::ceil(full * 0.7)));
+        QFont f = font();
+        f.setPixelSize(full);
+        f.setWeight(QFont::DemiBold);
+        const int room = contentsRect().width();
+        int px = full;
+        while (px > least && QFontMetrics(f).horizontalAdvance(m_value) > room)
+            f.setPixelSize(--px);
+        QString html = m_value.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+        if (px != full)
+            html = QStringLiteral("<span style=\"font-size: %1px;\">%2</span>").arg(px).arg(html);
+        if (!m_time.isEmpty())
+            html += QStringLiteral(
+                "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
+                        .arg(ScreenUtil::spPx(9))
+                        .arg(m_dim.name(QColor::HexArgb), m_time.toHtmlEscaped());
+        setProperty("figurePx", px);
+        if (html != text())
+            setText(html);
+    }
+
+    QString m_value;
+    QString m_time;
+    QColor m_dim;
+};
 
 }
 
@@ -290,6 +349,12 @@ QString HistoryMobileStatistics::cellText(int row, int column) const
     return m_cells.value(row).value(column);
 }
 
+int HistoryMobileStatistics::figurePx(int row, int column) const
+{
+    const QLabel* cell = m_valueCells.value(row).value(column);
+    return cell ? cell->property("figurePx").toInt() : 0;
+}
+
 void HistoryMobileStatistics::clearTable()
 {
     while (QLayoutItem* item = m_grid->takeAt(0)) {
@@ -351,8 +416,7 @@ void HistoryMobileStatistics::buildTable()
             m_grid->addWidget(labelCell(m_table.rows[r]), r + 1, 0);
         QList<QLabel*> figures;
         for (int c = 0; c < 3; ++c) {
-            QLabel* l = phoneCell(QString(), m_tableBox, false);
-            l->setTextFormat(Qt::RichText);
+            QLabel* l = phoneCell(QString(), m_tableBox, false, new FigureCell(m_tableBox));
             m_grid->addWidget(l, r + 1, first + c);
             figures << l;
         }
@@ -381,15 +445,7 @@ void HistoryMobileStatistics::fillTable()
             shown << row.label;
         for (int c = 0; c < 3; ++c) {
             const HistoryTableCell& cell = row.cells[size_t(c)];
-            // A figure over its time: the time smaller and dimmed. The unit
-            // stays on the figure's line: a narrow cell breaks nowhere else.
-            QString html = cell.value.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-            if (!cell.time.isEmpty())
-                html += QStringLiteral(
-                    "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
-                            .arg(ScreenUtil::spPx(9))
-                            .arg(dim.name(QColor::HexArgb), cell.time.toHtmlEscaped());
-            m_valueCells[r][c]->setText(html);
+            static_cast<FigureCell*>(m_valueCells[r][c])->setFigure(cell.value, cell.time, dim);
             shown << (cell.time.isEmpty() ? cell.value : cell.value + QLatin1Char('\n') + cell.time);
         }
         m_cells.append(shown);
@@ -420,7 +476,7 @@ QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
                            " font-size: %5px; font-weight: 500;")
                 .arg(cssColor(under), cssColor(readableOn(ext.textColor, under)))
                 .arg(ScreenUtil::hPx(4))
-                .arg(ScreenUtil::wPx(6))
+                .arg(ScreenUtil::wPx(8))
                 .arg(ScreenUtil::spPx(11)));
     } else {
         // Readable on the table's grid colour as well as on the cell's own:

@@ -84,11 +84,16 @@ QWidget* HistoryQueryCard::buildUpper()
         label->setMinimumWidth(labelWidth);
     if (m_model->hasEnergyOption()) {
         // The family's second box, on a line of its own: beside the first
-        // the row has no room for both texts.
+        // the row has no room for both texts. The phone's stands under the
+        // marked-only line, above the help and the quick ranges.
         m_energy = new QCheckBox(tr_("energy_by_time"), upper);
         m_energy->setObjectName(QStringLiteral("historyEnergyByTime"));
         m_energy->setStyleSheet(m_marked->styleSheet());
-        rows->addWidget(m_energy);
+        m_energy->setLayoutDirection(m_marked->layoutDirection());
+        if (m_phoneLines)
+            m_phoneLines->insertWidget(1, m_energy, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+        else
+            rows->addWidget(m_energy);
         connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);
     }
     return upper;
@@ -157,6 +162,9 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     m_marked = new QCheckBox(tr_("query_marked_only"), upper);
     m_marked->setObjectName(QStringLiteral("historyMarkedOnly"));
     m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
+    // The phone's boxes follow their labels.
+    if (m_form == Form::Phone)
+        m_marked->setLayoutDirection(Qt::RightToLeft);
     options->addWidget(m_marked);
     options->addStretch(1);
     // A phone's row has no room for the box, the help and the quick ranges.
@@ -164,6 +172,7 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     QVBoxLayout* lines = nullptr;
     if (m_form == Form::Phone) {
         lines = new QVBoxLayout();
+        m_phoneLines = lines;
         lines->setSpacing(8);
         lines->addLayout(options);
         tools = new QHBoxLayout();
@@ -300,7 +309,8 @@ void HistoryQueryCard::showDateTimePicker(const QDateTime& value, std::function<
 
 void HistoryQueryCard::showTimeIntervalDialog()
 {
-    auto* dialog = new HistoryIntervalHelpDialog(window());
+    auto* dialog = new HistoryIntervalHelpDialog(
+        window(), m_form == Form::Phone ? HistoryDialogForm::Phone : HistoryDialogForm::Desktop);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -78,6 +78,7 @@ private:
     QPushButton* m_end;
     QCheckBox* m_marked;
     QCheckBox* m_energy = nullptr;
+    QVBoxLayout* m_phoneLines = nullptr; // the phone's option lines: boxes, then help and quick
     QComboBox* m_option = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_help = nullptr;

@@ -15,6 +15,7 @@ void HistoryTableModel::setPhoneForm(std::pair<double, double> stripes, const QS
 {
     m_stripes = stripes;
     m_lastKey = lastKey;
+    m_phone = true;
 }
 
 void HistoryTableModel::reset(const std::vector<HistoryRow>* rows, const HistoryResultContext& result,
@@ -87,8 +88,17 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
             AppThemeExtension::current().textColor, m_stripes.first, m_stripes.second);
-    case Qt::ForegroundRole:
-        return AppThemeExtension::current().textColor;
+    case Qt::ForegroundRole: {
+        // The text reads on its row's stripe or marked green over the
+        // list's ground (the card; the phone's box: the page).
+        const QColor ground = m_phone ? AppTheme::current().scaffoldBackground
+                                      : AppThemeExtension::current().cardBackgroundColor;
+        const QColor under
+            = composite(rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
+                            AppThemeExtension::current().textColor, m_stripes.first, m_stripes.second),
+                ground);
+        return readableOn(AppThemeExtension::current().textColor, under);
+    }
     case MarkedRole:
         return row.isMarked;
     default:

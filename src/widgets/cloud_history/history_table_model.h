@@ -51,5 +51,6 @@ private:
     HistoryResultContext m_result;
     HistoryResultContext m_headers;
     std::pair<double, double> m_stripes;
+    bool m_phone = false;
     QString m_lastKey;
 };

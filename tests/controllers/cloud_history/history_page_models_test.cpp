@@ -115,6 +115,18 @@ TEST_F(HistoryPageModelsTest, EnergyColumnsPerEntryAndGroups)
     HistoryEnergyQuery whole;
     whole.wholeLabels = true;
     EXPECT_EQ(energyChartColumns(whole, hourly)[1].label, "2500");
+    // The figure form: as a one-decimal table writes it, whole from 100.
+    const struct {
+        double v;
+        const char* whole;
+        const char* figure;
+    } labels[] = { { 1.92, "2", "1.9" }, { 0.04, "0", "0.04" }, { 0.4, "0", "0.40" }, { 12.34, "12", "12.3" },
+        { 99.94, "100", "99.9" }, { 123.4, "123", "123" }, { 0.001, "", "" } };
+    for (const auto& l : labels) {
+        EXPECT_EQ(whole.columnLabel(l.v), l.whole) << l.v;
+        EXPECT_EQ(whole.columnLabel(l.v, HistoryEnergyQuery::LabelForm::Figure), l.figure) << l.v;
+    }
+    EXPECT_EQ(energyChartColumns(whole, hourly, {}, HistoryEnergyQuery::LabelForm::Figure)[1].label, "2500");
 
     HistoryEnergyResult daily = hourly;
     daily.timeType = QStringLiteral("daily");

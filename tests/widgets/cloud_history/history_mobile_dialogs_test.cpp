@@ -26,6 +26,7 @@
 #include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"
@@ -36,6 +37,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -128,8 +130,10 @@ const char* const kFamilies[] = { "D4A1000001", "D3A1000001", "D7A1000001", "D8A
 }
 
 // Every family's quick-range dialog is as wide as the phone, its e-mail and
-// delete dialogs nine tenths of it with every control on them; the delete
-// dialog's question and countdown centred and larger than the desktop's.
+// delete dialogs nine tenths of it with every control on them, both 20 in
+// from their edges; the e-mail dialog's title centred and its notes at 12;
+// the delete dialog's question and countdown centred and larger than the
+// desktop's.
 TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
 {
     const int tenths = int(375 * 0.9);
@@ -142,6 +146,26 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         EXPECT_EQ(quick->width(), 375);
         quick->reject();
 
+        // The interval help on the screen, its rules across it.
+        page->queryCard()->intervalHelp()->click();
+        auto* help = page->findChild<HistoryIntervalHelpDialog*>();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->width(), tenths);
+        const auto* rules = help->findChild<QFrame*>(QStringLiteral("intervalRules"));
+        ASSERT_TRUE(rules);
+        EXPECT_LE(rightEdge(rules, help), help->width());
+        EXPECT_GE(rules->width(), help->width() - 2 * 20);
+        help->accept();
+        delete help;
+
+        // The date-time picker on the screen.
+        page->queryCard()->startField()->click();
+        auto* picker = page->findChild<HistoryDateTimePicker*>();
+        ASSERT_TRUE(picker);
+        EXPECT_LE(picker->width(), 375);
+        picker->reject();
+        delete picker;
+
         HistoryEmailDialog* email = page->showSendEmailDialog();
         ASSERT_TRUE(email);
         EXPECT_EQ(email->width(), tenths);
@@ -149,6 +173,13 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         const auto* close = email->findChild<QPushButton*>(QStringLiteral("emailClose"));
         ASSERT_TRUE(close);
         EXPECT_LE(rightEdge(close, email), email->width());
+        // 20 in from its edges, the title centred between the icon and the
+        // cross, the summary and the warning at 12.
+        EXPECT_EQ(email->layout()->contentsMargins(), QMargins(20, 20, 20, 20));
+        EXPECT_TRUE(email->title()->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(email->warning()->styleSheet().contains(QStringLiteral("font-size: 12px")));
+        if (email->summary()->isVisibleTo(email))
+            EXPECT_TRUE(email->summary()->styleSheet().contains(QStringLiteral("font-size: 12px")));
         email->reject();
 
         HistoryDeleteDialog* del = page->showDeleteDialog();

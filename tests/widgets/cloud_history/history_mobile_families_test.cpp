@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +51,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace history_mobile_families_test
 {
@@ -617,6 +620,16 @@ TEST_F(MobileStatisticsTest, TheD7EnergyTabShowsTheFourCountersAndTheirColumns)
         (QStringList { tr_("channel_1_forward"), tr_("channel_1_reverse"), tr_("channel_2_forward"),
             tr_("channel_2_reverse") }));
     expectUnits(*s, {}); // the energy figures bare
+    // Each counter's name on its chip, 8 units in from the chip's sides.
+    QCoreApplication::sendPostedEvents();
+    const QList<QLabel*> chips = s->findChildren<QLabel*>(QStringLiteral("historyMobileRowLabel"));
+    ASSERT_EQ(chips.size(), 4);
+    for (QLabel* chip : chips) {
+        chip->ensurePolished();
+        const QRect inside = chip->contentsRect();
+        EXPECT_EQ(inside.left(), ScreenUtil::wPx(8)) << chip->text().toStdString();
+        EXPECT_EQ(chip->width() - 1 - inside.right(), ScreenUtil::wPx(8)) << chip->text().toStdString();
+    }
     HistoryEnergyChart* chart = s->shownEnergyChart();
     ASSERT_TRUE(chart);
     const size_t entries = page->controller().energyResult().items.size();
@@ -745,4 +758,117 @@ TEST_F(MobileStatisticsTest, TheA9CardAddsTheNeutralLineAndChartsThePhasesAndTot
     EXPECT_FALSE(s->shownEnergyChart());
 }
 
+// The energy strips of D7, A8 and A9 are wider than the screen: a fade and
+// chevron at the edge beyond which columns lie, following the strip as it
+// scrolls; every hour under its own column. A8's and A9's column texts read
+// as the figures they stand for, never a whole number for a kWh or two.
+TEST_F(MobileStatisticsTest, TheEnergyStripsCueWhereTheyScrollAndTheirTextsReadAsTheFigures)
+{
+    for (const char* id : { "D7A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (device.startsWith("D7"))
+            page = openWithRecords<MultiChannelDCCollectCloudDataMobilePage>(device);
+        else if (device.startsWith("A8"))
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(device);
+        else
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(device);
+        ASSERT_TRUE(queryWithBox(*page, true));
+        HistoryEnergyChart* chart = page->ownStatistics()->shownEnergyChart();
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(waitUntil([&] { return chart->isVisible() && chart->viewport()->width() > 0; }));
+        QScrollBar* bar = chart->horizontalScrollBar();
+        ASSERT_GT(chart->chartWidth(), chart->viewport()->width());
+        EXPECT_TRUE(chart->cuesMoreRight());
+        EXPECT_FALSE(chart->cuesMoreLeft());
+        bar->setValue(bar->maximum() / 2);
+        EXPECT_TRUE(chart->cuesMoreRight());
+        EXPECT_TRUE(chart->cuesMoreLeft());
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(chart->cuesMoreRight());
+        EXPECT_TRUE(chart->cuesMoreLeft());
+        // Drawn: the chevron's ink at the right edge while more lies there.
+        bar->setValue(0);
+        const QImage image = chart->grab().toImage();
+        const QRect port = chart->viewport()->geometry();
+        const QColor edge(image.pixel(port.right() - 10, port.top() + (port.height() - 24) / 2));
+        EXPECT_NE(edge, chart->backdrop());
+
+        // One category per entry, each under its own column.
+        const QList<EnergyChartColumn> columns = chart->columns();
+        const auto& items = page->controller().energyResult().items;
+        ASSERT_EQ(columns.size(), qsizetype(items.size()));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(columns[i].category, items[size_t(i)].time.toString(QStringLiteral("HH:mm")));
+        if (device.startsWith("D7"))
+            continue;
+        // Each text is its figure to a tenth (a hundredth below 1), whole from 100.
+        for (const EnergyChartColumn& c : columns)
+            for (qsizetype s = 0; s < c.values.size(); ++s) {
+                const double v = c.values[s];
+                if (v <= 0.001)
+                    continue;
+                const QString expected
+                    = v >= 100 ? QString::number(std::llround(v)) : QString::number(v, 'f', v < 1 ? 2 : 1);
+                EXPECT_EQ(c.labels[s], expected) << v;
+            }
+    }
+}
+
+// No figure of the phone cards wraps its unit (or a digit) under it, on any
+// tab: a figure too wide for its cell (an A6 counter of a million kWh) is
+// set smaller to fit its line.
+TEST_F(MobileStatisticsTest, NoFigureWrapsUnderItselfOnAnyTab)
+{
+    for (const char* id : { "D7A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (device.startsWith("D7"))
+            page = openWithRecords<MultiChannelDCCollectCloudDataMobilePage>(device);
+        else if (device.startsWith("A6")) {
+            env.replyOnce("/v2/history/period",
+                periodBody(
+                    Json::array({ "time", "acv_value", "acc_value", "acp_value", "ace_value", "sign" }),
+                    Json::array(
+                        { Json::array({ "2026-03-02 11:30:00", 2301, 512, 11780, 987654321987LL, nullptr }),
+                            Json::array(
+                                { "2026-03-02 11:00:00", 2299, 498, 11449, 987654300000LL, nullptr }) })));
+            page = open<SinglePhaseACCollectCloudDataMobilePage>(device);
+        } else if (device.startsWith("A8"))
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(device);
+        else
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(device);
+        ASSERT_TRUE(queryWithBox(*page, false));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        auto* table = s->findChild<QWidget*>(QStringLiteral("historyMobileStatisticsTable"));
+        ASSERT_TRUE(table);
+        int smaller = 0;
+        for (int tab = 0; tab < s->tabCount(); ++tab) {
+            s->tab(tab)->click();
+            // The new cells shown, then laid out.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QLabel*> figures;
+            for (QLabel* cell : table->findChildren<QLabel*>())
+                if (cell->property("figurePx").isValid() && cell->isVisibleTo(table))
+                    figures << cell;
+            ASSERT_EQ(figures.size(), s->rowCount() * 3) << tab;
+            const int first = s->showsLabelColumn() ? 1 : 0;
+            for (int i = 0; i < int(figures.size()); ++i) {
+                const int row = i / 3;
+                const QString figure = s->cellText(row, first + i % 3).section(QLatin1Char('\n'), 0, 0);
+                QFont font = figures[i]->font();
+                font.setPixelSize(s->figurePx(row, i % 3));
+                font.setWeight(QFont::DemiBold);
+                EXPECT_LE(QFontMetrics(font).horizontalAdvance(figure), figures[i]->contentsRect().width())
+                    << tab << ": " << figure.toStdString();
+                smaller += s->figurePx(row, i % 3) < ScreenUtil::spPx(12) ? 1 : 0;
+            }
+        }
+        // The A6's million-kWh counters do not fit at full size.
+        EXPECT_EQ(smaller > 0, device.startsWith("A6"));
+    }
+}
 }

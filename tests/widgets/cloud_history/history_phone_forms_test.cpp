@@ -5,6 +5,7 @@
 // long for its column wrapped, never cut with an ellipsis), and the query
 // card's picture in both themes, its placeholder and the quick button's
 // place after the interval help.
+#include "../../controllers/cloud_history/history_test_rows.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/page_services.h"
 #include "platform/orientation.h"
@@ -12,18 +13,28 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_pages.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/mobile/mobile_page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
+#include "widgets/cloud_history/cloud_history_page_base.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_table_model.h"
 
+#include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -212,6 +223,196 @@ TEST_F(HistoryPhoneFormsTest, ATextWiderThanItsColumnGoesOnInItsRowsSecondLine)
     const int third = cell.height() / 3;
     EXPECT_TRUE(inked(cell.top(), cell.top() + third));
     EXPECT_TRUE(inked(cell.bottom() - third, cell.bottom()));
+}
+
+// A cell's text breaks at its spaces; a word wider than its column is set
+// smaller (to 70 %) rather than broken inside it, and only a word still too
+// wide is broken.
+TEST_F(HistoryPhoneFormsTest, AWordWiderThanItsColumnIsSetSmallerRatherThanBroken)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const auto px = [](const QFont& f) { return f.pixelSize(); };
+    const struct {
+        const char* text;
+        int width;
+        QStringList lines;
+        bool smaller;
+    } cases[] = {
+        { "Disconnected", 80, { "Disconnected" }, true },
+        { "2026-03-02 12:00:00", 112, { "2026-03-02", "12:00:00" }, false },
+        { "Bench north window", 100, { "Bench north", "window" }, false },
+        { "20.5", 80, { "20.5" }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto shaped = HistoryListSection::phoneCellText(QString::fromLatin1(c.text), font, c.width);
+        EXPECT_EQ(shaped.lines, c.lines);
+        EXPECT_EQ(px(shaped.font) < 14, c.smaller);
+        EXPECT_GE(px(shaped.font), 10);
+        for (const QString& line : shaped.lines)
+            EXPECT_LE(QFontMetricsF(shaped.font).horizontalAdvance(line), c.width);
+    }
+    // A word too wide even at 70 %: broken, at that size.
+    const auto url
+        = HistoryListSection::phoneCellText(QStringLiteral("https://example.com/a/b/c/d"), font, 60);
+    EXPECT_GT(url.lines.size(), 1);
+    EXPECT_EQ(px(url.font), 10);
+
+    // The E5 list's unplugged probe in its 85-unit column reads on one line.
+    const QString id = QStringLiteral("E5A1000001");
+    env.replyOnce("/v2/history/period",
+        historytest::periodBody(historytest::Json::array({ "time", "temp1_value", "temp2_value", "sign" }),
+            historytest::Json::array(
+                { historytest::Json::array({ "2026-03-02 11:30:00", 3000000000LL, 20040, nullptr }) })));
+    auto page = open(id, QStringLiteral("Bench"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 1; }));
+    const QModelIndex cell = table->model()->index(0, 1);
+    ASSERT_EQ(cell.data().toString(), tr_("disconnected"));
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    option.rect = table->visualRect(cell);
+    option.text = cell.data().toString();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QRect place = table->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, table);
+    ASSERT_GT(place.width(), table->columnWidth(1) / 2) << place.width() << " of " << option.rect.width();
+    EXPECT_EQ(HistoryListSection::phoneCellText(cell.data().toString(), table->font(), place.width()).lines,
+        QStringList { tr_("disconnected") });
+}
+
+// The phone's box of the table and its statistics card have a light
+// shadow: black at about 10 %, 2 down, fading out over 4 px; the page shows
+// through further out.
+TEST_F(HistoryPhoneFormsTest, ThePhonesListBoxAndStatisticsCardCastALightShadow)
+{
+    const QString id = QStringLiteral("D4A1000001");
+    env.setRecords(id, 3, 60, kEnd);
+    auto page = open(id, QStringLiteral("Bench"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    HistoryListSection* list = page->listSection();
+    ASSERT_TRUE(waitUntil([&] { return list->table()->isVisible(); }));
+    const QImage image = list->grab().toImage();
+    const QRect box = list->body()->geometry();
+    const int x = box.center().x();
+    const QColor under(image.pixel(x, box.bottom() + 2));
+    const QColor page_(image.pixel(x, box.bottom() + 10));
+    // Darker just under the box, by a few per cent of black.
+    EXPECT_LT(under.lightness(), page_.lightness() - 8);
+    EXPECT_GT(under.lightness(), page_.lightness() - 60);
+    // Above the box less of it shows than under it (it falls 2 down).
+    const QColor over(image.pixel(x, box.top() - 3));
+    EXPECT_GT(over.lightness(), under.lightness());
+
+    // The statistics card, on the page's rows.
+    QWidget* rows = page->pageScroll()->widget();
+    QWidget* card = page->ownStatistics();
+    ASSERT_TRUE(card && card->isVisible());
+    const QImage onRows = rows->grab().toImage();
+    const QRect c = card->geometry();
+    const QColor belowCard(onRows.pixel(c.center().x(), c.bottom() + 2));
+    const QColor clear(onRows.pixel(c.center().x(), c.bottom() + 7));
+    EXPECT_LT(belowCard.lightness(), clear.lightness() - 8);
+}
+
+// Drawn, the rows show their stripes (the phone's: the text colour at 10 %
+// on even rows and 20 % on odd ones) and a marked row its light green, on
+// the phone's list and on the desktop's alike.
+TEST_F(HistoryPhoneFormsTest, TheRowsAreDrawnStripedAndAMarkedRowGreen)
+{
+    const QString id = QStringLiteral("D4A1000001");
+    env.setRecords(id, 8, 60, kEnd);
+    for (const bool phone : { true, false }) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        std::unique_ptr<CloudHistoryPageBase> page;
+        if (phone) {
+            page = open(id, QStringLiteral("Bench"));
+        } else {
+            const PageFactory* f = DesktopPageSet::pages().resolve(PageKind::History, id.left(2));
+            ASSERT_TRUE(f);
+            page.reset(qobject_cast<CloudHistoryPageBase*>(
+                f->make(env.device(id, QStringLiteral("Bench")), PageServices::fromRegistry(), nullptr)));
+            ASSERT_TRUE(page);
+            page->resize(1400, 900);
+            page->show();
+        }
+        ASSERT_TRUE(page);
+        page->controller().setStartTime(kEnd.addSecs(-3600));
+        page->controller().setEndTime(kEnd);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(done.wait(10000));
+        if (auto* mobile = qobject_cast<CloudHistoryMobilePage*>(page.get()))
+            mobile->setDisplayMode(1);
+        QTableView* table = page->listSection()->table();
+        ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 8; }));
+        const QColor ground = Qt::white;
+        QImage image(table->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(ground);
+        table->viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto at = [&](int row) {
+            // The end of the first column: no text there.
+            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            return QColor(image.pixel(cell.right() - 2, cell.top() + 2));
+        };
+        int marked = 0;
+        QColor stripes[2];
+        for (int row = 0; row < 8; ++row) {
+            if (table->model()->index(row, 0).data(HistoryTableModel::MarkedRole).toBool()) {
+                EXPECT_EQ(at(row), QColor(0xFFB2FF59)) << row;
+                ++marked;
+                continue;
+            }
+            const QColor c = at(row);
+            EXPECT_LT(c.lightness(), ground.lightness()) << row;
+            if (stripes[row % 2].isValid())
+                EXPECT_EQ(c, stripes[row % 2]) << row;
+            stripes[row % 2] = c;
+        }
+        EXPECT_GT(marked, 0);
+        ASSERT_TRUE(stripes[0].isValid() && stripes[1].isValid());
+        // The odd rows the darker.
+        EXPECT_LT(stripes[1].lightness(), stripes[0].lightness());
+    }
+}
+
+// The phone's card: the marked-only line, then (where the family has it)
+// the energy line, then the interval help and the quick button; each box
+// after its label.
+TEST_F(HistoryPhoneFormsTest, TheCardsBoxesFollowTheirLabelsTheEnergyLineAboveTheHelp)
+{
+    for (const char* id : { "D4A1000001", "D7A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(QString::fromLatin1(id), QStringLiteral("Bench"));
+        ASSERT_TRUE(page);
+        HistoryQueryCard* card = page->queryCard();
+        QList<QCheckBox*> boxes { card->markedOnly() };
+        if (QCheckBox* energy = card->energyByTime())
+            boxes << energy;
+        EXPECT_EQ(boxes.size() == 2, QByteArray(id).left(2) != "D4");
+        int below = 0;
+        for (QCheckBox* box : boxes) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            EXPECT_GT(mark.left(), text.left()) << box->text().toStdString();
+            // Each line under the one before it, all above the help, and
+            // each from the fields' edge.
+            EXPECT_LE(box->mapTo(card, QPoint(0, 0)).x(), card->startField()->mapTo(card, QPoint(0, 0)).x());
+            const int top = box->mapTo(card, QPoint(0, 0)).y();
+            EXPECT_GT(top, below);
+            below = top;
+        }
+        EXPECT_GT(card->intervalHelp()->mapTo(card, QPoint(0, 0)).y(), below);
+    }
 }
 
 // The picture: the packaged image fitted into its square, at 70 % in the
