@@ -328,6 +328,14 @@ HistoryFamily makeTransmitter()
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    // The phone stacks the measured over the converted value, each titled by
+    // its points' label and the unit of its newest reading, on the stack's
+    // one time axis.
+    for (const int series : { kMeasured, kConverted })
+        f.mobile.stack.append({ .series = { series },
+            .title = HistoryStackChart::Title::ByPoints,
+            .heightShare = 0.94 / 2,
+            .dcValueTexts = true });
     f.tableColumns = {
         tableColumn("time", 160, timeCell),
         tableColumn(

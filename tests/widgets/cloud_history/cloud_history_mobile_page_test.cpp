@@ -113,6 +113,7 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     const Stack d7 { { 2, 2, 2 }, 0.94 / 3 };
     const Stack a6 { { 1, 1, 1 }, 0.94 / 3 };
     const Stack a8 { { 3, 3, 3 }, 0, 200 };
+    const Stack d9 { { 1, 1 }, 0.94 / 2 };
     const struct {
         const char* id;
         const char* page;
@@ -135,7 +136,7 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, none },
         { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15, none },
         { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10, d8 },
-        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10, none },
+        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10, d9 },
     };
     for (const auto& c : cases) {
         const QString id = QString::fromLatin1(c.id);

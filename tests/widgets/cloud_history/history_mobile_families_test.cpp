@@ -16,7 +16,6 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
-#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
@@ -265,28 +264,6 @@ TEST_F(HistoryMobileFamiliesTest, TheH5GearPickQueriesNothingAndTheResultKeepsIt
     EXPECT_EQ(page->controller().queryOption(), 1);
     EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
         std::optional<std::string>("8"));
-}
-
-// The D9's measured and converted values: two tabs, each its chart.
-TEST_F(HistoryMobileFamiliesTest, TheD9PageShowsTheMeasuredAndTheConvertedChart)
-{
-    const QString id = QStringLiteral("D9A1000001");
-    env.setRecords(id, 30, 60, kEnd);
-    auto page = open<D9CloudDataMobilePage>(id);
-    ASSERT_TRUE(query(*page));
-    HistoryWaveformSection* w = page->waveformSection();
-    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
-    QButtonGroup* tabs = w->channelToggle();
-    ASSERT_TRUE(tabs);
-    ASSERT_EQ(tabs->buttons().size(), 2);
-    for (int tab = 0; tab < 2; ++tab) {
-        SCOPED_TRACE(tab);
-        tabs->button(tab)->click();
-        EXPECT_EQ(w->shownSeries(), tab);
-        EXPECT_EQ(w->chart()->pointCount(0), 30);
-        EXPECT_EQ(
-            w->chart()->valueAxisTitleText(), tab == 0 ? QStringLiteral("电流mA") : QStringLiteral("转换值"));
-    }
 }
 
 class BattMobileTest : public HistoryMobileFamiliesTest

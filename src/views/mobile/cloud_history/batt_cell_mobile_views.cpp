@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -171,10 +170,11 @@ BattStatisticsMobileView::BattStatisticsMobileView(
         tabs->addWidget(b, 1);
     }
     column->addLayout(tabs);
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(buildTable());
-    m_body->addWidget(buildCellBlock());
-    column->addWidget(m_body);
+    // The tab's body, one of the two shown: a box lays out only the shown
+    // one, so the card is as tall as what it shows.
+    m_bodies = { buildTable(), buildCellBlock() };
+    for (QWidget* body : m_bodies)
+        column->addWidget(body);
 
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int tab) {
         if (tab != m_controller.selectedChannel())
@@ -220,7 +220,7 @@ QWidget* BattStatisticsMobileView::buildTable()
         }
         m_figures << figures;
     }
-    // The rows stand at the top; the rest of the cell block's height stays below.
+    // The rows stand at the top of whatever height the card is given.
     grid->setRowStretch(3, 1);
     return table;
 }
@@ -277,6 +277,14 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
     }
     column->addLayout(strip);
     return block;
+}
+
+// A stack would size itself to its tallest page (the cell block), and leave
+// the figures' table over an empty band.
+void BattStatisticsMobileView::showBody(int page)
+{
+    for (int i = 0; i < m_bodies.size(); ++i)
+        m_bodies[i]->setVisible(i == page);
 }
 
 QAbstractButton* BattStatisticsMobileView::tab(int index) const
@@ -363,7 +371,7 @@ void BattStatisticsMobileView::refresh()
                     .arg(figure.second.toHtmlEscaped()));
         }
     }
-    m_body->setCurrentIndex(tab == 2 ? 1 : 0);
+    showBody(tab == 2 ? 1 : 0);
     if (tab == 2)
         return;
     // Tabs 0 and 1 one row; tab 3 the two temperatures.

@@ -12,7 +12,6 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 // The battery pack's cell sheet on the phone: "select_all", "clear_all" and
 // the 32 cells' boxes over a working copy of the visible cells; only
@@ -78,11 +77,12 @@ public:
 private:
     QWidget* buildTable();
     QWidget* buildCellBlock();
+    void showBody(int page);
 
     BattCollectCloudDataController& m_controller;
     QLabel* m_count = nullptr;
     QButtonGroup* m_tabs = nullptr;
-    QStackedWidget* m_body = nullptr;
+    QList<QWidget*> m_bodies; // the figures' table, the cell block
     QList<QLabel*> m_rowNames;
     QList<QList<QLabel*>> m_figures; // rows × (min, max, avg)
     QList<QLabel*> m_cellNumbers;
