@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_date_time_picker.h"
 
 #include "controllers/language_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -183,7 +184,7 @@ void HistoryDateTimePicker::confirm()
         m_onConfirm(picked);
 }
 
-HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent)
+HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent, bool phone)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("historyIntervalHelpDialog"));
@@ -191,17 +192,22 @@ HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent)
     const AppThemeExtension& ext = AppThemeExtension::current();
     const bool dark = AppTheme::currentIsDark();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
+    const int side = phone ? 16 : 24;
+    column->setContentsMargins(side, 20, side, 16);
     column->addWidget(HistoryStyle::label(tr_("query_interval_dialog_title"), 16, this, true));
     auto* sentence = HistoryStyle::label(tr_("query_interval_dialog_content"), 13, this);
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignCenter);
-    sentence->setFixedWidth(420);
+    // The phone's dialog fits its screen; its texts take the dialog's width.
+    const int inner = phone ? int(ScreenUtil::screenSize().width() * 0.9) - 2 * side : 420;
+    if (phone)
+        setFixedWidth(inner + 2 * side);
+    sentence->setFixedWidth(inner);
     column->addWidget(sentence);
     column->addSpacing(12);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("intervalRules"));
-    box->setFixedWidth(420);
+    box->setFixedWidth(inner);
     box->setStyleSheet(
         QStringLiteral("#intervalRules { background: %1; border-radius: 8px; }")
             .arg(dark ? QStringLiteral("rgba(255,255,255,0.06)") : QStringLiteral("rgba(0,0,0,0.04)")));
@@ -215,7 +221,9 @@ HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent)
             QStringLiteral("background: %1; border-radius: 2px;").arg(cssColor(ext.accentColor)));
         row->addWidget(dot, 0, Qt::AlignVCenter);
         row->addSpacing(8);
-        auto* text = HistoryStyle::label(tr_(QStringLiteral("interval_rule_line%1").arg(i)), 13, box);
+        auto* text
+            = HistoryStyle::label(tr_(QStringLiteral("interval_rule_line%1").arg(i)), phone ? 12 : 13, box);
+        text->setWordWrap(phone);
         text->setObjectName(QStringLiteral("intervalRule"));
         row->addWidget(text, 1);
         lines->addLayout(row);

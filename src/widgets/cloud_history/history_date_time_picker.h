@@ -48,10 +48,12 @@ private:
     std::function<void(const QDateTime&)> m_onConfirm;
 };
 
-// The fixed help text on how a range's span chooses the query interval.
+// The fixed help text on how a range's span chooses the query interval. The
+// phone's is 90 % of the screen wide, its rule box as wide as the dialog and
+// its rule lines 12 (the desktop's box 420 wide, lines 13).
 class HistoryIntervalHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit HistoryIntervalHelpDialog(QWidget* parent = nullptr);
+    explicit HistoryIntervalHelpDialog(QWidget* parent = nullptr, bool phone = false);
 };

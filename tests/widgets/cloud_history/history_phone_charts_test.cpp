@@ -1,7 +1,7 @@
 // The phone's history charts and cards as a user reads them at 375 x 812:
-// the E6's value axes labelled evenly where the plot is short, the D9's two
-// stacked charts naming their units, and the battery pack's statistics card
-// no taller than the tab it shows.
+// the interval help on the phone's screen, the E6's value axes labelled evenly where the plot is short, the
+// D9's two stacked charts naming their units, and the battery pack's statistics card no taller than the tab
+// it shows.
 #include "../../controllers/cloud_history/history_test_rows.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
@@ -13,9 +13,11 @@
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_query_card.h"
 
 #include <QAbstractButton>
@@ -263,6 +265,27 @@ TEST_F(HistoryPhoneChartsTest, TheBatteryStatisticsCardFitsTheTabItShows)
     ASSERT_TRUE(strip);
     EXPECT_GE(gapBelow(strip), 0);
     EXPECT_LE(gapBelow(strip), ScreenUtil::hPx(8) + 2);
+}
+
+// The phone's interval help stands on the screen, its rule box as wide as
+// its text (the desktop's box alone is 420 wide).
+TEST_F(HistoryPhoneChartsTest, TheIntervalHelpFitsThePhonesScreen)
+{
+    auto page = open<SingleVoltageCollectCloudDataMobilePage>(QStringLiteral("D3A1000001"));
+    page->queryCard()->intervalHelp()->click();
+    HistoryIntervalHelpDialog* help = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        help = page->window()->findChild<HistoryIntervalHelpDialog*>();
+        return help && help->isVisible();
+    }));
+    EXPECT_LE(help->width(), 375);
+    QWidget* rules = help->findChild<QWidget*>(QStringLiteral("intervalRules"));
+    ASSERT_TRUE(rules);
+    EXPECT_LE(rules->mapTo(help, QPoint(rules->width(), 0)).x(), help->width());
+    for (QLabel* line : rules->findChildren<QLabel*>(QStringLiteral("intervalRule")))
+        EXPECT_LE(line->mapTo(help, QPoint(line->width(), 0)).x(), help->width())
+            << line->text().toStdString();
+    help->close();
 }
 
 }
