@@ -208,6 +208,12 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    // The phone's one chart of the value, 0.94 of the row's view, titled by
+    // the function its points were queried with, labelled in its unit, zoomed
+    // down to a hundredth of the range.
+    f.mobile.stack = {
+        { .series = { 0 }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94, .maxZoom = 100 }
+    };
     return f;
 }
 

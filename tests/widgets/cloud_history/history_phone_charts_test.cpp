@@ -13,6 +13,7 @@
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
@@ -27,6 +28,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace history_phone_charts_test
 {
@@ -286,6 +289,43 @@ TEST_F(HistoryPhoneChartsTest, TheIntervalHelpFitsThePhonesScreen)
         EXPECT_LE(line->mapTo(help, QPoint(line->width(), 0)).x(), help->width())
             << line->text().toStdString();
     help->close();
+}
+
+// The multimeter's and the single-voltage collector's phone pages draw one
+// chart, 0.94 of the row's view, with no header or legend of the desktop's
+// over it: titled by the points' label, labelled as the family writes its
+// values.
+TEST_F(HistoryPhoneChartsTest, TheMeterAndSingleVoltagePagesDrawOneTitledChart)
+{
+    const QString h5 = QStringLiteral("H5A1000001");
+    const QString d3 = QStringLiteral("D3A1000001");
+    env.setRecords(h5, 30, 60, kEnd);
+    env.setRecords(d3, 30, 60, kEnd);
+    std::unique_ptr<CloudHistoryMobilePage> pages[] = { open<MultimeterColorscreenCloudDataMobilePage>(h5),
+        open<SingleVoltageCollectCloudDataMobilePage>(d3) };
+    const char* titles[] = { "直流电压", "电压 (V)" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CloudHistoryMobilePage& page = *pages[i];
+        EXPECT_FALSE(page.waveformSection());
+        HistoryChartStack* stack = page.chartStack();
+        ASSERT_TRUE(stack);
+        ASSERT_TRUE(query(page));
+        ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+        ASSERT_EQ(stack->chartCount(), 1);
+        TimeSeriesChart* chart = stack->chart(0);
+        EXPECT_EQ(chart->pointCount(0), 30);
+        EXPECT_EQ(chart->valueAxisTitleText(), QString::fromUtf8(titles[i]));
+        EXPECT_NEAR(stack->chartBox(0)->height(), 0.94 * stack->viewport()->height(), 1.0);
+        EXPECT_FALSE(chart->options().legend);
+    }
+    // The meter's labels carry the function's unit; the collector's axis
+    // stands on multiples of 8.
+    const QStringList labels = pages[0]->chartStack()->chart(0)->valueAxisLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(labels.first().endsWith(QStringLiteral(" V"))) << labels.join('|').toStdString();
+    EXPECT_EQ(pages[1]->chartStack()->chart(0)->valueAxis().tickCount, 9);
+    EXPECT_EQ(std::fmod(pages[1]->chartStack()->chart(0)->valueAxis().min, 8), 0);
 }
 
 }
