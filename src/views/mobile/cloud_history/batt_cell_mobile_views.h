@@ -7,6 +7,7 @@
 class BattCollectCloudDataController;
 class BottomSheet;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
@@ -73,14 +74,23 @@ public:
     BattCellSheetMobileView* showCellSheet();
 
     void refresh();
+    // Whether the count stands beside the tabs (else above them).
+    bool countBesideTabs() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void arrangeHeader();
     QWidget* buildTable();
     QWidget* buildCellBlock();
     void showBody(int page);
 
     BattCollectCloudDataController& m_controller;
     QLabel* m_count = nullptr;
+    QBoxLayout* m_header = nullptr; // the count beside the tabs, or above them
+    QGridLayout* m_grid = nullptr; // the figures' table
+    QLabel* m_corner = nullptr; // the table's empty first header cell
     QButtonGroup* m_tabs = nullptr;
     QList<QWidget*> m_bodies; // the figures' table, the cell block
     QList<QLabel*> m_rowNames;
