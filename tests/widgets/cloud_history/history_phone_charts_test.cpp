@@ -328,4 +328,30 @@ TEST_F(HistoryPhoneChartsTest, TheMeterAndSingleVoltagePagesDrawOneTitledChart)
     EXPECT_EQ(std::fmod(pages[1]->chartStack()->chart(0)->valueAxis().min, 8), 0);
 }
 
+// The pack's count follows its tab: 0 on the temperatures' tab where
+// neither probe read anything, and on the cells' where no cell is shown.
+TEST_F(HistoryPhoneChartsTest, TheBatteryCountFollowsTheTab)
+{
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "zdy", "dianliu", "wendu1", "wendu2", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:50:00", 5120, 250, 65535, 65535, nullptr }),
+                Json::array({ "2026-03-02 11:30:00", 5110, 240, 65535, 65535, nullptr }) })));
+    auto page = open<BattCollectCloudDataMobilePage>(QStringLiteral("D8B1000001"));
+    BattCollectCloudDataController& c = page->battController();
+    c.setVisibleCellMask(0xFFFFFFFFu);
+    ASSERT_TRUE(query(*page));
+    BattStatisticsMobileView* stats = page->battStatistics();
+    const auto countOn = [&](int tab) {
+        c.switchTab(tab);
+        EXPECT_TRUE(waitUntil([&] { return c.selectedChannel() == tab; }));
+        return stats->countText();
+    };
+    const QString count = tr_("current_count");
+    EXPECT_EQ(countOn(1), QString(count).replace(QStringLiteral("@count"), QStringLiteral("2")));
+    EXPECT_EQ(countOn(2), QString(count).replace(QStringLiteral("@count"), QStringLiteral("2")));
+    EXPECT_EQ(countOn(3), QString(count).replace(QStringLiteral("@count"), QStringLiteral("0")));
+    c.setVisibleCellMask(0);
+    EXPECT_EQ(countOn(2), QString(count).replace(QStringLiteral("@count"), QStringLiteral("0")));
+}
+
 }

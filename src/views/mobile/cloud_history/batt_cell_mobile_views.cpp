@@ -168,7 +168,8 @@ BattStatisticsMobileView::BattStatisticsMobileView(
                          " padding: 4px 2px; border-top-left-radius: 6px; border-top-right-radius: 6px; }"
                          " QPushButton:checked { background: %3; color: %4; font-weight: 500; }")
               .arg(cssColor(ext.highlightBackgroundColor),
-                  cssColor(readableOn(offText, ext.highlightBackgroundColor)), cssColor(ext.cardBackgroundColor),
+                  cssColor(readableOn(offText, ext.highlightBackgroundColor)),
+                  cssColor(ext.cardBackgroundColor),
                   cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
               .arg(ScreenUtil::spPx(12));
     int i = 0;
@@ -358,6 +359,19 @@ void BattStatisticsMobileView::showBody(int page)
         m_bodies[i]->setVisible(i == page);
 }
 
+// The count of the tab: the pack's points for its voltage and current, the
+// records for the cells and the temperatures, 0 where no cell is shown or
+// neither probe has a reading.
+QString BattStatisticsMobileView::countOf(int tab) const
+{
+    if (tab == 0 || tab == 1)
+        return m_controller.statistics(tab).count;
+    const bool none = tab == 2 ? m_controller.visibleCells() == 0
+                               : m_controller.statistics(2).count == QLatin1String("0")
+            && m_controller.statistics(3).count == QLatin1String("0");
+    return none ? QStringLiteral("0") : QString::number(m_controller.dataList().size());
+}
+
 QAbstractButton* BattStatisticsMobileView::tab(int index) const
 {
     return m_tabs->button(index);
@@ -415,8 +429,7 @@ void BattStatisticsMobileView::refresh()
                         .arg(ScreenUtil::hPx(4));
         label->setText(html);
     };
-    m_count->setText(tr_("current_count")
-                         .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
+    m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), countOf(tab)));
     arrangeHeader();
     // The cell block follows every change, shown or not.
     {

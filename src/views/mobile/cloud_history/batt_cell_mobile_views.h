@@ -82,6 +82,7 @@ protected:
 
 private:
     void arrangeHeader();
+    QString countOf(int tab) const;
     QWidget* buildTable();
     QWidget* buildCellBlock();
     void showBody(int page);
