@@ -53,12 +53,17 @@ HistoryEmailDialog::HistoryEmailDialog(
     : QDialog(parent)
     , m_target(std::move(target))
     , m_texts(std::move(texts))
+    , m_phone(form == HistoryDialogForm::Phone)
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
-    setFixedWidth(form == HistoryDialogForm::Phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
+    setFixedWidth(m_phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 20);
+    if (m_phone)
+        column->setContentsMargins(
+            ScreenUtil::wPx(20), ScreenUtil::hPx(20), ScreenUtil::wPx(20), ScreenUtil::hPx(20));
+    else
+        column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(14);
     column->addLayout(buildTitleRow());
     column->addLayout(buildAddressRow());
@@ -76,7 +81,12 @@ QLayout* HistoryEmailDialog::buildTitleRow()
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("✉"), 20, this));
-    titleRow->addWidget(HistoryStyle::label(m_texts.title, 18, this, true), 1);
+    QLabel* title = HistoryStyle::label(m_texts.title, 18, this, true);
+    title->setObjectName(QStringLiteral("emailTitle"));
+    // The phone's title centred between the icon and the close button.
+    if (m_phone)
+        title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(title, 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("emailClose"));
     close->setFlat(true);
@@ -128,11 +138,13 @@ void HistoryEmailDialog::addTexts(QVBoxLayout* column)
     auto* explanation = HistoryStyle::label(m_texts.explanation, 14, this);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
-    m_summary = HistoryStyle::label(QString(), 13, this);
+    const int small = m_phone ? ScreenUtil::spPx(12) : 13;
+    m_summary = HistoryStyle::label(QString(), small, this);
     m_summary->setObjectName(QStringLiteral("emailSummary"));
     m_summary->setWordWrap(true);
     column->addWidget(m_summary);
-    auto* warning = HistoryStyle::label(m_texts.warning, 13, this, false, kOrange);
+    auto* warning = HistoryStyle::label(m_texts.warning, small, this, false, kOrange);
+    warning->setObjectName(QStringLiteral("emailWarning"));
     warning->setWordWrap(true);
     column->addWidget(warning);
 }
@@ -199,8 +211,9 @@ void HistoryEmailDialog::refreshSummary()
     m_summary->setText(line->first);
     // The plain time alone, without an interval, is a warning in orange.
     m_summary->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;")
-            .arg(cssColor(line->second ? kOrange : AppThemeExtension::current().accentColor)));
+        QStringLiteral("font-size: %2px; color: %1;")
+            .arg(cssColor(line->second ? kOrange : AppThemeExtension::current().accentColor))
+            .arg(m_phone ? ScreenUtil::spPx(12) : 13));
 }
 
 void HistoryEmailDialog::confirm()

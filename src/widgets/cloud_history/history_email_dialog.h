@@ -82,6 +82,9 @@ private:
 
     HistoryEmailTarget m_target;
     HistoryEmailDialogTexts m_texts;
+    // The phone's form: margins 20, the title centred, the summary and the
+    // warning 12.
+    bool m_phone = false;
     QComboBox* m_selector;
     QLabel* m_summary;
     QPushButton* m_confirm;

@@ -19,6 +19,7 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
+#include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_query_card.h"
 
 #include <QAbstractButton>
@@ -352,6 +353,34 @@ TEST_F(HistoryPhoneChartsTest, TheBatteryCountFollowsTheTab)
     EXPECT_EQ(countOn(3), QString(count).replace(QStringLiteral("@count"), QStringLiteral("0")));
     c.setVisibleCellMask(0);
     EXPECT_EQ(countOn(2), QString(count).replace(QStringLiteral("@count"), QStringLiteral("0")));
+}
+
+// The phone's e-mail dialog keeps its nine tenths with a long address
+// chosen: the address is cut, the pencil and the close cross stay on it;
+// the title stands centred between the envelope and the cross.
+TEST_F(HistoryPhoneChartsTest, ThePhonesEmailDialogCutsALongAddressAndCentresItsTitle)
+{
+    const NotificationContact longOne { 7,
+        QStringLiteral("a.very.long.address.of.the.bench.team.north@example-laboratory.com") };
+    HistoryEmailTarget target;
+    target.contacts = [longOne] { return QList<NotificationContact> { longOne }; };
+    target.selected = [longOne] { return std::optional<NotificationContact>(longOne); };
+    target.select = [](std::optional<NotificationContact>) {};
+    target.send = [](const QString&) {};
+    HistoryEmailDialog dialog(
+        std::move(target), HistoryEmailDialogTexts::history(), nullptr, HistoryDialogForm::Phone);
+    dialog.show();
+    QApplication::processEvents();
+    const int width = int(375 * 0.9);
+    EXPECT_EQ(dialog.width(), width);
+    for (const char* name : { "emailEditContacts", "emailClose" }) {
+        const auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        EXPECT_LE(w->mapTo(&dialog, QPoint(w->width(), 0)).x(), width) << name;
+    }
+    const auto* title = dialog.findChild<QLabel*>(QStringLiteral("emailTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
 }
 
 }
