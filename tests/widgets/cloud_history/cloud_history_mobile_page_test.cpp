@@ -115,6 +115,7 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     const Stack a8 { { 3, 3, 3 }, 0, 200 };
     const Stack d9 { { 1, 1 }, 0.94 / 2 };
     const Stack one { { 1 }, 0.94 };
+    const Stack e5 { { 2 }, 0.94 };
     const struct {
         const char* id;
         const char* page;
@@ -133,7 +134,7 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, a8 },
         { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9 },
         { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
-        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, none },
+        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, e5 },
         { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, one },
         { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15, one },
         { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10, d8 },

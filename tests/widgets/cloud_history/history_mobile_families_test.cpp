@@ -180,20 +180,30 @@ TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEa
     auto page = open<TwoChannelTemperatureCloudDataMobilePage>(QStringLiteral("E5A1000001"));
     EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(400));
     ASSERT_TRUE(query(*page));
-    HistoryWaveformSection* w = page->waveformSection();
-    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
-    EXPECT_EQ(w->shownTabSeries(), (QList<int> { 0, 1 }));
-    EXPECT_FALSE(w->channelToggle());
-    TimeSeriesChart* chart = w->chart();
+    // One chart of both, 0.94 of the row's view, no desktop header over it.
+    EXPECT_FALSE(page->waveformSection());
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    ASSERT_EQ(stack->chartCount(), 1);
+    TimeSeriesChart* chart = stack->chart(0);
+    EXPECT_TRUE(chart->options().legend);
     EXPECT_GT(chart->pointCount(0), 0);
     EXPECT_GT(chart->pointCount(1), 0);
     chart->showTrackballAt(chart->width() / 2.0);
     ASSERT_TRUE(chart->trackballVisible());
+    // "时间: " and the time, then each channel by name, one decimal and "℃".
     const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("时间: "))) << lines[0].toStdString();
+    const QRegularExpression reading(
+        QStringLiteral("^(.+): -?\\d+\\.\\d") + QString::fromUtf8("℃") + QStringLiteral("$"));
     QStringList names;
-    for (const QString& l : lines)
-        if (l.contains(QStringLiteral("℃")))
-            names << l.section(QStringLiteral(": "), 0, 0);
+    for (const QString& l : lines.mid(1)) {
+        const QRegularExpressionMatch m = reading.match(l);
+        EXPECT_TRUE(m.hasMatch()) << l.toStdString();
+        names << m.captured(1);
+    }
     EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") }))
         << lines.join('|').toStdString();
 }
