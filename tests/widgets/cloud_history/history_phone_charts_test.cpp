@@ -14,19 +14,23 @@
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +385,31 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesEmailDialogCutsALongAddressAndCentresIts
     const auto* title = dialog.findChild<QLabel*>(QStringLiteral("emailTitle"));
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+}
+
+// The phone's list headings read whole: one wider than its column (the
+// meter's "Measured Value(V)" in 100 units) goes on in a second line of a
+// header tall enough for it.
+TEST_F(HistoryPhoneChartsTest, ThePhonesListHeadingsReadWhole)
+{
+    const QString h4 = QStringLiteral("H4A1000001");
+    env.setRecords(h4, 3, 60, kEnd);
+    auto page = open<MultimeterNolcdCloudDataMobilePage>(h4);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 3; }));
+    QHeaderView* head = table->horizontalHeader();
+    QFont font = head->font();
+    font.setPixelSize(ScreenUtil::spPx(14));
+    const QFontMetrics metrics(font);
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+        const QRect needs = metrics.boundingRect(
+            QRect(0, 0, head->sectionSize(c) - 12, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
+        EXPECT_LE(needs.height() + 12, head->height()) << text.toStdString();
+        EXPECT_TRUE(text.size() < 12 || head->defaultAlignment() & Qt::TextWordWrap) << text.toStdString();
+    }
 }
 
 }
