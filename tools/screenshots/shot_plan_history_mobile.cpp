@@ -95,6 +95,29 @@ template <class Shot> void captureMobileHistoryExtras(CloudHistoryMobilePage& pa
     scroll->verticalScrollBar()->setValue(0);
 }
 
+// The phone's dialogs of the query card and the top bar, over one page:
+// every family opens the same ones.
+template <class Shot, class Close>
+void captureMobileHistoryDialogs(CloudHistoryMobilePage& page, Shot& shot, Close close)
+{
+    page.queryCard()->startField()->click();
+    shot(QStringLiteral("date_picker"));
+    close();
+    page.showQuickDateTimeDialog();
+    shot(QStringLiteral("quick_ranges"));
+    close();
+    page.queryCard()->showTimeIntervalDialog();
+    shot(QStringLiteral("interval_help"));
+    close();
+    page.showSendEmailDialog();
+    waitUntil([&] { return !page.controller().contacts().isEmpty(); }, 5s);
+    shot(QStringLiteral("email_dialog"));
+    close();
+    page.showDeleteDialog();
+    shot(QStringLiteral("delete_dialog"));
+    close();
+}
+
 }
 
 void ShotPlan::captureMobileHistories(const QString& theme)
@@ -171,6 +194,8 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         }
         bar->setValue(0);
         captureMobileHistoryExtras(*page, shot);
+        if (QString::fromLatin1(id).startsWith(QLatin1String("E6")))
+            captureMobileHistoryDialogs(*page, shot, [] { closeDialogs(); });
 
         page->showFullscreen();
         shot(QStringLiteral("fullscreen"));

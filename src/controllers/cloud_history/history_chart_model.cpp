@@ -4,10 +4,12 @@
 #include "controllers/cloud_history/history_family.h"
 #include "platform/off_thread.h"
 #include "translations/app_translations.h"
+#include "utils/dc_format_util.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns)
@@ -87,6 +89,17 @@ QList<int> HistoryChartModel::shownTabSeries() const
     if (!family.hasChannelToggle())
         return family.tabs.isEmpty() ? QList<int> { 0 } : family.tabs[0].series;
     return family.tabSeries(m_controller.selectedChannel());
+}
+
+QString HistoryChartModel::rowUnitOf(
+    const HistoryFamily& family, const std::vector<HistoryRow>& newestFirst, int series)
+{
+    if (series < 0 || series >= family.values.size() || !family.values[series].statisticsRowUnit)
+        return {};
+    for (const HistoryRow& row : newestFirst)
+        if (series < row.values.size() && !std::isnan(row.values[series]))
+            return row.seriesUnits.value(series);
+    return {};
 }
 
 HistoryChartModel::Drawing HistoryChartModel::drawingOf(const QList<CloudDataPoint>& newestFirst)
@@ -257,13 +270,16 @@ HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamil
             axis.title = chart.title == HistoryStackChart::Title::ByPoints ? firstLabel
                 : chart.title == HistoryStackChart::Title::ByKey           ? tr_(chart.titleKey)
                                                                            : QString();
-            // Every chart names its unit: in its title, or on its labels.
-            axis.unit = column.unit;
+            // Every chart names its unit: in its title, or on its labels;
+            // where the rows name their own, the newest reading's.
+            axis.unit = column.statisticsRowUnit ? drawings[series.indexOf(firstShown)].unit : column.unit;
             if (chart.tooltipBorderBySeries)
                 axis.tooltipBorder = firstColour;
             axis.legend = chart.legend;
             axis.grouped = chart.tooltip == HistoryStackChart::Tooltip::Grouped || chart.series.size() > 1;
             axis.formatValue = [&column, result](double v) { return column.valueText(v, result); };
+            if (chart.dcValueTexts)
+                axis.formatValue = formatDcValue;
             if (chart.decimals >= 0)
                 axis.formatValue
                     = [decimals = chart.decimals](double v) { return QString::number(v, 'f', decimals); };
@@ -271,7 +287,7 @@ HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamil
             if (!chart.unitKey.isEmpty())
                 axis.formatValue = [format = axis.formatValue, unit = tr_(chart.unitKey)](
                                        double v) { return format(v) + unit; };
-            if (column.text)
+            if (column.text && !chart.dcValueTexts)
                 axis.valueLabel = [&column, result](double v) { return column.valueText(v, result); };
         }
         stack.charts.append(std::move(frame));
@@ -329,8 +345,10 @@ void HistoryChartModel::refresh(bool force)
     }
     ++m_drawing;
     QList<Drawing> drawings;
-    for (const int s : series)
+    for (const int s : series) {
         drawings.append(drawingOf(m_controller.points(s)));
+        drawings.last().unit = rowUnitOf(m_controller.family(), m_controller.dataList(), s);
+    }
     show(series, drawings);
 }
 
@@ -345,7 +363,8 @@ QCoro::Task<void> HistoryChartModel::prepareOffThread(QList<int> series)
             const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, s, result);
             drawings.append(points.isEmpty()
                     ? Drawing {}
-                    : Drawing { points.first().seriesLabel, thinHistoryPoints(points, preparedColumns) });
+                    : Drawing { points.first().seriesLabel, rowUnitOf(family, *rows, s),
+                        thinHistoryPoints(points, preparedColumns) });
         }
         rows.reset();
         return drawings;

@@ -56,6 +56,9 @@ public:
     // and the label the value axis names.
     struct Drawing {
         QString label;
+        // The unit of the newest reading, where the rows name their own
+        // (HistoryValueColumn::statisticsRowUnit); none: the column's.
+        QString unit;
         QList<ChartDataPoint> points; // empty: the series has no point
     };
     // How the value axis and the trackball read what is drawn.
@@ -129,6 +132,10 @@ public:
     void refresh(bool force = true);
 
     static Drawing drawingOf(const QList<CloudDataPoint>& newestFirst);
+    // The unit the rows (newest first) give a series' newest reading, for a
+    // column whose rows name their own; empty otherwise.
+    static QString rowUnitOf(
+        const HistoryFamily& family, const std::vector<HistoryRow>& newestFirst, int series);
     // The frame of a tab's series drawn from these drawings (one per series).
     static Frame frameOf(const HistoryFamily& family, int selectedTab, const QList<int>& series,
         const QList<Drawing>& drawings, const HistoryResultContext& result);

@@ -139,6 +139,12 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     f.chart.header = HistoryChartSetup::Header::Legend;
     f.chart.legendKey = QStringLiteral("voltage_v");
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8;
+    // The phone's one chart, 0.94 of the row's view, titled by its points'
+    // label: no header, legend or tabs over it.
+    f.mobile.stack = { { .series = { 0 },
+        .title = HistoryStackChart::Title::ByPoints,
+        .heightShare = 0.94,
+        .valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8 } };
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage_v", 100, historyValueCell(0)),

@@ -208,6 +208,12 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    // The phone's one chart of the value, 0.94 of the row's view, titled by
+    // the function its points were queried with, labelled in its unit, zoomed
+    // down to a hundredth of the range.
+    f.mobile.stack = {
+        { .series = { 0 }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94, .maxZoom = 100 }
+    };
     return f;
 }
 
@@ -328,6 +334,14 @@ HistoryFamily makeTransmitter()
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    // The phone stacks the measured over the converted value, each titled by
+    // its points' label and the unit of its newest reading, on the stack's
+    // one time axis.
+    for (const int series : { kMeasured, kConverted })
+        f.mobile.stack.append({ .series = { series },
+            .title = HistoryStackChart::Title::ByPoints,
+            .heightShare = 0.94 / 2,
+            .dcValueTexts = true });
     f.tableColumns = {
         tableColumn("time", 160, timeCell),
         tableColumn(

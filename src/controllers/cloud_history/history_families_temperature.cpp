@@ -265,6 +265,22 @@ const HistoryFamily& twoChannelTemperaturePhoneHistoryFamily()
     static const HistoryFamily f = [] {
         HistoryFamily phone = temperature_history::makeTwoChannelTemperature();
         phone.name = QStringLiteral("two_channel_temperature_phone");
+        // One chart of both channels, 0.94 of the row's view, over the
+        // points' own bounds, its legend under the plot (a tap hides a
+        // channel), one tooltip for both at a time, zoomed down to a
+        // hundredth: no header of the desktop's over it.
+        phone.mobile.stack = { { .series = { 0, 1 },
+            .seriesNames = { QStringLiteral("temperature1"), QStringLiteral("temperature2") },
+            .heightShare = 0.94,
+            .valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8,
+            .xRange = HistoryStackChart::XRange::Own,
+            .maxZoom = 100,
+            .legend = true,
+            .legendClickHides = true,
+            .tooltip = HistoryStackChart::Tooltip::Grouped,
+            .unitKey = QStringLiteral("unit_c"),
+            .decimals = 1,
+            .timeLead = QString::fromUtf8("时间: ") } };
         phone.tableColumns = temperature_history::phoneTableColumns("temperature1_c", "temperature2_c");
         phone.mobile.table.minimumWidth = 900;
         return phone;

@@ -169,6 +169,10 @@ struct HistoryStackChart {
     QString timeLead = {};
     // Marked readings drawn as dots on the first this many series (-1: all).
     int dotSeries = -1;
+    // The tooltip writes the value by the DC rule (formatDcValue) and the
+    // value axis labels its own numbers, whatever texts the column writes
+    // elsewhere (a converted value's record decimals).
+    bool dcValueTexts = false;
     // A chart without points says so by its first series' name before
     // "no_data" ("Temperature" "No data"), rather than "no_data" alone.
     bool emptyNamesSeries = false;

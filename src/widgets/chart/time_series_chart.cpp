@@ -149,6 +149,8 @@ void TimeSeriesChart::buildPlot()
         const bool curveScale
             = d->options.curve == ChartOptions::Curve::Spline && plot.size() != d->curvePlot;
         placeLineLayer();
+        if (plot.height() != d->tickPlotHeight)
+            applyValueTicks();
         if (plot.width() == d->tickPlotWidth && !curveScale)
             return;
         applyTimeLabels();
@@ -508,6 +510,7 @@ void TimeSeriesChart::applyTheme()
         a->setLabelsColor(text);
         a->setLinePen(QPen(QColor(0xFFBDBDBD), 1));
         a->setGridLinePen(QPen(grid, 0.7));
+        a->setMinorGridLinePen(QPen(grid, 0.7));
     }
     QFont tf;
     tf.setPixelSize(12);

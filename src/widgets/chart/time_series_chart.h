@@ -238,6 +238,14 @@ public:
     // The value labels a valueLabel function drew, bottom to top (empty
     // without one).
     QStringList valueAxisLabels() const;
+    // The value axis's labels as the chart draws them, top to bottom (none
+    // that it hides for want of room); placed: how many the axis laid out,
+    // hidden ones included.
+    QStringList shownValueLabels(int* placed = nullptr) const;
+    // Of a value axis of this many intervals over a plot this high: a
+    // label on every how many-th line so that two labels stand at least
+    // this far apart (1, 2, 4, ... while that divides the intervals).
+    static int valueLabelEvery(double plotHeight, int intervals, double labelSpacing);
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;
@@ -338,6 +346,8 @@ private:
     // valueLabel function, or by the axis's own format.
     void ensureValueAxisKind();
     void applyValueLabels();
+    // Fixed ticks labelled every so many lines, as the plot's height allows.
+    void applyValueTicks();
     void drawLines();
     void placeLineLayer();
     void setLinePoints(qsizetype line, QList<QPointF> points);

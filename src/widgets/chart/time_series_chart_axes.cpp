@@ -8,6 +8,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLocale>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -76,6 +78,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         labelStep = roundStep((max - min) / 4);
     }
     d->y->setRange(d->yRange.min, d->yRange.max);
+    d->y->setMinorTickCount(0);
     if (labelStep > 0) {
         d->y->setTickType(QValueAxis::TicksDynamic);
         d->y->setTickAnchor(std::ceil(d->yRange.min / labelStep) * labelStep);
@@ -83,6 +86,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     } else if (d->yRange.tickCount > 0) {
         d->y->setTickType(QValueAxis::TicksFixed);
         d->y->setTickCount(d->yRange.tickCount);
+        applyValueTicks();
     } else {
         d->y->setTickType(QValueAxis::TicksFixed);
         d->y->applyNiceNumbers();
@@ -207,6 +211,68 @@ void TimeSeriesChart::applyValueLabels()
         used.append(text);
         d->yLabels->append(text, v);
     }
+}
+
+int TimeSeriesChart::valueLabelEvery(double plotHeight, int intervals, double labelSpacing)
+{
+    if (!(plotHeight > 0) || intervals < 2)
+        return 1;
+    const double spacing = plotHeight / intervals;
+    int every = 1;
+    while (intervals % (every * 2) == 0 && spacing * every < labelSpacing)
+        every *= 2;
+    return every;
+}
+
+// A short plot stands the lines of its fixed ticks closer than a label's
+// line, and the axis hides each label that touches the one before it: some
+// would go and others stay, unevenly. A label on every second (fourth)
+// line instead, the lines between kept as minor grid lines.
+void TimeSeriesChart::applyValueTicks()
+{
+    d->tickPlotHeight = d->chart->plotArea().height();
+    if (d->options.valueRange || d->yRange.tickCount < 3 || d->y == d->yLabels)
+        return;
+    const int intervals = d->yRange.tickCount - 1;
+    const int every
+        = valueLabelEvery(d->tickPlotHeight, intervals, 2 * QFontMetricsF(d->y->labelsFont()).height());
+    if (every == 1) {
+        d->y->setTickType(QValueAxis::TicksFixed);
+        d->y->setMinorTickCount(0);
+        return;
+    }
+    d->y->setTickType(QValueAxis::TicksDynamic);
+    d->y->setTickAnchor(d->yRange.min);
+    d->y->setTickInterval((d->yRange.max - d->yRange.min) / intervals * every);
+    d->y->setMinorTickCount(every - 1);
+}
+
+QStringList TimeSeriesChart::shownValueLabels(int* placed) const
+{
+    // The axis's labels are text items left of the plot, beside it.
+    const QRectF plot = d->chart->plotArea();
+    QList<std::pair<double, QString>> found;
+    if (placed)
+        *placed = 0;
+    for (QGraphicsItem* item : d->view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || text->rotation() != 0 || text->toPlainText().isEmpty() || !text->parentItem()
+            || !text->parentItem()->isVisible())
+            continue;
+        const QRectF r = text->sceneBoundingRect();
+        if (r.right() > plot.left() + 1 || r.center().y() < plot.top() - r.height()
+            || r.center().y() > plot.bottom() + r.height())
+            continue;
+        if (placed)
+            ++*placed;
+        if (text->isVisible())
+            found.append({ r.center().y(), text->toPlainText() });
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList labels;
+    for (const auto& [y, t] : found)
+        labels.append(t);
+    return labels;
 }
 
 QStringList TimeSeriesChart::valueAxisLabels() const

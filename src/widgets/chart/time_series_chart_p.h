@@ -146,6 +146,7 @@ struct TimeSeriesChart::Impl {
     QList<qint64> tickTimes;
     QStringList tickLabels;
     double tickPlotWidth = -1;
+    double tickPlotHeight = -1; // the plot's height the value ticks were placed for
     QValueAxis* y = nullptr;
     // The two value axes y is one of: the plain one, and the one the
     // options' valueLabel function labels (made at the first need).

@@ -225,7 +225,9 @@ HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent, HistoryDia
             QStringLiteral("background: %1; border-radius: 2px;").arg(cssColor(ext.accentColor)));
         row->addWidget(dot, 0, Qt::AlignVCenter);
         row->addSpacing(8);
-        auto* text = HistoryStyle::label(tr_(QStringLiteral("interval_rule_line%1").arg(i)), 13, box);
+        auto* text
+            = HistoryStyle::label(tr_(QStringLiteral("interval_rule_line%1").arg(i)), phone ? 12 : 13, box);
+        text->setWordWrap(phone);
         text->setObjectName(QStringLiteral("intervalRule"));
         row->addWidget(text, 1);
         lines->addLayout(row);

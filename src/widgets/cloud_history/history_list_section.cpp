@@ -397,6 +397,42 @@ void HistoryListSection::refresh(bool force)
     showColumnsOf(rows.empty() ? nullptr : &rows.front());
     m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_rows));
     fitLastColumn();
+    fitHeader();
+}
+
+// The phone's header goes on in a second line where a heading is wider than
+// its column (a function's unit after "measured_value"), rather than being
+// cut at both ends.
+void HistoryListSection::fitHeader()
+{
+    if (m_form != Form::Phone)
+        return;
+    QHeaderView* head = m_table->horizontalHeader();
+    QFont font = head->font();
+    font.setPixelSize(ScreenUtil::spPx(14));
+    const QFontMetrics metrics(font);
+    const int padding = 2 * 6;
+    bool wraps = false;
+    int tallest = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_table->isColumnHidden(c))
+            continue;
+        const QString text = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int room = head->sectionSize(c) - padding;
+        wraps = wraps || metrics.horizontalAdvance(text) > room;
+        tallest = std::max(tallest,
+            metrics
+                .boundingRect(QRect(0, 0, std::max(room, 1), 10000), Qt::AlignCenter | Qt::TextWordWrap, text)
+                .height());
+    }
+    head->setDefaultAlignment(
+        wraps ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap) : Qt::Alignment(Qt::AlignCenter));
+    if (wraps) {
+        head->setFixedHeight(tallest + padding);
+    } else {
+        head->setMinimumHeight(0);
+        head->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
 }
 
 void HistoryListSection::scrollToTop()

@@ -82,6 +82,7 @@ private:
     void setUpTable();
     void sizeColumns();
     void fitLastColumn();
+    void fitHeader();
     // A column's width with its share of the spaces between columns and of
     // the table's edges, in the form's geometry.
     int columnWidth(qsizetype column) const;

@@ -33,8 +33,16 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
     , m_language(language)
 {
     setObjectName(QStringLiteral("historyQueryCard"));
-    setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // The phone's card: the highlight background with its corners of 8, the
+    // fields on a panel of the card background inside it.
+    if (form == Form::Phone)
+        setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 8px; }"
+                                     " #historyQueryUpper { background: %2; border-radius: 8px; }")
+                          .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor)));
+    else
+        setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 12px; }")
+                          .arg(cssColor(ext.cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -51,6 +59,8 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
 QWidget* HistoryQueryCard::buildUpper()
 {
     auto* upper = new QWidget(this);
+    upper->setObjectName(QStringLiteral("historyQueryUpper"));
+    upper->setAttribute(Qt::WA_StyledBackground);
     auto* rows = new QVBoxLayout();
     const int side = m_form == Form::Phone ? 12 : 16;
     if (m_form == Form::Phone) {
@@ -69,7 +79,8 @@ QWidget* HistoryQueryCard::buildUpper()
         upper->setLayout(rows);
         rows->setContentsMargins(side, 14, side, 12);
     }
-    rows->setSpacing(12);
+    // The phone's end row 10 under the start row.
+    rows->setSpacing(m_form == Form::Phone ? 10 : 12);
     if (m_model->queryOptionRow())
         addOptionRow(rows);
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
@@ -162,9 +173,17 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     m_marked = new QCheckBox(tr_("query_marked_only"), upper);
     m_marked->setObjectName(QStringLiteral("historyMarkedOnly"));
     m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
-    // The phone's boxes follow their labels.
-    if (m_form == Form::Phone)
+    if (m_form == Form::Phone) {
+        // The phone's row: the words first, the box after them, outlined in
+        // the accent colour (filled with it when ticked).
         m_marked->setLayoutDirection(Qt::RightToLeft);
+        m_marked->setStyleSheet(
+            QStringLiteral("QCheckBox { font-size: 14px; color: %1; spacing: 8px; }"
+                           " QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid %2;"
+                           " border-radius: 3px; background: transparent; }"
+                           " QCheckBox::indicator:checked { background: %2; }")
+                .arg(cssColor(ext.textColor), cssColor(ext.accentColor)));
+    }
     options->addWidget(m_marked);
     options->addStretch(1);
     // A phone's row has no room for the box, the help and the quick ranges.
@@ -179,11 +198,14 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
         tools->setSpacing(0);
         lines->addLayout(tools);
     }
-    auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
+    QPushButton* help = m_form == Form::Phone ? phoneHelpLink(upper) : nullptr;
+    if (!help) {
+        help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
+        help->setFlat(true);
+        help->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
+    }
     help->setObjectName(QStringLiteral("historyIntervalHelp"));
-    help->setFlat(true);
-    help->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
     connect(help, &QPushButton::clicked, this, &HistoryQueryCard::showTimeIntervalDialog);
     tools->addWidget(help);
     m_help = help;
@@ -201,6 +223,34 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
         tools->addStretch(1);
     m_buttons.append(quick);
     return lines ? static_cast<QLayout*>(lines) : options;
+}
+
+// The phone's help link: the mark in the accent colour and the words in the
+// text colour, both at 80 % on the card, as dark (or light) as they need to
+// read there.
+QPushButton* HistoryQueryCard::phoneHelpLink(QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor card = ext.cardBackgroundColor;
+    auto* help = new QPushButton(parent);
+    help->setFlat(true);
+    help->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; }"));
+    auto* row = new QHBoxLayout(help);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ScreenUtil::wPx(4));
+    const auto part = [help, &row, card](const QString& text, const QColor& colour) {
+        QLabel* l = HistoryStyle::label(text, ScreenUtil::spPx(13), help);
+        l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                             .arg(cssColor(readableOn(withAlpha(colour, 0.8), card)))
+                             .arg(ScreenUtil::spPx(13)));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(l);
+        return l;
+    };
+    part(QString::fromUtf8("ⓘ"), ext.accentColor)->setObjectName(QStringLiteral("historyIntervalHelpMark"));
+    part(tr_("time_interval"), ext.textColor)->setObjectName(QStringLiteral("historyIntervalHelpText"));
+    help->setMinimumSize(row->sizeHint());
+    return help;
 }
 
 QPixmap HistoryQueryCard::pictureOf(const QString& path, bool dark, int side)
@@ -232,12 +282,14 @@ QWidget* HistoryQueryCard::buildActionStrip()
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("historyActionStrip"));
     strip->setStyleSheet(
-        QStringLiteral("#historyActionStrip { background: %1; border-bottom-left-radius: 12px;"
-                       " border-bottom-right-radius: 12px; }")
-            .arg(cssColor(ext.highlightBackgroundColor)));
+        QStringLiteral("#historyActionStrip { background: %1; border-bottom-left-radius: %2px;"
+                       " border-bottom-right-radius: %2px; }")
+            .arg(cssColor(ext.highlightBackgroundColor))
+            .arg(m_form == Form::Phone ? 8 : 12));
     auto* actionsRow = new QHBoxLayout(strip);
     actionsRow->setContentsMargins(12, 10, 12, 10);
-    actionsRow->setSpacing(10);
+    // The phone's three buttons 12 apart.
+    actionsRow->setSpacing(m_form == Form::Phone ? ScreenUtil::wPx(12) : 10);
     const struct {
         const char* key;
         const char* icon;

@@ -66,6 +66,7 @@ private:
     void addFieldRow(QVBoxLayout* rows, const QString& labelKey, QPushButton*& field, bool start);
     void addOptionRow(QVBoxLayout* rows);
     QLayout* buildOptions(QWidget* upper);
+    static QPushButton* phoneHelpLink(QWidget* parent);
     QWidget* buildActionStrip();
     void refreshFields();
     void refreshBusy();

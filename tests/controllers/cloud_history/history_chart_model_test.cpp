@@ -266,7 +266,7 @@ TEST_F(HistoryChartModelTest, EachChartOfAStackDrawsItsOwnSeriesNamesColoursAndD
     for (const Frame& f : dcStack.charts)
         EXPECT_EQ(f.shows, Shows::NoData);
     // A family without a stack has no frames of one.
-    EXPECT_TRUE(HistoryChartModel::stackFrameOf(singleVoltageHistoryFamily(), { 0 }, drawingsFor({ 0 }), {})
+    EXPECT_TRUE(HistoryChartModel::stackFrameOf(tempHumidityHistoryFamily(), { 0 }, drawingsFor({ 0 }), {})
                     .charts.isEmpty());
 }
 

@@ -113,6 +113,9 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     const Stack d7 { { 2, 2, 2 }, 0.94 / 3 };
     const Stack a6 { { 1, 1, 1 }, 0.94 / 3 };
     const Stack a8 { { 3, 3, 3 }, 0, 200 };
+    const Stack d9 { { 1, 1 }, 0.94 / 2 };
+    const Stack one { { 1 }, 0.94 };
+    const Stack e5 { { 2 }, 0.94 };
     const struct {
         const char* id;
         const char* page;
@@ -123,19 +126,19 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     } cases[] = {
         { "D4A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
-        { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
-        { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, none },
+        { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
+        { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
         { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7 },
         { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, a8 },
         { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9 },
         { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
-        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, none },
-        { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, none },
-        { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15, none },
+        { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, e5 },
+        { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, one },
+        { "H4A1000001", "MultimeterNolcdCloudDataMobilePage", 600, Controls::Grouped, 15, one },
         { "D8B1000001", "BattCollectCloudDataMobilePage", 600, Controls::Grouped, 10, d8 },
-        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10, none },
+        { "D9A1000001", "D9CloudDataMobilePage", 600, Controls::Spread, 10, d9 },
     };
     for (const auto& c : cases) {
         const QString id = QString::fromLatin1(c.id);

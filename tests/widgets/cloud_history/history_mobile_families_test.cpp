@@ -16,7 +16,6 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
-#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
@@ -184,20 +183,30 @@ TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEa
     auto page = open<TwoChannelTemperatureCloudDataMobilePage>(QStringLiteral("E5A1000001"));
     EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(400));
     ASSERT_TRUE(query(*page));
-    HistoryWaveformSection* w = page->waveformSection();
-    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
-    EXPECT_EQ(w->shownTabSeries(), (QList<int> { 0, 1 }));
-    EXPECT_FALSE(w->channelToggle());
-    TimeSeriesChart* chart = w->chart();
+    // One chart of both, 0.94 of the row's view, no desktop header over it.
+    EXPECT_FALSE(page->waveformSection());
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    ASSERT_EQ(stack->chartCount(), 1);
+    TimeSeriesChart* chart = stack->chart(0);
+    EXPECT_TRUE(chart->options().legend);
     EXPECT_GT(chart->pointCount(0), 0);
     EXPECT_GT(chart->pointCount(1), 0);
     chart->showTrackballAt(chart->width() / 2.0);
     ASSERT_TRUE(chart->trackballVisible());
+    // "时间: " and the time, then each channel by name, one decimal and "℃".
     const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("时间: "))) << lines[0].toStdString();
+    const QRegularExpression reading(
+        QStringLiteral("^(.+): -?\\d+\\.\\d") + QString::fromUtf8("℃") + QStringLiteral("$"));
     QStringList names;
-    for (const QString& l : lines)
-        if (l.contains(QStringLiteral("℃")))
-            names << l.section(QStringLiteral(": "), 0, 0);
+    for (const QString& l : lines.mid(1)) {
+        const QRegularExpressionMatch m = reading.match(l);
+        EXPECT_TRUE(m.hasMatch()) << l.toStdString();
+        names << m.captured(1);
+    }
     EXPECT_EQ(names, (QStringList { tr_("temperature1"), tr_("temperature2") }))
         << lines.join('|').toStdString();
 }
@@ -268,28 +277,6 @@ TEST_F(HistoryMobileFamiliesTest, TheH5GearPickQueriesNothingAndTheResultKeepsIt
     EXPECT_EQ(page->controller().queryOption(), 1);
     EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
         std::optional<std::string>("8"));
-}
-
-// The D9's measured and converted values: two tabs, each its chart.
-TEST_F(HistoryMobileFamiliesTest, TheD9PageShowsTheMeasuredAndTheConvertedChart)
-{
-    const QString id = QStringLiteral("D9A1000001");
-    env.setRecords(id, 30, 60, kEnd);
-    auto page = open<D9CloudDataMobilePage>(id);
-    ASSERT_TRUE(query(*page));
-    HistoryWaveformSection* w = page->waveformSection();
-    ASSERT_TRUE(waitUntil([&] { return !w->showsNoData(); }));
-    QButtonGroup* tabs = w->channelToggle();
-    ASSERT_TRUE(tabs);
-    ASSERT_EQ(tabs->buttons().size(), 2);
-    for (int tab = 0; tab < 2; ++tab) {
-        SCOPED_TRACE(tab);
-        tabs->button(tab)->click();
-        EXPECT_EQ(w->shownSeries(), tab);
-        EXPECT_EQ(w->chart()->pointCount(0), 30);
-        EXPECT_EQ(
-            w->chart()->valueAxisTitleText(), tab == 0 ? QStringLiteral("电流mA") : QStringLiteral("转换值"));
-    }
 }
 
 class BattMobileTest : public HistoryMobileFamiliesTest

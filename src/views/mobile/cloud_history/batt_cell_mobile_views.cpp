@@ -13,8 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -142,39 +142,55 @@ BattStatisticsMobileView::BattStatisticsMobileView(
 {
     setObjectName(QStringLiteral("battStatisticsMobile"));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#battStatisticsMobile { background: %1; border-radius: 8px; }")
-                      .arg(cssColor(ext.cardBackgroundColor)));
+    // The card on the highlight background; each body on a panel of the
+    // card background, joined to the chosen tab above it.
+    setStyleSheet(QStringLiteral("#battStatisticsMobile { background: %1; border-radius: 8px; }"
+                                 " #battStatisticsBody { background: %2; border-radius: 8px; }")
+                      .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(8), ScreenUtil::wPx(8), ScreenUtil::hPx(8));
-    column->setSpacing(ScreenUtil::hPx(8));
+    column->setSpacing(0);
 
+    m_header = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_header->setSpacing(ScreenUtil::hPx(6));
     m_count = HistoryStyle::label(QString(), ScreenUtil::spPx(12), this);
-    column->addWidget(m_count);
+    m_header->addWidget(m_count, 2, Qt::AlignVCenter);
     auto* tabs = new QHBoxLayout();
-    tabs->setSpacing(ScreenUtil::wPx(4));
+    tabs->setSpacing(ScreenUtil::wPx(2));
     m_tabs = new QButtonGroup(this);
-    const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    // The chosen tab in the card's colour with the accent label, weight 500;
+    // the others on the highlight background, the text colour at 80 %.
+    QColor offText = ext.textColor;
+    offText.setAlphaF(0.8);
+    const QString style
+        = QStringLiteral("QPushButton { background: %1; color: %2; border: none; font-size: %5px;"
+                         " padding: 4px 2px; border-top-left-radius: 6px; border-top-right-radius: 6px; }"
+                         " QPushButton:checked { background: %3; color: %4; font-weight: 500; }")
+              .arg(cssColor(ext.highlightBackgroundColor),
+                  cssColor(readableOn(offText, ext.highlightBackgroundColor)),
+                  cssColor(ext.cardBackgroundColor),
+                  cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
+              .arg(ScreenUtil::spPx(12));
     int i = 0;
     for (const char* key : { "total_voltage_label", "current_label", "cell_label", "temperature_label" }) {
         auto* b = new QPushButton(tr_(key), this);
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
-                           " border-radius: 6px; font-size: %3px; padding: 4px 2px; }"
-                           " QPushButton:checked { color: white; background: %4; }")
-                .arg(cssColor(ext.textColor), HistoryStyle::alpha(accent, 0.5))
-                .arg(ScreenUtil::spPx(12))
-                .arg(cssColor(readableOn(ext.accentColor, Qt::white))));
+        b->setStyleSheet(style);
         m_tabs->addButton(b, i++);
         tabs->addWidget(b, 1);
     }
-    column->addLayout(tabs);
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(buildTable());
-    m_body->addWidget(buildCellBlock());
-    column->addWidget(m_body);
+    m_header->addLayout(tabs, 3);
+    column->addLayout(m_header);
+    // The tab's body, one of the two shown: a box lays out only the shown
+    // one, so the card is as tall as what it shows.
+    m_bodies = { buildTable(), buildCellBlock() };
+    for (QWidget* body : m_bodies) {
+        body->setObjectName(QStringLiteral("battStatisticsBody"));
+        body->setAttribute(Qt::WA_StyledBackground);
+        column->addWidget(body);
+    }
 
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int tab) {
         if (tab != m_controller.selectedChannel())
@@ -194,34 +210,54 @@ QWidget* BattStatisticsMobileView::buildTable()
     auto* table = new QWidget(this);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(ScreenUtil::wPx(4));
-    grid->setColumnStretch(0, 35);
+    grid->setSpacing(0);
+    // Inner lines only, in the text colour at 10 %: under the rows above
+    // the last, right of the columns before the last.
+    const QString line = HistoryStyle::alpha(ext.textColor, 0.1);
+    const auto cell = [line](QLabel* l, bool below, bool right) {
+        l->setStyleSheet(l->styleSheet()
+            + QStringLiteral(" border-style: solid; border-color: %1; border-bottom-width: %2px;"
+                             " border-right-width: %3px; padding: %4px 2px;")
+                  .arg(line)
+                  .arg(below ? 1 : 0)
+                  .arg(right ? 1 : 0)
+                  .arg(ScreenUtil::hPx(6)));
+    };
+    const auto header = [&](const QString& text, QWidget* parent) {
+        QLabel* l = HistoryStyle::label(text, ScreenUtil::spPx(12), parent);
+        l->setStyleSheet(l->styleSheet() + QStringLiteral(" font-weight: 500;"));
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    m_corner = header(QString(), table);
+    cell(m_corner, true, true);
+    grid->addWidget(m_corner, 0, 0);
     int col = 1;
     for (const char* key : { "min_value", "max_value", "avg_value" }) {
-        QLabel* head = HistoryStyle::label(tr_(key), ScreenUtil::spPx(12), table, true);
-        head->setAlignment(Qt::AlignCenter);
-        grid->addWidget(head, 0, col);
-        grid->setColumnStretch(col++, 100);
+        QLabel* head = header(tr_(key), table);
+        cell(head, true, col < 3);
+        grid->addWidget(head, 0, col++);
     }
     const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
     for (int row = 0; row < 2; ++row) {
-        QLabel* name = HistoryStyle::label(QString(), ScreenUtil::spPx(11), table);
-        name->setWordWrap(true);
+        // The temperature table's rows are "1" and "2", in the header's style.
+        QLabel* name = header(QString::number(row + 1), table);
+        cell(name, row == 0, true);
         grid->addWidget(name, row + 1, 0);
         m_rowNames << name;
         QList<QLabel*> figures;
         for (int c = 0; c < 3; ++c) {
-            QLabel* f = HistoryStyle::label(QString(), ScreenUtil::spPx(12), table, true, accent);
+            QLabel* f = HistoryStyle::label(QString(), ScreenUtil::spPx(14), table, true, accent);
             f->setAlignment(Qt::AlignCenter);
             f->setWordWrap(true);
             f->setTextFormat(Qt::RichText);
+            cell(f, row == 0, c < 2);
             grid->addWidget(f, row + 1, c + 1);
             figures << f;
         }
         m_figures << figures;
     }
-    // The rows stand at the top; the rest of the cell block's height stays below.
-    grid->setRowStretch(3, 1);
+    m_grid = grid;
     return table;
 }
 
@@ -234,6 +270,8 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
     column->setSpacing(ScreenUtil::hPx(6));
     auto* top = new QHBoxLayout();
     auto* left = new QVBoxLayout();
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(ScreenUtil::hPx(8));
     QLabel* visible = HistoryStyle::label(tr_("visible_series_colon"), ScreenUtil::spPx(11), block);
     visible->setWordWrap(true);
     left->addWidget(visible);
@@ -259,6 +297,13 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
     }
     top->addLayout(numbers, 1);
     column->addLayout(top);
+    // 12 under the numbers a line of the text colour at 20 %, 8 over the strip.
+    column->addSpacing(ScreenUtil::hPx(12) - column->spacing());
+    auto* divider = new QFrame(block);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(HistoryStyle::alpha(ext.textColor, 0.2)));
+    column->addWidget(divider);
+    column->addSpacing(ScreenUtil::hPx(8) - column->spacing());
 
     auto* strip = new QHBoxLayout();
     for (int side = 0; side < 2; ++side) {
@@ -277,6 +322,54 @@ QWidget* BattStatisticsMobileView::buildCellBlock()
     }
     column->addLayout(strip);
     return block;
+}
+
+// The count in two fifths beside the tabs in three, where both fit their
+// texts there; above the tabs (which then take the width) where not.
+void BattStatisticsMobileView::arrangeHeader()
+{
+    const int width = contentsRect().width() - 2 * ScreenUtil::wPx(8);
+    int tabsNeed = 0;
+    for (QAbstractButton* b : m_tabs->buttons())
+        tabsNeed += b->fontMetrics().horizontalAdvance(b->text()) + 2 * 2 + 4 + ScreenUtil::wPx(2);
+    const int countNeed = m_count->fontMetrics().horizontalAdvance(m_count->text()) + 2;
+    const bool beside = tabsNeed <= width * 3 / 5 && countNeed <= width * 2 / 5 - m_header->spacing();
+    m_header->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_header->setStretch(0, beside ? 2 : 0);
+    m_header->setStretch(1, beside ? 3 : 0);
+    m_header->setSpacing(beside ? ScreenUtil::wPx(6) : ScreenUtil::hPx(6));
+}
+
+bool BattStatisticsMobileView::countBesideTabs() const
+{
+    return m_header->direction() == QBoxLayout::LeftToRight;
+}
+
+void BattStatisticsMobileView::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    arrangeHeader();
+}
+
+// A stack would size itself to its tallest page (the cell block), and leave
+// the figures' table over an empty band.
+void BattStatisticsMobileView::showBody(int page)
+{
+    for (int i = 0; i < m_bodies.size(); ++i)
+        m_bodies[i]->setVisible(i == page);
+}
+
+// The count of the tab: the pack's points for its voltage and current, the
+// records for the cells and the temperatures, 0 where no cell is shown or
+// neither probe has a reading.
+QString BattStatisticsMobileView::countOf(int tab) const
+{
+    if (tab == 0 || tab == 1)
+        return m_controller.statistics(tab).count;
+    const bool none = tab == 2 ? m_controller.visibleCells() == 0
+                               : m_controller.statistics(2).count == QLatin1String("0")
+            && m_controller.statistics(3).count == QLatin1String("0");
+    return none ? QStringLiteral("0") : QString::number(m_controller.dataList().size());
 }
 
 QAbstractButton* BattStatisticsMobileView::tab(int index) const
@@ -329,13 +422,15 @@ void BattStatisticsMobileView::refresh()
             "plain", withTime ? figure.first + QLatin1Char('|') + figure.second : figure.first);
         QString html = figure.first.toHtmlEscaped();
         if (withTime)
-            html += QStringLiteral("<br><span style=\"font-size:%1px; font-weight:400; color:%2\">%3</span>")
-                        .arg(ScreenUtil::spPx(9))
-                        .arg(timeColour, figure.second.toHtmlEscaped());
+            html += QStringLiteral("<div style=\"margin-top:%4px; font-size:%1px; font-weight:400;"
+                                   " color:%2\">%3</div>")
+                        .arg(ScreenUtil::spPx(10))
+                        .arg(timeColour, figure.second.toHtmlEscaped())
+                        .arg(ScreenUtil::hPx(4));
         label->setText(html);
     };
-    m_count->setText(tr_("current_count")
-                         .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
+    m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), countOf(tab)));
+    arrangeHeader();
     // The cell block follows every change, shown or not.
     {
         const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
@@ -363,21 +458,25 @@ void BattStatisticsMobileView::refresh()
                     .arg(figure.second.toHtmlEscaped()));
         }
     }
-    m_body->setCurrentIndex(tab == 2 ? 1 : 0);
+    showBody(tab == 2 ? 1 : 0);
     if (tab == 2)
         return;
     // Tabs 0 and 1 one row; tab 3 the two temperatures.
     const QList<int> rows = tab == 3 ? QList<int> { 2, 3 } : QList<int> { tab == 1 ? 1 : 0 };
-    const QStringList names
-        = tab == 3 ? QStringList { tr_("temperature1"), tr_("temperature2") } : QStringList();
+    // Tabs 0 and 1: three equal columns; tab 3 a label column before them,
+    // the columns at 0.2, 1.1, 1.1 and 0.8.
+    const bool temperatures = tab == 3;
+    const int stretches[2][4] = { { 0, 1, 1, 1 }, { 20, 110, 110, 80 } };
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnStretch(c, stretches[temperatures ? 1 : 0][c]);
+    m_corner->setVisible(temperatures);
     for (int r = 0; r < 2; ++r) {
         const bool shown = r < rows.size();
-        m_rowNames[r]->setVisible(shown);
+        m_rowNames[r]->setVisible(shown && temperatures);
         for (QLabel* f : m_figures[r])
             f->setVisible(shown);
         if (!shown)
             continue;
-        m_rowNames[r]->setText(names.value(r));
         const auto& row = figures[size_t(rows[r])];
         show(m_figures[r][0], row[0], true);
         show(m_figures[r][1], row[2], true);

@@ -7,12 +7,12 @@
 class BattCollectCloudDataController;
 class BottomSheet;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 // The battery pack's cell sheet on the phone: "select_all", "clear_all" and
 // the 32 cells' boxes over a working copy of the visible cells; only
@@ -74,15 +74,26 @@ public:
     BattCellSheetMobileView* showCellSheet();
 
     void refresh();
+    // Whether the count stands beside the tabs (else above them).
+    bool countBesideTabs() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void arrangeHeader();
+    QString countOf(int tab) const;
     QWidget* buildTable();
     QWidget* buildCellBlock();
+    void showBody(int page);
 
     BattCollectCloudDataController& m_controller;
     QLabel* m_count = nullptr;
+    QBoxLayout* m_header = nullptr; // the count beside the tabs, or above them
+    QGridLayout* m_grid = nullptr; // the figures' table
+    QLabel* m_corner = nullptr; // the table's empty first header cell
     QButtonGroup* m_tabs = nullptr;
-    QStackedWidget* m_body = nullptr;
+    QList<QWidget*> m_bodies; // the figures' table, the cell block
     QList<QLabel*> m_rowNames;
     QList<QList<QLabel*>> m_figures; // rows × (min, max, avg)
     QList<QLabel*> m_cellNumbers;
