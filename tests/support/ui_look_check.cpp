@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QChartView>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPieSeries>
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace testsupport
 {
@@ -91,6 +93,51 @@ int idleWidthBeside(const QWidget* label)
     return idle;
 }
 
+// The cell of an item view (a header's section included) that a text its
+// viewport paints stands in, in window coordinates, with the cell's own text;
+// none when the text is not a cell's.
+struct CellAt {
+    QRectF rect;
+    QString text;
+};
+std::optional<CellAt> cellAt(const QAbstractItemView* view, const QPoint& at)
+{
+    QRect cell;
+    QString text;
+    if (const auto* header = qobject_cast<const QHeaderView*>(view)) {
+        const int section = header->logicalIndexAt(at);
+        if (section < 0)
+            return std::nullopt;
+        const int from = header->sectionViewportPosition(section), size = header->sectionSize(section);
+        cell = header->orientation() == Qt::Horizontal ? QRect(from, 0, size, view->viewport()->height())
+                                                       : QRect(0, from, view->viewport()->width(), size);
+        text = view->model()->headerData(section, header->orientation()).toString();
+    } else {
+        const QModelIndex index = view->indexAt(at);
+        if (!index.isValid())
+            return std::nullopt;
+        cell = view->visualRect(index);
+        text = index.data().toString();
+    }
+    return CellAt { QRectF(cell), text };
+}
+
+// Looked up where the text begins (a text running out of its cell begins in
+// it) and, for a centred or right-aligned one, at its middle.
+std::optional<CellAt> cellOf(const QWidget* painter, const QRectF& textRect, const QWidget* window)
+{
+    const auto* view = painter ? qobject_cast<const QAbstractItemView*>(painter->parentWidget()) : nullptr;
+    if (!view || view->viewport() != painter || !view->model())
+        return std::nullopt;
+    const double inset = std::min(2.0, textRect.width() / 2);
+    for (const QPointF& at : { QPointF(textRect.left() + inset, textRect.center().y()), textRect.center() })
+        if (std::optional<CellAt> cell = cellAt(view, painter->mapFrom(window, at.toPoint()))) {
+            cell->rect.moveTopLeft(painter->mapTo(window, cell->rect.topLeft().toPoint()));
+            return cell;
+        }
+    return std::nullopt;
+}
+
 }
 
 bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const
@@ -154,6 +201,36 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
                       .arg(t.text.trimmed().left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                           worstFore.name(), t.colour.name(QColor::HexArgb), worstBack.name())
                       .arg(worst, 0, 'f', 2);
+    }
+    return found;
+}
+
+// A text an item view paints in one of its cells, a table's or a list's row
+// alike, that the cell cuts: drawn past the cell's edges, or shortened to an
+// ellipsis that the cell's own text does not hold.
+QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget* window) const
+{
+    QStringList found;
+    QSet<QString> seen;
+    const QChar ellipsis(0x2026);
+    for (const PaintRecord::Text& t : record.texts) {
+        const std::optional<CellAt> cell = cellOf(t.painter.data(), t.rect, window);
+        if (!cell)
+            continue;
+        const bool past = t.rect.left() < cell->rect.left() - 1 || t.rect.right() > cell->rect.right() + 1;
+        const bool shortened = t.text.contains(ellipsis) && !cell->text.contains(ellipsis);
+        if (!past && !shortened)
+            continue;
+        const QString who = describe(t.painter->parentWidget());
+        const QString whole = cell->text.isEmpty() ? t.text : cell->text;
+        if (seen.contains(who + whole))
+            continue;
+        seen.insert(who + whole);
+        found << who
+                + QStringLiteral(": \"%1\" cut in its cell (%2 px of %3 px)")
+                      .arg(whole.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                      .arg(qRound(t.rect.width()))
+                      .arg(qRound(cell->rect.width()));
     }
     return found;
 }
@@ -251,6 +328,7 @@ QStringList LookCheck::problems(const QWidget* window) const
     }
     const PaintRecord record = PaintRecord::of(const_cast<QWidget*>(window));
     found << contrastProblems(record, window);
+    found << cutCellProblems(record, window);
     found << graphicProblems(record, window);
     return found;
 }

@@ -15,7 +15,8 @@ struct PaintRecord;
 // What a user reads as broken on a shown page: a sideways scroll bar, a
 // widget reaching out of its window, a visible text that is a translation key
 // or a class name and an eliding label cut short beside room its row left
-// unused (found from the widgets themselves); and every text the window paints
+// unused (found from the widgets themselves); a text cut in a table's cell
+// or a list's row (drawn past the cell, or shortened to an ellipsis); and every text the window paints
 // under the readability contrast against what is painted under it (4.5 : 1, or
 // 3 : 1 for large text: 24 px, or 18.66 px bold), labels, buttons, field
 // hints, item views' cells and chart labels alike, and a doughnut's slice that
@@ -37,6 +38,7 @@ struct LookCheck {
 private:
     bool keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const;
     QStringList contrastProblems(const PaintRecord& record, const QWidget* window) const;
+    QStringList cutCellProblems(const PaintRecord& record, const QWidget* window) const;
     QStringList graphicProblems(const PaintRecord& record, const QWidget* window) const;
 };
 
