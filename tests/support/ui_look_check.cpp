@@ -146,7 +146,10 @@ bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& for
         if ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
             && k.background.rgb() == back.rgb()
             && std::none_of(
-                k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); }))
+                k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); })
+            && (k.only.isEmpty() || std::any_of(k.only.begin(), k.only.end(), [&](const QString& w) {
+                   return who.contains(w);
+               })))
             return true;
     return false;
 }

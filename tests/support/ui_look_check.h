@@ -30,6 +30,9 @@ struct LookCheck {
         // Widgets (a part of their path of object names) where the pair is
         // not kept: the places that must read although others keep the pair.
         QStringList except = {};
+        // Widgets (a part of their path of object names) where alone the pair
+        // is kept: the places whose page fixes it; none: wherever it is drawn.
+        QStringList only = {};
     };
     QList<KeptPair> kept;
 
