@@ -122,20 +122,28 @@ std::optional<CellAt> cellAt(const QAbstractItemView* view, const QPoint& at)
     return CellAt { QRectF(cell), text };
 }
 
-// Looked up where the text begins (a text running out of its cell begins in
-// it) and, for a centred or right-aligned one, at its middle.
+// The cell that holds the most of the text, among those under its start, its
+// middle and its end: a text running out of its cell, on one side or on both,
+// is still most in its own.
 std::optional<CellAt> cellOf(const QWidget* painter, const QRectF& textRect, const QWidget* window)
 {
     const auto* view = painter ? qobject_cast<const QAbstractItemView*>(painter->parentWidget()) : nullptr;
     if (!view || view->viewport() != painter || !view->model())
         return std::nullopt;
-    const double inset = std::min(2.0, textRect.width() / 2);
-    for (const QPointF& at : { QPointF(textRect.left() + inset, textRect.center().y()), textRect.center() })
-        if (std::optional<CellAt> cell = cellAt(view, painter->mapFrom(window, at.toPoint()))) {
+    const double inset = std::min(2.0, textRect.width() / 2), y = textRect.center().y();
+    std::optional<CellAt> best;
+    double most = -1;
+    for (const double x : { textRect.left() + inset, textRect.center().x(), textRect.right() - inset })
+        if (std::optional<CellAt> cell = cellAt(view, painter->mapFrom(window, QPointF(x, y).toPoint()))) {
             cell->rect.moveTopLeft(painter->mapTo(window, cell->rect.topLeft().toPoint()));
-            return cell;
+            const double shared = std::min(cell->rect.right(), textRect.right())
+                - std::max(cell->rect.left(), textRect.left());
+            if (shared > most) {
+                most = shared;
+                best = cell;
+            }
         }
-    return std::nullopt;
+    return best;
 }
 
 }
@@ -193,7 +201,11 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
         if (worst > 1e8 || worst >= (largeText(t.font) ? kLargeContrast : kTextContrast))
             continue;
         const QString who = by == window ? QStringLiteral("(window)") : describe(by);
-        if (keeps(who, t.colour, worstFore, worstBack))
+        // Kept or not by its whole path, a dialog's own name included.
+        const QString windowName = window->objectName().isEmpty()
+            ? QString::fromLatin1(window->metaObject()->className())
+            : window->objectName();
+        if (keeps(windowName + QLatin1Char('/') + who, t.colour, worstFore, worstBack))
             continue;
         const QString key = who + worstFore.name() + worstBack.name();
         if (seen.contains(key))
@@ -221,7 +233,10 @@ QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget*
         if (!cell)
             continue;
         const bool past = t.rect.left() < cell->rect.left() - 1 || t.rect.right() > cell->rect.right() + 1;
-        const bool shortened = t.text.contains(ellipsis) && !cell->text.contains(ellipsis);
+        // A view that says it shortens its cells on purpose (the property
+        // elidesCells: the whole text is reached otherwise) may show an ellipsis.
+        const bool shortened = t.text.contains(ellipsis) && !cell->text.contains(ellipsis)
+            && !t.painter->parentWidget()->property("elidesCells").toBool();
         if (!past && !shortened)
             continue;
         const QString who = describe(t.painter->parentWidget());
@@ -230,10 +245,12 @@ QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget*
             continue;
         seen.insert(who + whole);
         found << who
-                + QStringLiteral(": \"%1\" cut in its cell (%2 px of %3 px)")
+                + QStringLiteral(": \"%1\" cut in its cell (drawn %2 to %3 px in a cell of %4 to %5 px)")
                       .arg(whole.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-                      .arg(qRound(t.rect.width()))
-                      .arg(qRound(cell->rect.width()));
+                      .arg(qRound(t.rect.left()))
+                      .arg(qRound(t.rect.right()))
+                      .arg(qRound(cell->rect.left()))
+                      .arg(qRound(cell->rect.right()));
     }
     return found;
 }

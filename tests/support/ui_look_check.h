@@ -16,7 +16,8 @@ struct PaintRecord;
 // widget reaching out of its window, a visible text that is a translation key
 // or a class name and an eliding label cut short beside room its row left
 // unused (found from the widgets themselves); a text cut in a table's cell
-// or a list's row (drawn past the cell, or shortened to an ellipsis); and every text the window paints
+// or a list's row (drawn past the cell, or shortened to an ellipsis unless
+// the view says it shortens them on purpose: the property elidesCells); and every text the window paints
 // under the readability contrast against what is painted under it (4.5 : 1, or
 // 3 : 1 for large text: 24 px, or 18.66 px bold), labels, buttons, field
 // hints, item views' cells and chart labels alike, and a doughnut's slice that

@@ -193,7 +193,8 @@ TEST(LookCheck, EveryPaintedTextIsMeasuredAgainstWhatIsPaintedUnderIt)
 
 // A text an item view cuts in its cell is reported, in a table's cell, a
 // table's header and a list's row alike, whether the view shortens it to an
-// ellipsis or lets the cell clip it; a text the cell holds whole is not.
+// ellipsis or lets the cell clip it; a text the cell holds whole is not, nor
+// an ellipsis in a view that says it shortens its cells on purpose.
 TEST(LookCheck, ATextCutInATableCellOrAListRowIsReported)
 {
     const QString longText = QStringLiteral("ops@example-monitoring.com");
@@ -204,10 +205,13 @@ TEST(LookCheck, ATextCutInATableCellOrAListRowIsReported)
         Qt::TextElideMode elide;
         bool longHeader;
         bool reported;
+        bool onPurpose = false; // the view says it shortens its cells
     } cases[] = {
         { "a cell that holds its text", false, 260, Qt::ElideRight, false, false },
         { "a cell that shortens its text to an ellipsis", false, 70, Qt::ElideRight, false, true },
         { "a cell that clips its text", false, 70, Qt::ElideNone, false, true },
+        { "a cell of a view that shortens its cells on purpose", false, 70, Qt::ElideRight, false, false,
+            true },
         { "a header section that shortens its title", false, 260, Qt::ElideRight, true, true },
         { "a list row that holds its text", true, 0, Qt::ElideRight, false, false },
         { "a list row that shortens its text", true, 0, Qt::ElideMiddle, false, true },
@@ -236,6 +240,7 @@ TEST(LookCheck, ATextCutInATableCellOrAListRowIsReported)
             view = table;
         }
         view->setObjectName(QStringLiteral("targets"));
+        view->setProperty("elidesCells", c.onPurpose);
         view->setTextElideMode(c.elide);
         view->setModel(model);
         if (auto* table = qobject_cast<QTableView*>(view))
