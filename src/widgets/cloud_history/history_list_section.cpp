@@ -219,6 +219,11 @@ void HistoryListSection::sizeColumns()
     QHeaderView* head = m_table->horizontalHeader();
     head->setHighlightSections(false);
     head->setMinimumSectionSize(40);
+    // The phone's columns keep their widths: a heading wider than its
+    // column wraps onto a second line, as the cells do, rather than running
+    // over the next one.
+    if (m_form == Form::Phone)
+        head->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(int(Qt::TextWordWrap)));
     const QList<HistoryTableColumn>& columns = m_controller.family().tableColumns;
     // Columns keep their widths plus the spaces between them; the last one
     // takes what is left above the minimum.
