@@ -59,6 +59,22 @@ public:
         painter->restore();
     }
 };
+
+// The height of a heading row whose every heading has the lines it needs
+// in its column (its font, and the 6 px the row's style sets round a heading).
+int headingHeight(const QHeaderView& head, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int tallest = metrics.height();
+    for (int c = 0; c < head.count(); ++c)
+        if (!head.isSectionHidden(c)) {
+            const QString text = head.model()->headerData(c, Qt::Horizontal).toString();
+            const QRect room(0, 0, std::max(1, head.sectionSize(c) - 12), 1000);
+            tallest = std::max(
+                tallest, metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height());
+        }
+    return tallest + 12;
+}
 }
 
 HistoryListSection::HistoryListSection(
@@ -234,6 +250,11 @@ void HistoryListSection::sizeColumns()
     showColumnsOf(nullptr);
     if (!columns.isEmpty())
         head->setSectionResizeMode(int(columns.size() - 1), QHeaderView::Fixed);
+    if (m_form == Form::Phone) {
+        QFont font = head->font();
+        font.setPixelSize(ScreenUtil::spPx(14));
+        head->setMinimumHeight(history_list_section::headingHeight(*head, font));
+    }
 }
 
 int HistoryListSection::columnWidth(qsizetype column) const

@@ -303,14 +303,16 @@ TEST_F(HistoryMobileFamiliesTest, TheD9ListWrapsAHeadingWiderThanItsColumn)
     QTableView* table = page->listSection()->table();
     ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 3; }));
     QHeaderView* head = table->horizontalHeader();
-    const QFontMetrics metrics(head->font());
+    QFont font = head->font();
+    font.setPixelSize(ScreenUtil::spPx(14)); // the heading's size on the phone
+    const QFontMetrics metrics(font);
     bool wider = false;
     for (int c = 0; c < head->count(); ++c)
         wider = wider
             || metrics.horizontalAdvance(table->model()->headerData(c, Qt::Horizontal).toString())
                 > head->sectionSize(c);
     ASSERT_TRUE(wider) << "a heading is wider than its column";
-    EXPECT_GE(head->height(), 2 * metrics.height());
+    EXPECT_GE(head->height(), 2 * metrics.height() + 12) << "two lines inside the heading's padding";
     QStringList cut;
     for (const QString& p : testsupport::LookCheck().problems(page.get()))
         if (p.contains("cut in its cell"))
