@@ -207,6 +207,14 @@ QColor AppTheme::selectionEdgeColor() const
     return edge;
 }
 
+QColor AppTheme::secondaryTextColor() const
+{
+    QColor text = withAlpha(extension.textColor, 0.7);
+    for (const QColor& back : { scaffoldBackground, cardColor, extension.cardBackgroundColor })
+        text = readableOn(text, back);
+    return text;
+}
+
 double relativeLuminance(const QColor& c)
 {
     auto channel = [](int v) {

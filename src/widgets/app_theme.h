@@ -63,6 +63,10 @@ struct AppTheme {
     // accent, as far from it as it needs to show against the card it stands
     // on and the fields beside it.
     QColor selectionEdgeColor() const;
+    // The text colour of a secondary line (an id, a date, a detail under a
+    // title) where the page gives it no colour of its own: the text colour at
+    // 70 %, made as opaque as it must be to read on the page and on a card.
+    QColor secondaryTextColor() const;
 };
 
 // Contrast as the readability rule measures it: relative luminance of an

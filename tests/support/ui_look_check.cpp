@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QChartView>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPieSeries>
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace testsupport
 {
@@ -91,6 +93,59 @@ int idleWidthBeside(const QWidget* label)
     return idle;
 }
 
+// The cell of an item view (a header's section included) that a text its
+// viewport paints stands in, in window coordinates, with the cell's own text;
+// none when the text is not a cell's.
+struct CellAt {
+    QRectF rect;
+    QString text;
+};
+std::optional<CellAt> cellAt(const QAbstractItemView* view, const QPoint& at)
+{
+    QRect cell;
+    QString text;
+    if (const auto* header = qobject_cast<const QHeaderView*>(view)) {
+        const int section = header->logicalIndexAt(at);
+        if (section < 0)
+            return std::nullopt;
+        const int from = header->sectionViewportPosition(section), size = header->sectionSize(section);
+        cell = header->orientation() == Qt::Horizontal ? QRect(from, 0, size, view->viewport()->height())
+                                                       : QRect(0, from, view->viewport()->width(), size);
+        text = view->model()->headerData(section, header->orientation()).toString();
+    } else {
+        const QModelIndex index = view->indexAt(at);
+        if (!index.isValid())
+            return std::nullopt;
+        cell = view->visualRect(index);
+        text = index.data().toString();
+    }
+    return CellAt { QRectF(cell), text };
+}
+
+// The cell that holds the most of the text, among those under its start, its
+// middle and its end: a text running out of its cell, on one side or on both,
+// is still most in its own.
+std::optional<CellAt> cellOf(const QWidget* painter, const QRectF& textRect, const QWidget* window)
+{
+    const auto* view = painter ? qobject_cast<const QAbstractItemView*>(painter->parentWidget()) : nullptr;
+    if (!view || view->viewport() != painter || !view->model())
+        return std::nullopt;
+    const double inset = std::min(2.0, textRect.width() / 2), y = textRect.center().y();
+    std::optional<CellAt> best;
+    double most = -1;
+    for (const double x : { textRect.left() + inset, textRect.center().x(), textRect.right() - inset })
+        if (std::optional<CellAt> cell = cellAt(view, painter->mapFrom(window, QPointF(x, y).toPoint()))) {
+            cell->rect.moveTopLeft(painter->mapTo(window, cell->rect.topLeft().toPoint()));
+            const double shared = std::min(cell->rect.right(), textRect.right())
+                - std::max(cell->rect.left(), textRect.left());
+            if (shared > most) {
+                most = shared;
+                best = cell;
+            }
+        }
+    return best;
+}
+
 }
 
 bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const
@@ -99,7 +154,10 @@ bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& for
         if ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
             && k.background.rgb() == back.rgb()
             && std::none_of(
-                k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); }))
+                k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); })
+            && (k.only.isEmpty() || std::any_of(k.only.begin(), k.only.end(), [&](const QString& w) {
+                   return who.contains(w);
+               })))
             return true;
     return false;
 }
@@ -143,7 +201,11 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
         if (worst > 1e8 || worst >= (largeText(t.font) ? kLargeContrast : kTextContrast))
             continue;
         const QString who = by == window ? QStringLiteral("(window)") : describe(by);
-        if (keeps(who, t.colour, worstFore, worstBack))
+        // Kept or not by its whole path, a dialog's own name included.
+        const QString windowName = window->objectName().isEmpty()
+            ? QString::fromLatin1(window->metaObject()->className())
+            : window->objectName();
+        if (keeps(windowName + QLatin1Char('/') + who, t.colour, worstFore, worstBack))
             continue;
         const QString key = who + worstFore.name() + worstBack.name();
         if (seen.contains(key))
@@ -154,6 +216,41 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
                       .arg(t.text.trimmed().left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                           worstFore.name(), t.colour.name(QColor::HexArgb), worstBack.name())
                       .arg(worst, 0, 'f', 2);
+    }
+    return found;
+}
+
+// A text an item view paints in one of its cells, a table's or a list's row
+// alike, that the cell cuts: drawn past the cell's edges, or shortened to an
+// ellipsis that the cell's own text does not hold.
+QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget* window) const
+{
+    QStringList found;
+    QSet<QString> seen;
+    const QChar ellipsis(0x2026);
+    for (const PaintRecord::Text& t : record.texts) {
+        const std::optional<CellAt> cell = cellOf(t.painter.data(), t.rect, window);
+        if (!cell)
+            continue;
+        const bool past = t.rect.left() < cell->rect.left() - 1 || t.rect.right() > cell->rect.right() + 1;
+        // A view that says it shortens its cells on purpose (the property
+        // elidesCells: the whole text is reached otherwise) may show an ellipsis.
+        const bool shortened = t.text.contains(ellipsis) && !cell->text.contains(ellipsis)
+            && !t.painter->parentWidget()->property("elidesCells").toBool();
+        if (!past && !shortened)
+            continue;
+        const QString who = describe(t.painter->parentWidget());
+        const QString whole = cell->text.isEmpty() ? t.text : cell->text;
+        if (seen.contains(who + whole))
+            continue;
+        seen.insert(who + whole);
+        found << who
+                + QStringLiteral(": \"%1\" cut in its cell (drawn %2 to %3 px in a cell of %4 to %5 px)")
+                      .arg(whole.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                      .arg(qRound(t.rect.left()))
+                      .arg(qRound(t.rect.right()))
+                      .arg(qRound(cell->rect.left()))
+                      .arg(qRound(cell->rect.right()));
     }
     return found;
 }
@@ -251,6 +348,7 @@ QStringList LookCheck::problems(const QWidget* window) const
     }
     const PaintRecord record = PaintRecord::of(const_cast<QWidget*>(window));
     found << contrastProblems(record, window);
+    found << cutCellProblems(record, window);
     found << graphicProblems(record, window);
     return found;
 }

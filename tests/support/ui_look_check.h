@@ -15,7 +15,9 @@ struct PaintRecord;
 // What a user reads as broken on a shown page: a sideways scroll bar, a
 // widget reaching out of its window, a visible text that is a translation key
 // or a class name and an eliding label cut short beside room its row left
-// unused (found from the widgets themselves); and every text the window paints
+// unused (found from the widgets themselves); a text cut in a table's cell
+// or a list's row (drawn past the cell, or shortened to an ellipsis unless
+// the view says it shortens them on purpose: the property elidesCells); and every text the window paints
 // under the readability contrast against what is painted under it (4.5 : 1, or
 // 3 : 1 for large text: 24 px, or 18.66 px bold), labels, buttons, field
 // hints, item views' cells and chart labels alike, and a doughnut's slice that
@@ -29,6 +31,9 @@ struct LookCheck {
         // Widgets (a part of their path of object names) where the pair is
         // not kept: the places that must read although others keep the pair.
         QStringList except = {};
+        // Widgets (a part of their path of object names) where alone the pair
+        // is kept: the places whose page fixes it; none: wherever it is drawn.
+        QStringList only = {};
     };
     QList<KeptPair> kept;
 
@@ -37,6 +42,7 @@ struct LookCheck {
 private:
     bool keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const;
     QStringList contrastProblems(const PaintRecord& record, const QWidget* window) const;
+    QStringList cutCellProblems(const PaintRecord& record, const QWidget* window) const;
     QStringList graphicProblems(const PaintRecord& record, const QWidget* window) const;
 };
 

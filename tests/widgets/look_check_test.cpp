@@ -3,8 +3,10 @@
 
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPushButton>
@@ -186,6 +188,72 @@ TEST(LookCheck, EveryPaintedTextIsMeasuredAgainstWhatIsPaintedUnderIt)
     for (const auto& c : cases) {
         const QStringList found = contrastOf(c.build);
         EXPECT_EQ(found.isEmpty(), !c.reported) << c.what << ": " << found.join(' ').toStdString();
+    }
+}
+
+// A text an item view cuts in its cell is reported, in a table's cell, a
+// table's header and a list's row alike, whether the view shortens it to an
+// ellipsis or lets the cell clip it; a text the cell holds whole is not, nor
+// an ellipsis in a view that says it shortens its cells on purpose.
+TEST(LookCheck, ATextCutInATableCellOrAListRowIsReported)
+{
+    const QString longText = QStringLiteral("ops@example-monitoring.com");
+    const struct {
+        const char* what;
+        bool list;
+        int columnWidth;
+        Qt::TextElideMode elide;
+        bool longHeader;
+        bool reported;
+        bool onPurpose = false; // the view says it shortens its cells
+    } cases[] = {
+        { "a cell that holds its text", false, 260, Qt::ElideRight, false, false },
+        { "a cell that shortens its text to an ellipsis", false, 70, Qt::ElideRight, false, true },
+        { "a cell that clips its text", false, 70, Qt::ElideNone, false, true },
+        { "a cell of a view that shortens its cells on purpose", false, 70, Qt::ElideRight, false, false,
+            true },
+        { "a header section that shortens its title", false, 260, Qt::ElideRight, true, true },
+        { "a list row that holds its text", true, 0, Qt::ElideRight, false, false },
+        { "a list row that shortens its text", true, 0, Qt::ElideMiddle, false, true },
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        auto* layout = new QVBoxLayout(&window);
+        auto* model = new QStandardItemModel(1, 1, &window);
+        model->setItem(0, 0, new QStandardItem(c.list && c.reported ? longText + longText : longText));
+        model->setHorizontalHeaderLabels(
+            { c.longHeader ? QStringLiteral("The addresses the notices of this device are sent to")
+                           : QStringLiteral("To") });
+        QAbstractItemView* view = nullptr;
+        if (c.list) {
+            // Rows as wide as the list, as the pages' lists lay them out.
+            auto* list = new QListView(&window);
+            list->setGridSize(QSize(280, 24));
+            view = list;
+        } else {
+            auto* table = new QTableView(&window);
+            table->setWordWrap(false);
+            table->horizontalHeader()->setStretchLastSection(false);
+            table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+            table->setColumnWidth(0, c.columnWidth);
+            view = table;
+        }
+        view->setObjectName(QStringLiteral("targets"));
+        view->setProperty("elidesCells", c.onPurpose);
+        view->setTextElideMode(c.elide);
+        view->setModel(model);
+        if (auto* table = qobject_cast<QTableView*>(view))
+            table->setColumnWidth(0, c.columnWidth);
+        layout->addWidget(view);
+        window.resize(320, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList cut;
+        for (const QString& p : testsupport::LookCheck().problems(&window))
+            if (p.contains(QStringLiteral("cut in its cell")))
+                cut << p;
+        EXPECT_EQ(cut.isEmpty(), !c.reported) << c.what << ": " << cut.join(' ').toStdString();
     }
 }
 

@@ -121,6 +121,7 @@ HistoryListSection::PhoneCellText HistoryListSection::phoneCellText(
     }
     layout.endLayout();
     return out;
+
 }
 
 HistoryListSection::HistoryListSection(

@@ -70,8 +70,12 @@ ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* p
     titles->setSpacing(2);
     auto* name = shareLine(share.deviceName, QStringLiteral("font-size: 15px; font-weight: 700;"), this);
     titles->addWidget(name);
-    auto* id = shareLine(
-        texts.idLine, QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(kShareGrey)), this);
+    // The id, the recipient and the expiry are plain lines of the row: the
+    // theme's secondary text, not the grey of the more icon and of a refused
+    // control line.
+    const QColor detail = AppTheme::current().secondaryTextColor();
+    auto* id
+        = shareLine(texts.idLine, QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(detail)), this);
     titles->addWidget(id);
     head->addLayout(titles, 1);
     auto* more = new QLabel(this); // a hint only: the whole row opens the menu
@@ -79,8 +83,8 @@ ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* p
     head->addWidget(more, 0, Qt::AlignTop);
     column->addLayout(head);
     m_lines << name << id;
-    m_lines << shareMetaLine(column, HomeIcons::Kind::Person, texts.personLine, kShareGrey, this);
-    m_lines << shareMetaLine(column, HomeIcons::Kind::Clock, texts.expiryLine, kShareGrey, this);
+    m_lines << shareMetaLine(column, HomeIcons::Kind::Person, texts.personLine, detail, this);
+    m_lines << shareMetaLine(column, HomeIcons::Kind::Clock, texts.expiryLine, detail, this);
     m_lines << shareMetaLine(column, m_allowed ? HomeIcons::Kind::CheckCircle : HomeIcons::Kind::Close,
         texts.controlLine, m_allowed ? kShareGreen : kShareGrey, this);
 }

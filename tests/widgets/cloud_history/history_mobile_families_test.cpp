@@ -13,6 +13,7 @@
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
 #include "support/history_env.h"
+#include "support/ui_look_check.h"
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
@@ -277,6 +278,36 @@ TEST_F(HistoryMobileFamiliesTest, TheH5GearPickQueriesNothingAndTheResultKeepsIt
     EXPECT_EQ(page->controller().queryOption(), 1);
     EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
         std::optional<std::string>("8"));
+}
+
+// The D9's phone list: a heading wider than its fixed column ("Measured
+// Value") wraps onto a second line of a heading row tall enough for it,
+// rather than running over the next column.
+TEST_F(HistoryMobileFamiliesTest, TheD9ListWrapsAHeadingWiderThanItsColumn)
+{
+    const QString id = QStringLiteral("D9A1000001");
+    env.setRecords(id, 3, 60, kEnd);
+    auto page = open<D9CloudDataMobilePage>(id);
+    ASSERT_TRUE(query(*page));
+    page->setDisplayMode(1);
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 3; }));
+    QHeaderView* head = table->horizontalHeader();
+    QFont font = head->font();
+    font.setPixelSize(ScreenUtil::spPx(14)); // the heading's size on the phone
+    const QFontMetrics metrics(font);
+    bool wider = false;
+    for (int c = 0; c < head->count(); ++c)
+        wider = wider
+            || metrics.horizontalAdvance(table->model()->headerData(c, Qt::Horizontal).toString())
+                > head->sectionSize(c);
+    ASSERT_TRUE(wider) << "a heading is wider than its column";
+    EXPECT_GE(head->height(), 2 * metrics.height() + 12) << "two lines inside the heading's padding";
+    QStringList cut;
+    for (const QString& p : testsupport::LookCheck().problems(page.get()))
+        if (p.contains("cut in its cell"))
+            cut << p;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 class BattMobileTest : public HistoryMobileFamiliesTest

@@ -1,6 +1,9 @@
 // The two share pages against the service stand-in, widgets offscreen.
 #include "widgets/lists/list_pages_env.h"
 
+#include "support/app_look.h"
+#include "support/ui_look_check.h"
+
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/mobile/shared/my_shared_devices_page.h"
@@ -175,6 +178,28 @@ TEST_F(SharePagesTest, ARowBoundsItsLinesAndTheMenuKeepsTheWholeName)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->windowTitle(), QString::fromStdString(name));
     menu->reject();
+}
+
+// A row's id, partner and expiry lines are plain lines: they read on the row
+// in both themes, on both lists (the grey of a refused control line and of
+// the more icon is the page's own).
+TEST_F(SharePagesTest, ARowsDetailLinesReadInBothThemes)
+{
+    answer("/v2/bind/share/list", { { "code", 0 }, { "data", Json::array({ share(0) }) } });
+    for (const bool dark : { false, true }) {
+        testsupport::ThemedLook theme(dark);
+        std::unique_ptr<SharePageBase> pages[]
+            = { open<MySharedDevicesDesktopPage>(), open<ReceivedSharedDevicesDesktopPage>() };
+        for (const auto& page : pages) {
+            ASSERT_FALSE(page->shareRows().isEmpty());
+            QStringList unread;
+            for (const QString& p : testsupport::LookCheck().problems(page.get()))
+                if (p.contains(" reads ")
+                    && (p.contains("Device ID") || p.contains("Shared ") || p.contains("Expire date")))
+                    unread << p;
+            EXPECT_TRUE(unread.isEmpty()) << (dark ? "dark: " : "light: ") << unread.join('\n').toStdString();
+        }
+    }
 }
 
 TEST_F(SharePagesTest, ExpiryPickerRangeAndAnUnchangedDateIsStillSent)

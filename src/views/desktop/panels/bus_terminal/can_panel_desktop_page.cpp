@@ -224,6 +224,7 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     // ellipsis when the pane is narrow (a click on the data copies the row whole), so
     // the data never goes out of sight to the right.
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setProperty("elidesCells", true);
     QHeaderView* h = m_table->horizontalHeader();
     h->setMinimumSectionSize(40);
     h->setTextElideMode(Qt::ElideRight);

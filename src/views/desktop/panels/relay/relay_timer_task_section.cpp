@@ -173,9 +173,9 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
     r.remove->setObjectName(QStringLiteral("deleteTimer"));
     r.remove->setToolTip(tr_("delete_timer"));
     r.remove->setFlat(true);
+    // Red whether the task is on or off: a task that is off is deleted as one that is on.
     r.remove->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; font-weight: bold; }")
-            .arg(on ? QStringLiteral("#F44336") : QStringLiteral("#80F44336")));
+        QStringLiteral("QPushButton { color: #F44336; background: transparent; font-weight: bold; }"));
     connect(r.remove, &QPushButton::clicked, this, [this, index] { m_core.deleteTask(index); });
     row->addWidget(r.remove);
     m_rows.append(r);

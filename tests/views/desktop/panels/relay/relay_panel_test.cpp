@@ -4,6 +4,10 @@
 // the relay state on the home card. A command that must not go out is
 // checked against a later one that must: the broker keeps their order.
 #include "relay_panel_fixture.h"
+#include "support/app_look.h"
+#include "support/ui_look_check.h"
+
+#include <QRegularExpression>
 
 namespace relay_panel_test
 {
@@ -367,6 +371,35 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
     ASSERT_TRUE(written);
     // Sunday 07:05, relay jog 2.5 s, disabled but kept in its slot.
     EXPECT_EQ(written->payload.left(10), QByteArray::fromHex("FFFF070705FF01021903"));
+}
+
+// A task that is off is deleted as one that is on: its delete cross, an
+// icon, stands out from the row by 3 : 1 in both themes (as the red one of a
+// task that is on does) and still removes the task.
+TEST_F(RelayPanelLive, AnOffTasksDeleteButtonStandsOutAndDeletes)
+{
+    static const QRegularExpression ratio(QStringLiteral(" reads ([0-9.]+) : 1"));
+    for (const bool dark : { false, true }) {
+        testsupport::ThemedLook theme(dark);
+        RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 900);
+        page.show();
+        RelayTimerTaskSection* section = page.taskSection();
+        section->addButton()->click();
+        section->addButton()->click();
+        section->rows()[0].enabled->click();
+        ASSERT_FALSE(page.core()->tasks()[0].enabled);
+        QCoreApplication::processEvents();
+        QStringList faint;
+        for (const QString& p : testsupport::LookCheck().problems(&page))
+            if (const auto m = ratio.match(p);
+                p.contains("deleteTimer") && m.hasMatch() && m.captured(1).toDouble() < 3.0)
+                faint << p;
+        EXPECT_TRUE(faint.isEmpty()) << (dark ? "dark: " : "light: ") << faint.join('\n').toStdString();
+        section->rows()[0].remove->click();
+        EXPECT_EQ(page.core()->tasks().size(), 1);
+        EXPECT_TRUE(page.core()->tasks()[0].enabled);
+    }
 }
 
 TEST_F(RelayPanelLive, WithTheBrokerDownSendsAreReportedAsFailedAndNothingIsRecorded)
