@@ -17,6 +17,7 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
