@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -28,6 +29,27 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
+    if (!chart.values.axisUnit.isEmpty()) {
+        // The labels in the unit the reading is shown in: as many decimals
+        // as the tick needs, up to the values' own precision.
+        const double scale = chart.values.axisScale;
+        const int most
+            = std::max(0, int(std::lround(-std::log10(scale))) + std::max(chart.values.decimals, 0));
+        o.valueUnit.clear();
+        o.unit.clear();
+        o.valueLabel = [scale, most, unit = chart.values.axisUnit](double v) {
+            QString n = QString::number(v * scale, 'f', most);
+            if (n.contains(QLatin1Char('.'))) {
+                while (n.endsWith(QLatin1Char('0')))
+                    n.chop(1);
+                if (n.endsWith(QLatin1Char('.')))
+                    n.chop(1);
+            }
+            if (n == QLatin1String("-0"))
+                n = QStringLiteral("0");
+            return n + QLatin1Char(' ') + unit;
+        };
+    }
     // Many points: per pixel column the first, lowest, highest and last
     // point and every marked one draw the same line, drawn by the chart
     // itself in one pass.
@@ -49,7 +71,7 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -58,7 +80,9 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
         .arg(chart.values.decimals)
         .arg(bool(chart.values.text))
         .arg(chart.series.size())
-        .arg(chart.legend);
+        .arg(chart.legend)
+        .arg(chart.values.axisUnit)
+        .arg(chart.values.axisScale);
 }
 
 }

@@ -68,6 +68,11 @@ struct PanelChartValues {
     QString unit;
     int decimals = -1;
     std::function<QString(double)> text = {};
+    // The value axis in another unit than the values (the reading's own,
+    // "V" for values in mV): each label reads value × axisScale, then
+    // axisUnit. Empty: the labels carry `unit`.
+    QString axisUnit = {};
+    double axisScale = 1;
 };
 
 // One column of the measurement list.

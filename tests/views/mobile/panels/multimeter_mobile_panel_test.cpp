@@ -16,6 +16,7 @@
 #include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/redraw_throttle.h"
@@ -37,8 +38,10 @@
 #include "views/mobile/panels/multimeter/multimeter_pwm_mobile_tab.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 
 #include <QAbstractButton>
@@ -234,6 +237,52 @@ TEST_F(MultimeterMobileCore, TheCardShowsNoDataOrTheGearsLimitsFlaggedStrictly)
     const PanelCardCell cell = Multimeter::mobileCards(core, Model::NoLcd).rows[0][0];
     EXPECT_EQ(cell.kind, PanelCardCell::Kind::Value);
     EXPECT_FALSE(cell.text.exceeded());
+}
+
+// The chart's value axis reads in the unit the card shows the newest reading
+// in, whatever unit the model's chart values are kept in.
+TEST_F(MultimeterMobileCore, TheValueAxisReadsInTheCardsUnit)
+{
+    struct Case {
+        const char* name;
+        Model model;
+        qint64 raw; // µV, gear 1
+        const char* card;
+        const char* labelUnit;
+    } cases[] = {
+        { "H5: volts kept in mV", Model::ColourScreen, 3503400, "3.5034 V", " V" },
+        { "H5: millivolts", Model::ColourScreen, 300000, "300.00 mV", " mV" },
+        { "H4: millivolts kept in V", Model::NoLcd, 300000, "300.00 mV", " mV" },
+        { "H4: volts", Model::NoLcd, 3503400, "3.5034 V", " V" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = c.model == Model::NoLcd ? kH4 : kH5;
+        MeasuringPanelBase core(Multimeter::coreFamily(c.model), dcDevice(id), PanelPlatform::Mobile);
+        for (qint64 step : { 200000, 100000, 0 })
+            core.acceptReading(reading(1, c.raw - step, id));
+        ASSERT_EQ(reading(1, c.raw, id)->displayValueString(), QString::fromUtf8(c.card));
+        MobilePanelChart chart;
+        chart.resize(375, 600);
+        chart.show();
+        chart.draw(PanelChartModel::mobileFrame(core.family(), core.measurements(), core.settings()));
+        ASSERT_EQ(chart.charts().size(), 1);
+        QCoreApplication::processEvents();
+        TimeSeriesChart* drawn = chart.charts()[0];
+        QStringList labels = drawn->valueAxisLabels();
+        if (labels.isEmpty()) // the chart's own labels, after its unit
+            labels << QString::number(drawn->valueAxis().min) + QLatin1Char(' ') + drawn->options().valueUnit;
+        for (const QString& label : labels)
+            EXPECT_TRUE(label.trimmed().endsWith(QString::fromUtf8(c.labelUnit))) << label.toStdString();
+        if (c.model == Model::ColourScreen && QByteArray(c.labelUnit) == " V") {
+            // 3.3034 … 3.5034 V drawn: labels in volts, not thousands.
+            for (const QString& label : labels) {
+                const double v = label.section(QLatin1Char(' '), 0, 0).toDouble();
+                EXPECT_GT(v, 3.0) << label.toStdString();
+                EXPECT_LT(v, 4.0) << label.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(MultimeterMobileCore, TheBatteryItemByPercentageAndCharging)

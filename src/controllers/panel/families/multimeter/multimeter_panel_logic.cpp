@@ -1,5 +1,6 @@
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 
+#include "controllers/panel/families/multimeter/multimeter_chart_units.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_status_model.h"
@@ -393,12 +394,17 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.chartSeries = [divisor](const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions) {
         return chartPoints(divisor, buffer, positions);
     };
-    // The phone's value axis names the gear's chart unit.
+    // The phone's value axis reads in the unit the card shows the newest
+    // reading in (3.5 V, not 3500 mV), the values staying in the gear's
+    // chart unit.
     f.chartValues = [model](int, const std::vector<MarkedMeasurement>& buffer) {
         PanelChartValues v;
         v.decimals = 1;
-        if (!buffer.empty())
-            v.unit = chartUnit(model, readingOf(buffer.back()).gear);
+        if (!buffer.empty()) {
+            const MultimeterNoLcdMeasurement& newest = readingOf(buffer.back());
+            v.unit = chartUnit(model, newest.gear);
+            axisInCardUnit(v, newest.displayValueString());
+        }
         return v;
     };
     f.intervalMessageType = QStringLiteral("multimeterParams");
