@@ -40,6 +40,7 @@
 #include "views/placeholder_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
@@ -552,6 +553,16 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     showPhone(*page);
     ASSERT_TRUE(waitUntil([&] { return page->core()->measurements().size() >= 3; }));
     EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Color Screen Multimeter"));
+    // The fixed title reads whole between the back and cloud buttons, over
+    // two lines where one does not hold it, and in the header's type.
+    auto* title = page->view()->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+        QStringLiteral("Color Screen Multimeter"));
+    EXPECT_EQ(title->font().pixelSize(), ScreenUtil::spPx(18));
+    EXPECT_GE(title->height(),
+        title->text().count(QLatin1Char('\n')) * title->fontMetrics().lineSpacing()
+            + title->fontMetrics().height());
     ASSERT_NE(page->view()->button(QStringLiteral("shift_gear")), nullptr);
     ASSERT_TRUE(mark());
     EXPECT_EQ(peers.commandsTo(kH5).size(), 1) << "opening sends nothing";
