@@ -238,6 +238,8 @@ public:
     // The value labels a valueLabel function drew, bottom to top (empty
     // without one).
     QStringList valueAxisLabels() const;
+    // The time labels drawn, left to right.
+    QStringList timeAxisLabels() const;
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;
@@ -334,6 +336,7 @@ private:
     void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);
     void applyAxes();
     void applyTimeLabels();
+    void endTimeLabels(double width, const QString& pattern, QList<qint64>& times, QStringList& labels) const;
     // A value axis of the kind the options ask for: labelled by their
     // valueLabel function, or by the axis's own format.
     void ensureValueAxisKind();
