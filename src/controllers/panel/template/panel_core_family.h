@@ -184,11 +184,14 @@ enum class PanelPlatform { Desktop, Mobile };
 // How a page paces its redraws after readings. Throttle: at most one redraw
 // per `ms`, at once when that long has passed since the last one, with a
 // trailing redraw (RedrawThrottle); Debounce: one redraw `ms` after the last
-// reading of a burst.
+// reading of a burst, and, with a maxWaitMs, no later than that after the
+// burst's first (readings closer than `ms` forever would otherwise leave the
+// page unpainted for as long as they keep coming).
 struct PanelRedrawPace {
     enum class Kind { Throttle, Debounce };
     Kind kind = Kind::Throttle;
     int ms = 1000;
+    int maxWaitMs = 0; // Debounce only; 0: none
 
     bool operator==(const PanelRedrawPace&) const = default;
 };

@@ -138,7 +138,7 @@ protected:
 }
 
 // Both models on the phone: above 2000 readings the oldest goes; a redraw
-// waits 150 ms after the last of close readings; a reading of a new gear
+// waits 150 ms after the last of close readings, a second at most; a reading of a new gear
 // empties the buffer, starts the chart afresh and redraws at once; the list
 // holds the newest 200.
 TEST_F(MultimeterMobileCore, PhoneRulesDropTheOldestDebounceAndRestartOnANewGear)
@@ -184,6 +184,18 @@ TEST_F(MultimeterMobileCore, PhoneRulesDropTheOldestDebounceAndRestartOnANewGear
         core.acceptReading(reading(4, 8));
         EXPECT_EQ(core.measurements().size(), 2u);
         EXPECT_EQ(resets.count(), 1);
+
+        // Readings that never leave 150 ms between them (a short interval, a
+        // backlog delivered at once) still redraw the page once a second.
+        clock->advanceTo(600); // the trailing redraw of the reading at 440
+        const int before = int(redraws.count());
+        for (qint64 t = 1000; t <= 3500; t += 100) {
+            clock->advanceTo(t);
+            core.acceptReading(reading(4, t));
+        }
+        EXPECT_EQ(redraws.count() - before, 2) << "at 2000 and 3000";
+        clock->advanceTo(3650);
+        EXPECT_EQ(redraws.count() - before, 3) << "and 150 ms after the last";
     }
 }
 

@@ -41,12 +41,16 @@ const QString kRules = QStringLiteral("conversionRules");
 const QString kTransform = QStringLiteral("transformStr");
 
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
-// the last reading, the newest 200 listed at fixed widths in a list at least
-// 800 wide, and no share-expiry line.
+// the last reading (a second after the first of an endless burst), the newest 200 listed at fixed widths in a
+// list at least 800 wide, and no share-expiry line.
 const PanelPlatformRules kMobileRules = [] {
     PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
     r.bufferMax = r.bufferKeep = 2000;
     r.redraw.ms = 150;
+    // Readings closer than that (a short interval, or a backlog delivered at
+    // once on a busy phone) postpone the redraw for as long as they come:
+    // the page is redrawn at least once a second all the same.
+    r.redraw.maxWaitMs = 1000;
     r.listMinWidth = 800;
     r.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("measurement_gear"), 80 },
         { QStringLiteral("gear"), 80 }, { QStringLiteral("measured_value"), 90 },
