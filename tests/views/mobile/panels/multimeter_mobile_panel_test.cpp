@@ -48,13 +48,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -684,6 +687,17 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->zeroButton(), nullptr);
     EXPECT_TRUE(sheet->zeroButton()->text().endsWith(QStringLiteral("Zero Confirm")));
+    // Under a divider, a text button at the right end of its row, not a bar
+    // across the sheet.
+    ASSERT_TRUE(waitUntil([&] { return sheet->zeroButton()->isVisible(); }));
+    QFrame* divider = sheet->findChild<QFrame*>(QStringLiteral("zeroDivider"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_LE(divider->height(), 2);
+    const QRect zeroAt(sheet->zeroButton()->mapTo(sheet, QPoint(0, 0)), sheet->zeroButton()->size());
+    EXPECT_GT(zeroAt.top(), divider->mapTo(sheet, QPoint(0, 0)).y());
+    EXPECT_TRUE(sheet->zeroButton()->isFlat());
+    EXPECT_LT(zeroAt.width(), sheet->width() / 2);
+    EXPECT_GE(zeroAt.right(), divider->mapTo(sheet, QPoint(divider->width(), 0)).x() - 2);
     ASSERT_TRUE(mark());
 
     sheet->zeroButton()->click();
@@ -704,6 +718,20 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     ASSERT_TRUE(drained());
     EXPECT_EQ(sentSinceMark(), QStringList { "0807:" }) << sentSinceMark().join(' ').toStdString();
     EXPECT_FALSE(sheet->isOpen());
+
+    // The head's cross closes a sheet and sends nothing.
+    page.view()->button(QStringLiteral("shift_gear"))->click();
+    QPointer<MultimeterGearMobileSheet> again;
+    for (auto* s : page.findChildren<MultimeterGearMobileSheet*>())
+        if (s->isOpen())
+            again = s;
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->closeButton(), nullptr);
+    ASSERT_TRUE(mark());
+    again->closeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !again || !again->isOpen(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
 }
 
 TEST_F(ColourScreenMobilePage, AReadOnlyDeviceRefusesATapAndSendsNothing)
