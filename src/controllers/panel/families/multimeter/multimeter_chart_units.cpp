@@ -1,5 +1,6 @@
 #include "controllers/panel/families/multimeter/multimeter_chart_units.h"
 
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 #include "controllers/panel/template/panel_core_family.h"
 
 namespace multimeter_chart_units
@@ -52,6 +53,34 @@ void axisInCardUnit(PanelChartValues& values, const QString& cardText)
         return;
     values.axisUnit = cardUnit;
     values.axisScale = *scale;
+}
+
+QString chartUnit(Model model, qint64 gear)
+{
+    const bool h4 = model == Model::NoLcd;
+    switch (gear) {
+    case 1:
+    case 2:
+    case 10:
+        return h4 ? QStringLiteral("V") : QStringLiteral("mV");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return h4 ? QStringLiteral("mA") : QString::fromUtf8("µA");
+    case 8:
+    case 9:
+    case 11:
+        return h4 ? QString::fromUtf8("Ω") : QString::fromUtf8("mΩ");
+    case 12:
+    case 13:
+        return h4 ? QStringLiteral("W") : QStringLiteral("mW");
+    case 14:
+        return h4 ? QString() : QString::fromUtf8("℃");
+    default:
+        return {};
+    }
 }
 
 }

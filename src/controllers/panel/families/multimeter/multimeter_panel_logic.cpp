@@ -446,34 +446,6 @@ QString gearLabelKey(qint64 gear)
     return gear >= 1 && gear <= 14 ? QString::fromLatin1(keys[gear - 1]) : QString();
 }
 
-QString chartUnit(Model model, qint64 gear)
-{
-    const bool h4 = model == Model::NoLcd;
-    switch (gear) {
-    case 1:
-    case 2:
-    case 10:
-        return h4 ? QStringLiteral("V") : QStringLiteral("mV");
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        return h4 ? QStringLiteral("mA") : QString::fromUtf8("µA");
-    case 8:
-    case 9:
-    case 11:
-        return h4 ? QString::fromUtf8("Ω") : QString::fromUtf8("mΩ");
-    case 12:
-    case 13:
-        return h4 ? QStringLiteral("W") : QStringLiteral("mW");
-    case 14:
-        return h4 ? QString() : QString::fromUtf8("℃");
-    default:
-        return {};
-    }
-}
-
 const ModelTraits& traits(Model model)
 {
     static const ModelTraits noLcd = makeTraits(Model::NoLcd);
