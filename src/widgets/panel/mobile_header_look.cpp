@@ -82,6 +82,8 @@ QWidget* buildGroupRow(QWidget* parent, Identity& parts)
     group->setSpacing(0);
     parts.group = new QLabel(parts.groupRow);
     parts.group->setObjectName(QStringLiteral("groupChip"));
+    // A chip as wide as its name, also when no address fills the row.
+    parts.group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     group->addWidget(parts.group);
     parts.groupGap = new QWidget(parts.groupRow);
     parts.groupGap->setFixedWidth(ScreenUtil::wPx(8));

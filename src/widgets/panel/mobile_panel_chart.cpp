@@ -1,5 +1,6 @@
 #include "widgets/panel/mobile_panel_chart.h"
 
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
@@ -141,8 +142,10 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
     fitHeights();
 }
 
-void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHeight)
+void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHeight, int emptyTextSize)
 {
+    m_emptyTextSize = emptyTextSize;
+    applyTheme();
     m_emptyKey = emptyKey.isEmpty() ? QStringLiteral("no_data") : emptyKey;
     m_empty->setText(tr_(m_emptyKey));
     m_minHeight = minHeight;
@@ -187,6 +190,7 @@ void MobilePanelChart::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor grey = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    const int size = m_emptyTextSize > 0 ? ScreenUtil::spPx(m_emptyTextSize) : 16;
     m_empty->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(cssColor(grey)));
+        QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(cssColor(grey)).arg(size));
 }

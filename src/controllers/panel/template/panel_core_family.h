@@ -298,6 +298,8 @@ struct PanelPlatformRules {
     QString chartEmptyKey = {};
     int chartMinHeight = 80;
     int chartMaxHeight = 0;
+    // That text's size in design units (0: 16 pixels).
+    int chartEmptyTextSize = 0;
     // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
     bool logsIntervalReport = false;
     // The phone's file sheet and save dialog texts.

@@ -516,8 +516,16 @@ TEST_F(UnknownCodePage, OpensTheH4PageWhichAsksAndShowsNoReading)
     ASSERT_TRUE(waitUntil([&] { return framesOf(0x0803).size() == 1; }));
     EXPECT_EQ(codesSent(), (QList<int> { 0x0806, 0x0803 }));
     EXPECT_EQ(cellOf(*page->view()).kind, PanelCardCell::Kind::Empty);
+    // The empty card keeps the value card's 250 × 120.
+    EXPECT_EQ(cardsOf(*page->view())->cards()->card(0, 0)->size(),
+        QSize(ScreenUtil::wPx(250), ScreenUtil::hPx(120)));
     EXPECT_TRUE(page->core()->measurements().empty());
     EXPECT_TRUE(page->view()->statusText().contains(QStringLiteral("--")));
+    // The H4's empty chart names the gear it waits for, in 14 units.
+    QLabel* empty = page->view()->chart()->emptyText();
+    EXPECT_EQ(empty->text(), QStringLiteral("No data (current gear)"));
+    empty->ensurePolished();
+    EXPECT_EQ(empty->font().pixelSize(), ScreenUtil::spPx(14));
 }
 
 namespace
@@ -562,7 +570,9 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
 {
     const PageFactory& row = *MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("H5"));
     EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterColorscreenPanelMobilePage"));
-    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), PageServices::fromRegistry(), nullptr));
+    DeviceModel grouped = dcDevice(kH5);
+    grouped.groupName = QStringLiteral("Bench");
+    std::unique_ptr<QWidget> made(row.make(grouped, PageServices::fromRegistry(), nullptr));
     auto* page = qobject_cast<MultimeterColorscreenPanelMobilePage*>(made.get());
     ASSERT_NE(page, nullptr);
     showPhone(*page);
@@ -579,6 +589,17 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
         title->text().count(QLatin1Char('\n')) * title->fontMetrics().lineSpacing()
             + title->fontMetrics().height());
     ASSERT_NE(page->view()->button(QStringLiteral("shift_gear")), nullptr);
+    // The group chip as wide as its name, with no address beside it.
+    auto* chip = page->view()->findChild<QLabel*>(QStringLiteral("groupChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_LE(chip->width(), chip->sizeHint().width() + 1) << chip->text().toStdString();
+    // One value card, 250 × 120, centred on the page.
+    MobilePanelCard* card = cardsOf(*page->view())->cards()->card(0, 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->size(), QSize(ScreenUtil::wPx(250), ScreenUtil::hPx(120)));
+    const int cardCentre = card->mapTo(page, card->rect().center()).x();
+    EXPECT_NEAR(cardCentre, page->width() / 2, 3);
     ASSERT_TRUE(mark());
     EXPECT_EQ(peers.commandsTo(kH5).size(), 1) << "opening sends nothing";
 
@@ -706,6 +727,11 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     for (const QLabel* l : sheet->zeroConfirmation()->findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Confirm Zero?"))) << texts.join('|').toStdString();
+    // A refresh mark over the title and the description; "cancel" a text button.
+    EXPECT_NE(sheet->zeroConfirmation()->findChild<QLabel*>(QStringLiteral("zeroMark")), nullptr);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Please ensure probes are shorted")))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(sheet->zeroConfirmation()->cancelButton()->isFlat());
     sheet->zeroConfirmation()->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return sheet->zeroConfirmation() == nullptr; }));
     EXPECT_TRUE(sheet->isOpen());

@@ -61,6 +61,8 @@ const PanelPlatformRules kMobileRules = [] {
     // Each chart 95 % of its room, held within 100 … 800.
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
+    // "No data" (H4: "No data (current gear)") in 14 units.
+    r.chartEmptyTextSize = 14;
     return r;
 }();
 

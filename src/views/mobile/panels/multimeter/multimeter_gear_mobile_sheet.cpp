@@ -10,6 +10,7 @@
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,20 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace multimeter_gear_mobile_sheet
+{
+// The accent as a text reads it on the card and on the sheet's (and
+// dialog's) own ground alike.
+QColor accentOnSheet()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    return readableOn(readableOn(ext.accentColor, ext.cardBackgroundColor),
+        QApplication::palette().color(QPalette::Window));
+}
+}
+
+using multimeter_gear_mobile_sheet::accentOnSheet;
 
 MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host)
@@ -118,7 +133,7 @@ void MultimeterGearMobileSheet::buildZeroRow(QVBoxLayout* column)
     m_zero->setMinimumHeight(ScreenUtil::wPx(40));
     m_zero->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
                                          " font-size: %2px; padding: 0 8px; }")
-                              .arg(cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
+                              .arg(cssColor(accentOnSheet()))
                               .arg(ScreenUtil::spPx(14)));
     connect(m_zero, &QPushButton::clicked, this, &MultimeterGearMobileSheet::askToZero);
     row->addWidget(m_zero);
@@ -155,11 +170,36 @@ void MultimeterGearMobileSheet::askToZero()
 {
     if (m_confirmation || !m_model->offersZero())
         return;
-    m_confirmation = new ConfirmDialog(
-        ConfirmDialog::Options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
-            tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") },
-        window());
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    ConfirmDialog::Options options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
+        tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") };
+    options.messageColor = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    m_confirmation = new ConfirmDialog(options, window());
     m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
+    // A centred column: the refresh mark over the title and the smaller
+    // grey line.
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_confirmation->layout())) {
+        auto* mark = new QLabel(QStringLiteral("\u27F3"), m_confirmation);
+        mark->setObjectName(QStringLiteral("zeroMark"));
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                                .arg(cssColor(accentOnSheet()))
+                                .arg(ScreenUtil::spPx(32)));
+        column->insertWidget(0, mark);
+    }
+    for (const char* name : { "title", "message" })
+        if (auto* label = m_confirmation->findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setAlignment(Qt::AlignCenter);
+    // "cancel" a text button beside the filled "confirm".
+    m_confirmation->cancelButton()->setFlat(true);
+    m_confirmation->cancelButton()->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 6px 12px; }")
+            .arg(cssColor(accentOnSheet())));
+    if (auto* message = m_confirmation->findChild<QLabel*>(QStringLiteral("message"))) {
+        QFont smaller = message->font();
+        smaller.setPixelSize(ScreenUtil::spPx(13));
+        message->setFont(smaller);
+    }
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
     MobileSettingParts::fitDialog(m_confirmation);
     connect(m_confirmation, &QDialog::accepted, this, [this] {
