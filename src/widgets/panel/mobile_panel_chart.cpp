@@ -21,9 +21,13 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 {
     ChartOptions o;
     o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
-    if (chart.valueRange && chart.fixedAxis)
-        o.valueRange = [range = *chart.valueRange](double, double) { return range; };
-    else if (chart.valueRange)
+    if (chart.valueRange && chart.fixedAxis) {
+        const double scale = chart.values.axisUnit.isEmpty() ? 1.0 : chart.values.axisScale;
+        const std::pair<double, double> range { chart.valueRange->first * scale,
+            chart.valueRange->second * scale };
+        o.valueRange = [range](double, double) { return range; };
+    }
+    if (chart.valueRange && !chart.fixedAxis)
         o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
     // The unit on the value labels: a number on the phone is never without it.
     o.valueUnit = chart.values.unit;
@@ -31,25 +35,15 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
     if (!chart.values.axisUnit.isEmpty()) {
-        // The labels in the unit the reading is shown in: as many decimals
-        // as the tick needs, up to the values' own precision.
+        // The values are drawn scaled into the reading's own unit (see
+        // draw): the axis labels it at round steps, the trackball with the
+        // values' precision in that unit.
         const double scale = chart.values.axisScale;
-        const int most
-            = std::max(0, int(std::lround(-std::log10(scale))) + std::max(chart.values.decimals, 0));
-        o.valueUnit.clear();
+        o.valueUnit = chart.values.axisUnit;
         o.unit.clear();
-        o.valueLabel = [scale, most, unit = chart.values.axisUnit](double v) {
-            QString n = QString::number(v * scale, 'f', most);
-            if (n.contains(QLatin1Char('.'))) {
-                while (n.endsWith(QLatin1Char('0')))
-                    n.chop(1);
-                if (n.endsWith(QLatin1Char('.')))
-                    n.chop(1);
-            }
-            if (n == QLatin1String("-0"))
-                n = QStringLiteral("0");
-            return n + QLatin1Char(' ') + unit;
-        };
+        o.formatValue = {};
+        o.valueDecimals
+            = std::max(0, int(std::lround(-std::log10(scale))) + std::max(chart.values.decimals, 0));
     }
     // Many points: per pixel column the first, lowest, highest and last
     // point and every marked one draw the same line, drawn by the chart
@@ -125,9 +119,15 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
         const PanelChartModel::MobileChart& c = frame.charts[i];
         qsizetype points = 0;
         QList<ChartSeries> series;
+        // Values kept in another unit than the reading's own are drawn in
+        // the reading's ("3.5 V" rather than "3500 mV").
+        const bool scaled = !c.values.axisUnit.isEmpty();
         for (const PanelChartModel::Series& s : c.series) {
             points = std::max(points, s.points.size());
             series.append({ s.name, QColor::fromRgba(s.argb), s.points });
+            if (scaled)
+                for (ChartDataPoint& p : series.last().points)
+                    p.value *= c.values.axisScale;
         }
         const bool straight = frame.straight || points < 2;
         const QString made = madeFor(c, straight);

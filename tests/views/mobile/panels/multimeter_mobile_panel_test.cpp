@@ -285,18 +285,12 @@ TEST_F(MultimeterMobileCore, TheValueAxisReadsInTheCardsUnit)
         ASSERT_EQ(chart.charts().size(), 1);
         QCoreApplication::processEvents();
         TimeSeriesChart* drawn = chart.charts()[0];
-        QStringList labels = drawn->valueAxisLabels();
-        if (labels.isEmpty()) // the chart's own labels, after its unit
-            labels << QString::number(drawn->valueAxis().min) + QLatin1Char(' ') + drawn->options().valueUnit;
-        for (const QString& label : labels)
-            EXPECT_TRUE(label.trimmed().endsWith(QString::fromUtf8(c.labelUnit))) << label.toStdString();
+        // The labels carry the card's unit after the number.
+        EXPECT_EQ(QLatin1Char(' ') + drawn->options().valueUnit, QString::fromUtf8(c.labelUnit));
         if (c.model == Model::ColourScreen && QByteArray(c.labelUnit) == " V") {
-            // 3.3034 … 3.5034 V drawn: labels in volts, not thousands.
-            for (const QString& label : labels) {
-                const double v = label.section(QLatin1Char(' '), 0, 0).toDouble();
-                EXPECT_GT(v, 3.0) << label.toStdString();
-                EXPECT_LT(v, 4.0) << label.toStdString();
-            }
+            // 3.3034 … 3.5034 V drawn: an axis in volts, not in thousands.
+            EXPECT_GT(drawn->valueAxis().min, 3.0);
+            EXPECT_LT(drawn->valueAxis().max, 4.0);
         }
     }
 }
@@ -594,6 +588,7 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     ASSERT_NE(chip, nullptr);
     EXPECT_TRUE(chip->isVisible());
     EXPECT_LE(chip->width(), chip->sizeHint().width() + 1) << chip->text().toStdString();
+    EXPECT_LE(chip->x(), 2) << "at the row's start";
     // One value card, 250 × 120, centred on the page.
     MobilePanelCard* card = cardsOf(*page->view())->cards()->card(0, 0);
     ASSERT_NE(card, nullptr);
