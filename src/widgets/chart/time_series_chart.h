@@ -71,6 +71,10 @@ struct ChartOptions {
     // DataDriven only: a clock far behind the device's (points at or after
     // now + 24 h) does not stretch the axis into the future.
     bool timeGuard = true;
+    // A time axis too short for two whole steps of its label pattern (a
+    // few readings a second apart) is labelled at its two ends instead, each
+    // label inside the plot (milliseconds when both ends share a second).
+    bool labelShortAxisEnds = false;
     // Automatic: seconds while the visible span is short; DateWithoutSeconds:
     // "MM-dd HH:mm" at every zoom; ByUnit: by the span between two labels
     // (years "yyyy", months "yyyy-MM", days "MM-dd", anything shorter "HH:mm",

@@ -270,7 +270,7 @@ void TimeSeriesChart::applyTimeLabels()
         times.append(t);
         labels.append(text);
     }
-    if (times.size() < 2)
+    if (times.size() < 2 && d->options.labelShortAxisEnds)
         endTimeLabels(width, pattern, times, labels);
     if (times == d->tickTimes && labels == d->tickLabels)
         return;

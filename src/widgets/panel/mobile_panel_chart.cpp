@@ -51,6 +51,8 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;
+    // A few readings a second apart still tell when they start and end.
+    o.labelShortAxisEnds = true;
     // One series: the tooltip names it by its first point; two channels: one
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
