@@ -566,7 +566,8 @@ void ShotPlan::captureAccountPages(const QString& theme)
 
 bool ShotPlan::run()
 {
-    setLanguage(QStringLiteral("en_US"));
+    // CORVANE_SHOTS_LANGUAGE renders the pages in another language (zh_CN).
+    setLanguage(qEnvironmentVariable("CORVANE_SHOTS_LANGUAGE", QStringLiteral("en_US")));
     setTheme(QStringLiteral("light"));
     if (PlatformUtils::isMobile())
         return runMobile();

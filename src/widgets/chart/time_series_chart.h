@@ -71,6 +71,10 @@ struct ChartOptions {
     // DataDriven only: a clock far behind the device's (points at or after
     // now + 24 h) does not stretch the axis into the future.
     bool timeGuard = true;
+    // A time axis too short for two whole steps of its label pattern (a
+    // few readings a second apart) is labelled at its two ends instead, each
+    // label inside the plot (milliseconds when both ends share a second).
+    bool labelShortAxisEnds = false;
     // Automatic: seconds while the visible span is short; DateWithoutSeconds:
     // "MM-dd HH:mm" at every zoom; ByUnit: by the span between two labels
     // (years "yyyy", months "yyyy-MM", days "MM-dd", anything shorter "HH:mm",
@@ -246,6 +250,8 @@ public:
     // label on every how many-th line so that two labels stand at least
     // this far apart (1, 2, 4, ... while that divides the intervals).
     static int valueLabelEvery(double plotHeight, int intervals, double labelSpacing);
+    // The time labels drawn, left to right.
+    QStringList timeAxisLabels() const;
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;
@@ -342,6 +348,7 @@ private:
     void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);
     void applyAxes();
     void applyTimeLabels();
+    void endTimeLabels(double width, const QString& pattern, QList<qint64>& times, QStringList& labels) const;
     // A value axis of the kind the options ask for: labelled by their
     // valueLabel function, or by the axis's own format.
     void ensureValueAxisKind();

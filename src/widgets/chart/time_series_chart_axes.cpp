@@ -284,6 +284,35 @@ QStringList TimeSeriesChart::valueAxisLabels() const
 // read, none reaching past the plot's right edge; no two alike, as a
 // category axis needs (a time of day repeated on another day gets an
 // invisible mark).
+// A span too short for two whole steps of the pattern (a few readings a
+// second apart) is labelled at its two ends instead, each label drawn inside
+// the plot (its outer edge at the end it names), with milliseconds when both
+// ends fall in one second; none when the two do not fit side by side.
+void TimeSeriesChart::endTimeLabels(
+    double width, const QString& pattern, QList<qint64>& times, QStringList& labels) const
+{
+    const double lo = d->x->min(), hi = d->x->max();
+    if (!(hi > lo) || width <= 0)
+        return;
+    const auto textAt = [](double ms, const QString& p) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms))).toString(p);
+    };
+    QString p = pattern;
+    if (textAt(lo, p) == textAt(hi, p) && p.endsWith(QLatin1String("ss")))
+        p += QStringLiteral(".zzz");
+    const QString first = textAt(lo, p), last = textAt(hi, p);
+    if (first == last)
+        return;
+    const QFontMetricsF metrics(d->x->labelsFont());
+    const double firstWidth = metrics.horizontalAdvance(first), lastWidth = metrics.horizontalAdvance(last);
+    if (firstWidth + lastWidth + 12 > width)
+        return;
+    const double msPerPixel = (hi - lo) / width;
+    times = { qint64(std::llround(lo + firstWidth / 2 * msPerPixel)),
+        qint64(std::llround(hi - lastWidth / 2 * msPerPixel)) };
+    labels = { first, last };
+}
+
 void TimeSeriesChart::applyTimeLabels()
 {
     const QRectF plot = d->chart->plotArea();
@@ -307,6 +336,8 @@ void TimeSeriesChart::applyTimeLabels()
         times.append(t);
         labels.append(text);
     }
+    if (times.size() < 2 && d->options.labelShortAxisEnds)
+        endTimeLabels(width, pattern, times, labels);
     if (times == d->tickTimes && labels == d->tickLabels)
         return;
     d->tickTimes = times;
@@ -321,6 +352,11 @@ void TimeSeriesChart::applyTimeLabels()
 bool TimeSeriesChart::isMultiDay() const
 {
     return d->multiDay;
+}
+
+QStringList TimeSeriesChart::timeAxisLabels() const
+{
+    return d->tickLabels;
 }
 
 QString TimeSeriesChart::timeLabelFormat() const

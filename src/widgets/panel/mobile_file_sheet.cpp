@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
 #include <QFrame>
@@ -148,25 +149,15 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     bold.setPixelSize(16);
     title->setFont(bold);
     m_column->addWidget(title);
-    // The folder in at most two lines, cut with an ellipsis past them.
-    auto* folder = new QLabel(m_content);
+    // The folder in at most two lines, broken anywhere (a path has no
+    // spaces to break at) and cut with an ellipsis past them; measured in
+    // the font its style gives it.
+    auto* folder = new ElidedLabel(m_content);
     folder->setObjectName(QStringLiteral("fileSheetFolder"));
-    folder->setWordWrap(true);
     folder->setStyleSheet(MobileSheetStyle::mutedText());
+    folder->setMaximumLines(2);
     const QString path = folderOf(files.first().filePath());
-    const QFontMetrics fm(folder->font());
-    const int width = std::max(100, (m_host ? m_host->width() : 375) - 32);
-    QString shown = path;
-    if (fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWrapAnywhere, path).height()
-        > 2 * fm.lineSpacing()) {
-        while (shown.size() > 1
-            && fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWrapAnywhere, shown + QStringLiteral("…"))
-                    .height()
-                > 2 * fm.lineSpacing())
-            shown.chop(1);
-        shown += QStringLiteral("…");
-    }
-    folder->setText(shown);
+    folder->setFullText(path);
     folder->setToolTip(path);
     m_column->addWidget(folder);
     m_rows = new QScrollArea(m_content);

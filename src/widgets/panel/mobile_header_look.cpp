@@ -82,7 +82,10 @@ QWidget* buildGroupRow(QWidget* parent, Identity& parts)
     group->setSpacing(0);
     parts.group = new QLabel(parts.groupRow);
     parts.group->setObjectName(QStringLiteral("groupChip"));
-    group->addWidget(parts.group);
+    // A chip as wide as its name at the row's start, also when no address
+    // fills the row.
+    parts.group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    group->addWidget(parts.group, 0, Qt::AlignLeft | Qt::AlignVCenter);
     parts.groupGap = new QWidget(parts.groupRow);
     parts.groupGap->setFixedWidth(ScreenUtil::wPx(8));
     group->addWidget(parts.groupGap);

@@ -1,5 +1,6 @@
 #include "widgets/panel/mobile_panel_chart.h"
 
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -19,21 +21,38 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 {
     ChartOptions o;
     o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
-    if (chart.valueRange && chart.fixedAxis)
-        o.valueRange = [range = *chart.valueRange](double, double) { return range; };
-    else if (chart.valueRange)
+    if (chart.valueRange && chart.fixedAxis) {
+        const double scale = chart.values.axisUnit.isEmpty() ? 1.0 : chart.values.axisScale;
+        const std::pair<double, double> range { chart.valueRange->first * scale,
+            chart.valueRange->second * scale };
+        o.valueRange = [range](double, double) { return range; };
+    }
+    if (chart.valueRange && !chart.fixedAxis)
         o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
     // The unit on the value labels: a number on the phone is never without it.
     o.valueUnit = chart.values.unit;
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
+    if (!chart.values.axisUnit.isEmpty()) {
+        // The values are drawn scaled into the reading's own unit (see
+        // draw): the axis labels it at round steps, the trackball with the
+        // values' precision in that unit.
+        const double scale = chart.values.axisScale;
+        o.valueUnit = chart.values.axisUnit;
+        o.unit.clear();
+        o.formatValue = {};
+        o.valueDecimals
+            = std::max(0, int(std::lround(-std::log10(scale))) + std::max(chart.values.decimals, 0));
+    }
     // Many points: per pixel column the first, lowest, highest and last
     // point and every marked one draw the same line, drawn by the chart
     // itself in one pass.
     o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;
+    // A few readings a second apart still tell when they start and end.
+    o.labelShortAxisEnds = true;
     // One series: the tooltip names it by its first point; two channels: one
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
@@ -49,7 +68,7 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -58,7 +77,9 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
         .arg(chart.values.decimals)
         .arg(bool(chart.values.text))
         .arg(chart.series.size())
-        .arg(chart.legend);
+        .arg(chart.legend)
+        .arg(chart.values.axisUnit)
+        .arg(chart.values.axisScale);
 }
 
 }
@@ -100,9 +121,15 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
         const PanelChartModel::MobileChart& c = frame.charts[i];
         qsizetype points = 0;
         QList<ChartSeries> series;
+        // Values kept in another unit than the reading's own are drawn in
+        // the reading's ("3.5 V" rather than "3500 mV").
+        const bool scaled = !c.values.axisUnit.isEmpty();
         for (const PanelChartModel::Series& s : c.series) {
             points = std::max(points, s.points.size());
             series.append({ s.name, QColor::fromRgba(s.argb), s.points });
+            if (scaled)
+                for (ChartDataPoint& p : series.last().points)
+                    p.value *= c.values.axisScale;
         }
         const bool straight = frame.straight || points < 2;
         const QString made = madeFor(c, straight);
@@ -117,8 +144,10 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
     fitHeights();
 }
 
-void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHeight)
+void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHeight, int emptyTextSize)
 {
+    m_emptyTextSize = emptyTextSize;
+    applyTheme();
     m_emptyKey = emptyKey.isEmpty() ? QStringLiteral("no_data") : emptyKey;
     m_empty->setText(tr_(m_emptyKey));
     m_minHeight = minHeight;
@@ -163,6 +192,7 @@ void MobilePanelChart::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor grey = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    const int size = m_emptyTextSize > 0 ? ScreenUtil::spPx(m_emptyTextSize) : 16;
     m_empty->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(cssColor(grey)));
+        QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(cssColor(grey)).arg(size));
 }

@@ -25,9 +25,10 @@ public:
 
     void draw(const PanelChartModel::MobileFrame& frame);
     void startAfresh();
-    // The text without readings (empty: "no_data") and the bounds of a
-    // chart's height (max 0: none).
-    void setLook(const QString& emptyKey, int minHeight, int maxHeight);
+    // The text without readings (empty: "no_data"), the bounds of a
+    // chart's height (max 0: none) and the text's size in design units (0:
+    // 16 pixels).
+    void setLook(const QString& emptyKey, int minHeight, int maxHeight, int emptyTextSize = 0);
 
     const QList<TimeSeriesChart*>& charts() const { return m_charts; }
     QLabel* emptyText() const { return m_empty; }
@@ -48,4 +49,5 @@ private:
     QString m_emptyKey = QStringLiteral("no_data");
     int m_minHeight = 80;
     int m_maxHeight = 0;
+    int m_emptyTextSize = 0;
 };

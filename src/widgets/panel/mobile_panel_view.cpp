@@ -116,7 +116,8 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
 
     m_views = new QStackedWidget(this);
     m_chart = new MobilePanelChart(m_views);
-    m_chart->setLook(core.rules().chartEmptyKey, core.rules().chartMinHeight, core.rules().chartMaxHeight);
+    m_chart->setLook(core.rules().chartEmptyKey, core.rules().chartMinHeight, core.rules().chartMaxHeight,
+        core.rules().chartEmptyTextSize);
     m_list = new MobilePanelList(core.family(), m_views);
     m_views->addWidget(m_chart);
     m_views->addWidget(m_list);

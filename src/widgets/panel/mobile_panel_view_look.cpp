@@ -343,5 +343,9 @@ void MobilePanelView::styleCentreButton()
 void MobilePanelView::setTitleKey(const QString& key)
 {
     m_titleKey = key;
+    // A fixed title ("Color Screen Multimeter") is longer than the room
+    // between the back and cloud buttons: it takes a second line rather than
+    // being cut; a device's own name keeps one line.
+    m_name->setMaximumLines(key.isEmpty() ? 1 : 2);
     refreshFrame();
 }

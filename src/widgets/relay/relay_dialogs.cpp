@@ -131,6 +131,31 @@ void RelayInitStateDialog::confirm()
         accept();
 }
 
+namespace relay_dialogs
+{
+// The phone picker's divider between two columns: "|" a thin line as high as
+// the columns, any other text bold and centred.
+QWidget* relayPickerDivider(const QString& text, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (text == QLatin1String("|")) {
+        auto* line = new QFrame(parent);
+        line->setObjectName(QStringLiteral("pickerDivider"));
+        line->setFixedWidth(2);
+        line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                                .arg(cssColor(readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor))));
+        return line;
+    }
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("pickerDivider"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px;"));
+    return label;
+}
+}
+
+using relay_dialogs::relayPickerDivider;
+
 RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWidget* parent, int unitWidth)
     : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
     , m_model(std::move(model))
@@ -141,9 +166,16 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
     auto* row = new QHBoxLayout();
     const QString dividers[RelayTimePickerModel::kColumns]
         = { QString(), m_model.leftDivider(), m_model.rightDivider() };
+    // On the phone's narrow picker a lone "|" in the text font reads as a
+    // text caret: the weekday divider is drawn as a line of the columns'
+    // height there, the ":" stays a bold text.
+    const bool phone = unitWidth < kDesktopUnitWidth;
     for (int c = 0; c < RelayTimePickerModel::kColumns; ++c) {
-        if (!dividers[c].isEmpty())
+        if (!dividers[c].isEmpty() && phone) {
+            row->addWidget(relayPickerDivider(dividers[c], this));
+        } else if (!dividers[c].isEmpty()) {
             row->addWidget(new QLabel(dividers[c], this));
+        }
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("pickerColumn%1").arg(c));
         list->setMinimumHeight(180);

@@ -267,6 +267,49 @@ TEST_F(MobilePanelSheets, ManyFilesScrollInTheSheetAndNoRowIsSqueezed)
     grab(screen, QStringLiteral("file_sheet_many"));
 }
 
+// A folder's path has no spaces to break at: it runs over two lines at most,
+// whole when it fits them, cut with "…" at the end of the second otherwise.
+TEST_F(MobilePanelSheets, TheFolderLineTakesTwoLinesBeforeItIsCut)
+{
+    struct Case {
+        const char* what;
+        int segments; // folders of 20 letters under the documents' root
+        bool cut;
+    };
+    const Case cases[] = { { "two lines", 1, false }, { "past two lines", 12, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString root = docs.path();
+        for (int i = 0; i < c.segments; ++i)
+            root += QStringLiteral("/folder%1abcdefghijklm").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(root));
+        FileService deep(root);
+        testsupport::CsvFolder csv { kDevice, deep };
+        const QString file = csv.add(QStringLiteral("D4A0000001_20260501_080000.csv"), "a\n", kT0);
+        ASSERT_FALSE(file.isEmpty());
+        Screen screen;
+        MobileFileSheet sheet(kDevice, &screen, deep);
+        QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+        sheet.open();
+        ASSERT_TRUE(reached(loaded, 1));
+        QCoreApplication::processEvents();
+        auto* line = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileSheetFolder"));
+        ASSERT_NE(line, nullptr);
+        const QString path = QFileInfo(file).absolutePath();
+        ASSERT_GT(line->fontMetrics().horizontalAdvance(path), line->width()) << "longer than one line";
+        const QStringList lines = line->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), 2) << line->text().toStdString();
+        EXPECT_GE(line->height(), 2 * line->fontMetrics().height() - 1);
+        QString shown = lines.join(QString());
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+        if (c.cut)
+            shown.chop(1);
+        EXPECT_TRUE(path.startsWith(shown)) << shown.toStdString();
+        if (!c.cut)
+            EXPECT_EQ(shown, path);
+    }
+}
+
 // A device folder without files says "no_files"; a folder that cannot be
 // read says why; neither lists a row.
 TEST_F(MobilePanelSheets, TheFileSheetTellsAnEmptyAndAnUnreadableFolder)

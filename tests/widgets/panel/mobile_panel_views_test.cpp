@@ -4,8 +4,11 @@
 // only marked, nothing to list), its fixed widths and the copied lines.
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/temperature/temperature_collect_panel_logic.h"
+#include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/panel_chart_model.h"
 #include "models/dc_measurements.h"
+#include "models/temperature_measurements.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -194,6 +197,52 @@ TEST_F(MobilePanelViews, ChartsOfEqualValues)
 
 // The D7: three charts of both channels with a legend, on the automatic
 // value range; the trackball names kA.
+// Every phone chart names its time: a few readings a second apart, or many
+// over minutes, give each chart at least two time labels, inside its width.
+TEST_F(MobilePanelViews, EveryChartLabelsItsTimeAxis)
+{
+    struct Case {
+        const char* name;
+        const PanelCoreFamily& family;
+        std::function<MeasurementPtr(const QDateTime&, int)> make;
+    };
+    const Case families[] = {
+        { "D9", D9Transmitter::coreFamily(),
+            [](const QDateTime& at, int i) {
+                TransmitterFields f;
+                f.channel = 1;
+                f.measuredValue = 12'000'000 - 10'000LL * i;
+                f.convertedRawValue = 6000 - 10 * i;
+                f.decimals = 2;
+                f.unit = QStringLiteral("MPa");
+                return std::make_shared<TransmitterMeasurement>(QStringLiteral("D9A0000001"), at, f);
+            } },
+        { "E5", TemperatureCollect::twoChannelCoreFamily(PanelPlatform::Mobile),
+            [](const QDateTime& at, int i) {
+                return std::make_shared<TwoChannelTemperatureMeasurement>(QStringLiteral("E5A0000001"), at,
+                    TwoChannelTemperatureFields { 24'000 + 10 * i, 32'000 });
+            } },
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Case& f : families) {
+        for (const auto& [count, apart] : { std::pair { 3, 1 }, std::pair { 8, 1 }, std::pair { 120, 2 } }) {
+            SCOPED_TRACE(
+                QStringLiteral("%1: %2 readings %3 s apart").arg(f.name).arg(count).arg(apart).toStdString());
+            std::vector<MarkedMeasurement> buffer;
+            for (int i = 0; i < count; ++i)
+                buffer.push_back({ f.make(now.addSecs(apart * (i - count + 1)), i), false, std::nullopt });
+            auto* chart = new MobilePanelChart;
+            Harness screen(chart);
+            chart->draw(PanelChartModel::mobileFrame(f.family, buffer, DeviceSettings()));
+            QApplication::processEvents();
+            ASSERT_FALSE(chart->charts().isEmpty());
+            for (TimeSeriesChart* c : chart->charts())
+                EXPECT_GE(c->timeAxisLabels().size(), 2) << c->timeAxisLabels().join('|').toStdString() << " "
+                                                         << c->timeLabelFormat().toStdString();
+        }
+    }
+}
+
 TEST_F(MobilePanelViews, D7ChartGrid)
 {
     auto* view = new MobilePanelChart;

@@ -39,6 +39,7 @@ MeasuringPanelBase::MeasuringPanelBase(
     , m_device(std::move(device))
     , m_throttle(new RedrawThrottle(m_rules.redraw.ms, throttleMode(m_rules.redraw), this))
 {
+    m_throttle->setMaxWait(m_rules.redraw.maxWaitMs);
     connect(m_throttle, &RedrawThrottle::redraw, this, [this] {
         if (m_closed)
             return;

@@ -68,6 +68,11 @@ struct PanelChartValues {
     QString unit;
     int decimals = -1;
     std::function<QString(double)> text = {};
+    // The value axis in another unit than the values (the reading's own,
+    // "V" for values in mV): each label reads value × axisScale, then
+    // axisUnit. Empty: the labels carry `unit`.
+    QString axisUnit = {};
+    double axisScale = 1;
 };
 
 // One column of the measurement list.
@@ -179,11 +184,14 @@ enum class PanelPlatform { Desktop, Mobile };
 // How a page paces its redraws after readings. Throttle: at most one redraw
 // per `ms`, at once when that long has passed since the last one, with a
 // trailing redraw (RedrawThrottle); Debounce: one redraw `ms` after the last
-// reading of a burst.
+// reading of a burst, and, with a maxWaitMs, no later than that after the
+// burst's first (readings closer than `ms` forever would otherwise leave the
+// page unpainted for as long as they keep coming).
 struct PanelRedrawPace {
     enum class Kind { Throttle, Debounce };
     Kind kind = Kind::Throttle;
     int ms = 1000;
+    int maxWaitMs = 0; // Debounce only; 0: none
 
     bool operator==(const PanelRedrawPace&) const = default;
 };
@@ -290,6 +298,8 @@ struct PanelPlatformRules {
     QString chartEmptyKey = {};
     int chartMinHeight = 80;
     int chartMaxHeight = 0;
+    // That text's size in design units (0: 16 pixels).
+    int chartEmptyTextSize = 0;
     // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
     bool logsIntervalReport = false;
     // The phone's file sheet and save dialog texts.

@@ -1,7 +1,9 @@
 #include "controllers/panel/template/redraw_throttle.h"
 
 #include <QDateTime>
+
 #include <QTimer>
+#include <algorithm>
 
 namespace
 {
@@ -73,7 +75,21 @@ void RedrawThrottle::request()
 {
     if (m_mode == Mode::Debounce) {
         m_clock->cancel();
-        m_clock->arm(m_interval, [this] { fire(); });
+        int delay = m_interval;
+        if (m_maxWait > 0) {
+            const qint64 now = m_clock->nowMs();
+            if (!m_inBurst) {
+                m_inBurst = true;
+                m_burstStart = now;
+            }
+            const qint64 left = m_burstStart + m_maxWait - now;
+            if (left <= 0) {
+                fire();
+                return;
+            }
+            delay = int(std::min<qint64>(delay, left));
+        }
+        m_clock->arm(delay, [this] { fire(); });
         return;
     }
     const qint64 now = m_clock->nowMs();
@@ -91,6 +107,7 @@ void RedrawThrottle::request()
 void RedrawThrottle::stop()
 {
     m_clock->cancel();
+    m_inBurst = false;
 }
 
 void RedrawThrottle::redrawNow()
@@ -101,6 +118,7 @@ void RedrawThrottle::redrawNow()
 
 void RedrawThrottle::fire()
 {
+    m_inBurst = false;
     m_hasLast = true;
     m_last = m_clock->nowMs();
     emit redraw();

@@ -16,7 +16,9 @@ class QTimer;
 // still fires and redraws once more.
 // Debounce: every request replaces the pending timer by one that fires one
 // interval later, so requests closer together than the interval postpone
-// the redraw until a gap of one interval follows the last of them.
+// the redraw until a gap of one interval follows the last of them; with a
+// maximum wait, never longer than that after the first request of the burst
+// (the burst then goes on from that redraw).
 //
 // The clock is injectable so the rule can be driven step by step.
 class RedrawThrottle : public QObject
@@ -44,6 +46,8 @@ public:
     ~RedrawThrottle() override;
 
     void setClock(std::unique_ptr<Clock> clock);
+    // Debounce: the longest a burst postpones its redraw (0: no bound).
+    void setMaxWait(int ms) { m_maxWait = ms; }
     Clock& clock() { return *m_clock; }
 
     // Applies the rule to one change.
@@ -71,4 +75,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     bool m_hasLast = false;
     qint64 m_last = 0;
+    int m_maxWait = 0;
+    bool m_inBurst = false; // a debounced request waits
+    qint64 m_burstStart = 0;
 };

@@ -254,9 +254,11 @@ PanelFrameTexts multimeterFrame(bool h4)
     return t;
 }
 
-// The multimeters' phone: every list column fixed in a list at least 800
-// wide, no share-expiry line, the charts 100 … 800 high; the H4's empty
-// chart names the gear, its file texts are its own.
+// The multimeters' phone: a redraw 150 ms after the last reading but a
+// second at most after the first, every list column fixed in a list at
+// least 800 wide, no share-expiry line, the charts 100 … 800 high with their
+// empty text in 14 units; the H4's empty chart names the gear, its file
+// texts are its own.
 PanelPlatformRules multimeterMobile(bool h4)
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
@@ -265,8 +267,10 @@ PanelPlatformRules multimeterMobile(bool h4)
     r.listColumnWidths = { { "time", 65 }, { "measurement_gear", 80 }, { "gear", 80 },
         { "measured_value", 90 }, { "device_id", 95 }, { "device_name", 100 }, { "remarks", 120 } };
     r.frame.shareExpiryKey.clear();
+    r.redraw.maxWaitMs = 1000;
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
+    r.chartEmptyTextSize = 14;
     if (h4) {
         r.chartEmptyKey = QStringLiteral("no_data_current_gear");
         r.fileTexts = PanelFileTexts::colonTexts();

@@ -314,7 +314,8 @@ TEST_F(BusTerminalMobileLive, AFrameAndSerialBytesFromThePhoneComeBack)
     EXPECT_EQ(can.frameModel()->index(0, 3).data().toString(), "00000123");
     EXPECT_EQ(can.frameModel()->index(0, 4).data().toString(), "AA BB 00 00 00 00 00 00");
     EXPECT_FALSE(can.emptyText()->isVisible());
-    EXPECT_TRUE(can.countersText().contains("Sent: 1 frames")) << can.countersText().toStdString();
+    // One frame each way: the word in the singular.
+    EXPECT_EQ(can.countersText(), "Sent: 1 frame\nReceived: 1 frame");
     const QList<QByteArray> frames = peers.payloadsTo(kH5, 0x0D07);
     ASSERT_FALSE(frames.isEmpty());
 

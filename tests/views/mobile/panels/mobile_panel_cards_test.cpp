@@ -11,6 +11,9 @@
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/redraw_throttle.h"
+#include "models/dc_measurements.h"
+#include "platform/screen_util.h"
 #include "support/app_look.h"
 #include "support/limit_channel.h"
 #include "support/ui_look_check.h"
@@ -251,6 +254,14 @@ TEST_P(MobilePanelCardsTest, SingleVoltageOutageRowAsksTheDeviceAgain)
         { { "type", "outageParams" }, { "outageSwitch", 1 }, { "outageVoltage", 3 } }, core);
     core.stateChanged();
     EXPECT_EQ(phone.cards->noteTexts(), QStringList({ "Outage report: ON", "Outage voltage: 3V" }));
+
+    // A reading stands in one card of 200 × 120.
+    core.acceptReading(std::make_shared<SingleVoltageMeasurement>(
+        QStringLiteral("D3A0000001"), QDateTime::currentDateTime(), SingleVoltageFields { 23'540 }));
+    core.throttle().redrawNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(phone.cards->card(0, 0)->cell().kind, PanelCardCell::Kind::Value);
+    EXPECT_EQ(phone.cards->card(0, 0)->size(), QSize(ScreenUtil::wPx(200), ScreenUtil::hPx(120)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MobilePanelCardsTest, ::testing::Bool(),

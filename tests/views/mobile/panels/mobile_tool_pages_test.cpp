@@ -444,4 +444,28 @@ TEST_F(MobileToolPages, EachToolFitsThePhoneAndReadsInBothThemes)
     QApplication::setPalette(palette);
 }
 
+// Each channel's labels read as words in English and run together in Chinese.
+TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesThem)
+{
+    struct Case {
+        const char* locale;
+        QStringList labels;
+    } cases[] = {
+        { "en_US", { "Ch1 Voltage Range", "Ch1 Shunt Current", "Ch2 Voltage Range", "Ch2 Shunt Current" } },
+        { "zh_CN", { "通道1电压量程", "通道1分流器电流", "通道2电压量程", "通道2分流器电流" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        SetVoltageCurrentRangeMobilePage page(kD7, nullptr, services);
+        QStringList shown;
+        for (QLabel* l : page.findChildren<QLabel*>())
+            shown << l->text();
+        for (const QString& label : c.labels)
+            EXPECT_TRUE(shown.contains(label))
+                << label.toStdString() << " among " << shown.join('|').toStdString();
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
 } // namespace mobile_tool_pages_test

@@ -16,6 +16,7 @@
 #include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/redraw_throttle.h"
@@ -37,20 +38,26 @@
 #include "views/mobile/panels/multimeter/multimeter_pwm_mobile_tab.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -134,7 +141,7 @@ protected:
 }
 
 // Both models on the phone: above 2000 readings the oldest goes; a redraw
-// waits 150 ms after the last of close readings; a reading of a new gear
+// waits 150 ms after the last of close readings, a second at most; a reading of a new gear
 // empties the buffer, starts the chart afresh and redraws at once; the list
 // holds the newest 200.
 TEST_F(MultimeterMobileCore, PhoneRulesDropTheOldestDebounceAndRestartOnANewGear)
@@ -180,6 +187,18 @@ TEST_F(MultimeterMobileCore, PhoneRulesDropTheOldestDebounceAndRestartOnANewGear
         core.acceptReading(reading(4, 8));
         EXPECT_EQ(core.measurements().size(), 2u);
         EXPECT_EQ(resets.count(), 1);
+
+        // Readings that never leave 150 ms between them (a short interval, a
+        // backlog delivered at once) still redraw the page once a second.
+        clock->advanceTo(600); // the trailing redraw of the reading at 440
+        const int before = int(redraws.count());
+        for (qint64 t = 1000; t <= 3500; t += 100) {
+            clock->advanceTo(t);
+            core.acceptReading(reading(4, t));
+        }
+        EXPECT_EQ(redraws.count() - before, 2) << "at 2000 and 3000";
+        clock->advanceTo(3650);
+        EXPECT_EQ(redraws.count() - before, 3) << "and 150 ms after the last";
     }
 }
 
@@ -234,6 +253,46 @@ TEST_F(MultimeterMobileCore, TheCardShowsNoDataOrTheGearsLimitsFlaggedStrictly)
     const PanelCardCell cell = Multimeter::mobileCards(core, Model::NoLcd).rows[0][0];
     EXPECT_EQ(cell.kind, PanelCardCell::Kind::Value);
     EXPECT_FALSE(cell.text.exceeded());
+}
+
+// The chart's value axis reads in the unit the card shows the newest reading
+// in, whatever unit the model's chart values are kept in.
+TEST_F(MultimeterMobileCore, TheValueAxisReadsInTheCardsUnit)
+{
+    struct Case {
+        const char* name;
+        Model model;
+        qint64 raw; // µV, gear 1
+        const char* card;
+        const char* labelUnit;
+    } cases[] = {
+        { "H5: volts kept in mV", Model::ColourScreen, 3503400, "3.5034 V", " V" },
+        { "H5: millivolts", Model::ColourScreen, 300000, "300.00 mV", " mV" },
+        { "H4: millivolts kept in V", Model::NoLcd, 300000, "300.00 mV", " mV" },
+        { "H4: volts", Model::NoLcd, 3503400, "3.5034 V", " V" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = c.model == Model::NoLcd ? kH4 : kH5;
+        MeasuringPanelBase core(Multimeter::coreFamily(c.model), dcDevice(id), PanelPlatform::Mobile);
+        for (qint64 step : { 200000, 100000, 0 })
+            core.acceptReading(reading(1, c.raw - step, id));
+        ASSERT_EQ(reading(1, c.raw, id)->displayValueString(), QString::fromUtf8(c.card));
+        MobilePanelChart chart;
+        chart.resize(375, 600);
+        chart.show();
+        chart.draw(PanelChartModel::mobileFrame(core.family(), core.measurements(), core.settings()));
+        ASSERT_EQ(chart.charts().size(), 1);
+        QCoreApplication::processEvents();
+        TimeSeriesChart* drawn = chart.charts()[0];
+        // The labels carry the card's unit after the number.
+        EXPECT_EQ(QLatin1Char(' ') + drawn->options().valueUnit, QString::fromUtf8(c.labelUnit));
+        if (c.model == Model::ColourScreen && QByteArray(c.labelUnit) == " V") {
+            // 3.3034 … 3.5034 V drawn: an axis in volts, not in thousands.
+            EXPECT_GT(drawn->valueAxis().min, 3.0);
+            EXPECT_LT(drawn->valueAxis().max, 4.0);
+        }
+    }
 }
 
 TEST_F(MultimeterMobileCore, TheBatteryItemByPercentageAndCharging)
@@ -451,8 +510,16 @@ TEST_F(UnknownCodePage, OpensTheH4PageWhichAsksAndShowsNoReading)
     ASSERT_TRUE(waitUntil([&] { return framesOf(0x0803).size() == 1; }));
     EXPECT_EQ(codesSent(), (QList<int> { 0x0806, 0x0803 }));
     EXPECT_EQ(cellOf(*page->view()).kind, PanelCardCell::Kind::Empty);
+    // The empty card keeps the value card's 250 × 120.
+    EXPECT_EQ(cardsOf(*page->view())->cards()->card(0, 0)->size(),
+        QSize(ScreenUtil::wPx(250), ScreenUtil::hPx(120)));
     EXPECT_TRUE(page->core()->measurements().empty());
     EXPECT_TRUE(page->view()->statusText().contains(QStringLiteral("--")));
+    // The H4's empty chart names the gear it waits for, in 14 units.
+    QLabel* empty = page->view()->chart()->emptyText();
+    EXPECT_EQ(empty->text(), QStringLiteral("No data (current gear)"));
+    empty->ensurePolished();
+    EXPECT_EQ(empty->font().pixelSize(), ScreenUtil::spPx(14));
 }
 
 namespace
@@ -497,13 +564,37 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
 {
     const PageFactory& row = *MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("H5"));
     EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterColorscreenPanelMobilePage"));
-    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), PageServices::fromRegistry(), nullptr));
+    DeviceModel grouped = dcDevice(kH5);
+    grouped.groupName = QStringLiteral("Bench");
+    std::unique_ptr<QWidget> made(row.make(grouped, PageServices::fromRegistry(), nullptr));
     auto* page = qobject_cast<MultimeterColorscreenPanelMobilePage*>(made.get());
     ASSERT_NE(page, nullptr);
     showPhone(*page);
     ASSERT_TRUE(waitUntil([&] { return page->core()->measurements().size() >= 3; }));
     EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Color Screen Multimeter"));
+    // The fixed title reads whole between the back and cloud buttons, over
+    // two lines where one does not hold it, and in the header's type.
+    auto* title = page->view()->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+        QStringLiteral("Color Screen Multimeter"));
+    EXPECT_EQ(title->font().pixelSize(), ScreenUtil::spPx(18));
+    EXPECT_GE(title->height(),
+        title->text().count(QLatin1Char('\n')) * title->fontMetrics().lineSpacing()
+            + title->fontMetrics().height());
     ASSERT_NE(page->view()->button(QStringLiteral("shift_gear")), nullptr);
+    // The group chip as wide as its name, with no address beside it.
+    auto* chip = page->view()->findChild<QLabel*>(QStringLiteral("groupChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_LE(chip->width(), chip->sizeHint().width() + 1) << chip->text().toStdString();
+    EXPECT_LE(chip->x(), 2) << "at the row's start";
+    // One value card, 250 × 120, centred on the page.
+    MobilePanelCard* card = cardsOf(*page->view())->cards()->card(0, 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->size(), QSize(ScreenUtil::wPx(250), ScreenUtil::hPx(120)));
+    const int cardCentre = card->mapTo(page, card->rect().center()).x();
+    EXPECT_NEAR(cardCentre, page->width() / 2, 3);
     ASSERT_TRUE(mark());
     EXPECT_EQ(peers.commandsTo(kH5).size(), 1) << "opening sends nothing";
 
@@ -612,6 +703,17 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->zeroButton(), nullptr);
     EXPECT_TRUE(sheet->zeroButton()->text().endsWith(QStringLiteral("Zero Confirm")));
+    // Under a divider, a text button at the right end of its row, not a bar
+    // across the sheet.
+    ASSERT_TRUE(waitUntil([&] { return sheet->zeroButton()->isVisible(); }));
+    QFrame* divider = sheet->findChild<QFrame*>(QStringLiteral("zeroDivider"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_LE(divider->height(), 2);
+    const QRect zeroAt(sheet->zeroButton()->mapTo(sheet, QPoint(0, 0)), sheet->zeroButton()->size());
+    EXPECT_GT(zeroAt.top(), divider->mapTo(sheet, QPoint(0, 0)).y());
+    EXPECT_TRUE(sheet->zeroButton()->isFlat());
+    EXPECT_LT(zeroAt.width(), sheet->width() / 2);
+    EXPECT_GE(zeroAt.right(), divider->mapTo(sheet, QPoint(divider->width(), 0)).x() - 2);
     ASSERT_TRUE(mark());
 
     sheet->zeroButton()->click();
@@ -620,6 +722,11 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     for (const QLabel* l : sheet->zeroConfirmation()->findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Confirm Zero?"))) << texts.join('|').toStdString();
+    // A refresh mark over the title and the description; "cancel" a text button.
+    EXPECT_NE(sheet->zeroConfirmation()->findChild<QLabel*>(QStringLiteral("zeroMark")), nullptr);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Please ensure probes are shorted")))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(sheet->zeroConfirmation()->cancelButton()->isFlat());
     sheet->zeroConfirmation()->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return sheet->zeroConfirmation() == nullptr; }));
     EXPECT_TRUE(sheet->isOpen());
@@ -632,6 +739,20 @@ TEST_F(ColourScreenMobilePage, TheGearSheetZeroesBehindItsConfirmation)
     ASSERT_TRUE(drained());
     EXPECT_EQ(sentSinceMark(), QStringList { "0807:" }) << sentSinceMark().join(' ').toStdString();
     EXPECT_FALSE(sheet->isOpen());
+
+    // The head's cross closes a sheet and sends nothing.
+    page.view()->button(QStringLiteral("shift_gear"))->click();
+    QPointer<MultimeterGearMobileSheet> again;
+    for (auto* s : page.findChildren<MultimeterGearMobileSheet*>())
+        if (s->isOpen())
+            again = s;
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->closeButton(), nullptr);
+    ASSERT_TRUE(mark());
+    again->closeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !again || !again->isOpen(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
 }
 
 TEST_F(ColourScreenMobilePage, AReadOnlyDeviceRefusesATapAndSendsNothing)

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -307,6 +308,16 @@ TEST_F(RelayMobilePanel, EveryPickerKindStartsOnItsTaskAndWritesThePickedTime)
             auto* picker = shownDialog<RelayColumnPickerDialog>();
             ASSERT_NE(picker, nullptr);
             EXPECT_LE(picker->sizeHint().width(), 375) << "fits the phone";
+            // No lone bar in the text font, which reads as a text caret: the
+            // weekday divider is a line as high as the columns.
+            for (QLabel* l : picker->findChildren<QLabel*>())
+                EXPECT_NE(l->text(), QStringLiteral("|"));
+            if (c.repeat == RelayRepeat::weekly) {
+                auto* divider = picker->findChild<QFrame*>(QStringLiteral("pickerDivider"));
+                ASSERT_NE(divider, nullptr);
+                ASSERT_TRUE(waitUntil([&] { return divider->isVisible(); }));
+                EXPECT_GE(divider->height(), picker->column(1)->height() * 4 / 5);
+            }
             int next = 0;
             for (int col = 0; col < 3; ++col) {
                 EXPECT_EQ(picker->column(col)->isVisible(), c.visible[col]) << col;

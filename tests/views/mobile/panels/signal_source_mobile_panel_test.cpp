@@ -261,9 +261,12 @@ TEST_F(SignalSourceMobilePanel, TheStepSheetSendsItsValueAndOtherSettingsOnlySay
     ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->slider()->maximum() - sheet->slider()->minimum(), 49);
     EXPECT_EQ(sheet->slider()->value(), 1);
-    EXPECT_EQ(sheet->title()->text(), trParams(QStringLiteral("set_step_value"), { { "value", "0.1" } }));
+    // The number with its units, in the title and beside the slider.
+    EXPECT_EQ(sheet->title()->text(), QStringLiteral("Step: 0.1 V/mA"));
     sheet->slider()->setValue(25);
-    EXPECT_EQ(sheet->title()->text(), trParams(QStringLiteral("set_step_value"), { { "value", "2.5" } }));
+    EXPECT_EQ(sheet->title()->text(), QStringLiteral("Step: 2.5 V/mA"));
+    EXPECT_EQ(sheet->valueLabel()->text(), QStringLiteral("2.5 V/mA"));
+    EXPECT_GE(sheet->valueLabel()->width(), sheet->valueLabel()->fontMetrics().horizontalAdvance("2.5 V/mA"));
     // The sheet lies inside the page and its button is not cut.
     EXPECT_TRUE(page->rect().contains(
         QRect(sheet->confirmButton()->mapTo(page.get(), QPoint(0, 0)), sheet->confirmButton()->size())));

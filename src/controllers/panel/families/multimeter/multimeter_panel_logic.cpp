@@ -1,5 +1,6 @@
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 
+#include "controllers/panel/families/multimeter/multimeter_chart_units.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_status_model.h"
@@ -40,12 +41,16 @@ const QString kRules = QStringLiteral("conversionRules");
 const QString kTransform = QStringLiteral("transformStr");
 
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
-// the last reading, the newest 200 listed at fixed widths in a list at least
-// 800 wide, and no share-expiry line.
+// the last reading (a second after the first of an endless burst), the newest 200 listed at fixed widths in a
+// list at least 800 wide, and no share-expiry line.
 const PanelPlatformRules kMobileRules = [] {
     PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
     r.bufferMax = r.bufferKeep = 2000;
     r.redraw.ms = 150;
+    // Readings closer than that (a short interval, or a backlog delivered at
+    // once on a busy phone) postpone the redraw for as long as they come:
+    // the page is redrawn at least once a second all the same.
+    r.redraw.maxWaitMs = 1000;
     r.listMinWidth = 800;
     r.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("measurement_gear"), 80 },
         { QStringLiteral("gear"), 80 }, { QStringLiteral("measured_value"), 90 },
@@ -56,6 +61,8 @@ const PanelPlatformRules kMobileRules = [] {
     // Each chart 95 % of its room, held within 100 … 800.
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
+    // "No data" (H4: "No data (current gear)") in 14 units.
+    r.chartEmptyTextSize = 14;
     return r;
 }();
 
@@ -393,12 +400,17 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.chartSeries = [divisor](const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions) {
         return chartPoints(divisor, buffer, positions);
     };
-    // The phone's value axis names the gear's chart unit.
+    // The phone's value axis reads in the unit the card shows the newest
+    // reading in (3.5 V, not 3500 mV), the values staying in the gear's
+    // chart unit.
     f.chartValues = [model](int, const std::vector<MarkedMeasurement>& buffer) {
         PanelChartValues v;
         v.decimals = 1;
-        if (!buffer.empty())
-            v.unit = chartUnit(model, readingOf(buffer.back()).gear);
+        if (!buffer.empty()) {
+            const MultimeterNoLcdMeasurement& newest = readingOf(buffer.back());
+            v.unit = chartUnit(model, newest.gear);
+            axisInCardUnit(v, newest.displayValueString());
+        }
         return v;
     };
     f.intervalMessageType = QStringLiteral("multimeterParams");
@@ -434,34 +446,6 @@ QString gearLabelKey(qint64 gear)
         "dc_current_a", "ac_current_ma", "ac_current_a", "two_wire_resistance", "four_wire_resistance",
         "diode", "continuity", "dc_power", "ac_power", "temperature" };
     return gear >= 1 && gear <= 14 ? QString::fromLatin1(keys[gear - 1]) : QString();
-}
-
-QString chartUnit(Model model, qint64 gear)
-{
-    const bool h4 = model == Model::NoLcd;
-    switch (gear) {
-    case 1:
-    case 2:
-    case 10:
-        return h4 ? QStringLiteral("V") : QStringLiteral("mV");
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        return h4 ? QStringLiteral("mA") : QString::fromUtf8("µA");
-    case 8:
-    case 9:
-    case 11:
-        return h4 ? QString::fromUtf8("Ω") : QString::fromUtf8("mΩ");
-    case 12:
-    case 13:
-        return h4 ? QStringLiteral("W") : QStringLiteral("mW");
-    case 14:
-        return h4 ? QString() : QString::fromUtf8("℃");
-    default:
-        return {};
-    }
 }
 
 const ModelTraits& traits(Model model)

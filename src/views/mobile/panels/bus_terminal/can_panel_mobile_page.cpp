@@ -218,9 +218,17 @@ void CanPanelMobilePage::refresh()
 void CanPanelMobilePage::refreshCounters()
 {
     const CanTerminal& t = *m_terminal;
-    header().counters->setText(tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
-        + QStringLiteral(" ") + tr_("frames") + QStringLiteral("\n") + tr_("received") + QStringLiteral(": ")
-        + QString::number(t.rxCount()) + QStringLiteral(" ") + tr_("frames"));
+    // "1 frame", "2 frames": English takes the singular for exactly one; the
+    // Chinese word has one form.
+    const auto count = [](qint64 n) {
+        QString word = tr_("frames");
+        const std::optional<QLocale> locale = AppTranslations::locale();
+        if (n == 1 && locale && locale->language() == QLocale::English && word.endsWith(QLatin1Char('s')))
+            word.chop(1);
+        return QString::number(n) + QLatin1Char(' ') + word;
+    };
+    header().counters->setText(tr_("sent") + QStringLiteral(": ") + count(t.txCount()) + QLatin1Char('\n')
+        + tr_("received") + QStringLiteral(": ") + count(t.rxCount()));
 }
 
 void CanPanelMobilePage::refreshEmpty()

@@ -6,14 +6,32 @@
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/icons.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace multimeter_gear_mobile_sheet
+{
+// The accent as a text reads it on the card and on the sheet's (and
+// dialog's) own ground alike.
+QColor accentOnSheet()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    return readableOn(readableOn(ext.accentColor, ext.cardBackgroundColor),
+        QApplication::palette().color(QPalette::Window));
+}
+}
+
+using multimeter_gear_mobile_sheet::accentOnSheet;
 
 MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host)
@@ -26,6 +44,7 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     QVBoxLayout* column = nullptr;
     QLabel* title = MobileSettingParts::sheetHead(this, QStringLiteral("gearTitle"), &column);
     title->setText(tr_(Multimeter::traits(model).gearDialogTitleKey));
+    buildHeader(column, title);
     column->addSpacing(ScreenUtil::wPx(10));
 
     auto* columns = new QHBoxLayout();
@@ -59,15 +78,66 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     }
     column->addLayout(columns);
 
-    if (m_model->offersZero()) {
-        column->addSpacing(ScreenUtil::wPx(12));
-        m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_(Multimeter::traits(model).phoneZeroKey), this);
-        m_zero->setObjectName(QStringLiteral("zeroButton"));
-        m_zero->setMinimumHeight(ScreenUtil::wPx(40));
-        m_zero->setStyleSheet(MobileSheetStyle::filledButton());
-        connect(m_zero, &QPushButton::clicked, this, &MultimeterGearMobileSheet::askToZero);
-        column->addWidget(m_zero);
-    }
+    if (m_model->offersZero())
+        buildZeroRow(column);
+}
+
+// The head of the sheet: a tune mark, the title and a cross that closes the
+// sheet (and sends nothing).
+void MultimeterGearMobileSheet::buildHeader(QVBoxLayout* column, QLabel* title)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const int at = column->indexOf(title);
+    column->removeWidget(title);
+    auto* head = new QHBoxLayout();
+    head->setSpacing(ScreenUtil::wPx(8));
+    auto* tune = new QLabel(QString::fromUtf8("\u2699"), this);
+    tune->setObjectName(QStringLiteral("gearTune"));
+    tune->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                            .arg(cssColor(ext.textColor))
+                            .arg(ScreenUtil::spPx(18)));
+    head->addWidget(tune);
+    head->addWidget(title, 1);
+    m_closeButton = new QToolButton(this);
+    m_closeButton->setObjectName(QStringLiteral("gearClose"));
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setIcon(Icons::icon(Icons::Kind::Close, ext.textColor, ScreenUtil::wPx(20)));
+    m_closeButton->setIconSize(QSize(ScreenUtil::wPx(20), ScreenUtil::wPx(20)));
+    m_closeButton->setToolTip(tr_("close"));
+    connect(m_closeButton, &QToolButton::clicked, this, &MultimeterGearMobileSheet::close);
+    head->addWidget(m_closeButton);
+    column->insertLayout(at, head);
+}
+
+// Under the columns, past a thin divider: the zero button, a text button with
+// a refresh mark at the right end of the row.
+void MultimeterGearMobileSheet::buildZeroRow(QVBoxLayout* column)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    column->addSpacing(ScreenUtil::wPx(12));
+    auto* divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("zeroDivider"));
+    divider->setFixedHeight(1);
+    QColor rule = ext.textColor;
+    rule.setAlphaF(0.2);
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(rule)));
+    column->addWidget(divider);
+    column->addSpacing(ScreenUtil::wPx(4));
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    m_zero = new QPushButton(
+        QStringLiteral("\u27F3 ") + tr_(Multimeter::traits(m_model->model()).phoneZeroKey), this);
+    m_zero->setObjectName(QStringLiteral("zeroButton"));
+    m_zero->setFlat(true);
+    m_zero->setCursor(Qt::PointingHandCursor);
+    m_zero->setMinimumHeight(ScreenUtil::wPx(40));
+    m_zero->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                         " font-size: %2px; padding: 0 8px; }")
+                              .arg(cssColor(accentOnSheet()))
+                              .arg(ScreenUtil::spPx(14)));
+    connect(m_zero, &QPushButton::clicked, this, &MultimeterGearMobileSheet::askToZero);
+    row->addWidget(m_zero);
+    column->addLayout(row);
 }
 
 void MultimeterGearMobileSheet::open()
@@ -100,11 +170,36 @@ void MultimeterGearMobileSheet::askToZero()
 {
     if (m_confirmation || !m_model->offersZero())
         return;
-    m_confirmation = new ConfirmDialog(
-        ConfirmDialog::Options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
-            tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") },
-        window());
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    ConfirmDialog::Options options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
+        tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") };
+    options.messageColor = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    m_confirmation = new ConfirmDialog(options, window());
     m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
+    // A centred column: the refresh mark over the title and the smaller
+    // grey line.
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_confirmation->layout())) {
+        auto* mark = new QLabel(QStringLiteral("\u27F3"), m_confirmation);
+        mark->setObjectName(QStringLiteral("zeroMark"));
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                                .arg(cssColor(accentOnSheet()))
+                                .arg(ScreenUtil::spPx(32)));
+        column->insertWidget(0, mark);
+    }
+    for (const char* name : { "title", "message" })
+        if (auto* label = m_confirmation->findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setAlignment(Qt::AlignCenter);
+    // "cancel" a text button beside the filled "confirm".
+    m_confirmation->cancelButton()->setFlat(true);
+    m_confirmation->cancelButton()->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 6px 12px; }")
+            .arg(cssColor(accentOnSheet())));
+    if (auto* message = m_confirmation->findChild<QLabel*>(QStringLiteral("message"))) {
+        QFont smaller = message->font();
+        smaller.setPixelSize(ScreenUtil::spPx(13));
+        message->setFont(smaller);
+    }
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
     MobileSettingParts::fitDialog(m_confirmation);
     connect(m_confirmation, &QDialog::accepted, this, [this] {

@@ -11,11 +11,15 @@
 
 class BottomSheet;
 class GearModel;
+class QLabel;
 class QPushButton;
+class QToolButton;
+class QVBoxLayout;
 
-// The phone's gear sheet of a multimeter: the model's gears in two columns of
-// tiles (the current one filled), and under them the model's zero button
-// behind a confirmation. A view of GearModel: a tile sends its
+// The phone's gear sheet of a multimeter: a head of a tune mark, the title
+// and a closing cross; the model's gears in two columns of tiles (the
+// current one filled); and under them, past a divider, the model's zero
+// button (a text button at the right end) behind a confirmation. A view of GearModel: a tile sends its
 // gear and closes the sheet; a confirmed zero sends and closes it; a frame the
 // link did not take leaves the sheet open.
 class MultimeterGearMobileSheet : public QWidget
@@ -32,6 +36,7 @@ public:
 
     QPushButton* gearButton(int gear) const { return m_tiles.value(gear); }
     QPushButton* zeroButton() const { return m_zero; }
+    QToolButton* closeButton() const { return m_closeButton; }
     // The confirmation of zeroing while it is open (null otherwise).
     ConfirmDialog* zeroConfirmation() const { return m_confirmation; }
 
@@ -42,10 +47,14 @@ signals:
     void closed();
 
 private:
+    void buildHeader(QVBoxLayout* column, QLabel* title);
+    void buildZeroRow(QVBoxLayout* column);
+
     GearModel* m_model;
     QPointer<QWidget> m_host;
     QPointer<BottomSheet> m_sheet;
     QHash<int, QPushButton*> m_tiles;
     QPushButton* m_zero = nullptr;
+    QToolButton* m_closeButton = nullptr;
     QPointer<ConfirmDialog> m_confirmation;
 };

@@ -35,11 +35,16 @@ Cards::Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent)
     column->addWidget(m_conversion);
     connect(&core, &MeasuringPanelBase::redraw, this, &Cards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &Cards::refresh);
+    connect(&core, &MeasuringPanelBase::deviceChanged, this, &Cards::refresh);
     refresh();
 }
 
 void Cards::refresh()
 {
+    // One card, 250 × 120, centred (the empty card too); the cards' own
+    // redraw has made it by now.
+    if (MobilePanelCard* card = m_cards->card(0, 0))
+        card->setFixedSize(ScreenUtil::wPx(kCardWidth), ScreenUtil::hPx(kCardHeight));
     const QString line = Multimeter::transformText(m_core);
     m_conversion->setText(line);
     m_conversion->setVisible(!line.isEmpty());

@@ -21,6 +21,8 @@ class Cards : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kCardWidth = 250; // design units
+    static constexpr int kCardHeight = 120;
     Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent);
     MobilePanelCards* cards() const { return m_cards; }
     QLabel* conversionLine() const { return m_conversion; }

@@ -41,8 +41,9 @@ SignalSourceStepMobileSheet::SignalSourceStepMobileSheet(SignalSourceController&
     row->addWidget(m_slider, 1);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setObjectName(QStringLiteral("stepValue"));
-    m_valueLabel->setMinimumWidth(36);
     m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as the widest value, so the slider keeps its length.
+    m_valueLabel->setMinimumWidth(m_valueLabel->fontMetrics().horizontalAdvance(stepText(5.0)) + 4);
     row->addWidget(m_valueLabel);
     column->addLayout(row);
     column->addSpacing(12);
@@ -90,8 +91,16 @@ void SignalSourceStepMobileSheet::confirm()
         close();
 }
 
+QString SignalSourceStepMobileSheet::stepText(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" V/mA");
+}
+
 void SignalSourceStepMobileSheet::refresh()
 {
-    m_title->setText(SignalSourceController::stepSheetTitle(m_value));
-    m_valueLabel->setText(QString::number(m_value, 'f', 1));
+    // One step moves the voltage by that many volts, the current by that
+    // many milliamperes: the number is never shown without them.
+    m_title->setText(
+        trParams(QStringLiteral("set_step_value"), { { QStringLiteral("value"), stepText(m_value) } }));
+    m_valueLabel->setText(stepText(m_value));
 }

@@ -31,7 +31,11 @@ public:
     void setValue(double value);
     void confirm();
 
+    // A step with its units, one decimal: "2.5 V/mA".
+    static QString stepText(double value);
+
     QLabel* title() const { return m_title; }
+    QLabel* valueLabel() const { return m_valueLabel; }
     QSlider* slider() const { return m_slider; }
     QPushButton* confirmButton() const { return m_confirm; }
 
