@@ -2,6 +2,7 @@
 
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ void DeviceSettingPage::refresh()
     const bool saving = m_model->isSaving();
     m_query->setEnabled(!saving);
     m_confirm->setEnabled(!saving);
-    m_confirm->setText(saving ? QStringLiteral("…") : tr_("complete_settings"));
+    // A small ring in place of the label while the device's answer is awaited.
+    BusyRing::showOn(m_confirm, saving, tr_("complete_settings"), m_setup.busyRingSide);
     updateControls(saving);
 }

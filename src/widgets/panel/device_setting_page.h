@@ -28,6 +28,8 @@ struct DeviceSettingPageSetup {
     // The query and confirm buttons' look: the theme's padding would cut
     // "Complete Settings" in 120 px.
     QString buttonStyle = QStringLiteral("padding: 0px 4px;");
+    // The ring "Complete Settings" shows in place of its label while saving.
+    int busyRingSide = 16;
 };
 
 // The frame and command flow of a setting page that the other-settings page

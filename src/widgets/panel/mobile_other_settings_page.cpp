@@ -145,8 +145,7 @@ void MobileOtherSettingsPage::addRow(QVBoxLayout* list, const QString& key, bool
     text->setFont(f);
     line->addWidget(text, 1);
     if (isSwitch) {
-        auto* toggle = new ToggleSwitch(row);
-        toggle->setCheckable(true);
+        auto* toggle = new ToggleSwitch(ToggleSwitch::Form::Compact, row);
         toggle->setObjectName(key + QStringLiteral("_switch"));
         toggle->setAccessibleName(tr_(key));
         connect(toggle, &QAbstractButton::toggled, this, [this, key](bool on) { this->toggle(key, on); });

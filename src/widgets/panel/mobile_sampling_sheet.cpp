@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 #include "widgets/phone_slider.h"
@@ -138,7 +139,8 @@ void MobileSamplingSheet::refresh()
     m_text->setEnabled(manual);
     const bool waiting = m_model->isWaiting();
     m_confirm->setEnabled(!waiting);
-    m_confirm->setText(waiting ? tr_("loading") : tr_("complete_settings"));
+    // A white ring 16 × 16 in place of the label while the device's answer is awaited.
+    BusyRing::showOn(m_confirm, waiting, tr_("complete_settings"), 16, QColor(Qt::white));
     m_confirm->setStyleSheet(MobileSheetStyle::filledButton(waiting));
     if (m_sheet && m_sheet->isOpen())
         setGeometry(m_sheet->contentGeometry());

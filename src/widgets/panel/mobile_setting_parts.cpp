@@ -72,6 +72,27 @@ void fitDialog(QDialog* dialog)
         b->setStyleSheet(MobileSheetStyle::filledButton());
 }
 
+QFrame* labelledCard(QWidget* parent, const QString& objectName, const QString& label, QWidget* control)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
+                            .arg(objectName, cssColor(AppThemeExtension::current().cardBackgroundColor))
+                            .arg(scaledW(8)));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(scaledW(12), scaledH(12), scaledW(12), scaledH(12));
+    line->setSpacing(scaledW(12));
+    auto* name = new QLabel(label, card);
+    name->setObjectName(objectName + QStringLiteral("Label"));
+    name->setWordWrap(true);
+    line->addWidget(name, 1);
+    control->setParent(card);
+    control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
+    line->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return card;
+}
+
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
 {
     auto* list = new QComboBox(parent);

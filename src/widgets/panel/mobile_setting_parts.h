@@ -28,6 +28,10 @@ void fitDialog(QDialog* dialog);
 // the bold title (16, wrapped, left for the sheet to fill) and a thin rule
 // under it in the text colour at 30 %.
 QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column);
+// A full-width card on the theme's card background (rounded, 12 design
+// units inside) holding one row: `label` at its left and `control` at its
+// right, as wide as the control needs.
+QFrame* labelledCard(QWidget* parent, const QString& objectName, const QString& label, QWidget* control);
 // A choice list tall enough for a finger.
 QComboBox* makeChoice(QWidget* parent, const QString& objectName);
 

@@ -1,6 +1,7 @@
 #include "widgets/panel/zero_confirm_dialog.h"
 
 #include "translations/app_translations.h"
+#include "widgets/busy_ring.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QHBoxLayout>
@@ -51,5 +52,5 @@ void ZeroConfirmDialog::refresh()
 {
     for (QPushButton* b : { m_cancel, m_confirm, m_reset })
         b->setEnabled(!m_model->isSaving());
-    m_confirm->setText(m_model->isSaving() ? QStringLiteral("…") : tr_("confirm_zero"));
+    BusyRing::showOn(m_confirm, m_model->isSaving(), tr_("confirm_zero"), 16);
 }

@@ -1,0 +1,369 @@
+// How the phone's setting pages, sheets and dialogs look on a 375 × 812
+// screen, with real widgets: the other-settings page's switches and arrows
+// over the families that show them, the ring a button shows in place of its
+// label while a sent command waits for its answer (on a real broker, the
+// device silent), the unit beside the typed interval, the shunt card and the
+// energy reset's scrolling warning.
+#include "controllers/page_services.h"
+#include "controllers/panel/families/ac_shared/ac_energy_zero.h"
+#include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
+#include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/dc/dc_zero_model.h"
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/temperature/temperature_collect_panel_logic.h"
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/sampling_interval_model.h"
+#include "platform/registry.h"
+#include "platform/screen_util.h"
+#include "support/live_peers.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
+#include "views/mobile/panels/dc/set_dccj_samp_r_mobile_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_ring.h"
+#include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
+#include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace mobile_setting_looks_test
+{
+
+namespace
+{
+
+void applyTestTheme(bool dark)
+{
+    AppTheme::setCurrentDark(dark);
+    qApp->setPalette(AppTheme::current().palette());
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+}
+
+struct Screen : QWidget {
+    Screen()
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        resize(375, 812);
+        show();
+        QApplication::processEvents();
+    }
+};
+
+// `top` drawn over the opaque `bottom`.
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+        top.greenF() * a + bottom.greenF() * (1 - a), top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
+::testing::AssertionResult near(const QColor& seen, const QColor& want)
+{
+    const int d = std::max({ std::abs(seen.red() - want.red()), std::abs(seen.green() - want.green()),
+        std::abs(seen.blue() - want.blue()) });
+    if (d <= 6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "seen " << seen.name().toStdString() << ", want " << want.name().toStdString();
+}
+
+QColor faint(QColor c)
+{
+    c.setAlphaF(0.1);
+    return c;
+}
+
+// The switch as it paints itself over the page's background.
+QImage paintedOn(ToggleSwitch* sw, const QColor& background)
+{
+    QImage img(sw->size(), QImage::Format_ARGB32);
+    img.fill(background);
+    sw->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+const QString kD4 = QStringLiteral("D4A1000001");
+const QString kD6 = QStringLiteral("D6A1000001");
+const QString kD8 = QStringLiteral("D8A1000001");
+const QString kA9 = QStringLiteral("A9A1000001");
+
+class MobileSettingLooks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        applyTestTheme(false);
+    }
+    void TearDown() override
+    {
+        applyTestTheme(false);
+        Registry::resetInstance();
+    }
+    testsupport::ToastRecorder toasts;
+};
+
+}
+
+// Every switch of the page drawn at 0.8 scale in 40 × 20: off, a 0xFFBDBDBD
+// thumb on a track in the text colour at 10 % with an outline of the same;
+// on, the accent track without an outline. Every arrow 16. In both themes,
+// over the families whose page the phone shows.
+TEST_F(MobileSettingLooks, TheSettingsSwitchesAreCompactAndTheArrowsSixteen)
+{
+    struct Case {
+        const char* name;
+        const PanelCoreFamily* family;
+        QString device;
+    };
+    const QList<Case> cases {
+        { "D4", &DCCollect::coreFamily(), kD4 },
+        { "D8", &BattCollect::coreFamily(), kD8 },
+        { "A9", &ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), kA9 },
+        { "D7", &MultiChannelDCCollect::coreFamily(), QStringLiteral("D7A1000001") },
+        { "E6", &TemperatureCollect::tempHumidityCoreFamily(PanelPlatform::Mobile),
+            QStringLiteral("E6A1000001") },
+    };
+    for (const bool dark : { false, true }) {
+        applyTestTheme(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        const QColor bg = AppTheme::current().scaffoldBackground;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? " dark" : " light"));
+            Screen screen;
+            MeasuringPanelBase core(
+                *c.family, DeviceModel(c.device, "Bench", QString()), PanelPlatform::Mobile);
+            auto* page = new MobileOtherSettingsPage(core, PageServices {}, &screen);
+            page->open();
+            QApplication::processEvents();
+            int switches = 0;
+            for (const QString& key : page->entryKeys()) {
+                SCOPED_TRACE(key.toStdString());
+                QAbstractButton* b = page->rowButton(key);
+                ASSERT_NE(b, nullptr);
+                auto* sw = qobject_cast<ToggleSwitch*>(b);
+                if (!sw) {
+                    auto* arrow = qobject_cast<QToolButton*>(b);
+                    ASSERT_NE(arrow, nullptr);
+                    EXPECT_EQ(arrow->iconSize(), QSize(16, 16));
+                    continue;
+                }
+                ++switches;
+                EXPECT_EQ(sw->size(), QSize(40, 20));
+                // Only its look: the page's settings stay as they are.
+                const QSignalBlocker quiet(sw);
+                sw->setChecked(false);
+                QImage off = paintedOn(sw, bg);
+                EXPECT_TRUE(near(off.pixelColor(10, 10), QColor::fromRgba(0xFFBDBDBD))) << "off thumb";
+                EXPECT_TRUE(near(off.pixelColor(30, 10), over(faint(ext.textColor), bg))) << "off track";
+                EXPECT_TRUE(
+                    near(off.pixelColor(20, 0), over(faint(ext.textColor), over(faint(ext.textColor), bg))))
+                    << "off outline";
+                sw->setChecked(true);
+                QImage on = paintedOn(sw, bg);
+                EXPECT_TRUE(near(on.pixelColor(8, 10), ext.accentColor)) << "on track";
+                EXPECT_TRUE(near(on.pixelColor(20, 0), ext.accentColor)) << "no outline while on";
+                EXPECT_TRUE(near(on.pixelColor(30, 10), Qt::white)) << "on thumb";
+            }
+            EXPECT_GE(switches, 2);
+            core.close();
+        }
+    }
+}
+
+// A command sent and awaited: the button's label gives way to a ring of
+// stroke 2 (16 square on the pages and the sampling sheet, where it is white;
+// 18 and in the accent colour for "confirm_reset"); the verdict brings the
+// label back. The sheet's unit beside the typed interval, per family.
+TEST_F(MobileSettingLooks, AButtonWaitingForItsAnswerShowsARingInPlaceOfItsLabel)
+{
+    testsupport::LivePeers peers;
+    testsupport::LivePeers::Options o;
+    o.devices = { kD4, kD6, kD8, kA9 };
+    o.deviceClient = true; // records what is sent and answers nothing
+    ASSERT_TRUE(peers.start(o)) << peers.error();
+    PageServices services;
+    services.mqtt = &peers.mqtt();
+
+    struct Tool {
+        const char* name;
+        // Builds the tool on the screen with a short wait where the tool
+        // allows one; returns the button that sends and sets `waiting`.
+        std::function<QPushButton*(QWidget* screen, std::function<bool()>& waiting)> open;
+        QString label;
+        int side;
+        std::function<QColor()> colour;
+        bool shortWait;
+    };
+    std::unique_ptr<MeasuringPanelBase> core;
+    const auto sheet = [&](const PanelCoreFamily& family, const QString& id, const QString& unit) {
+        return [&, id, unit](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+            core = std::make_unique<MeasuringPanelBase>(
+                family, DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+            MobileSamplingSheet* s = MobileSamplingSheet::openFor(family.sampling, *core, screen);
+            if (!s)
+                return nullptr;
+            EXPECT_EQ(s->unitLabel()->text(), unit) << "the unit beside the typed interval";
+            s->model()->setTimeoutMs(300);
+            waiting = [model = QPointer<SamplingIntervalModel>(s->model())] {
+                return model && model->isWaiting();
+            };
+            return s->confirmButton();
+        };
+    };
+    const QList<Tool> tools {
+        { "D4 sampling sheet", sheet(DCCollect::coreFamily(), kD4, QStringLiteral("S")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D8 sampling sheet", sheet(BattCollect::coreFamily(), kD8, QStringLiteral("s")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "A9 sampling sheet",
+            sheet(ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), kA9, QStringLiteral("S")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D6 shunt page",
+            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* page = new SetDccjSampRMobilePage(kD6, screen, services);
+                page->setGeometry(screen->rect());
+                page->show();
+                page->model()->setTimeoutMs(300);
+                waiting
+                    = [page = QPointer<SetDccjSampRMobilePage>(page)] { return page && page->isSaving(); };
+                for (QPushButton* b : page->findChildren<QPushButton*>())
+                    if (b->text() == tr_("complete_settings"))
+                        return b;
+                return nullptr;
+            },
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D4 zero dialog",
+            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* d = new MobileZeroConfirmDialog(kD4, DCCollect::kZeroCommands, screen);
+                d->show();
+                d->model()->setTimeoutMs(300);
+                waiting = [d = QPointer<MobileZeroConfirmDialog>(d)] { return d && d->isBusy(); };
+                return d->confirmButton();
+            },
+            tr_("confirm_zero"), 16, [] { return QColor(Qt::white); }, true },
+        { "A9 energy reset",
+            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* d = new EnergyZeroConfirmMobileDialog(kA9, AcEnergyZero::kThreePhaseCommand, screen);
+                d->show();
+                waiting = [d = QPointer<EnergyZeroConfirmMobileDialog>(d)] { return d && d->isBusy(); };
+                return d->confirmButton();
+            },
+            tr_("confirm_reset"), 18, [] { return AppThemeExtension::current().accentColor; }, false },
+    };
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.name);
+        Screen screen;
+        std::function<bool()> waiting;
+        QPushButton* button = t.open(&screen, waiting);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(button->window()));
+        EXPECT_EQ(button->text(), t.label);
+        button->click();
+        ASSERT_TRUE(waiting());
+        EXPECT_TRUE(button->text().isEmpty()) << "no text while waiting, not even a placeholder";
+        BusyRing* ring = BusyRing::of(button);
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_TRUE(ring->isTurning());
+        EXPECT_EQ(ring->size(), QSize(t.side, t.side));
+        EXPECT_LE((ring->geometry().center() - button->rect().center()).manhattanLength(), 2)
+            << "in the middle of the button";
+        EXPECT_EQ(ring->color(), t.colour());
+        EXPECT_EQ(BusyRing::kStroke, 2.0);
+        if (t.shortWait) {
+            // The time-out gives the button its label back.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !waiting(); }, 5000));
+            EXPECT_EQ(button->text(), t.label);
+            EXPECT_FALSE(ring->isVisible());
+            EXPECT_FALSE(ring->isTurning());
+        }
+        if (core)
+            core->close();
+        core.reset();
+    }
+}
+
+// The shunt page's card: as wide as the page's column, "shunt_model" at its
+// left and the list at its right on one line, the longest rating whole; in
+// both languages.
+TEST_F(MobileSettingLooks, TheShuntCardHoldsItsLabelLeftAndItsListRight)
+{
+    for (const char* locale : { "en_US", "zh_CN" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        Screen screen;
+        auto* page = new SetDccjSampRMobilePage(kD6, &screen, PageServices {});
+        page->setGeometry(screen.rect());
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QApplication::processEvents();
+        auto* card = page->findChild<QFrame*>(QStringLiteral("shuntCard"));
+        ASSERT_NE(card, nullptr);
+        auto* label = card->findChild<QLabel*>(QStringLiteral("shuntCardLabel"));
+        auto* list = card->findChild<QComboBox*>(QStringLiteral("shuntList"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(label->text(), tr_("shunt_model"));
+        const QRect inPage(card->mapTo(page, QPoint()), card->size());
+        const int margin = page->setup().margin;
+        EXPECT_EQ(inPage.left(), margin);
+        EXPECT_EQ(inPage.right(), page->width() - margin - 1) << "full width";
+        EXPECT_LT(label->geometry().right(), list->geometry().left()) << "label left, list right";
+        EXPECT_GE(list->geometry().right(), card->width() - 12 - 1 - 1) << "the list at the card's right";
+        EXPECT_TRUE(label->geometry().top() < list->geometry().bottom()
+            && list->geometry().top() < label->geometry().bottom())
+            << "one line";
+        EXPECT_GE(list->width(), list->minimumSizeHint().width()) << "the entries whole";
+        delete page;
+    }
+}
+
+// The energy reset on the phone: the title at 18, the warning in a scroll
+// view of its own, "cancel" in the text colour and "confirm_reset" in the
+// accent colour.
+TEST_F(MobileSettingLooks, TheEnergyResetWarningScrollsAndItsActionsAreTextButtons)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyTestTheme(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        auto dialog
+            = std::make_unique<EnergyZeroConfirmMobileDialog>(kA9, AcEnergyZero::kThreePhaseCommand, nullptr);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_LE(dialog->width(), 375);
+        auto* title = dialog->findChild<QLabel*>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->font().pixelSize(), 18);
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("message"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), tr_("reset_total_energy_warning"));
+        auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("messageScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->widget(), message);
+        EXPECT_EQ(dialog->cancelButton()->palette().color(QPalette::ButtonText), ext.textColor);
+        EXPECT_EQ(dialog->confirmButton()->palette().color(QPalette::ButtonText), ext.accentColor);
+    }
+}
+
+}
