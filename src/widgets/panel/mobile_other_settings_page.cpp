@@ -90,6 +90,7 @@ MobileOtherSettingsPage::MobileOtherSettingsPage(
     auto* bar = static_cast<PageAppBar*>(
         makeSubPageBar(tr_("other_settings"), this, [this] { emit backRequested(); }));
     bar->useHeaderColours();
+    bar->setBackIconSize(25);
     bar->handleBackKeysOf(this);
     column->addWidget(bar);
 

@@ -31,7 +31,7 @@ int scaledH(double units)
 namespace MobileSettingParts
 {
 
-QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column)
+QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column, int ruleInset)
 {
     auto* c = new QVBoxLayout(sheet);
     c->setContentsMargins(16, 16, 16, 16);
@@ -49,8 +49,12 @@ QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column
     rule->setFixedHeight(1);
     QColor ruleColour = AppThemeExtension::current().textColor;
     ruleColour.setAlphaF(0.3);
+    rule->setObjectName(titleName + QStringLiteral("Rule"));
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
-    c->addWidget(rule);
+    auto* ruleRow = new QHBoxLayout();
+    ruleRow->setContentsMargins(ruleInset, 0, ruleInset, 0);
+    ruleRow->addWidget(rule);
+    c->addLayout(ruleRow);
     *column = c;
     return title;
 }

@@ -29,6 +29,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -155,6 +156,9 @@ TEST_F(MobileSettingLooks, TheSettingsSwitchesAreCompactAndTheArrowsSixteen)
             auto* page = new MobileOtherSettingsPage(core, PageServices {}, &screen);
             page->open();
             QApplication::processEvents();
+            auto* back = page->findChild<QToolButton*>(QStringLiteral("subPageBack"));
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->iconSize(), QSize(25, 25)) << "the back arrow";
             int switches = 0;
             for (const QString& key : page->entryKeys()) {
                 SCOPED_TRACE(key.toStdString());
@@ -185,6 +189,56 @@ TEST_F(MobileSettingLooks, TheSettingsSwitchesAreCompactAndTheArrowsSixteen)
                 EXPECT_TRUE(near(on.pixelColor(30, 10), Qt::white)) << "on thumb";
             }
             EXPECT_GE(switches, 2);
+            core.close();
+        }
+    }
+}
+
+// The sampling sheet over the families that share it: a box 250 high on the
+// card colour, the rule under the title 5 in from either side, the texts of
+// the entry row at 14, and the confirm button 30 high on 0xFF49A1FF across
+// the sheet's column.
+TEST_F(MobileSettingLooks, TheSamplingSheetIsABoxOf250OnTheCardColour)
+{
+    struct Case {
+        const char* name;
+        const PanelCoreFamily* family;
+        QString device;
+    };
+    const QList<Case> cases {
+        { "D4", &DCCollect::coreFamily(), kD4 },
+        { "D8", &BattCollect::coreFamily(), kD8 },
+        { "A9", &ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), kA9 },
+    };
+    for (const bool dark : { false, true }) {
+        applyTestTheme(dark);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? " dark" : " light"));
+            Screen screen;
+            MeasuringPanelBase core(
+                *c.family, DeviceModel(c.device, "Bench", QString()), PanelPlatform::Mobile);
+            MobileSamplingSheet* sheet = MobileSamplingSheet::openFor(c.family->sampling, core, &screen);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+            QApplication::processEvents();
+            EXPECT_EQ(sheet->height(), 250);
+            EXPECT_EQ(sheet->width(), 375);
+            const QImage face = sheet->grab().toImage();
+            EXPECT_TRUE(near(face.pixelColor(sheet->width() - 4, sheet->height() - 4),
+                AppThemeExtension::current().cardBackgroundColor))
+                << "the card colour";
+            auto* rule = sheet->findChild<QFrame*>(QStringLiteral("samplingTitleRule"));
+            ASSERT_NE(rule, nullptr);
+            EXPECT_EQ(rule->height(), 1);
+            EXPECT_EQ(rule->geometry().left(), 16 + 5);
+            EXPECT_EQ(rule->geometry().right(), sheet->width() - 16 - 5 - 1);
+            EXPECT_EQ(sheet->manualBox()->font().pixelSize(), 14);
+            EXPECT_EQ(sheet->unitLabel()->font().pixelSize(), 14);
+            QPushButton* confirm = sheet->confirmButton();
+            EXPECT_EQ(confirm->height(), 30);
+            EXPECT_EQ(confirm->width(), sheet->width() - 32);
+            EXPECT_TRUE(near(confirm->grab().toImage().pixelColor(6, 15), QColor::fromRgba(0xFF49A1FF)));
+            sheet->close();
             core.close();
         }
     }
