@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
@@ -51,7 +52,16 @@ DeviceSettingPage::DeviceSettingPage(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
-    m_body = new QWidget(this);
+    // The body scrolls: a small screen or a long translation keeps the
+    // buttons reachable.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingPageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false); // the page's own background shows
+    m_body = new QWidget(scroll);
+    m_body->setObjectName(QStringLiteral("settingPageBody"));
     auto* list = new QVBoxLayout(m_body);
     list->setContentsMargins(m_setup.margin, m_setup.margin, m_setup.margin, m_setup.margin);
     auto* description = new QLabel(tr_(m_setup.descriptionKey), m_body);
@@ -74,7 +84,8 @@ DeviceSettingPage::DeviceSettingPage(
     buttons->addStretch(1);
     list->addLayout(buttons);
     list->addStretch(1);
-    column->addWidget(m_body, 1);
+    scroll->setWidget(m_body);
+    column->addWidget(scroll, 1);
     connect(m_query, &QPushButton::clicked, this, [this] { onQuery(); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { onConfirm(); });
     // Back closes this page inside the panel's page stack.

@@ -26,6 +26,19 @@ int scaledH(double units)
 {
     return int(std::lround(ScreenUtil::h(units)));
 }
+
+// A rounded card on the theme's card background, 12 design units inside.
+QHBoxLayout* cardRow(QFrame* card, const QString& objectName)
+{
+    card->setObjectName(objectName);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
+                            .arg(objectName, cssColor(AppThemeExtension::current().cardBackgroundColor))
+                            .arg(scaledW(8)));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(scaledW(12), scaledH(12), scaledW(12), scaledH(12));
+    return line;
+}
 }
 
 namespace MobileSettingParts
@@ -64,8 +77,9 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
     setup.buttonSize = QSize(scaledW(setup.buttonSize.width()), scaledH(setup.buttonSize.height()));
     setup.margin = scaledW(setup.margin);
     // Filled in the blue white text reads on (the theme's lighter one reads
-    // at 2.9 : 1).
-    setup.buttonStyle = MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px"));
+    // at 2.9 : 1), with round ends.
+    setup.buttonStyle
+        = MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px"), setup.buttonSize.height() / 2);
     return setup;
 }
 
@@ -79,13 +93,7 @@ void fitDialog(QDialog* dialog)
 QFrame* labelledCard(QWidget* parent, const QString& objectName, const QString& label, QWidget* control)
 {
     auto* card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-                            .arg(objectName, cssColor(AppThemeExtension::current().cardBackgroundColor))
-                            .arg(scaledW(8)));
-    auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(scaledW(12), scaledH(12), scaledW(12), scaledH(12));
+    QHBoxLayout* line = cardRow(card, objectName);
     line->setSpacing(scaledW(12));
     auto* name = new QLabel(label, card);
     name->setObjectName(objectName + QStringLiteral("Label"));
@@ -107,14 +115,16 @@ QComboBox* makeChoice(QWidget* parent, const QString& objectName)
 
 OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const QString& unit)
 {
+    // A full-width card of one line: the label, the sign, the magnitude
+    // taking the rest of the line, the unit.
     OffsetRow row;
     row.frame = new QFrame(parent);
-    auto* line = new QHBoxLayout(row.frame);
-    line->setContentsMargins(0, scaledH(4), 0, scaledH(4));
+    QHBoxLayout* line = cardRow(row.frame, QStringLiteral("offsetCard%1").arg(index));
     line->setSpacing(scaledW(8));
     auto* name = new QLabel(label, row.frame);
     name->setWordWrap(true);
-    line->addWidget(name, 1);
+    name->setMaximumWidth(scaledW(110));
+    line->addWidget(name);
     row.sign = new QPushButton(row.frame);
     row.sign->setObjectName(QStringLiteral("sign%1").arg(index));
     row.sign->setMinimumSize(scaledW(72), scaledH(36));
@@ -124,11 +134,9 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     row.field->setObjectName(QStringLiteral("field%1").arg(index));
     row.field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     row.field->setMinimumHeight(scaledH(36));
-    row.field->setFixedWidth(scaledW(96));
-    line->addWidget(row.field);
-    // One width for every unit: the fields line up.
+    row.field->setMinimumWidth(scaledW(48));
+    line->addWidget(row.field, 1);
     auto* unitLabel = new QLabel(unit, row.frame);
-    unitLabel->setFixedWidth(scaledW(28));
     line->addWidget(unitLabel);
     return row;
 }

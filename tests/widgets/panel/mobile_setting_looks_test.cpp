@@ -20,7 +20,9 @@
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
+#include "views/mobile/panels/dc/dc_collect_measure_offset_mobile_page.h"
 #include "views/mobile/panels/dc/set_dccj_samp_r_mobile_page.h"
+#include "views/mobile/panels/transmitter/d9_transmitter_measure_offset_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_other_settings_page.h"
@@ -32,9 +34,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -389,6 +393,100 @@ TEST_F(MobileSettingLooks, TheShuntCardHoldsItsLabelLeftAndItsListRight)
             << "one line";
         EXPECT_GE(list->width(), list->minimumSizeHint().width()) << "the entries whole";
         delete page;
+    }
+}
+
+// The tool pages (shunt, DC and transmitter offsets): a body that scrolls, so
+// a short screen still reaches the buttons; each card as wide as the page's
+// column with its line filling it (an offset's magnitude takes the rest of
+// the line); buttons with round ends.
+TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirForm)
+{
+    struct Case {
+        const char* name;
+        std::function<DeviceSettingPage*(QWidget*)> make;
+        QStringList cards;
+    };
+    const QList<Case> cases {
+        { "D6 shunt", [](QWidget* s) { return new SetDccjSampRMobilePage(kD6, s, PageServices {}); },
+            { "shuntCard" } },
+        { "D4 offsets",
+            [](QWidget* s) {
+                return new DCCollectMeasureOffsetMobilePage(kD4, DeviceSettings(), s, PageServices {});
+            },
+            { "offsetCard0", "offsetCard1", "offsetCard2" } },
+        { "D9 offsets",
+            [](QWidget* s) {
+                return new D9TransmitterMeasureOffsetMobilePage(
+                    QStringLiteral("D9A1000001"), s, PageServices {});
+            },
+            { "offsetCard0", "offsetCard1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        DeviceSettingPage* page = c.make(&screen);
+        page->setGeometry(screen.rect());
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QApplication::processEvents();
+        const int margin = page->setup().margin;
+        for (const QString& name : c.cards) {
+            SCOPED_TRACE(name.toStdString());
+            auto* card = page->findChild<QFrame*>(name);
+            ASSERT_NE(card, nullptr);
+            const QRect inPage(card->mapTo(page, QPoint()), card->size());
+            EXPECT_EQ(inPage.left(), margin);
+            EXPECT_EQ(inPage.right(), page->width() - margin - 1);
+            int right = 0;
+            for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                right = std::max(right, w->geometry().right());
+            EXPECT_GE(right, card->width() - 12 - 2) << "the line fills the card";
+            if (auto* field = card->findChild<QLineEdit*>()) {
+                for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (w != field)
+                        EXPECT_LE(w->width(), field->width() + 40) << "the magnitude takes the rest";
+            }
+        }
+        for (QPushButton* b : page->findChildren<QPushButton*>()) {
+            if (b->text() != tr_("complete_settings") && b->text() != tr_("query_params"))
+                continue;
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_EQ(b->height(), 36);
+            QImage face(b->size(), QImage::Format_ARGB32);
+            face.fill(Qt::magenta);
+            b->render(&face, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_EQ(face.pixelColor(3, 3), QColor(Qt::magenta)) << "round ends: the corner is not filled";
+            EXPECT_NE(face.pixelColor(b->width() / 2, b->height() - 3), QColor(Qt::magenta));
+        }
+        // A short screen: the body scrolls down to the buttons.
+        page->resize(375, 180);
+        QApplication::processEvents();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("settingPageScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        QPushButton* confirm = nullptr;
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->text() == tr_("complete_settings"))
+                confirm = b;
+        ASSERT_NE(confirm, nullptr);
+        scroll->ensureWidgetVisible(confirm);
+        QApplication::processEvents();
+        EXPECT_FALSE(confirm->visibleRegion().isEmpty()) << "reached by scrolling";
+        delete page;
+    }
+
+    // The zero dialog's instructions scroll inside it.
+    auto dialog = std::make_unique<MobileZeroConfirmDialog>(kD4, DCCollect::kZeroCommands, nullptr);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("instructionsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
+        auto* p = scroll->widget()->findChild<QLabel*>(QLatin1String(key));
+        ASSERT_NE(p, nullptr) << key;
+        EXPECT_EQ(p->text(), tr_(key));
+        EXPECT_TRUE(p->alignment() & Qt::AlignLeft);
     }
 }
 
