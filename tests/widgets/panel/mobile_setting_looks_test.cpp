@@ -14,6 +14,7 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/sampling_interval_model.h"
+#include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "support/live_peers.h"
@@ -25,9 +26,11 @@
 #include "views/mobile/panels/transmitter/d9_transmitter_measure_offset_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/panel/panel_marking.h"
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
@@ -488,6 +491,39 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         EXPECT_EQ(p->text(), tr_(key));
         EXPECT_TRUE(p->alignment() & Qt::AlignLeft);
     }
+}
+
+// The D7's note dialog on the phone: its six lines in a column that
+// scrolls, 6 apart within a channel and 10 after each channel's three.
+TEST_F(MobileSettingLooks, TheTwoChannelNoteDialogGroupsItsLinesByChannel)
+{
+    Screen screen;
+    const QString id = QStringLiteral("D7A1000001");
+    MeasuringPanelBase core(
+        MultiChannelDCCollect::coreFamily(), DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+    core.start();
+    core.acceptReading(std::make_shared<MultiChannelDCMeasurement>(id, QDateTime::currentDateTime(),
+        MultiChannelDCFields {
+            .dcv1Value = 12'500, .dci1Value = 500, .dcp1Value = 62'500, .dcv2Value = 3'000 }));
+    ASSERT_FALSE(core.measurements().empty());
+    PanelMarking::markMeasurement(core, &screen);
+    auto* dialog = screen.findChild<MarkNoteDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QApplication::processEvents();
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("markLinesScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QList<QLabel*> lines;
+    for (int i = 0; i < 6; ++i) {
+        auto* line = scroll->widget()->findChild<QLabel*>(QStringLiteral("markLine%1").arg(i));
+        ASSERT_NE(line, nullptr) << i;
+        lines << line;
+    }
+    for (int i = 0; i + 1 < 6; ++i)
+        EXPECT_EQ(lines[i + 1]->geometry().top() - lines[i]->geometry().bottom() - 1, i == 2 ? 10 : 6) << i;
+    EXPECT_FALSE(lines[5]->visibleRegion().isEmpty()) << "all six shown on the phone";
+    dialog->reject();
+    core.close();
 }
 
 // The energy reset on the phone: the title at 18, the warning in a scroll
