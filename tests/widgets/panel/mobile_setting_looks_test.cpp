@@ -10,6 +10,7 @@
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
 #include "controllers/panel/families/dc/dc_zero_model.h"
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/single_phase_ac/single_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/families/temperature/temperature_collect_panel_logic.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -28,6 +29,7 @@
 #include "widgets/busy_ring.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/panel_marking.h"
@@ -490,6 +492,32 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         ASSERT_NE(p, nullptr) << key;
         EXPECT_EQ(p->text(), tr_(key));
         EXPECT_TRUE(p->alignment() & Qt::AlignLeft);
+    }
+}
+
+// The phone list without rows: "no_data" at 14 in black at 12 %, the
+// colour it is given, in both themes, over the families that share the list.
+TEST_F(MobileSettingLooks, AnEmptyListSaysNoDataInBlackAtTwelvePercent)
+{
+    const QList<std::pair<const char*, const PanelCoreFamily*>> families {
+        { "D4", &DCCollect::coreFamily() },
+        { "A6", &SinglePhaseACCollect::coreFamily() },
+        { "D8", &BattCollect::coreFamily() },
+    };
+    for (const bool dark : { false, true }) {
+        applyTestTheme(dark);
+        for (const auto& [name, family] : families) {
+            SCOPED_TRACE(std::string(name) + (dark ? " dark" : " light"));
+            Screen screen;
+            MobilePanelList list(*family, &screen);
+            list.refresh({}, DeviceSettings(), std::nullopt, nullptr);
+            auto* empty = list.findChild<QLabel*>(QStringLiteral("mobileListEmpty"));
+            ASSERT_NE(empty, nullptr);
+            empty->ensurePolished();
+            EXPECT_EQ(empty->text(), tr_("no_data"));
+            EXPECT_EQ(empty->palette().color(QPalette::WindowText), QColor::fromRgba(0x1F000000));
+            EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 14);
+        }
     }
 }
 
