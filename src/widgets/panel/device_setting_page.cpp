@@ -3,6 +3,7 @@
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/busy_ring.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,11 @@ DeviceSettingPage::DeviceSettingPage(
         [this](const QVariantMap& message) { onMessage(message); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
+    auto* bar = static_cast<PageAppBar*>(
+        makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
+    if (m_setup.centredTitle)
+        bar->centreTitle();
+    column->addWidget(bar);
     // The body scrolls: a small screen or a long translation keeps the
     // buttons reachable.
     auto* scroll = new QScrollArea(this);
@@ -59,7 +64,10 @@ DeviceSettingPage::DeviceSettingPage(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false); // the page's own background shows
+    // The page's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_body = new QWidget(scroll);
     m_body->setObjectName(QStringLiteral("settingPageBody"));
     auto* list = new QVBoxLayout(m_body);

@@ -30,6 +30,8 @@ struct DeviceSettingPageSetup {
     QString buttonStyle = QStringLiteral("padding: 0px 4px;");
     // The ring "Complete Settings" shows in place of its label while saving.
     int busyRingSide = 16;
+    // The title centred in the bar (the phone's pages).
+    bool centredTitle = false;
 };
 
 // The frame and command flow of a setting page that the other-settings page

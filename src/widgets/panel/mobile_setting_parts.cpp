@@ -76,6 +76,7 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 {
     setup.buttonSize = QSize(scaledW(setup.buttonSize.width()), scaledH(setup.buttonSize.height()));
     setup.margin = scaledW(setup.margin);
+    setup.centredTitle = true;
     // Filled in the blue white text reads on (the theme's lighter one reads
     // at 2.9 : 1), with round ends.
     setup.buttonStyle
@@ -121,9 +122,11 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     row.frame = new QFrame(parent);
     QHBoxLayout* line = cardRow(row.frame, QStringLiteral("offsetCard%1").arg(index));
     line->setSpacing(scaledW(8));
+    // One label width and one unit width on every card: the signs and the
+    // fields line up.
     auto* name = new QLabel(label, row.frame);
     name->setWordWrap(true);
-    name->setMaximumWidth(scaledW(110));
+    name->setFixedWidth(scaledW(84));
     line->addWidget(name);
     row.sign = new QPushButton(row.frame);
     row.sign->setObjectName(QStringLiteral("sign%1").arg(index));
@@ -137,6 +140,7 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     row.field->setMinimumWidth(scaledW(48));
     line->addWidget(row.field, 1);
     auto* unitLabel = new QLabel(unit, row.frame);
+    unitLabel->setFixedWidth(scaledW(24));
     line->addWidget(unitLabel);
     return row;
 }

@@ -30,7 +30,10 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false); // the page's own background shows
+    // The page's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* text = new QWidget(scroll);
     text->setObjectName(QStringLiteral("instructions"));
     auto* paragraphs = new QVBoxLayout(text);

@@ -436,6 +436,12 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
         QApplication::processEvents();
         const int margin = page->setup().margin;
+        auto* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+        EXPECT_LE(std::abs(title->mapTo(page, title->rect().center()).x() - page->width() / 2), 2)
+            << "centred";
+        int fieldLeft = -1;
         for (const QString& name : c.cards) {
             SCOPED_TRACE(name.toStdString());
             auto* card = page->findChild<QFrame*>(name);
@@ -448,6 +454,9 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
                 right = std::max(right, w->geometry().right());
             EXPECT_GE(right, card->width() - 12 - 2) << "the line fills the card";
             if (auto* field = card->findChild<QLineEdit*>()) {
+                if (fieldLeft < 0)
+                    fieldLeft = field->geometry().left();
+                EXPECT_EQ(field->geometry().left(), fieldLeft) << "the fields line up";
                 for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                     if (w != field)
                         EXPECT_LE(w->width(), field->width() + 40) << "the magnitude takes the rest";
@@ -481,17 +490,26 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         delete page;
     }
 
-    // The zero dialog's instructions scroll inside it.
-    auto dialog = std::make_unique<MobileZeroConfirmDialog>(kD4, DCCollect::kZeroCommands, nullptr);
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("instructionsScroll"));
-    ASSERT_NE(scroll, nullptr);
-    for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
-        auto* p = scroll->widget()->findChild<QLabel*>(QLatin1String(key));
-        ASSERT_NE(p, nullptr) << key;
-        EXPECT_EQ(p->text(), tr_(key));
-        EXPECT_TRUE(p->alignment() & Qt::AlignLeft);
+    // The zero dialog's instructions scroll inside it, on its own background.
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "zero dialog dark" : "zero dialog light");
+        applyTestTheme(dark);
+        auto dialog = std::make_unique<MobileZeroConfirmDialog>(kD4, DCCollect::kZeroCommands, nullptr);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("instructionsScroll"));
+        ASSERT_NE(scroll, nullptr);
+        QApplication::processEvents();
+        const QImage face = dialog->grab().toImage();
+        EXPECT_TRUE(near(face.pixelColor(scroll->mapTo(dialog.get(), QPoint(scroll->width() - 2, 2))),
+            face.pixelColor(scroll->mapTo(dialog.get(), QPoint(scroll->width() - 2, -4)))))
+            << "the dialog's own background behind the instructions";
+        for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
+            auto* p = scroll->widget()->findChild<QLabel*>(QLatin1String(key));
+            ASSERT_NE(p, nullptr) << key;
+            EXPECT_EQ(p->text(), tr_(key));
+            EXPECT_TRUE(p->alignment() & Qt::AlignLeft);
+        }
     }
 }
 

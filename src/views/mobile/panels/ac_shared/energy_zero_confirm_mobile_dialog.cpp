@@ -49,7 +49,7 @@ void scrollMessage(QDialog* dialog)
 EnergyZeroConfirmMobileDialog::EnergyZeroConfirmMobileDialog(QString deviceId, int command, QWidget* parent)
     : CommandConfirmDialog(std::move(deviceId), AcEnergyZero::setup(command), parent)
 {
-    using namespace energy_zero_confirm_mobile_dialog;
+    namespace parts = energy_zero_confirm_mobile_dialog;
     setObjectName(QStringLiteral("energyZeroConfirmDialog"));
     MobileSettingParts::fitDialog(this);
     if (auto* title = findChild<QLabel*>(QStringLiteral("title"))) {
@@ -57,11 +57,11 @@ EnergyZeroConfirmMobileDialog::EnergyZeroConfirmMobileDialog(QString deviceId, i
         f.setPixelSize(18);
         title->setFont(f);
     }
-    scrollMessage(this);
+    parts::scrollMessage(this);
     // Two text actions: "cancel" in the text colour, "confirm_reset" in the
     // accent colour, as is its ring while the reset is awaited.
     const AppThemeExtension& ext = AppThemeExtension::current();
-    cancelButton()->setStyleSheet(textButton(ext.textColor));
-    confirmButton()->setStyleSheet(textButton(ext.accentColor));
+    cancelButton()->setStyleSheet(parts::textButton(ext.textColor));
+    confirmButton()->setStyleSheet(parts::textButton(ext.accentColor));
     setBusyRingColor(ext.accentColor);
 }
