@@ -48,8 +48,11 @@ QColor BusyRing::color() const
 {
     if (m_color.isValid())
         return m_color;
+    // The button's enabled text colour: it is disabled while it waits, and
+    // the ring stands for its label.
     const QWidget* over = parentWidget();
-    return over ? over->palette().color(QPalette::ButtonText) : palette().color(QPalette::WindowText);
+    return over ? over->palette().color(QPalette::Active, QPalette::ButtonText)
+                : palette().color(QPalette::Active, QPalette::WindowText);
 }
 
 void BusyRing::setColor(QColor color)

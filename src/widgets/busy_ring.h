@@ -15,7 +15,7 @@ public:
     static constexpr qreal kStroke = 2.0;
 
     // A ring `side` square; an invalid colour draws in the parent button's
-    // text colour.
+    // text colour (the enabled one).
     explicit BusyRing(int side, QColor color = {}, QWidget* parent = nullptr);
 
     // Shows `button` busy (its label cleared, a ring in its middle) or idle

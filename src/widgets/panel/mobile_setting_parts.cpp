@@ -165,9 +165,18 @@ MobileZeroConfirmDialog::MobileZeroConfirmDialog(QString deviceId, Commands comm
     : ZeroConfirmDialog(std::move(deviceId), commands, parent)
 {
     MobileSettingParts::fitDialog(this);
-    // Three buttons side by side: the theme's padding would cut "Confirm Zero".
+    // Three text buttons side by side, in the accent colour as dark as it
+    // must be to read on the dialog; greyed while a command is awaited.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor text = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    QColor disabled = ext.textColor;
+    disabled.setAlphaF(0.38);
+    const QString style = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                                         "padding: 0px 6px; font-size: 14px; } "
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg(cssColor(text), cssColor(disabled));
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setMinimumHeight(scaledH(40));
-        b->setStyleSheet(MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px")));
+        b->setStyleSheet(style);
     }
 }

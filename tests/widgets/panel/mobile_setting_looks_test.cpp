@@ -323,7 +323,12 @@ TEST_F(MobileSettingLooks, AButtonWaitingForItsAnswerShowsARingInPlaceOfItsLabel
                 waiting = [d = QPointer<MobileZeroConfirmDialog>(d)] { return d && d->isBusy(); };
                 return d->confirmButton();
             },
-            tr_("confirm_zero"), 16, [] { return QColor(Qt::white); }, true },
+            tr_("confirm_zero"), 16,
+            [] {
+                const AppThemeExtension& ext = AppThemeExtension::current();
+                return readableOn(ext.accentColor, ext.cardBackgroundColor);
+            },
+            true },
         { "A9 energy reset",
             [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
                 auto* d = new EnergyZeroConfirmMobileDialog(kA9, AcEnergyZero::kThreePhaseCommand, screen);
@@ -504,6 +509,16 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         EXPECT_TRUE(near(face.pixelColor(scroll->mapTo(dialog.get(), QPoint(scroll->width() - 2, 2))),
             face.pixelColor(scroll->mapTo(dialog.get(), QPoint(scroll->width() - 2, -4)))))
             << "the dialog's own background behind the instructions";
+        // Its three actions are text buttons: no fill of their own.
+        for (QPushButton* b : { dialog->findChild<QPushButton*>(QStringLiteral("confirmZero")),
+                 dialog->findChild<QPushButton*>(QStringLiteral("resetZero")) }) {
+            ASSERT_NE(b, nullptr);
+            QImage button(b->size(), QImage::Format_ARGB32);
+            button.fill(Qt::magenta);
+            b->render(&button, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_EQ(button.pixelColor(2, b->height() / 2), QColor(Qt::magenta))
+                << b->objectName().toStdString();
+        }
         for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
             auto* p = scroll->widget()->findChild<QLabel*>(QLatin1String(key));
             ASSERT_NE(p, nullptr) << key;
