@@ -253,6 +253,85 @@ TEST_F(MobileSettingLooks, TheSamplingSheetIsABoxOf250OnTheCardColour)
     }
 }
 
+// A tool whose button sends and waits: how it is built on the screen
+// (with a short wait where it allows one; the button that sends, and
+// `waiting` set), its label and the ring it shows meanwhile.
+struct WaitingTool {
+    const char* name;
+    std::function<QPushButton*(QWidget* screen, std::function<bool()>& waiting)> open;
+    QString label;
+    int side;
+    std::function<QColor()> colour;
+    bool shortWait;
+};
+
+// The sampling sheets check the unit beside their typed interval; `core`
+// holds the panel of the sheet open last.
+QList<WaitingTool> waitingTools(const PageServices& services, std::unique_ptr<MeasuringPanelBase>& core)
+{
+    const auto sheet = [&core](const PanelCoreFamily& family, const QString& id, const QString& unit) {
+        const PanelCoreFamily* f = &family;
+        return [&core, f, id, unit](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+            core = std::make_unique<MeasuringPanelBase>(
+                *f, DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+            MobileSamplingSheet* s = MobileSamplingSheet::openFor(f->sampling, *core, screen);
+            if (!s)
+                return nullptr;
+            EXPECT_EQ(s->unitLabel()->text(), unit) << "the unit beside the typed interval";
+            s->model()->setTimeoutMs(300);
+            waiting = [model = QPointer<SamplingIntervalModel>(s->model())] {
+                return model && model->isWaiting();
+            };
+            return s->confirmButton();
+        };
+    };
+    return {
+        { "D4 sampling sheet", sheet(DCCollect::coreFamily(), kD4, QStringLiteral("S")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D8 sampling sheet", sheet(BattCollect::coreFamily(), kD8, QStringLiteral("s")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "A9 sampling sheet",
+            sheet(ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), kA9, QStringLiteral("S")),
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D6 shunt page",
+            [services](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* page = new SetDccjSampRMobilePage(kD6, screen, services);
+                page->setGeometry(screen->rect());
+                page->show();
+                page->model()->setTimeoutMs(300);
+                waiting
+                    = [page = QPointer<SetDccjSampRMobilePage>(page)] { return page && page->isSaving(); };
+                for (QPushButton* b : page->findChildren<QPushButton*>())
+                    if (b->text() == tr_("complete_settings"))
+                        return b;
+                return nullptr;
+            },
+            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
+        { "D4 zero dialog",
+            [](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* d = new MobileZeroConfirmDialog(kD4, DCCollect::kZeroCommands, screen);
+                d->show();
+                d->model()->setTimeoutMs(300);
+                waiting = [d = QPointer<MobileZeroConfirmDialog>(d)] { return d && d->isBusy(); };
+                return d->confirmButton();
+            },
+            tr_("confirm_zero"), 16,
+            [] {
+                const AppThemeExtension& ext = AppThemeExtension::current();
+                return readableOn(ext.accentColor, ext.cardBackgroundColor);
+            },
+            true },
+        { "A9 energy reset",
+            [](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
+                auto* d = new EnergyZeroConfirmMobileDialog(kA9, AcEnergyZero::kThreePhaseCommand, screen);
+                d->show();
+                waiting = [d = QPointer<EnergyZeroConfirmMobileDialog>(d)] { return d && d->isBusy(); };
+                return d->confirmButton();
+            },
+            tr_("confirm_reset"), 18, [] { return AppThemeExtension::current().accentColor; }, false },
+    };
+}
+
 // A command sent and awaited: the button's label gives way to a ring of
 // stroke 2 (16 square on the pages and the sampling sheet, where it is white;
 // 18 and in the accent colour for "confirm_reset"); the verdict brings the
@@ -267,78 +346,9 @@ TEST_F(MobileSettingLooks, AButtonWaitingForItsAnswerShowsARingInPlaceOfItsLabel
     PageServices services;
     services.mqtt = &peers.mqtt();
 
-    struct Tool {
-        const char* name;
-        // Builds the tool on the screen with a short wait where the tool
-        // allows one; returns the button that sends and sets `waiting`.
-        std::function<QPushButton*(QWidget* screen, std::function<bool()>& waiting)> open;
-        QString label;
-        int side;
-        std::function<QColor()> colour;
-        bool shortWait;
-    };
     std::unique_ptr<MeasuringPanelBase> core;
-    const auto sheet = [&](const PanelCoreFamily& family, const QString& id, const QString& unit) {
-        return [&, id, unit](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
-            core = std::make_unique<MeasuringPanelBase>(
-                family, DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
-            MobileSamplingSheet* s = MobileSamplingSheet::openFor(family.sampling, *core, screen);
-            if (!s)
-                return nullptr;
-            EXPECT_EQ(s->unitLabel()->text(), unit) << "the unit beside the typed interval";
-            s->model()->setTimeoutMs(300);
-            waiting = [model = QPointer<SamplingIntervalModel>(s->model())] {
-                return model && model->isWaiting();
-            };
-            return s->confirmButton();
-        };
-    };
-    const QList<Tool> tools {
-        { "D4 sampling sheet", sheet(DCCollect::coreFamily(), kD4, QStringLiteral("S")),
-            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
-        { "D8 sampling sheet", sheet(BattCollect::coreFamily(), kD8, QStringLiteral("s")),
-            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
-        { "A9 sampling sheet",
-            sheet(ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), kA9, QStringLiteral("S")),
-            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
-        { "D6 shunt page",
-            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
-                auto* page = new SetDccjSampRMobilePage(kD6, screen, services);
-                page->setGeometry(screen->rect());
-                page->show();
-                page->model()->setTimeoutMs(300);
-                waiting
-                    = [page = QPointer<SetDccjSampRMobilePage>(page)] { return page && page->isSaving(); };
-                for (QPushButton* b : page->findChildren<QPushButton*>())
-                    if (b->text() == tr_("complete_settings"))
-                        return b;
-                return nullptr;
-            },
-            tr_("complete_settings"), 16, [] { return QColor(Qt::white); }, true },
-        { "D4 zero dialog",
-            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
-                auto* d = new MobileZeroConfirmDialog(kD4, DCCollect::kZeroCommands, screen);
-                d->show();
-                d->model()->setTimeoutMs(300);
-                waiting = [d = QPointer<MobileZeroConfirmDialog>(d)] { return d && d->isBusy(); };
-                return d->confirmButton();
-            },
-            tr_("confirm_zero"), 16,
-            [] {
-                const AppThemeExtension& ext = AppThemeExtension::current();
-                return readableOn(ext.accentColor, ext.cardBackgroundColor);
-            },
-            true },
-        { "A9 energy reset",
-            [&](QWidget* screen, std::function<bool()>& waiting) -> QPushButton* {
-                auto* d = new EnergyZeroConfirmMobileDialog(kA9, AcEnergyZero::kThreePhaseCommand, screen);
-                d->show();
-                waiting = [d = QPointer<EnergyZeroConfirmMobileDialog>(d)] { return d && d->isBusy(); };
-                return d->confirmButton();
-            },
-            tr_("confirm_reset"), 18, [] { return AppThemeExtension::current().accentColor; }, false },
-    };
-    for (const Tool& t : tools) {
+    const QList<WaitingTool> tools = waitingTools(services, core);
+    for (const WaitingTool& t : tools) {
         SCOPED_TRACE(t.name);
         Screen screen;
         std::function<bool()> waiting;
@@ -406,6 +416,34 @@ TEST_F(MobileSettingLooks, TheShuntCardHoldsItsLabelLeftAndItsListRight)
     }
 }
 
+// Each card as wide as the page's column with its line filling it; an
+// offset's magnitude takes the rest of its line, the fields lined up.
+void expectCardsSpanThePage(DeviceSettingPage* page, const QStringList& cards)
+{
+    const int margin = page->setup().margin;
+    int fieldLeft = -1;
+    for (const QString& name : cards) {
+        SCOPED_TRACE(name.toStdString());
+        auto* card = page->findChild<QFrame*>(name);
+        ASSERT_NE(card, nullptr);
+        const QRect inPage(card->mapTo(page, QPoint()), card->size());
+        EXPECT_EQ(inPage.left(), margin);
+        EXPECT_EQ(inPage.right(), page->width() - margin - 1);
+        int right = 0;
+        for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            right = std::max(right, w->geometry().right());
+        EXPECT_GE(right, card->width() - 12 - 2) << "the line fills the card";
+        if (auto* field = card->findChild<QLineEdit*>()) {
+            if (fieldLeft < 0)
+                fieldLeft = field->geometry().left();
+            EXPECT_EQ(field->geometry().left(), fieldLeft) << "the fields line up";
+            for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (w != field)
+                    EXPECT_LE(w->width(), field->width() + 40) << "the magnitude takes the rest";
+        }
+    }
+}
+
 // The tool pages (shunt, DC and transmitter offsets): a body that scrolls, so
 // a short screen still reaches the buttons; each card as wide as the page's
 // column with its line filling it (an offset's magnitude takes the rest of
@@ -440,33 +478,12 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
         QApplication::processEvents();
-        const int margin = page->setup().margin;
         auto* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
         ASSERT_NE(title, nullptr);
         EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
         EXPECT_LE(std::abs(title->mapTo(page, title->rect().center()).x() - page->width() / 2), 2)
             << "centred";
-        int fieldLeft = -1;
-        for (const QString& name : c.cards) {
-            SCOPED_TRACE(name.toStdString());
-            auto* card = page->findChild<QFrame*>(name);
-            ASSERT_NE(card, nullptr);
-            const QRect inPage(card->mapTo(page, QPoint()), card->size());
-            EXPECT_EQ(inPage.left(), margin);
-            EXPECT_EQ(inPage.right(), page->width() - margin - 1);
-            int right = 0;
-            for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                right = std::max(right, w->geometry().right());
-            EXPECT_GE(right, card->width() - 12 - 2) << "the line fills the card";
-            if (auto* field = card->findChild<QLineEdit*>()) {
-                if (fieldLeft < 0)
-                    fieldLeft = field->geometry().left();
-                EXPECT_EQ(field->geometry().left(), fieldLeft) << "the fields line up";
-                for (QWidget* w : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                    if (w != field)
-                        EXPECT_LE(w->width(), field->width() + 40) << "the magnitude takes the rest";
-            }
-        }
+        expectCardsSpanThePage(page, c.cards);
         for (QPushButton* b : page->findChildren<QPushButton*>()) {
             if (b->text() != tr_("complete_settings") && b->text() != tr_("query_params"))
                 continue;
@@ -494,8 +511,12 @@ TEST_F(MobileSettingLooks, TheToolPagesScrollAndTheirCardsAndButtonsTakeTheirFor
         EXPECT_FALSE(confirm->visibleRegion().isEmpty()) << "reached by scrolling";
         delete page;
     }
+}
 
-    // The zero dialog's instructions scroll inside it, on its own background.
+// The phone's zero dialog: its three instructions scroll, left-aligned, on
+// the dialog's own background; its actions are text buttons.
+TEST_F(MobileSettingLooks, TheZeroDialogsInstructionsScrollAndItsActionsAreTextButtons)
+{
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark ? "zero dialog dark" : "zero dialog light");
         applyTestTheme(dark);
