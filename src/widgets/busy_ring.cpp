@@ -3,10 +3,28 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPainter>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace
 {
 const char* const kRingName = "busyRing";
+const char* const kKeptWidth = "busyRingKeptMinimumWidth";
+
+// While busy the button keeps the width its label gave it (at least the
+// ring's), so nothing beside it moves; idle, its own least width is back.
+void holdWidth(QAbstractButton* button, bool busy, int side)
+{
+    const QVariant kept = button->property(kKeptWidth);
+    if (busy && !kept.isValid()) {
+        button->setProperty(kKeptWidth, button->minimumWidth());
+        button->setMinimumWidth(std::max(button->width(), side + 8));
+    } else if (!busy && kept.isValid()) {
+        button->setMinimumWidth(kept.toInt());
+        button->setProperty(kKeptWidth, QVariant());
+    }
+}
 }
 
 BusyRing::BusyRing(int side, QColor color, QWidget* parent)
@@ -36,6 +54,7 @@ BusyRing* BusyRing::showOn(QAbstractButton* button, bool busy, const QString& la
         ring = new BusyRing(side, color, button);
     if (ring && color.isValid())
         ring->setColor(color);
+    holdWidth(button, busy, side);
     button->setText(busy ? QString() : label);
     if (ring) {
         ring->centre();

@@ -356,8 +356,11 @@ TEST_F(MobileSettingLooks, AButtonWaitingForItsAnswerShowsARingInPlaceOfItsLabel
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(button->window()));
         EXPECT_EQ(button->text(), t.label);
+        const int width = button->width();
         button->click();
         ASSERT_TRUE(waiting());
+        QApplication::processEvents();
+        EXPECT_EQ(button->width(), width) << "the button keeps its width";
         EXPECT_TRUE(button->text().isEmpty()) << "no text while waiting, not even a placeholder";
         BusyRing* ring = BusyRing::of(button);
         ASSERT_NE(ring, nullptr);
