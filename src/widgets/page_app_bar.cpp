@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
+
 PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent)
     : QWidget(parent)
 {
@@ -78,6 +80,16 @@ void PageAppBar::setPlainTitleSize(int titleSize)
     applyTheme();
 }
 
+void PageAppBar::setBackIconSize(int size)
+{
+    m_backIconSize = size;
+    if (m_back)
+        m_back->setIconSize(QSize(size, size));
+    // As wide as the arrow, so the centred title stays in the middle.
+    m_balance->setFixedWidth(m_back ? std::max(32, m_back->sizeHint().width()) : 0);
+    applyTheme();
+}
+
 void PageAppBar::addAction(QWidget* action)
 {
     action->setParent(this);
@@ -109,7 +121,7 @@ void PageAppBar::applyTheme()
                       .arg(cssColor(header ? headerBackground() : e.cardBackgroundColor),
                           cssColor(foreground()), QString::number(header ? m_titleSize : m_plainTitleSize)));
     if (m_back)
-        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), 20));
+        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), m_backIconSize));
 }
 
 void PageAppBar::handleBackKeysOf(QWidget* page)

@@ -30,6 +30,8 @@ public:
     // pixels high (already scaled by the caller).
     void setHeaderLook(int titleSize);
     bool hasHeaderLook() const { return m_titleSize > 0; }
+    // The back arrow's size (20 unless set).
+    void setBackIconSize(int size);
     // The title's size in the card-coloured look (18 at start).
     void setPlainTitleSize(int titleSize);
     // A control at the bar's right end (the phone pages' menu and add buttons),
@@ -56,4 +58,5 @@ private:
     QWidget* m_balance = nullptr; // keeps a centred title centred
     int m_titleSize = 0;
     int m_plainTitleSize = 18;
+    int m_backIconSize = 20;
 };

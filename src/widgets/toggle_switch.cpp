@@ -11,8 +11,20 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+ToggleSwitch::ToggleSwitch(Form form, QWidget* parent)
+    : ToggleSwitch(parent)
+{
+    m_form = form;
+    if (form == Form::Compact)
+        setFixedSize(sizeHint());
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
+    if (m_form == Form::Compact) {
+        paintCompact();
+        return;
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const auto& ext = AppThemeExtension::current();
@@ -31,4 +43,40 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const qreal x = isChecked() ? width() - d - 2 : 2;
     p.setBrush(knob);
     p.drawEllipse(QRectF(x, 2, d, d));
+}
+
+// A track of 50 × 25 with its knob, scaled by 0.8 about the box's centre:
+// 40 × 20 on screen. Off, the knob is smaller and grey and the track has a
+// faint outline; on, a white knob on the accent track.
+void ToggleSwitch::paintCompact()
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& ext = AppThemeExtension::current();
+    const QPointF centre = QRectF(rect()).center();
+    p.translate(centre);
+    p.scale(0.8, 0.8);
+    const QRectF track(-25, -12.5, 50, 25);
+    QColor faint = ext.textColor;
+    faint.setAlphaF(0.1);
+    QColor on = ext.accentColor;
+    QColor knob = isChecked() ? QColor(Qt::white) : QColor::fromRgba(0xFFBDBDBD);
+    if (!isEnabled())
+        on.setAlphaF(0.4), knob.setAlphaF(0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? on : faint);
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    if (!isChecked()) {
+        // The outline, 1 px on screen, just inside the track's edge.
+        const qreal outline = 1.25;
+        const QRectF edge = track.adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2);
+        p.setPen(QPen(faint, outline));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(edge, edge.height() / 2, edge.height() / 2);
+    }
+    const qreal d = isChecked() ? 20 : 15;
+    const qreal x = isChecked() ? track.right() - 2.5 - d : track.left() + 5;
+    p.setPen(Qt::NoPen);
+    p.setBrush(knob);
+    p.drawEllipse(QRectF(x, -d / 2, d, d));
 }

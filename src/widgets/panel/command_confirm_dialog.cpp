@@ -1,6 +1,7 @@
 #include "widgets/panel/command_confirm_dialog.h"
 
 #include "translations/app_translations.h"
+#include "widgets/busy_ring.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,5 +58,6 @@ void CommandConfirmDialog::showBusy(bool busy)
 {
     confirmButton()->setEnabled(!busy);
     cancelButton()->setEnabled(!busy);
-    confirmButton()->setText(busy ? QStringLiteral("…") : tr_(m_model->setup().confirmKey));
+    // An 18 square ring in place of the confirm label while the answer is awaited.
+    BusyRing::showOn(confirmButton(), busy, tr_(m_model->setup().confirmKey), 18, m_ringColor);
 }

@@ -3,6 +3,7 @@
 #include "controllers/panel/template/command_confirm_model.h"
 #include "widgets/confirm_dialog.h"
 
+#include <QColor>
 #include <QString>
 
 class QVBoxLayout;
@@ -32,10 +33,14 @@ protected:
     // For a family model that adds its own state (the boxes of a reset).
     CommandConfirmDialog(CommandConfirmModel* model, QWidget* parent);
     CommandConfirmModel* model() const { return m_model; }
+    // The colour of the ring the confirm button shows while busy (invalid:
+    // the button's text colour).
+    void setBusyRingColor(QColor color) { m_ringColor = color; }
 
 private:
     void showBusy(bool busy);
 
     CommandConfirmModel* m_model;
     QVBoxLayout* m_content;
+    QColor m_ringColor;
 };

@@ -2,11 +2,14 @@
 
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
+#include "widgets/busy_ring.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
@@ -49,8 +52,24 @@ DeviceSettingPage::DeviceSettingPage(
         [this](const QVariantMap& message) { onMessage(message); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
-    m_body = new QWidget(this);
+    auto* bar = static_cast<PageAppBar*>(
+        makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
+    if (m_setup.centredTitle)
+        bar->centreTitle();
+    column->addWidget(bar);
+    // The body scrolls: a small screen or a long translation keeps the
+    // buttons reachable.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingPageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_body = new QWidget(scroll);
+    m_body->setObjectName(QStringLiteral("settingPageBody"));
     auto* list = new QVBoxLayout(m_body);
     list->setContentsMargins(m_setup.margin, m_setup.margin, m_setup.margin, m_setup.margin);
     auto* description = new QLabel(tr_(m_setup.descriptionKey), m_body);
@@ -73,7 +92,8 @@ DeviceSettingPage::DeviceSettingPage(
     buttons->addStretch(1);
     list->addLayout(buttons);
     list->addStretch(1);
-    column->addWidget(m_body, 1);
+    scroll->setWidget(m_body);
+    column->addWidget(scroll, 1);
     connect(m_query, &QPushButton::clicked, this, [this] { onQuery(); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { onConfirm(); });
     // Back closes this page inside the panel's page stack.
@@ -100,6 +120,7 @@ void DeviceSettingPage::refresh()
     const bool saving = m_model->isSaving();
     m_query->setEnabled(!saving);
     m_confirm->setEnabled(!saving);
-    m_confirm->setText(saving ? QStringLiteral("…") : tr_("complete_settings"));
+    // A small ring in place of the label while the device's answer is awaited.
+    BusyRing::showOn(m_confirm, saving, tr_("complete_settings"), m_setup.busyRingSide);
     updateControls(saving);
 }

@@ -28,6 +28,10 @@ struct DeviceSettingPageSetup {
     // The query and confirm buttons' look: the theme's padding would cut
     // "Complete Settings" in 120 px.
     QString buttonStyle = QStringLiteral("padding: 0px 4px;");
+    // The ring "Complete Settings" shows in place of its label while saving.
+    int busyRingSide = 16;
+    // The title centred in the bar (the phone's pages).
+    bool centredTitle = false;
 };
 
 // The frame and command flow of a setting page that the other-settings page

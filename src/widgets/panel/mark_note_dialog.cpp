@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-MarkNoteDialog::MarkNoteDialog(
-    const QStringList& lines, QWidget* parent, const QString& titleKey, NoteField field, int boldLine)
+#include <algorithm>
+
+MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const QString& titleKey,
+    NoteField field, int boldLine, int lineGroup)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
@@ -24,7 +27,9 @@ MarkNoteDialog::MarkNoteDialog(
     f.setPixelSize(16);
     title->setFont(f);
     column->addWidget(title);
-    for (int i = 0; i < lines.size(); ++i) {
+    if (lineGroup > 0)
+        addGroupedLines(column, lines, boldLine, lineGroup);
+    for (int i = 0; lineGroup <= 0 && i < lines.size(); ++i) {
         auto* line = new QLabel(lines[i], this);
         line->setObjectName(QStringLiteral("markLine%1").arg(i));
         if (i == boldLine) {
@@ -63,6 +68,38 @@ MarkNoteDialog::MarkNoteDialog(
         accept();
     });
     connect(this, &QDialog::finished, this, [this] { emit noteResult(m_result); });
+}
+
+void MarkNoteDialog::addGroupedLines(
+    QVBoxLayout* column, const QStringList& lines, int boldLine, int lineGroup)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("markLinesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* body = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* line = new QLabel(lines[i], body);
+        line->setObjectName(QStringLiteral("markLine%1").arg(i));
+        if (i == boldLine) {
+            QFont bold = line->font();
+            bold.setBold(true);
+            line->setFont(bold);
+        }
+        rows->addWidget(line);
+        rows->addSpacing((i + 1) % lineGroup == 0 ? 10 : 6);
+    }
+    scroll->setWidget(body);
+    // As tall as the lines while the screen has room; beyond that it scrolls.
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), 240));
+    column->addWidget(scroll, 1);
 }
 
 void MarkNoteDialog::setNoteLabelKey(const QString& key)

@@ -7,12 +7,15 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // The note dialog of marking: the reading's lines, an empty "remarks" field
 // and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
 // gives no result. The field is one line, or two lines high and taking line
 // breaks (Enter starts a new line there, it does not confirm). The line at
-// `boldLine` (if any) is set in bold.
+// `boldLine` (if any) is set in bold. With a `lineGroup`, the lines stand in
+// a scrolling column in groups of that many, 6 apart within a group and 10
+// after each.
 class MarkNoteDialog : public QDialog
 {
     Q_OBJECT
@@ -21,7 +24,7 @@ public:
 
     MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr,
         const QString& titleKey = QStringLiteral("mark_measurement"), NoteField field = NoteField::SingleLine,
-        int boldLine = -1);
+        int boldLine = -1, int lineGroup = 0);
     // The one-line field (null for a multi-line note) and the multi-line one
     // (null for a one-line note).
     QLineEdit* noteField() const { return m_note; }
@@ -39,6 +42,7 @@ protected:
 
 private:
     void fitTwoLines();
+    void addGroupedLines(QVBoxLayout* column, const QStringList& lines, int boldLine, int lineGroup);
 
     QLineEdit* m_note = nullptr;
     QPlainTextEdit* m_multiLineNote = nullptr;

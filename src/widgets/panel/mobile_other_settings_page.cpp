@@ -90,6 +90,7 @@ MobileOtherSettingsPage::MobileOtherSettingsPage(
     auto* bar = static_cast<PageAppBar*>(
         makeSubPageBar(tr_("other_settings"), this, [this] { emit backRequested(); }));
     bar->useHeaderColours();
+    bar->setBackIconSize(25);
     bar->handleBackKeysOf(this);
     column->addWidget(bar);
 
@@ -145,8 +146,7 @@ void MobileOtherSettingsPage::addRow(QVBoxLayout* list, const QString& key, bool
     text->setFont(f);
     line->addWidget(text, 1);
     if (isSwitch) {
-        auto* toggle = new ToggleSwitch(row);
-        toggle->setCheckable(true);
+        auto* toggle = new ToggleSwitch(ToggleSwitch::Form::Compact, row);
         toggle->setObjectName(key + QStringLiteral("_switch"));
         toggle->setAccessibleName(tr_(key));
         connect(toggle, &QAbstractButton::toggled, this, [this, key](bool on) { this->toggle(key, on); });

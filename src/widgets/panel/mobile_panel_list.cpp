@@ -139,9 +139,8 @@ void MobilePanelList::applyTheme()
                        " padding: 6px 12px 6px 6px; }")
             .arg(cssColor(header), cssColor(ext.textColor))
             .arg(kTextPixels));
-    // Faint, but still to be read on the card.
-    const QColor faint = readableOn(QColor(0x1F000000), card);
+    // Black at 12 % as fixed for this text, in either theme.
     m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                               .arg(cssColor(faint))
+                               .arg(cssColor(QColor::fromRgba(0x1F000000)))
                                .arg(kTextPixels));
 }

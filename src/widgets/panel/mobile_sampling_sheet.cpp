@@ -2,11 +2,12 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/sampling_interval_model.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_setting_parts.h"
-#include "widgets/panel/mobile_sheet_style.h"
 #include "widgets/phone_slider.h"
 
 #include <QCheckBox>
@@ -19,16 +20,51 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+namespace mobile_sampling_sheet
+{
+namespace
+{
+int units(double v)
+{
+    return int(std::lround(v));
+}
+
+QFont pixelFont(QFont f, int size)
+{
+    f.setPixelSize(size);
+    return f;
+}
+
+// The confirm button: white text, 14, on 0xFF49A1FF; grey while waiting.
+QString confirmStyle(bool waiting)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; "
+                          "padding: 0px 10px; font-size: 14px; }")
+        .arg(waiting ? QStringLiteral("#757575") : QStringLiteral("#49A1FF"));
+}
+}
+}
+
 MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* host)
     : QWidget(nullptr)
     , m_host(host)
     , m_model(model)
 {
+    using namespace mobile_sampling_sheet;
     setObjectName(QStringLiteral("mobileSamplingSheet"));
+    // A box 250 high on the card background, the column at its top.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mobileSamplingSheet { background: %1; border-top-left-radius: %2px; "
+                                 "border-top-right-radius: %2px; }")
+                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor))
+                      .arg(BottomSheet::kCornerRadius));
+    setMinimumHeight(units(ScreenUtil::h(250)));
     m_model->setParent(this);
     const SamplingCommand& command = m_model->command();
     QVBoxLayout* column = nullptr;
-    m_title = MobileSettingParts::sheetHead(this, QStringLiteral("samplingTitle"), &column);
+    m_title = MobileSettingParts::sheetHead(this, QStringLiteral("samplingTitle"), &column, 5);
     column->addSpacing(5);
 
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -40,16 +76,34 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
     column->addWidget(m_slider);
     column->addSpacing(5);
+    column->addLayout(buildEntryRow(command));
+    column->addSpacing(10);
 
+    m_confirm = new QPushButton(this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setFixedHeight(units(ScreenUtil::h(30)));
+    connect(m_confirm, &QPushButton::clicked, m_model, &SamplingIntervalModel::confirm);
+    column->addWidget(m_confirm);
+    column->addStretch(1);
+
+    follow();
+    refresh();
+}
+
+QHBoxLayout* MobileSamplingSheet::buildEntryRow(const SamplingCommand& command)
+{
+    using namespace mobile_sampling_sheet;
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     m_manual = new QCheckBox(tr_("manual_input"), this);
     m_manual->setObjectName(QStringLiteral("manualInput"));
+    m_manual->setFont(pixelFont(m_manual->font(), 14));
     connect(m_manual, &QCheckBox::toggled, m_model, &SamplingIntervalModel::setManualInput);
     row->addWidget(m_manual);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("samplingText"));
     m_text->setFixedSize(80, 35);
+    m_text->setTextMargins(8, 0, 8, 0);
     m_text->setInputMethodHints(command.typedDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
     m_text->setValidator(new QRegularExpressionValidator(
         QRegularExpression(command.typedDecimal ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")),
@@ -58,19 +112,10 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     row->addWidget(m_text);
     m_unit = new QLabel(tr_(command.mobileUnitKey), this);
     m_unit->setObjectName(QStringLiteral("samplingUnit"));
+    m_unit->setFont(pixelFont(m_unit->font(), 14));
     row->addWidget(m_unit);
     row->addStretch(1);
-    column->addLayout(row);
-    column->addSpacing(10);
-
-    m_confirm = new QPushButton(this);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_confirm->setMinimumHeight(30);
-    connect(m_confirm, &QPushButton::clicked, m_model, &SamplingIntervalModel::confirm);
-    column->addWidget(m_confirm);
-
-    follow();
-    refresh();
+    return row;
 }
 
 MobileSamplingSheet::~MobileSamplingSheet()
@@ -138,8 +183,9 @@ void MobileSamplingSheet::refresh()
     m_text->setEnabled(manual);
     const bool waiting = m_model->isWaiting();
     m_confirm->setEnabled(!waiting);
-    m_confirm->setText(waiting ? tr_("loading") : tr_("complete_settings"));
-    m_confirm->setStyleSheet(MobileSheetStyle::filledButton(waiting));
+    // A white ring 16 × 16 in place of the label while the device's answer is awaited.
+    BusyRing::showOn(m_confirm, waiting, tr_("complete_settings"), 16, QColor(Qt::white));
+    m_confirm->setStyleSheet(mobile_sampling_sheet::confirmStyle(waiting));
     if (m_sheet && m_sheet->isOpen())
         setGeometry(m_sheet->contentGeometry());
 }

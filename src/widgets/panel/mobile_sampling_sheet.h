@@ -8,6 +8,7 @@
 class BottomSheet;
 class MeasuringPanelBase;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,8 @@ signals:
     void closed();
 
 private:
+    // The check box, the typed entry and its unit.
+    QHBoxLayout* buildEntryRow(const SamplingCommand& command);
     void follow();
     void refresh();
 

@@ -26,12 +26,25 @@ int scaledH(double units)
 {
     return int(std::lround(ScreenUtil::h(units)));
 }
+
+// A rounded card on the theme's card background, 12 design units inside.
+QHBoxLayout* cardRow(QFrame* card, const QString& objectName)
+{
+    card->setObjectName(objectName);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
+                            .arg(objectName, cssColor(AppThemeExtension::current().cardBackgroundColor))
+                            .arg(scaledW(8)));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(scaledW(12), scaledH(12), scaledW(12), scaledH(12));
+    return line;
+}
 }
 
 namespace MobileSettingParts
 {
 
-QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column)
+QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column, int ruleInset)
 {
     auto* c = new QVBoxLayout(sheet);
     c->setContentsMargins(16, 16, 16, 16);
@@ -49,8 +62,12 @@ QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column
     rule->setFixedHeight(1);
     QColor ruleColour = AppThemeExtension::current().textColor;
     ruleColour.setAlphaF(0.3);
+    rule->setObjectName(titleName + QStringLiteral("Rule"));
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
-    c->addWidget(rule);
+    auto* ruleRow = new QHBoxLayout();
+    ruleRow->setContentsMargins(ruleInset, 0, ruleInset, 0);
+    ruleRow->addWidget(rule);
+    c->addLayout(ruleRow);
     *column = c;
     return title;
 }
@@ -59,9 +76,11 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 {
     setup.buttonSize = QSize(scaledW(setup.buttonSize.width()), scaledH(setup.buttonSize.height()));
     setup.margin = scaledW(setup.margin);
+    setup.centredTitle = true;
     // Filled in the blue white text reads on (the theme's lighter one reads
-    // at 2.9 : 1).
-    setup.buttonStyle = MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px"));
+    // at 2.9 : 1), with round ends.
+    setup.buttonStyle
+        = MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px"), setup.buttonSize.height() / 2);
     return setup;
 }
 
@@ -70,6 +89,21 @@ void fitDialog(QDialog* dialog)
     dialog->setFixedWidth(scaledW(ScreenUtil::designWidth - 2 * 16));
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
         b->setStyleSheet(MobileSheetStyle::filledButton());
+}
+
+QFrame* labelledCard(QWidget* parent, const QString& objectName, const QString& label, QWidget* control)
+{
+    auto* card = new QFrame(parent);
+    QHBoxLayout* line = cardRow(card, objectName);
+    line->setSpacing(scaledW(12));
+    auto* name = new QLabel(label, card);
+    name->setObjectName(objectName + QStringLiteral("Label"));
+    name->setWordWrap(true);
+    line->addWidget(name, 1);
+    control->setParent(card);
+    control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
+    line->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return card;
 }
 
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
@@ -82,14 +116,18 @@ QComboBox* makeChoice(QWidget* parent, const QString& objectName)
 
 OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const QString& unit)
 {
+    // A full-width card of one line: the label, the sign, the magnitude
+    // taking the rest of the line, the unit.
     OffsetRow row;
     row.frame = new QFrame(parent);
-    auto* line = new QHBoxLayout(row.frame);
-    line->setContentsMargins(0, scaledH(4), 0, scaledH(4));
+    QHBoxLayout* line = cardRow(row.frame, QStringLiteral("offsetCard%1").arg(index));
     line->setSpacing(scaledW(8));
+    // One label width and one unit width on every card: the signs and the
+    // fields line up.
     auto* name = new QLabel(label, row.frame);
     name->setWordWrap(true);
-    line->addWidget(name, 1);
+    name->setFixedWidth(scaledW(84));
+    line->addWidget(name);
     row.sign = new QPushButton(row.frame);
     row.sign->setObjectName(QStringLiteral("sign%1").arg(index));
     row.sign->setMinimumSize(scaledW(72), scaledH(36));
@@ -99,11 +137,10 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     row.field->setObjectName(QStringLiteral("field%1").arg(index));
     row.field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     row.field->setMinimumHeight(scaledH(36));
-    row.field->setFixedWidth(scaledW(96));
-    line->addWidget(row.field);
-    // One width for every unit: the fields line up.
+    row.field->setMinimumWidth(scaledW(48));
+    line->addWidget(row.field, 1);
     auto* unitLabel = new QLabel(unit, row.frame);
-    unitLabel->setFixedWidth(scaledW(28));
+    unitLabel->setFixedWidth(scaledW(24));
     line->addWidget(unitLabel);
     return row;
 }
@@ -128,9 +165,18 @@ MobileZeroConfirmDialog::MobileZeroConfirmDialog(QString deviceId, Commands comm
     : ZeroConfirmDialog(std::move(deviceId), commands, parent)
 {
     MobileSettingParts::fitDialog(this);
-    // Three buttons side by side: the theme's padding would cut "Confirm Zero".
+    // Three text buttons side by side, in the accent colour as dark as it
+    // must be to read on the dialog; greyed while a command is awaited.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor text = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    QColor disabled = ext.textColor;
+    disabled.setAlphaF(0.38);
+    const QString style = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                                         "padding: 0px 6px; font-size: 14px; } "
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg(cssColor(text), cssColor(disabled));
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setMinimumHeight(scaledH(40));
-        b->setStyleSheet(MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px")));
+        b->setStyleSheet(style);
     }
 }

@@ -26,8 +26,12 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup);
 void fitDialog(QDialog* dialog);
 // A bottom sheet's head in `sheet`'s new column (16 margins, no spacing):
 // the bold title (16, wrapped, left for the sheet to fill) and a thin rule
-// under it in the text colour at 30 %.
-QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column);
+// under it in the text colour at 30 %, `ruleInset` in from either side.
+QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column, int ruleInset = 0);
+// A full-width card on the theme's card background (rounded, 12 design
+// units inside) holding one row: `label` at its left and `control` at its
+// right, as wide as the control needs.
+QFrame* labelledCard(QWidget* parent, const QString& objectName, const QString& label, QWidget* control);
 // A choice list tall enough for a finger.
 QComboBox* makeChoice(QWidget* parent, const QString& objectName);
 

@@ -10,13 +10,17 @@ namespace MobileSheetStyle
 {
 
 // A filled button: white text on the template's blue, darkened only as far
-// as white needs; grey while it waits.
-inline QString filledButton(bool waiting = false, const QString& padding = QStringLiteral("4px 10px"))
+// as white needs; grey while it waits. Corners of `radius` (half the height
+// gives round ends).
+inline QString filledButton(
+    bool waiting = false, const QString& padding = QStringLiteral("4px 10px"), int radius = 4)
 {
     const QColor fill = waiting ? QColor(0x75, 0x75, 0x75) : readableOn(QColor(0x49, 0xA1, 0xFF), Qt::white);
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; "
-                          "padding: %2; }")
-        .arg(cssColor(fill), padding);
+    // A border of the fill's own colour: without a border style the corners
+    // stay square.
+    return QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; "
+                          "border-radius: %3px; padding: %2; }")
+        .arg(cssColor(fill), padding, QString::number(radius));
 }
 
 // Grey text on the sheet.

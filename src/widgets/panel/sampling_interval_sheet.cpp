@@ -3,6 +3,7 @@
 #include "controllers/panel/template/sampling_interval_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_ring.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -203,8 +204,9 @@ void SamplingIntervalSheet::refresh()
     m_slider->setToolTip(QString::number(m_model->frequency(), 'f', 1));
     m_text->setEnabled(manual && !waiting);
     m_confirm->setEnabled(!waiting);
-    m_confirm->setText(
-        waiting ? QStringLiteral("…") : tr_(command.cancelAndConfirm ? "confirm" : "complete_settings"));
+    // A white ring 16 square in place of the label while the device's answer is awaited.
+    BusyRing::showOn(m_confirm, waiting, tr_(command.cancelAndConfirm ? "confirm" : "complete_settings"), 16,
+        QColor(Qt::white));
     if (command.cancelAndConfirm)
         m_confirm->setStyleSheet(
             QStringLiteral("background: %1; color: white; font-size: 14px; padding: 0px 16px;")

@@ -1,11 +1,13 @@
 #include "widgets/panel/zero_confirm_dialog.h"
 
 #include "translations/app_translations.h"
+#include "widgets/busy_ring.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent)
@@ -21,11 +23,30 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     connect(this, &QDialog::finished, m_model, &ZeroModel::cancel);
     // The look of the other confirmation dialogs.
     QVBoxLayout* column = ConfirmDialog::buildFrame(this, tr_("measurement_zero"));
+    // The three instructions scroll, left-aligned: a long translation keeps
+    // the buttons on a small screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("instructionsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* text = new QWidget(scroll);
+    text->setObjectName(QStringLiteral("instructions"));
+    auto* paragraphs = new QVBoxLayout(text);
+    paragraphs->setContentsMargins(0, 0, 0, 0);
     for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
-        auto* p = new QLabel(tr_(key), this);
+        auto* p = new QLabel(tr_(key), text);
+        p->setObjectName(QLatin1String(key));
         p->setWordWrap(true);
-        column->addWidget(p);
+        p->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        paragraphs->addWidget(p);
     }
+    scroll->setWidget(text);
+    column->addWidget(scroll, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     m_cancel = new QPushButton(tr_("cancel"), this);
@@ -51,5 +72,5 @@ void ZeroConfirmDialog::refresh()
 {
     for (QPushButton* b : { m_cancel, m_confirm, m_reset })
         b->setEnabled(!m_model->isSaving());
-    m_confirm->setText(m_model->isSaving() ? QStringLiteral("…") : tr_("confirm_zero"));
+    BusyRing::showOn(m_confirm, m_model->isSaving(), tr_("confirm_zero"), 16);
 }

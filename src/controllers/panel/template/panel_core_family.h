@@ -361,6 +361,10 @@ struct PanelMarkPolicy {
     QString dialogTitleKey = QStringLiteral("mark_measurement");
     // The note may span lines (a field two lines high that takes line breaks).
     bool multiLineNote = false;
+    // The dialog's lines in groups of this many (a channel's lines), 6 apart
+    // within a group and 10 after each, in a column that scrolls; 0: one
+    // small gap after every line.
+    int lineGroup = 0;
 };
 
 // A handler of one parameter-stream message type. It reads the message into

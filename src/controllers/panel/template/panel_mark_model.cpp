@@ -43,6 +43,11 @@ int PanelMarkModel::boldLine() const
     return m_core ? m_core->family().markDialogBoldLine : -1;
 }
 
+int PanelMarkModel::lineGroup() const
+{
+    return m_core ? m_core->family().marking.lineGroup : 0;
+}
+
 bool PanelMarkModel::multiLineNote() const
 {
     return m_core && m_core->family().marking.multiLineNote;

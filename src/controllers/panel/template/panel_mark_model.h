@@ -41,6 +41,8 @@ public:
     // The note field's label.
     QString noteKey() const;
     bool multiLineNote() const;
+    // The lines' grouping in the dialog (PanelMarkPolicy::lineGroup).
+    int lineGroup() const;
     // The line of noteLines() shown in bold; -1: none.
     int boldLine() const;
     // The dialog's answer: a note (empty: none given, the entry marked all

@@ -464,6 +464,8 @@ SamplingCommand samplingCommand()
     s.trailingFF = 1;
     s.successToastKey = QStringLiteral("set_success");
     s.rangeToastKey = QStringLiteral("out_of_range_1_6000");
+    // "s" beside the typed entry on both page sets.
+    s.mobileUnitKey = QStringLiteral("seconds_unit");
     return s;
 }
 

@@ -259,6 +259,7 @@ PanelCoreFamily makeCoreFamily()
         return tr_("mark_success_db_fail") + QStringLiteral(": ") + reason.value_or(QString());
     };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
+    f.marking.lineGroup = 3; // a channel's voltage, current and power
     f.csvColumns = csvColumns();
     f.sampling = samplingCommand();
     addMobileRules(f);

@@ -4,7 +4,6 @@
 #include "widgets/panel/mobile_setting_parts.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 SetDccjSampRMobilePage::SetDccjSampRMobilePage(QString deviceId, QWidget* parent, PageServices services)
@@ -15,14 +14,14 @@ SetDccjSampRMobilePage::SetDccjSampRMobilePage(QString deviceId, QWidget* parent
         parent, std::move(services))
     , m_shunt(static_cast<ShuntModel*>(model()))
 {
-    // The label above the list: the phone's width holds the longest entry.
-    content()->addWidget(new QLabel(tr_("shunt_model"), body()));
+    // One card: the label at its left, the list at its right.
     m_list = MobileSettingParts::makeChoice(body(), QStringLiteral("shuntList"));
     for (int a : ShuntModel::ratings())
         m_list->addItem(ShuntModel::ratingText(a), a);
     connect(m_list, &QComboBox::activated, this,
         [this](int index) { m_shunt->selectRating(m_list->itemData(index).toInt()); });
-    content()->addWidget(m_list);
+    content()->addWidget(
+        MobileSettingParts::labelledCard(body(), QStringLiteral("shuntCard"), tr_("shunt_model"), m_list));
     refresh();
     m_shunt->open();
 }
