@@ -209,6 +209,18 @@ TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
     bar()->setValue(bar()->maximum() - 1);
     bar()->setValue(bar()->maximum());
     ASSERT_TRUE(page->scrollButtonsShown());
+    // The cards of the list's end are built and laid out in a later pass
+    // than the scroll: wait until one of their areas stands in view.
+    const auto areasInView = [&] {
+        int n = 0;
+        for (DeviceCardMobile* card : page->builtCards()) {
+            const QPoint at = card->mapTo(main, QPoint(0, 0));
+            for (const QRect& area : card->shownAreas())
+                n += view.intersects(area.translated(at)) ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return areasInView() > 0; }));
     int checked = 0;
     for (DeviceCardMobile* card : page->builtCards()) {
         const QPoint at = card->mapTo(main, QPoint(0, 0));
@@ -220,7 +232,9 @@ TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
             for (QToolButton* b : { page->toTopButton(), page->toBottomButton() })
                 EXPECT_FALSE(b->geometry().intersects(inMain))
                     << card->deviceId().toStdString() << " " << b->objectName().toStdString() << " over "
-                    << inMain.x() << "," << inMain.y() << " " << inMain.width() << "x" << inMain.height();
+                    << inMain.x() << "," << inMain.y() << " " << inMain.width() << "x" << inMain.height()
+                    << " button " << b->x() << "," << b->y() << " view " << view.width() << "x" << view.height()
+                    << " bar " << bar()->value() << "/" << bar()->maximum();
         }
     }
     EXPECT_GT(checked, 0);
