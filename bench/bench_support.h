@@ -72,10 +72,12 @@ public:
             const qint64 waited = runQueueWaitNs();
             if (m_last) {
                 const double lag = std::max(0.0, double(now - m_last) / 1e6 - 5.0);
+                const qint64 waitedNow = waited - m_lastWaitNs;
                 if (m_lags.empty() || lag > m_maxLag) {
                     m_maxLag = lag;
-                    m_maxLagWaitNs = waited - m_lastWaitNs;
+                    m_maxLagWaitNs = waitedNow;
                 }
+                m_maxOwnLag = std::max(m_maxOwnLag, lag - double(waitedNow) / 1e6);
                 m_lags.push_back(lag);
             }
             m_last = now;
@@ -109,7 +111,9 @@ public:
     }
 
     // lag_p50_ms, lag_p99_ms and lag_max_ms; runqueue_wait_ms (over the
-    // run) and lag_max_runqueue_ms (within the longest stall).
+    // run), lag_max_runqueue_ms (within the longest stall) and lag_max_own_ms
+    // (the longest stall less the run-queue wait within it: what the thread's
+    // own work held it).
     void report(benchmark::State& state)
     {
         std::sort(m_lags.begin(), m_lags.end());
@@ -121,6 +125,7 @@ public:
         if (m_schedstat >= 0) {
             state.counters["runqueue_wait_ms"] = double(m_stopWaitNs - m_startWaitNs) / 1e6;
             state.counters["lag_max_runqueue_ms"] = double(m_maxLagWaitNs) / 1e6;
+            state.counters["lag_max_own_ms"] = m_maxOwnLag;
         }
     }
 
@@ -145,6 +150,7 @@ private:
     qint64 m_last = 0;
     std::vector<double> m_lags;
     double m_maxLag = 0;
+    double m_maxOwnLag = 0; // a lag less the run-queue wait within it
     int m_schedstat = -1;
     qint64 m_lastWaitNs = 0;
     qint64 m_startWaitNs = 0;
