@@ -30,6 +30,9 @@ QStringList searchFolders()
     if (!appDir.isEmpty())
         folders << appDir;
 #ifdef CORVANE_CAMERA_MODULE_INSTALL_DIR
+    // Installed: beside bin/ wherever the installation was moved, then where it was meant to go.
+    if (!appDir.isEmpty())
+        folders << QDir(appDir).filePath(QStringLiteral(CORVANE_CAMERA_MODULE_INSTALL_RELATIVE_DIR));
     folders << QStringLiteral(CORVANE_CAMERA_MODULE_INSTALL_DIR);
 #endif
 #ifdef CORVANE_CAMERA_MODULE_BUILD_DIR
