@@ -230,13 +230,14 @@ template <class Page> void homeFirstPaint(benchmark::State& state, QSize size, i
     }
 }
 
-// The phone frame's size (under 200 ms).
+// The phone frame's size, over 1,000 and 10,000 home cards (10,000 under
+// 100 ms): only the cards in view and one beyond either edge are built.
 void BM_MobileHomeFirstPaint(benchmark::State& state)
 {
     homeFirstPaint<HomeMobilePage>(
         state, QSize(375, 812), [](const HomeMobilePage& p) { return int(p.builtCards().size()); });
 }
-BENCHMARK(BM_MobileHomeFirstPaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MobileHomeFirstPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The desktop window's size, over 1,000 to 10,000 home cards (10,000 under
 // 100 ms): the cards of the rows in view and one row beyond are built.

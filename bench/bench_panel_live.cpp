@@ -14,7 +14,9 @@
 // process of its own (the program re-run with --publish-feed), on cores apart
 // from the bench's: CORVANE_PUBLISHER_CPUS (e.g. "12" or "10-12"), by default
 // every core outside the bench's own affinity set, so the publisher takes
-// nothing from the client it feeds.
+// nothing from the client it feeds. The broker moves to those cores too (it
+// stands for the service's, on another machine). The publisher reports the
+// rate it kept up by its own clock (publisher_rate_per_s).
 //
 // The phone's DC page takes the broker's feed too
 // (BM_MobileDCPanelThroughTheBroker): its core debounces, so the bench also
@@ -528,7 +530,8 @@ BENCHMARK(BM_ColourScreenMultimeterPanelLive)->Args({ 20, 100 })->Iterations(1)-
 //   fill <count>  sends filler frames 0..count-1, answers "filled <refused>";
 //   start         publishes the feed's frames at `rate` a second, by the clock
 //                 (a late thread catches up in a burst), until
-//   stop          (or the end of the input), answered "sent <frames> <refused>".
+//   stop          (or the end of the input), answered
+//                 "sent <frames> <refused> <nanoseconds it published>".
 // It runs on the cores CORVANE_PUBLISHER_CPUS names, else on those outside the
 // affinity set it was started with (the bench's), when there are any.
 const BenchFeed& brokerFeed()
@@ -553,6 +556,7 @@ int publishFeed(int argc, char** argv)
     std::atomic<bool> running { false };
     std::thread sender;
     qint64 sent = 0;
+    qint64 publishedNs = 0;
     std::atomic<qint64> refused { 0 };
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -577,6 +581,7 @@ int publishFeed(int argc, char** argv)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
                 sent = n;
+                publishedNs = own.nsecsElapsed();
             });
         } else if (line == "stop") {
             break;
@@ -585,7 +590,7 @@ int publishFeed(int argc, char** argv)
     running.store(false);
     if (sender.joinable())
         sender.join();
-    std::cout << "sent " << sent << " " << refused.load() << std::endl;
+    std::cout << "sent " << sent << " " << refused.load() << " " << publishedNs << std::endl;
     return 0;
 }
 
@@ -608,14 +613,19 @@ public:
         return answer().split(' ').value(1).toInt();
     }
     void startFeed() { command("start"); }
-    // Stops the feed: frames sent and refused.
-    std::pair<qint64, qint64> stopFeed()
+    struct Sent {
+        qint64 frames = 0;
+        qint64 refused = 0;
+        qint64 publishedNs = 0; // by the publisher's own clock
+    };
+    // Stops the feed.
+    Sent stopFeed()
     {
         command("stop");
         const QList<QByteArray> words = answer().split(' ');
         testsupport::waitUntil(
             [&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
-        return { words.value(1).toLongLong(), words.value(2).toLongLong() };
+        return { words.value(1).toLongLong(), words.value(2).toLongLong(), words.value(3).toLongLong() };
     }
     ~PublisherProcess()
     {
@@ -656,6 +666,10 @@ void runThroughTheBroker(benchmark::State& state, const PanelMaker& makePanel)
         state.SkipWithError("no broker");
         return;
     }
+    // The broker stands for the service's, which runs on another machine: it
+    // takes its cores from the peers', as the publisher does, not from the
+    // client's.
+    const bool brokerApart = benchsupport::pinToPeerCpus(pid_t(broker.processId()));
     const BenchFeed& feed = brokerFeed();
     PanelBenchStack stack;
     if (!stack.start(&broker, feed.id)) {
@@ -669,6 +683,7 @@ void runThroughTheBroker(benchmark::State& state, const PanelMaker& makePanel)
     }
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
     for (auto _ : state) {
+        state.counters["broker_on_peer_cpus"] = brokerApart ? 1 : 0;
         // In steps the broker's queue for one client holds (it drops QoS 0
         // messages past its bound when a burst outruns the subscriber's socket).
         auto fill = [&](MeasuringPanelBase& core) {
@@ -688,9 +703,13 @@ void runThroughTheBroker(benchmark::State& state, const PanelMaker& makePanel)
         auto startFeed = [&](const QElapsedTimer&) -> std::function<qint64()> {
             device.startFeed();
             return [&] {
-                const auto [sent, refused] = device.stopFeed();
-                state.counters["refused_by_device"] = double(refused);
-                return sent;
+                const PublisherProcess::Sent sent = device.stopFeed();
+                state.counters["refused_by_device"] = double(sent.refused);
+                // The rate the publisher kept up, by its own clock: under
+                // the rate asked for, the bench offered less than it says.
+                state.counters["publisher_rate_per_s"]
+                    = sent.publishedNs > 0 ? double(sent.frames) * 1e9 / double(sent.publishedNs) : 0.0;
+                return sent.frames;
             };
         };
         // What the broker still carries arrives within a bound.

@@ -11,6 +11,11 @@
 //   bench_startup --idle SECONDS             stays SECONDS after the first frame,
 //                                            prints the resident memory, exits
 //   bench_startup --minimal                  a bare QWidget shown and painted
+//   bench_startup --minimal-idle SECONDS     the same, its resident memory
+//                                            SECONDS after its first frame
+// With CORVANE_IDLE_MAPS=FILE an idle run also writes there what each mapped
+// file and the anonymous memory add to the resident set (from
+// /proc/self/smaps), largest first.
 #include "app/app.h"
 #include "app/startup.h"
 #include "controllers/auth_controller.h"
@@ -25,12 +30,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +85,42 @@ QString residentMemory()
     return parts.join(QStringLiteral(" "));
 }
 
+// Resident KiB per mapped file (its mappings summed) and of the anonymous
+// mappings, largest first, into CORVANE_IDLE_MAPS when it names a file.
+void writeMappedResidents()
+{
+    const QString target = qEnvironmentVariable("CORVANE_IDLE_MAPS");
+    if (target.isEmpty())
+        return;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, qint64> rss;
+    QString current;
+    for (const QByteArray& raw : smaps.readAll().split('\n')) {
+        const QList<QByteArray> words = raw.simplified().split(' ');
+        if (words.isEmpty() || words[0].isEmpty())
+            continue;
+        if (!words[0].endsWith(':')) { // a mapping's first line: range perms offset dev inode [path]
+            current = words.size() > 5 ? QString::fromUtf8(words.mid(5).join(' ')) : QStringLiteral("[anon]");
+            continue;
+        }
+        if (words[0] == "Rss:" && words.size() > 1)
+            rss[current] += words[1].toLongLong();
+    }
+    QList<std::pair<qint64, QString>> rows;
+    for (auto it = rss.cbegin(); it != rss.cend(); ++it)
+        rows.append({ it.value(), it.key() });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream stream(&out);
+    stream << residentMemory() << "\n";
+    for (const auto& [kib, name] : rows)
+        stream << kib << " KiB " << name << "\n";
+}
+
 QCoro::Task<void> prepare(QString phone, QString password)
 {
     StorageService& storage = StorageService::instance();
@@ -122,6 +165,7 @@ int runApp(int argc, char** argv, bool idle, int idleSeconds)
             }
             std::printf("first-frame-ms %lld signed-in %d cards %d %s\n", static_cast<long long>(ms),
                 auth && auth->isLoggedIn() ? 1 : 0, cards, residentMemory().toUtf8().constData());
+            writeMappedResidents();
             qApp->exit(0);
         });
     });
@@ -135,7 +179,8 @@ int runApp(int argc, char** argv, bool idle, int idleSeconds)
     });
 }
 
-int runMinimal(int argc, char** argv)
+// idleSeconds < 0: exits at the first frame.
+int runMinimal(int argc, char** argv, int idleSeconds = -1)
 {
     QElapsedTimer clock;
     clock.start();
@@ -143,12 +188,22 @@ int runMinimal(int argc, char** argv)
     QWidget w;
     w.resize(1200, 800);
     FirstPaint watcher([&] {
-        std::printf("first-frame-ms %lld\n", static_cast<long long>(clock.elapsed()));
-        qApp->exit(0);
+        const qint64 ms = clock.elapsed();
+        if (idleSeconds < 0) {
+            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
+            qApp->exit(0);
+            return;
+        }
+        QTimer::singleShot(idleSeconds * 1000, qApp, [ms] {
+            std::printf("first-frame-ms %lld %s\n", static_cast<long long>(ms),
+                residentMemory().toUtf8().constData());
+            writeMappedResidents();
+            qApp->exit(0);
+        });
     });
     qapp.installEventFilter(&watcher);
     w.show();
-    QTimer::singleShot(10000, &qapp, [] {
+    QTimer::singleShot((std::max(idleSeconds, 0) + 10) * 1000, &qapp, [] {
         std::printf("first-frame-ms none\n");
         qApp->exit(1);
     });
@@ -162,6 +217,8 @@ int main(int argc, char** argv)
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "--minimal")
         return runMinimal(argc, argv);
+    if (mode == "--minimal-idle" && argc > 2)
+        return runMinimal(argc, argv, QByteArray(argv[2]).toInt());
     if (mode == "--first-frame")
         return runApp(argc, argv, false, 0);
     if (mode == "--idle" && argc > 2)
@@ -175,6 +232,7 @@ int main(int argc, char** argv)
         return rc;
     }
     std::fprintf(stderr,
-        "usage: bench_startup --prepare PHONE PASSWORD | --first-frame | --idle SECONDS | --minimal\n");
+        "usage: bench_startup --prepare PHONE PASSWORD | --first-frame | --idle SECONDS | --minimal"
+        " | --minimal-idle SECONDS\n");
     return 2;
 }

@@ -11,10 +11,12 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,10 @@ inline double residentMiB()
 }
 
 // A precise 5 ms timer; each lag is how much later than 5 ms after the
-// previous one it was served.
+// previous one it was served. It also reads how long the window's thread
+// stood ready to run while other threads held its cores (the kernel's
+// run-queue wait, /proc/thread-self/schedstat): a stall that is mostly such
+// waiting comes from the machine, not from the work the thread does.
 class LoopLagProbe
 {
 public:
@@ -64,21 +69,51 @@ public:
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last)
-                m_lags.push_back(std::max(0.0, double(now - m_last) / 1e6 - 5.0));
+            const qint64 waited = runQueueWaitNs();
+            if (m_last) {
+                const double lag = std::max(0.0, double(now - m_last) / 1e6 - 5.0);
+                const qint64 waitedNow = waited - m_lastWaitNs;
+                if (m_lags.empty() || lag > m_maxLag) {
+                    m_maxLag = lag;
+                    m_maxLagWaitNs = waitedNow;
+                }
+                m_maxOwnLag = std::max(m_maxOwnLag, lag - double(waitedNow) / 1e6);
+                m_lags.push_back(lag);
+            }
             m_last = now;
+            m_lastWaitNs = waited;
         });
     }
+    ~LoopLagProbe()
+    {
+        if (m_schedstat >= 0)
+            ::close(m_schedstat);
+    }
+    LoopLagProbe(const LoopLagProbe&) = delete;
+    LoopLagProbe& operator=(const LoopLagProbe&) = delete;
+
     // The first tick is measured from start(); a pause between stop() and
-    // start() counts as no lag.
+    // start() counts as no lag. Runs on the thread it measures.
     void start()
     {
+        if (m_schedstat < 0)
+            m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
         m_last = m_clock.nsecsElapsed();
+        m_lastWaitNs = runQueueWaitNs();
+        if (!m_startWaitNs)
+            m_startWaitNs = m_lastWaitNs;
         m_timer.start();
     }
-    void stop() { m_timer.stop(); }
+    void stop()
+    {
+        m_timer.stop();
+        m_stopWaitNs = runQueueWaitNs();
+    }
 
-    // lag_p50_ms, lag_p99_ms and lag_max_ms.
+    // lag_p50_ms, lag_p99_ms and lag_max_ms; runqueue_wait_ms (over the
+    // run), lag_max_runqueue_ms (within the longest stall) and lag_max_own_ms
+    // (the longest stall less the run-queue wait within it: what the thread's
+    // own work held it).
     void report(benchmark::State& state)
     {
         std::sort(m_lags.begin(), m_lags.end());
@@ -87,13 +122,40 @@ public:
         state.counters["lag_p50_ms"] = pct(0.50);
         state.counters["lag_p99_ms"] = pct(0.99);
         state.counters["lag_max_ms"] = m_lags.empty() ? 0.0 : m_lags.back();
+        if (m_schedstat >= 0) {
+            state.counters["runqueue_wait_ms"] = double(m_stopWaitNs - m_startWaitNs) / 1e6;
+            state.counters["lag_max_runqueue_ms"] = double(m_maxLagWaitNs) / 1e6;
+            state.counters["lag_max_own_ms"] = m_maxOwnLag;
+        }
     }
 
 private:
+    // The second field of schedstat: nanoseconds spent waiting on a run queue.
+    qint64 runQueueWaitNs() const
+    {
+        if (m_schedstat < 0)
+            return 0;
+        char text[96];
+        const ssize_t n = ::pread(m_schedstat, text, sizeof text - 1, 0);
+        if (n <= 0)
+            return 0;
+        text[n] = 0;
+        char* rest = nullptr;
+        std::strtoll(text, &rest, 10);
+        return std::strtoll(rest, nullptr, 10);
+    }
+
     const QElapsedTimer& m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
     std::vector<double> m_lags;
+    double m_maxLag = 0;
+    double m_maxOwnLag = 0; // a lag less the run-queue wait within it
+    int m_schedstat = -1;
+    qint64 m_lastWaitNs = 0;
+    qint64 m_startWaitNs = 0;
+    qint64 m_stopWaitNs = 0;
+    qint64 m_maxLagWaitNs = 0;
 };
 
 // "3", "10-12" or "4,6-7": the cores named; empty when the text names none.
@@ -114,28 +176,41 @@ inline cpu_set_t parseCpus(const QByteArray& text)
     return set;
 }
 
-// A benchmark's publishing process moves to the cores CORVANE_PUBLISHER_CPUS
-// names, else to those outside the affinity set it was started with (the
-// bench's own), when there are any: it then takes nothing from the client.
+// The cores a bench's peers run on (its publisher, its broker): those
+// CORVANE_PUBLISHER_CPUS names, else those outside the affinity set this
+// process was started with (the bench's own); empty when there are none.
+inline cpu_set_t peerCpus()
+{
+    const QByteArray named = qgetenv("CORVANE_PUBLISHER_CPUS");
+    if (!named.isEmpty())
+        return parseCpus(named);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    cpu_set_t inherited;
+    CPU_ZERO(&inherited);
+    if (sched_getaffinity(0, sizeof inherited, &inherited) != 0)
+        return set;
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    for (int cpu = 0; cpu < online && cpu < CPU_SETSIZE; ++cpu)
+        if (!CPU_ISSET(cpu, &inherited))
+            CPU_SET(cpu, &set);
+    return set;
+}
+
+// Moves process `pid` (0: this one) to the peers' cores, when there are
+// any: it then takes nothing from the client the bench measures. Every
+// thread of a process started later follows; those already running keep
+// their cores, so a peer moves before it starts its own threads.
+inline bool pinToPeerCpus(pid_t pid = 0)
+{
+    const cpu_set_t set = peerCpus();
+    return CPU_COUNT(&set) > 0 && sched_setaffinity(pid, sizeof set, &set) == 0;
+}
+
+// A benchmark's publishing process moves to the peers' cores.
 inline void pinPublisher()
 {
-    cpu_set_t set;
-    const QByteArray named = qgetenv("CORVANE_PUBLISHER_CPUS");
-    if (!named.isEmpty()) {
-        set = parseCpus(named);
-    } else {
-        cpu_set_t inherited;
-        CPU_ZERO(&inherited);
-        if (sched_getaffinity(0, sizeof inherited, &inherited) != 0)
-            return;
-        CPU_ZERO(&set);
-        const long online = sysconf(_SC_NPROCESSORS_ONLN);
-        for (int cpu = 0; cpu < online && cpu < CPU_SETSIZE; ++cpu)
-            if (!CPU_ISSET(cpu, &inherited))
-                CPU_SET(cpu, &set);
-    }
-    if (CPU_COUNT(&set) > 0)
-        sched_setaffinity(0, sizeof set, &set);
+    pinToPeerCpus();
 }
 
 }

@@ -1,26 +1,10 @@
 #include "widgets/camera_qr_backend.h"
 
 #include "utils/qr_code_matrix.h"
-
-#ifdef CORVANE_HAVE_MULTIMEDIA
-#include <QCamera>
-#include <QImage>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
-#endif
+#include "widgets/camera_module.h"
 
 struct CameraQrBackend::Session {
-#ifdef CORVANE_HAVE_MULTIMEDIA
-    QCamera camera;
-    QMediaCaptureSession capture;
-    QVideoSink sink;
-    explicit Session(const QCameraDevice& device)
-        : camera(device)
-    {
-    }
-#endif
+    std::unique_ptr<CameraFeed> feed;
 };
 
 CameraQrBackend::CameraQrBackend(QObject* parent)
@@ -37,38 +21,30 @@ ScannerAvailability CameraQrBackend::availability() const
 {
     if (!QrCodeDecoder::isAvailable())
         return { false, QStringLiteral("no QR-code decoder in this build") };
-#ifdef CORVANE_HAVE_MULTIMEDIA
-    if (QMediaDevices::videoInputs().isEmpty())
+    // The camera's libraries load here, when a page first asks for the camera.
+    const CameraModule* camera = CameraModuleLoader::load();
+    if (!camera)
+        return { false, QStringLiteral("camera scanning is not available in this build") };
+    if (!camera->hasVideoInput())
         return { false, QStringLiteral("no camera") };
     return { true, QString() };
-#else
-    return { false, QStringLiteral("camera scanning is not available in this build") };
-#endif
 }
 
 bool CameraQrBackend::start(std::function<void(const QString&)> onCode)
 {
-#ifdef CORVANE_HAVE_MULTIMEDIA
     if (!availability().available)
         return false;
     stop();
-    m_session = std::make_unique<Session>(QMediaDevices::defaultVideoInput());
-    m_session->capture.setCamera(&m_session->camera);
-    m_session->capture.setVideoSink(&m_session->sink);
-    connect(&m_session->sink, &QVideoSink::videoFrameChanged, this, [onCode](const QVideoFrame& frame) {
-        const QImage grey = frame.toImage().convertToFormat(QImage::Format_Grayscale8);
-        if (grey.isNull())
-            return;
+    auto session = std::make_unique<Session>();
+    session->feed.reset(CameraModuleLoader::load()->open([onCode = std::move(onCode)](const QImage& grey) {
         if (const auto text = QrCodeDecoder::decodeGrey(
                 grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine())))
             onCode(*text);
-    });
-    m_session->camera.start();
+    }));
+    if (!session->feed)
+        return false;
+    m_session = std::move(session);
     return true;
-#else
-    Q_UNUSED(onCode);
-    return false;
-#endif
 }
 
 void CameraQrBackend::stop()

@@ -7,8 +7,10 @@
 #include <memory>
 
 // The camera behind QrCameraScanner: the first video input of Qt Multimedia,
-// its frames turned grey and handed to the ZXing-C++ decoder. Without Qt
-// Multimedia, a camera or the decoder it reports "not available".
+// its frames turned grey and handed to the ZXing-C++ decoder. Qt Multimedia
+// runs in the camera module (widgets/camera_module.h), loaded when a page
+// first asks whether the camera is available. Without the module, a camera
+// or the decoder it reports "not available".
 class CameraQrBackend : public QObject, public QrCameraScanner::Backend
 {
     Q_OBJECT

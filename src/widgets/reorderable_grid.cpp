@@ -235,9 +235,13 @@ void ReorderableGrid::setSpacing(int spacing)
 
 void ReorderableGrid::setAspectRatio(double ratio)
 {
+    if (ratio == m_ratio)
+        return;
     m_ratio = ratio;
     relayout();
     updateGeometry();
+    // Rows of another height bring other rows into view.
+    updateBuilt();
 }
 
 int ReorderableGrid::itemHeight(int width) const

@@ -173,6 +173,11 @@ bool BrokerFixture::restart(std::chrono::milliseconds bound)
     return start(bound);
 }
 
+qint64 BrokerFixture::processId() const
+{
+    return isRunning() ? m_process->processId() : 0;
+}
+
 bool BrokerFixture::isRunning() const
 {
     return m_process && m_process->state() == QProcess::Running;

@@ -61,6 +61,9 @@ public:
     void setLogEveryMessage(bool on) { m_logEveryMessage = on; }
 
     bool isRunning() const;
+    // The broker's process id while it runs, else 0 (a bench moves it off
+    // the cores it measures).
+    qint64 processId() const;
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
     QString dir() const { return m_dir.path(); }

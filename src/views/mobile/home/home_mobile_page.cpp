@@ -48,42 +48,29 @@ QToolButton* roundButton(HomeIcons::Kind kind, int size, QWidget* parent)
 
 } // namespace
 
-// One cell of the card column: the card itself is made the first time the
-// cell comes into view.
+// One cell of the card column, made with its card when the cell comes near
+// the view (the grid builds only those and lets the far ones go).
 class HomeMobilePage::CardSlot : public QWidget
 {
 public:
     CardSlot(HomeMobilePage* page, const QString& deviceId)
-        : m_page(page)
-        , m_deviceId(deviceId)
+        : m_deviceId(deviceId)
     {
-    }
-    const QString& deviceId() const { return m_deviceId; }
-    DeviceCardMobile* card() const { return m_card; }
-    void build()
-    {
-        if (m_card)
-            return;
+        setObjectName("cardSlot");
         DeviceModel device;
-        device.deviceId = m_deviceId;
-        const QString id = m_deviceId;
-        HomeMobilePage* page = m_page;
+        device.deviceId = deviceId;
+        const QString id = deviceId;
         m_card = new DeviceCardMobile(
             device, page->m_services, [page, id] { page->openCard(id); }, this, page->m_coalescer);
         m_card->setBubbleHost(page->m_grid);
-        m_card->setGeometry(rect());
-        m_card->show();
     }
+    const QString& deviceId() const { return m_deviceId; }
+    DeviceCardMobile* card() const { return m_card; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_card)
-            m_card->setGeometry(rect());
-    }
+    void resizeEvent(QResizeEvent*) override { m_card->setGeometry(rect()); }
 
 private:
-    HomeMobilePage* m_page;
     QString m_deviceId;
     DeviceCardMobile* m_card = nullptr;
 };
@@ -239,9 +226,7 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
         const bool pulledBack = m_lastScrollValue > m_area->verticalScrollBar()->maximum();
         m_lastScrollValue = value;
         onScroll(!pulledBack);
-        materializeVisible();
     });
-    connect(m_area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { materializeVisible(); });
 }
 
 void HomeMobilePage::buildScrollButtons()
@@ -398,41 +383,32 @@ void HomeMobilePage::rebuildCards()
     m_empty->setVisible(ids.isEmpty());
     const QString key = gridKeyFor(ids);
     if (key != m_gridKey) {
-        // Any change of the set or the order of the cards: a fresh column.
+        // Any change of the set or the order of the cards: the column anew,
+        // its cells made only near the view (a card already made keeps its
+        // device's cell wherever it moved).
         m_gridKey = key;
-        m_slots.clear();
-        QList<QWidget*> items;
-        for (const QString& id : std::as_const(ids)) {
-            auto* slot = new CardSlot(this, id);
-            slot->setObjectName("cardSlot");
-            m_slots << slot;
-            items << slot;
-        }
-        m_grid->setItems(items);
+        fitCardsToWidth();
+        m_grid->setLazyItems(m_area, ids,
+            [this](int index) -> QWidget* { return new CardSlot(this, m_grid->keys().at(index)); });
     }
     placeScrollButtons();
-    // Laid out first, then the cards in view are made.
-    QTimer::singleShot(0, this, [this] { materializeVisible(); });
     emit cardsRebuilt();
 }
 
-void HomeMobilePage::materializeVisible()
+void HomeMobilePage::fitCardsToWidth()
 {
+    // A card as wide as the column and kCardHeight high.
     const int width = m_area->viewport()->width() - 20;
     if (width > 0)
         m_grid->setAspectRatio(width / double(kCardHeight));
-    // Only once the column has its width are the cells where they will stay.
-    if (width <= 0 || m_grid->width() != width || !m_grid->isVisible())
-        return;
-    // What the viewport shows, and one card beyond either edge.
-    const QRect view = m_area->viewport()->rect().adjusted(0, -kCardHeight, 0, kCardHeight);
-    for (CardSlot* slot : std::as_const(m_slots)) {
-        if (slot->card() || slot->width() <= 0)
-            continue;
-        const QRect r(slot->mapTo(m_area->viewport(), QPoint(0, 0)), slot->size());
-        if (r.intersects(view))
-            slot->build();
-    }
+}
+
+QList<HomeMobilePage::CardSlot*> HomeMobilePage::builtSlots() const
+{
+    QList<CardSlot*> out;
+    for (QWidget* w : m_grid->builtItems())
+        out << static_cast<CardSlot*>(w);
+    return out;
 }
 
 QStringList HomeMobilePage::shownDeviceIds() const
@@ -442,7 +418,7 @@ QStringList HomeMobilePage::shownDeviceIds() const
 
 DeviceCardMobile* HomeMobilePage::cardFor(const QString& deviceId) const
 {
-    for (CardSlot* slot : m_slots)
+    for (CardSlot* slot : builtSlots())
         if (slot->deviceId() == deviceId)
             return slot->card();
     return nullptr;
@@ -451,9 +427,8 @@ DeviceCardMobile* HomeMobilePage::cardFor(const QString& deviceId) const
 QList<DeviceCardMobile*> HomeMobilePage::builtCards() const
 {
     QList<DeviceCardMobile*> out;
-    for (CardSlot* slot : m_slots)
-        if (slot->card())
-            out << slot->card();
+    for (CardSlot* slot : builtSlots())
+        out << slot->card();
     return out;
 }
 
@@ -504,14 +479,10 @@ void HomeMobilePage::placeScrollButtons()
     // chip or bubble moves to the nearest free spot (the room under the last
     // card at the list's end is one).
     QList<QRect> taken;
-    for (CardSlot* slot : std::as_const(m_slots)) {
+    for (CardSlot* slot : builtSlots()) {
         const QPoint at = slot->mapTo(m_main, QPoint(0, 0));
         if (!m_main->rect().intersects(QRect(at, slot->size())))
             continue; // only the cards in view are laid out again
-        if (!slot->card()) {
-            taken << QRect(at, QSize(slot->width(), DeviceCardMobile::kHeaderHeight));
-            continue;
-        }
         for (const QRect& r : slot->card()->shownAreas())
             taken << r.translated(at);
     }
@@ -579,10 +550,8 @@ bool HomeMobilePage::eventFilter(QObject* watched, QEvent* event)
         // The content is at least as tall as the area.
         m_content->setMinimumHeight(m_area->viewport()->height());
         sizeCarouselBox();
-        materializeVisible();
+        fitCardsToWidth();
     }
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { materializeVisible(); });
     if (watched == m_area->viewport() && event->type() == QEvent::MouseButtonRelease)
         hideKeyboard(); // a tap that no control takes
     return QWidget::eventFilter(watched, event);

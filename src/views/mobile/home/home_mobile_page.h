@@ -105,7 +105,8 @@ private:
     void restyle();
     void updateCount();
     void rebuildCards();
-    void materializeVisible();
+    void fitCardsToWidth();
+    QList<CardSlot*> builtSlots() const;
     void updateCarousel();
     QCoro::Task<void> loadCarousel(QString key);
     void sizeCarouselBox();
@@ -139,7 +140,6 @@ private:
     QWidget* m_cardBlock = nullptr;
     ReorderableGrid* m_grid = nullptr;
     QLabel* m_empty = nullptr;
-    QList<CardSlot*> m_slots;
     QString m_gridKey;
     QToolButton* m_toTop = nullptr;
     QToolButton* m_toBottom = nullptr;

@@ -93,6 +93,29 @@ TEST_F(HomeMobile, CardsAreBuiltAsTheyScrollIntoView)
     EXPECT_EQ(page->cardFor(ids.last())->record().deviceId, ids.last());
 }
 
+// A long list holds widgets only for the cells near the view: those scrolled
+// far away are let go, and come back when the view returns to them.
+TEST_F(HomeMobile, OnlyTheCellsNearTheViewHaveWidgets)
+{
+    const QStringList ids = homeOrder();
+    auto cells = [&] {
+        int shown = 0;
+        for (QWidget* w : page->grid()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shown += w->isVisible() && page->grid()->rect().intersects(w->geometry());
+        return shown;
+    };
+    const int atTop = cells();
+    EXPECT_GT(atTop, 0);
+    EXPECT_LT(atTop, seededDevices / 2);
+    bar()->setValue(bar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return page->cardFor(ids.last()) != nullptr; }));
+    EXPECT_FALSE(page->cardFor(ids.first()));
+    EXPECT_LT(cells(), seededDevices / 2);
+    bar()->setValue(0);
+    ASSERT_TRUE(waitUntil([&] { return page->cardFor(ids.first()) != nullptr; }));
+    EXPECT_FALSE(page->cardFor(ids.last()));
+}
+
 TEST_F(HomeMobile, SearchNarrowsTheCardsAndAnEmptyListSaysSo)
 {
     QTest::keyClicks(page->searchField(), "d4a1");
