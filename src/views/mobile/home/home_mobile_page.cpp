@@ -388,8 +388,19 @@ void HomeMobilePage::rebuildCards()
         // device's cell wherever it moved).
         m_gridKey = key;
         fitCardsToWidth();
-        m_grid->setLazyItems(m_area, ids,
-            [this](int index) -> QWidget* { return new CardSlot(this, m_grid->keys().at(index)); });
+        m_grid->setLazyItems(m_area, ids, [this](int index) -> QWidget* {
+            // A cell made as the view scrolls is placed after the scroll
+            // placed the buttons: they look again once it stands.
+            if (!std::exchange(m_placeButtonsQueued, true))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_placeButtonsQueued = false;
+                        placeScrollButtons();
+                    },
+                    Qt::QueuedConnection);
+            return new CardSlot(this, m_grid->keys().at(index));
+        });
     }
     placeScrollButtons();
     emit cardsRebuilt();

@@ -145,6 +145,7 @@ private:
     QToolButton* m_toBottom = nullptr;
     QTimer* m_scrollButtonTimer = nullptr;
     bool m_showScrollButtons = false;
+    bool m_placeButtonsQueued = false;
     int m_lastScrollValue = 0;
     std::optional<QString> m_lastClipboardText;
     bool m_checkingClipboard = false;
