@@ -311,7 +311,10 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         = HistoryMobileSetup::Statistics { .tabTexts = { {}, {}, {}, QString::fromUtf8("电能") },
               .energyHeaders
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
-              .energyEntryWidth = 70 };
+              .energyEntryWidth = 70,
+              .figurePt = 14,
+              .timePt = 10,
+              .timeGap = 4 };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
     // The frequency column is there or not; the phone's least width is the same.

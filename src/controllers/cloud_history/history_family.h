@@ -250,6 +250,11 @@ struct HistoryMobileSetup {
         // The one quantity tab's series are the card's tabs, chosen on the
         // card alone: the chart keeps drawing all of them.
         bool seriesTabs = false;
+        // A figure's size, the size of the time under it and the space
+        // between the two, in design units.
+        int figurePt = 12;
+        int timePt = 9;
+        int timeGap = 0;
     };
     std::optional<Statistics> statistics = std::nullopt;
 };

@@ -282,7 +282,8 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
 
     // The chart/list toggle: the selected segment in the header colour (the
     // full-screen bar's in its fixed light blue), the other on the input
-    // background.
+    // background. The full-screen bar's colours are fixed, its white label
+    // on the light blue included; the normal bar's follow the theme.
     auto* toggle = new QWidget(bar);
     auto* segments = new QHBoxLayout(toggle);
     segments->setContentsMargins(0, 0, 0, 0);
@@ -305,8 +306,8 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
                            " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
                            " QPushButton:checked { background: %3; color: %4; }")
-                .arg(cssColor(off), cssColor(readableOn(offText, off)), cssColor(on),
-                    cssColor(readableOn(Qt::white, on)))
+                .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
+                    cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
                 .arg(ScreenUtil::wPx(8))
                 .arg(ScreenUtil::spPx(12))
                 .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),

@@ -13,7 +13,9 @@
 #include "utils/families/family_pages.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/page_set.h"
 #include "widgets/chart/time_series_chart.h"
@@ -350,6 +352,74 @@ TEST_F(CloudHistoryMobilePageTest, TheToggleAndFullScreenKeepTheChoiceAndTheOrie
     page->control(QStringLiteral("fullscreen"))->click();
     page.reset();
     EXPECT_EQ(Orientation::current(), Orientation::Lock::Portrait);
+}
+
+// The full-screen toggle's colours are fixed: the chosen segment's label in
+// white on its light blue, however little they contrast; the normal bar's
+// follow the theme.
+TEST_F(CloudHistoryMobilePageTest, TheFullScreenTogglesChosenSegmentIsWhiteOnItsLightBlue)
+{
+    auto page = open<SingleVoltageCollectCloudDataMobilePage>(env.device(kSv));
+    page->showFullscreen();
+    QAbstractButton* chosen = page->control(QStringLiteral("waveform_chart"), true);
+    ASSERT_TRUE(chosen && chosen->isChecked());
+    const QImage shot = chosen->grab().toImage();
+    const QColor fill = shot.pixelColor(3, shot.height() / 2);
+    EXPECT_EQ(fill.rgb(), QColor(0x49, 0xA1, 0xFF).rgb());
+    // The label's strokes reach pure white somewhere.
+    int brightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            brightest = std::max(brightest, std::min({ c.red(), c.green(), c.blue() }));
+        }
+    EXPECT_GE(brightest, 250);
+    QAbstractButton* other = page->control(QStringLiteral("measurement_list_short"), true);
+    const QImage rest = other->grab().toImage();
+    EXPECT_EQ(rest.pixelColor(3, rest.height() / 2).rgb(), QColor(0xE0, 0xE0, 0xE0).rgb());
+}
+
+// The single-phase card sets its figures at 14 and their times at 10, 4
+// units under them; the other families' cards keep 12 and 9 without a gap.
+TEST_F(CloudHistoryMobilePageTest, TheSinglePhaseCardsFiguresAndTimesTakeTheirOwnSizesAndGap)
+{
+    const struct {
+        QString id;
+        int figurePt, timePt, gap;
+    } cases[] = { { QStringLiteral("A6A1000001"), 14, 10, 4 }, { QStringLiteral("A8A1000001"), 12, 9, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        env.setRecords(c.id, 30, 60, kEnd);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (c.id.startsWith(QLatin1String("A6")))
+            page = open<SinglePhaseACCollectCloudDataMobilePage>(env.device(c.id));
+        else
+            page = open<ThreePhaseACCollectCloudDataMobilePage>(env.device(c.id));
+        ASSERT_TRUE(query(*page));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        ASSERT_TRUE(s);
+        s->tab(0)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(s->figurePx(0, 0), ScreenUtil::spPx(c.figurePt));
+        // The minimum's cell: its figure, the gap and its time, one over the other.
+        QLabel* minimum = nullptr;
+        for (QLabel* cell : s->findChildren<QLabel*>())
+            if (cell->property("figurePx").isValid() && cell->isVisibleTo(s)) {
+                minimum = cell;
+                break;
+            }
+        ASSERT_TRUE(minimum);
+        QFont figure = minimum->font();
+        figure.setPixelSize(ScreenUtil::spPx(c.figurePt));
+        figure.setWeight(QFont::DemiBold);
+        QFont time = minimum->font();
+        time.setPixelSize(ScreenUtil::spPx(c.timePt));
+        const int lines = QFontMetrics(figure).height() + QFontMetrics(time).height();
+        const QMargins m = minimum->contentsMargins();
+        const int text = minimum->heightForWidth(minimum->width()) - m.top() - m.bottom();
+        EXPECT_GE(text, lines + ScreenUtil::hPx(c.gap) - 1);
+        EXPECT_LE(text, lines + ScreenUtil::hPx(c.gap) + 3);
+    }
 }
 
 TEST_F(CloudHistoryMobilePageTest, QuickToTopRestartsTheChartOrScrollsTheListAndLeavesThePage)
