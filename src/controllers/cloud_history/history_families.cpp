@@ -420,6 +420,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.name = QStringLiteral("multi_channel_dc");
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.infoPt = 13;
     // The phone's card names the channels by their numbers.
     // The energy figures without their unit.
     f.mobile.statistics

@@ -192,6 +192,8 @@ struct HistoryMobileSetup {
     // stands above the column's top.
     int dailyChartHeight = 100;
     int dailyLabelLift = 10;
+    // The device information's five lines: their one size, in design units.
+    int infoPt = 12;
     // The fixed words before the file's name in the line that the save
     // dialog's share sends, the same in every language (none: the
     // translated share line). The file sheet keeps the translated one.

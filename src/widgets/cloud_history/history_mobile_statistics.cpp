@@ -432,7 +432,8 @@ void HistoryMobileStatistics::buildTable()
             m_grid->addWidget(labelCell(m_table.rows[r]), r + 1, 0);
         QList<QLabel*> figures;
         for (int c = 0; c < 3; ++c) {
-            QLabel* l = phoneCell(QString(), m_tableBox, false, new FigureCell(phoneSetupOf(m_controller), m_tableBox));
+            QLabel* l = phoneCell(
+                QString(), m_tableBox, false, new FigureCell(phoneSetupOf(m_controller), m_tableBox));
             m_grid->addWidget(l, r + 1, first + c);
             figures << l;
         }

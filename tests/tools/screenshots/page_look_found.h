@@ -329,9 +329,10 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             {},
             { "bindButton", "clickCaptchaDialog", "colourStatus", "confirm", "contactAdd", "current+1",
                 "current-1", "currentTitle", "duty1Title", "duty2Title", "frequencyTitle", "gear_1",
-                "groupChip", "historyFullscreenBar", "limitSaveButton", "networkInfo", "noticeDeleteSelected", "pickerColumn0",
-                "pickerColumn1", "pickerColumn2", "readingTime", "relayOff", "samplingIntervalSheet",
-                "sendListRow", "toastText", "tpBadge", "voltage+1", "voltage-1", "voltageTitle" } },
+                "groupChip", "historyFullscreenBar", "limitSaveButton", "networkInfo", "noticeDeleteSelected",
+                "pickerColumn0", "pickerColumn1", "pickerColumn2", "readingTime", "relayOff",
+                "samplingIntervalSheet", "sendListRow", "toastText", "tpBadge", "voltage+1", "voltage-1",
+                "voltageTitle" } },
     };
     QList<testsupport::LookCheck::KeptPair> out;
     for (const auto& f : found)

@@ -45,6 +45,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -125,16 +127,17 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         Controls controls;
         int lift;
         const Stack& stack;
+        int info = 12; // the device information's size
     } cases[] = {
         { "D4A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
         { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
-        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7 },
+        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7, 13 },
         { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, a8 },
-        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9 },
+        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9, 13 },
         { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
         { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, e5 },
         { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, one },
@@ -159,6 +162,10 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         EXPECT_EQ(mobile.dailyLabelLift, c.lift);
         EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(c.height));
         EXPECT_EQ(page->dailyChart()->phoneLabelLift(), c.lift);
+        for (QLabel* line : { page->deviceIdLabel(), page->deviceNameLabel(), page->totalLabel() }) {
+            line->ensurePolished();
+            EXPECT_EQ(line->font().pixelSize(), ScreenUtil::spPx(c.info));
+        }
         // A stacking family shows its stack in the chart segment, the others
         // the waveform section with its tabs.
         ASSERT_EQ(mobile.stack.size(), c.stack.series.size());
@@ -354,12 +361,15 @@ TEST_F(CloudHistoryMobilePageTest, TheToggleAndFullScreenKeepTheChoiceAndTheOrie
     EXPECT_EQ(Orientation::current(), Orientation::Lock::Portrait);
 }
 
-// The full-screen toggle's colours are fixed: the chosen segment's label in
-// white on its light blue, however little they contrast; the normal bar's
-// follow the theme.
-TEST_F(CloudHistoryMobilePageTest, TheFullScreenTogglesChosenSegmentIsWhiteOnItsLightBlue)
+// The normal bar's row is padded 10 all round; the full-screen toggle's
+// colours are fixed: the chosen segment's label in white on its light blue,
+// however little they contrast.
+TEST_F(CloudHistoryMobilePageTest, TheBarsPaddingAndTheFullScreenTogglesFixedWhiteOnLightBlue)
 {
     auto page = open<SingleVoltageCollectCloudDataMobilePage>(env.device(kSv));
+    QAbstractButton* files = page->control(QStringLiteral("file_list"));
+    EXPECT_EQ(files->x(), ScreenUtil::wPx(10));
+    EXPECT_GE(files->y(), ScreenUtil::hPx(10));
     page->showFullscreen();
     QAbstractButton* chosen = page->control(QStringLiteral("waveform_chart"), true);
     ASSERT_TRUE(chosen && chosen->isChecked());
@@ -409,16 +419,23 @@ TEST_F(CloudHistoryMobilePageTest, TheSinglePhaseCardsFiguresAndTimesTakeTheirOw
                 break;
             }
         ASSERT_TRUE(minimum);
-        QFont figure = minimum->font();
-        figure.setPixelSize(ScreenUtil::spPx(c.figurePt));
-        figure.setWeight(QFont::DemiBold);
-        QFont time = minimum->font();
-        time.setPixelSize(ScreenUtil::spPx(c.timePt));
-        const int lines = QFontMetrics(figure).height() + QFontMetrics(time).height();
-        const QMargins m = minimum->contentsMargins();
-        const int text = minimum->heightForWidth(minimum->width()) - m.top() - m.bottom();
-        EXPECT_GE(text, lines + ScreenUtil::hPx(c.gap) - 1);
-        EXPECT_LE(text, lines + ScreenUtil::hPx(c.gap) + 3);
+        // The time's own text: its size, and the margin of the block that
+        // carries it (a block of its own under the gap, else the figure's).
+        const QString shown = s->cellText(0, s->showsLabelColumn() ? 1 : 0);
+        const QString timeText = shown.section(QLatin1Char('\n'), 1);
+        ASSERT_FALSE(timeText.isEmpty()) << shown.toStdString();
+        QTextDocument doc;
+        doc.setHtml(minimum->text());
+        bool found = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !found; b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(timeText)) {
+                    found = true;
+                    EXPECT_EQ(it.fragment().charFormat().font().pixelSize(), ScreenUtil::spPx(c.timePt));
+                    EXPECT_EQ(int(b.blockFormat().topMargin()), ScreenUtil::hPx(c.gap));
+                    EXPECT_EQ(b != doc.begin(), c.gap > 0);
+                }
+        EXPECT_TRUE(found);
     }
 }
 
