@@ -311,7 +311,10 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         = HistoryMobileSetup::Statistics { .tabTexts = { {}, {}, {}, QString::fromUtf8("电能") },
               .energyHeaders
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
-              .energyEntryWidth = 70 };
+              .energyEntryWidth = 70,
+              .figurePt = 14,
+              .timePt = 10,
+              .timeGap = 4 };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
     // The frequency column is there or not; the phone's least width is the same.
@@ -417,6 +420,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.name = QStringLiteral("multi_channel_dc");
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.infoPt = 13;
     // The phone's card names the channels by their numbers.
     // The energy figures without their unit.
     f.mobile.statistics

@@ -450,6 +450,8 @@ HistoryFamily makeFamily(bool a9)
     f.name = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
     f.mobile.fourthRowHeight = a9 ? 1050 : 800;
     f.mobile.dailyLabelLift = 15; // the daily counts 5 px higher
+    if (a9)
+        f.mobile.infoPt = 13;
     // The phone's card: the phases by their letters (the neutral line "N"),
     // the energy tabs wider than the quantities'.
     HistoryMobileSetup::Statistics phone;

@@ -192,6 +192,8 @@ struct HistoryMobileSetup {
     // stands above the column's top.
     int dailyChartHeight = 100;
     int dailyLabelLift = 10;
+    // The device information's five lines: their one size, in design units.
+    int infoPt = 12;
     // The fixed words before the file's name in the line that the save
     // dialog's share sends, the same in every language (none: the
     // translated share line). The file sheet keeps the translated one.
@@ -250,6 +252,11 @@ struct HistoryMobileSetup {
         // The one quantity tab's series are the card's tabs, chosen on the
         // card alone: the chart keeps drawing all of them.
         bool seriesTabs = false;
+        // A figure's size, the size of the time under it and the space
+        // between the two, in design units.
+        int figurePt = 12;
+        int timePt = 9;
+        int timeGap = 0;
     };
     std::optional<Statistics> statistics = std::nullopt;
 };

@@ -224,16 +224,17 @@ QWidget* CloudHistoryMobilePage::buildDeviceInfo(QWidget* parent)
     grid->setVerticalSpacing(ScreenUtil::hPx(4));
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    m_id = whiteLabel(tr_("device_id_colon") + device().deviceId, 12, info);
+    const int pt = m_controller->family().mobile.infoPt;
+    m_id = whiteLabel(tr_("device_id_colon") + device().deviceId, pt, info);
     grid->addWidget(m_id, 0, 0);
     auto* name = new ElidedLabel(info);
     name->setStyleSheet(m_id->styleSheet());
     name->setFullText(tr_("name_colon") + device().deviceName);
     m_name = name;
     grid->addWidget(m_name, 0, 1);
-    m_term = whiteLabel(QString(), 12, info);
+    m_term = whiteLabel(QString(), pt, info);
     grid->addWidget(m_term, 1, 0);
-    m_total = whiteLabel(QString(), 12, info);
+    m_total = whiteLabel(QString(), pt, info);
     grid->addWidget(m_total, 1, 1);
     auto* period = new ElidedLabel(info);
     period->setStyleSheet(m_id->styleSheet());
@@ -268,7 +269,13 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
                                .arg(HistoryStyle::alpha(ext.accentColor, 0.1)));
     }
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    // The normal bar's row is padded 10 all round; the full-screen bar,
+    // fixed at 60, keeps its sides at 8.
+    if (fullscreen)
+        row->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    else
+        row->setContentsMargins(
+            ScreenUtil::wPx(10), ScreenUtil::hPx(10), ScreenUtil::wPx(10), ScreenUtil::hPx(10));
     row->setSpacing(ScreenUtil::wPx(2));
     QList<QAbstractButton*>& controls = m_controls[fullscreen ? 1 : 0];
     const auto add = [&](const QString& icon, const QString& key, auto action) {
@@ -282,7 +289,8 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
 
     // The chart/list toggle: the selected segment in the header colour (the
     // full-screen bar's in its fixed light blue), the other on the input
-    // background.
+    // background. The full-screen bar's colours are fixed, its white label
+    // on the light blue included; the normal bar's follow the theme.
     auto* toggle = new QWidget(bar);
     auto* segments = new QHBoxLayout(toggle);
     segments->setContentsMargins(0, 0, 0, 0);
@@ -305,8 +313,8 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
                            " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
                            " QPushButton:checked { background: %3; color: %4; }")
-                .arg(cssColor(off), cssColor(readableOn(offText, off)), cssColor(on),
-                    cssColor(readableOn(Qt::white, on)))
+                .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
+                    cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
                 .arg(ScreenUtil::wPx(8))
                 .arg(ScreenUtil::spPx(12))
                 .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),

@@ -32,6 +32,7 @@ const HistoryMobileSetup::Statistics& phoneSetupOf(const CloudHistoryController&
 }
 
 constexpr int kPhoneTabPadding = 6; // each side of a tab's text, in design units
+constexpr int kCellPt = 12; // the table's text, headers and figures alike
 
 // A cell of the table: centred on the card's background, a text broken
 // between its words rather than cut.
@@ -46,7 +47,7 @@ QLabel* phoneCell(const QString& text, QWidget* parent, bool header, QLabel* mad
         QStringLiteral("background: %1; color: %2; font-size: %3px; font-weight: %4;")
             .arg(cssColor(ext.cardBackgroundColor),
                 cssColor(readableOn(header ? ext.textColor : ext.accentColor, ext.cardBackgroundColor)))
-            .arg(ScreenUtil::spPx(12))
+            .arg(ScreenUtil::spPx(kCellPt))
             .arg(header ? 500 : 600));
     return l;
 }
@@ -57,8 +58,11 @@ QLabel* phoneCell(const QString& text, QWidget* parent, bool header, QLabel* mad
 class FigureCell : public QLabel
 {
 public:
-    explicit FigureCell(QWidget* parent)
+    FigureCell(const HistoryMobileSetup::Statistics& setup, QWidget* parent)
         : QLabel(parent)
+        , m_figurePt(setup.figurePt)
+        , m_timePt(setup.timePt)
+        , m_timeGap(setup.timeGap)
     {
         setTextFormat(Qt::RichText);
     }
@@ -81,7 +85,7 @@ protected:
 private:
     void fit()
     {
-        const int full = ScreenUtil::spPx(12);
+        const int full = ScreenUtil::spPx(m_figurePt);
         const int least = std::max(8, int(std::ceil(full * 0.7)));
         QFont f = font();
         f.setPixelSize(full);
@@ -91,18 +95,30 @@ private:
         while (px > least && QFontMetrics(f).horizontalAdvance(m_value) > room)
             f.setPixelSize(--px);
         QString html = m_value.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-        if (px != full)
+        // The cell's own style sets its text at the table's size.
+        if (px != ScreenUtil::spPx(kCellPt))
             html = QStringLiteral("<span style=\"font-size: %1px;\">%2</span>").arg(px).arg(html);
-        if (!m_time.isEmpty())
+        if (!m_time.isEmpty() && m_timeGap > 0)
+            // The gap above the time: a paragraph of its own with that margin.
+            html = QStringLiteral("<p style=\"margin: 0;\">%1</p><p style=\"margin: %2px 0 0 0;"
+                                  " font-size: %3px; font-weight: 400; color: %4;\">%5</p>")
+                       .arg(html)
+                       .arg(ScreenUtil::hPx(m_timeGap))
+                       .arg(ScreenUtil::spPx(m_timePt))
+                       .arg(m_dim.name(QColor::HexArgb), m_time.toHtmlEscaped());
+        else if (!m_time.isEmpty())
             html += QStringLiteral(
                 "<br><span style=\"font-size: %1px; font-weight: 400; color: %2;\">%3</span>")
-                        .arg(ScreenUtil::spPx(9))
+                        .arg(ScreenUtil::spPx(m_timePt))
                         .arg(m_dim.name(QColor::HexArgb), m_time.toHtmlEscaped());
         setProperty("figurePx", px);
         if (html != text())
             setText(html);
     }
 
+    int m_figurePt;
+    int m_timePt;
+    int m_timeGap;
     QString m_value;
     QString m_time;
     QColor m_dim;
@@ -416,7 +432,8 @@ void HistoryMobileStatistics::buildTable()
             m_grid->addWidget(labelCell(m_table.rows[r]), r + 1, 0);
         QList<QLabel*> figures;
         for (int c = 0; c < 3; ++c) {
-            QLabel* l = phoneCell(QString(), m_tableBox, false, new FigureCell(m_tableBox));
+            QLabel* l = phoneCell(
+                QString(), m_tableBox, false, new FigureCell(phoneSetupOf(m_controller), m_tableBox));
             m_grid->addWidget(l, r + 1, first + c);
             figures << l;
         }

@@ -44,7 +44,8 @@ public:
     int rowCount() const { return int(m_cells.size()); }
     QString cellText(int row, int column) const;
     // The pixel size a figure (column 0 to 2 of the figures) is set in: the
-    // card's 12 units, less where its cell is too narrow for it.
+    // family's size (12 units unless it sets its own), less where its cell
+    // is too narrow for it.
     int figurePx(int row, int column) const;
     bool showsLabelColumn() const { return m_table.labelShare > 0; }
     // The energy chart of the selected tab, while it shows.

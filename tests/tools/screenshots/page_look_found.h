@@ -321,17 +321,18 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // White on the fills pages fix: the gear dialog's chosen gear, the WeChat
         // green, the picker's chosen row, the three-phase badges (phase colours at
         // 90 %), the colour-screen multimeter's gradient and group chip, the blue
-        // 0xFF49A1FF buttons, the green toasts and steps, the captcha's markers and
-        // the red buttons (1.79–4.19)
+        // 0xFF49A1FF buttons and the histories' full-screen toggle, the green toasts
+        // and steps, the captcha's markers and the red buttons (1.79–4.19)
         { 0xFFFFFFFFu,
             { 0x00D4AA, 0x07C160, 0x2196F3, 0x238CE0, 0x2987E0, 0x37A0F4, 0x4295E4, 0x49A1FF, 0x4CAF50,
                 0x8CC8F8, 0xE14136, 0xEB9505, 0xF44336, 0xF5554A, 0xFFA919 },
             {},
             { "bindButton", "clickCaptchaDialog", "colourStatus", "confirm", "contactAdd", "current+1",
                 "current-1", "currentTitle", "duty1Title", "duty2Title", "frequencyTitle", "gear_1",
-                "groupChip", "limitSaveButton", "networkInfo", "noticeDeleteSelected", "pickerColumn0",
-                "pickerColumn1", "pickerColumn2", "readingTime", "relayOff", "samplingIntervalSheet",
-                "sendListRow", "toastText", "tpBadge", "voltage+1", "voltage-1", "voltageTitle" } },
+                "groupChip", "historyFullscreenBar", "limitSaveButton", "networkInfo", "noticeDeleteSelected",
+                "pickerColumn0", "pickerColumn1", "pickerColumn2", "readingTime", "relayOff",
+                "samplingIntervalSheet", "sendListRow", "toastText", "tpBadge", "voltage+1", "voltage-1",
+                "voltageTitle" } },
     };
     QList<testsupport::LookCheck::KeptPair> out;
     for (const auto& f : found)

@@ -13,7 +13,9 @@
 #include "utils/families/family_pages.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/page_set.h"
 #include "widgets/chart/time_series_chart.h"
@@ -43,6 +45,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -123,16 +127,17 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         Controls controls;
         int lift;
         const Stack& stack;
+        int info = 12; // the device information's size
     } cases[] = {
         { "D4A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D6A1000001", "DCCollectCloudDataMobilePage", 600, Controls::Spread, 10, dc },
         { "D3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
         { "A3A1000001", "SingleVoltageCollectCloudDataMobilePage", 400, Controls::Grouped, 15, one },
-        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7 },
+        { "D7A1000001", "MultiChannelDCCollectCloudDataMobilePage", 750, Controls::Spread, 15, d7, 13 },
         { "A6A1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A7B1000001", "SinglePhaseACCollectCloudDataMobilePage", 600, Controls::Spread, 15, a6 },
         { "A8A1000001", "ThreePhaseACCollectCloudDataMobilePage", 800, Controls::Spread, 15, a8 },
-        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9 },
+        { "A9A1000001", "ThreePhaseACA9CloudDataMobilePage", 1050, Controls::Spread, 15, a9, 13 },
         { "E6A1000001", "TempHumidityCloudDataMobilePage", 600, Controls::Spread, 15, e6 },
         { "E5A1000001", "TwoChannelTemperatureCloudDataMobilePage", 400, Controls::Spread, 15, e5 },
         { "H5A1000001", "MultimeterColorscreenCloudDataMobilePage", 600, Controls::Grouped, 15, one },
@@ -157,6 +162,10 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
         EXPECT_EQ(mobile.dailyLabelLift, c.lift);
         EXPECT_EQ(page->fourthRow()->maximumHeight(), ScreenUtil::hPx(c.height));
         EXPECT_EQ(page->dailyChart()->phoneLabelLift(), c.lift);
+        for (QLabel* line : { page->deviceIdLabel(), page->deviceNameLabel(), page->totalLabel() }) {
+            line->ensurePolished();
+            EXPECT_EQ(line->font().pixelSize(), ScreenUtil::spPx(c.info));
+        }
         // A stacking family shows its stack in the chart segment, the others
         // the waveform section with its tabs.
         ASSERT_EQ(mobile.stack.size(), c.stack.series.size());
@@ -350,6 +359,84 @@ TEST_F(CloudHistoryMobilePageTest, TheToggleAndFullScreenKeepTheChoiceAndTheOrie
     page->control(QStringLiteral("fullscreen"))->click();
     page.reset();
     EXPECT_EQ(Orientation::current(), Orientation::Lock::Portrait);
+}
+
+// The normal bar's row is padded 10 all round; the full-screen toggle's
+// colours are fixed: the chosen segment's label in white on its light blue,
+// however little they contrast.
+TEST_F(CloudHistoryMobilePageTest, TheBarsPaddingAndTheFullScreenTogglesFixedWhiteOnLightBlue)
+{
+    auto page = open<SingleVoltageCollectCloudDataMobilePage>(env.device(kSv));
+    QAbstractButton* files = page->control(QStringLiteral("file_list"));
+    EXPECT_EQ(files->x(), ScreenUtil::wPx(10));
+    EXPECT_GE(files->y(), ScreenUtil::hPx(10));
+    page->showFullscreen();
+    QAbstractButton* chosen = page->control(QStringLiteral("waveform_chart"), true);
+    ASSERT_TRUE(chosen && chosen->isChecked());
+    const QImage shot = chosen->grab().toImage();
+    const QColor fill = shot.pixelColor(3, shot.height() / 2);
+    EXPECT_EQ(fill.rgb(), QColor(0x49, 0xA1, 0xFF).rgb());
+    // The label's strokes reach pure white somewhere.
+    int brightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            brightest = std::max(brightest, std::min({ c.red(), c.green(), c.blue() }));
+        }
+    EXPECT_GE(brightest, 250);
+    QAbstractButton* other = page->control(QStringLiteral("measurement_list_short"), true);
+    const QImage rest = other->grab().toImage();
+    EXPECT_EQ(rest.pixelColor(3, rest.height() / 2).rgb(), QColor(0xE0, 0xE0, 0xE0).rgb());
+}
+
+// The single-phase card sets its figures at 14 and their times at 10, 4
+// units under them; the other families' cards keep 12 and 9 without a gap.
+TEST_F(CloudHistoryMobilePageTest, TheSinglePhaseCardsFiguresAndTimesTakeTheirOwnSizesAndGap)
+{
+    const struct {
+        QString id;
+        int figurePt, timePt, gap;
+    } cases[] = { { QStringLiteral("A6A1000001"), 14, 10, 4 }, { QStringLiteral("A8A1000001"), 12, 9, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        env.setRecords(c.id, 30, 60, kEnd);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (c.id.startsWith(QLatin1String("A6")))
+            page = open<SinglePhaseACCollectCloudDataMobilePage>(env.device(c.id));
+        else
+            page = open<ThreePhaseACCollectCloudDataMobilePage>(env.device(c.id));
+        ASSERT_TRUE(query(*page));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        ASSERT_TRUE(s);
+        s->tab(0)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(s->figurePx(0, 0), ScreenUtil::spPx(c.figurePt));
+        // The minimum's cell: its figure, the gap and its time, one over the other.
+        QLabel* minimum = nullptr;
+        for (QLabel* cell : s->findChildren<QLabel*>())
+            if (cell->property("figurePx").isValid() && cell->isVisibleTo(s)) {
+                minimum = cell;
+                break;
+            }
+        ASSERT_TRUE(minimum);
+        // The time's own text: its size, and the margin of the block that
+        // carries it (a block of its own under the gap, else the figure's).
+        const QString shown = s->cellText(0, s->showsLabelColumn() ? 1 : 0);
+        const QString timeText = shown.section(QLatin1Char('\n'), 1);
+        ASSERT_FALSE(timeText.isEmpty()) << shown.toStdString();
+        QTextDocument doc;
+        doc.setHtml(minimum->text());
+        bool found = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !found; b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(timeText)) {
+                    found = true;
+                    EXPECT_EQ(it.fragment().charFormat().font().pixelSize(), ScreenUtil::spPx(c.timePt));
+                    EXPECT_EQ(int(b.blockFormat().topMargin()), ScreenUtil::hPx(c.gap));
+                    EXPECT_EQ(b != doc.begin(), c.gap > 0);
+                }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(CloudHistoryMobilePageTest, QuickToTopRestartsTheChartOrScrollsTheListAndLeavesThePage)
