@@ -121,7 +121,6 @@ HistoryListSection::PhoneCellText HistoryListSection::phoneCellText(
     }
     layout.endLayout();
     return out;
-
 }
 
 HistoryListSection::HistoryListSection(
