@@ -234,6 +234,8 @@ QCoro::Task<void> UserMenuModel::loadUserInfo()
     if (!self)
         co_return;
     m_loading = false;
+    if (!info)
+        qDebug().noquote() << "加载用户信息失败: " + info.error();
     // Each load replaces what the last one stored.
     if (info && info->is_object())
         m_userInfo = std::make_unique<nlohmann::json>(std::move(*info));

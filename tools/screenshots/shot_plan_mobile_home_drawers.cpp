@@ -21,6 +21,7 @@
 #include "widgets/slide_drawer.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
@@ -62,6 +63,13 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
 
     QPointer<DeviceListMobileDrawer> list = DeviceListMobileDrawer::open(host, services);
     m_shots.take(QStringLiteral("mobile_device_drawer-") + theme);
+    if (auto* network = qobject_cast<QAbstractButton*>(list->toolButton(QStringLiteral("network_config")))) {
+        network->click();
+        if (QPointer<QMenu> menu = list->networkMenu()) {
+            m_shots.take(QStringLiteral("mobile_network_menu-") + theme);
+            menu->close();
+        }
+    }
     list->_showDeviceMenu(device);
     m_shots.take(QStringLiteral("mobile_action_sheet-") + theme);
     list->_showDeviceMenu(shared);

@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -197,6 +198,61 @@ QToolButton* toolEntry(QWidget* parent, QHBoxLayout* row, const char* key, HomeI
     return b;
 }
 
+// The network menu's line between its entries: 0.5 thick at 30 %, in a
+// row 20 high with 16 at either side; it cannot be chosen.
+class NetworkMenuDivider : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(32, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor ink = AppThemeExtension::current().textColor;
+        ink.setAlphaF(0.3);
+        p.setPen(QPen(ink, 0.5));
+        const qreal y = height() / 2.0;
+        p.drawLine(QPointF(16, y), QPointF(width() - 16, y));
+    }
+};
+
+// An entry of the network menu: 48 high, its 13-point text centred.
+void addNetworkEntry(QMenu* menu, const QString& text, const QString& value)
+{
+    auto* action = new QWidgetAction(menu);
+    action->setText(text);
+    action->setData(value);
+    auto* button = new QPushButton(text);
+    button->setObjectName("networkMenuEntry");
+    button->setFlat(true);
+    button->setFixedHeight(48);
+    button->setMinimumWidth(180);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QString("QPushButton { font-size: 13px; color: %1; border: none; text-align: center; }")
+            .arg(cssColor(AppThemeExtension::current().textColor)));
+    QObject::connect(button, &QPushButton::clicked, menu, [menu, action] {
+        menu->close();
+        action->trigger();
+    });
+    action->setDefaultWidget(button);
+    menu->addAction(action);
+}
+
+void addNetworkDivider(QMenu* menu)
+{
+    auto* action = new QWidgetAction(menu);
+    action->setEnabled(false);
+    auto* line = new NetworkMenuDivider;
+    line->setObjectName("networkMenuDivider");
+    line->setFixedHeight(20);
+    action->setDefaultWidget(line);
+    menu->addAction(action);
+}
+
 } // namespace
 
 DeviceListMobileDrawer::DeviceListMobileDrawer(QWidget* host, PageServices services)
@@ -295,11 +351,9 @@ void DeviceListMobileDrawer::buildTools(QWidget* top, QVBoxLayout* layout)
         auto* menu = new QMenu(this);
         menu->setObjectName("networkMenu");
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        auto* bluetooth = menu->addAction(tr_("bluetooth_networking"));
-        bluetooth->setData(QStringLiteral("1"));
-        menu->addSeparator();
-        auto* light = menu->addAction(tr_("light_sense_networking"));
-        light->setData(QStringLiteral("2"));
+        addNetworkEntry(menu, tr_("bluetooth_networking"), QStringLiteral("1"));
+        addNetworkDivider(menu);
+        addNetworkEntry(menu, tr_("light_sense_networking"), QStringLiteral("2"));
         connect(
             menu, &QMenu::triggered, this, [this](QAction* a) { _openNetworkConfig(a->data().toString()); });
         m_networkMenu = menu;

@@ -598,5 +598,5 @@ QCoro::Task<void> HomeMobilePage::loadUserInfo()
         co_return;
     const auto info = co_await m_services.api->getUserInfoV2(phone);
     if (!info)
-        qDebug() << "加载用户信息失败";
+        qDebug().noquote() << "加载用户信息失败: " + info.error();
 }

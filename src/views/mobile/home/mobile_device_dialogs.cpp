@@ -249,6 +249,16 @@ QRadioButton* addControlRow(QDialog* d, QVBoxLayout* layout)
 }
 
 // The drawer's trace of a confirmed share.
+// The card tells a failed share in a snackbar titled "error", the drawer in
+// an error toast.
+void tellShareFailure(MobileDeviceDialogs::From from, const QString& message)
+{
+    if (from == MobileDeviceDialogs::From::Card)
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), message);
+    else
+        ToastUtil::showError(message);
+}
+
 void traceShare(const QString& deviceId, const QDateTime& expire, bool allowControl, const QString& text)
 {
     qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
@@ -286,7 +296,7 @@ void MobileDeviceDialogs::share(
                 traceShare(deviceId, *expire, allow->isChecked(), text);
             if (text.size() != 10) {
                 qDebug().noquote() << "错误：日期格式不正确: " << text;
-                ToastUtil::showError(tr_("date_format_error"));
+                tellShareFailure(from, tr_("date_format_error"));
                 return;
             }
             const bool control = allow->isChecked();
@@ -320,7 +330,7 @@ QCoro::Task<void> MobileDeviceDialogs::createShare(QPointer<QWidget> context, QS
     if (!out.created) {
         if (trace)
             qDebug().noquote() << "创建分享失败，错误信息: " << out.message;
-        ToastUtil::showError(out.message);
+        tellShareFailure(from, out.message);
         co_return;
     }
     showShareResult(context, deviceName, deviceId, out.shareCode, out.qrCode);

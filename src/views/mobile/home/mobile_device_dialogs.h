@@ -56,7 +56,8 @@ public:
     // Unbinds the device; it leaves the list even when the service refuses.
     static void deleteDevice(QWidget* context, const PageServices& services, const DeviceModel& device);
 
-    // Creates the share and shows its result, or the refusal as a toast.
+    // Creates the share and shows its result, or the refusal (a toast from the
+    // drawer, a titled snackbar from the card).
     static QCoro::Task<void> createShare(QPointer<QWidget> context, QString deviceName, QString deviceId,
         QDateTime expireDate, bool allowControl, From from);
     static void showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,

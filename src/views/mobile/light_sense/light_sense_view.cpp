@@ -173,7 +173,7 @@ QWidget* LightSenseView::instructionPane(const Tab& tab, QWidget* parent)
     top->addWidget(dark, 1);
     auto* video = new QPushButton(QStringLiteral("▶ 观看操作视频"), pane);
     video->setObjectName(QStringLiteral("videoButton"));
-    video->setMinimumSize(ScreenUtil::wPx(140), ScreenUtil::hPx(24));
+    video->setFixedSize(ScreenUtil::wPx(140), ScreenUtil::hPx(20));
     video->setCursor(Qt::PointingHandCursor);
     video->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                         " border-radius: 4px; padding: 0 6px; font-size: %2px; }")

@@ -4,9 +4,11 @@
 // texts, the carousel per theme and opening a panel.
 #include "../../desktop/home/home_env.h"
 
+#include "controllers/auth_controller.h"
 #include "controllers/theme_controller.h"
 #include "models/home_card_model.h"
 #include "services/image_service.h"
+#include "support/log_capture.h"
 #include "views/mobile/home/device_card_mobile.h"
 #include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/home/image_carousel.h"
@@ -467,6 +469,20 @@ TEST_F(HomeMobile, AFailedPullToRefreshIsToldAndTheCardsStay)
     page->refreshArea()->triggerRefresh();
     ASSERT_TRUE(done.wait(10000));
     EXPECT_FALSE(toasts.texts().contains(tr_("request_error")));
+}
+
+TEST_F(HomeMobile, AFailedUserInfoRequestIsLoggedWithItsError)
+{
+    LogCapture log;
+    fake.service().addFault({ .path = "/user/info-v2", .status = 500, .times = 1 });
+    auto* auth = Registry::instance().put(std::make_unique<AuthController>());
+    ASSERT_EQ(auth->userPhone(), kPhone);
+    const auto before = fake.requestsTo("/user/info-v2").size();
+    HomeMobilePage second(PageServices::fromRegistry());
+    second.resize(375, 812);
+    second.show();
+    ASSERT_TRUE(waitUntil([&] { return log.containsPart(QStringLiteral("加载用户信息失败: ")); }));
+    EXPECT_EQ(fake.requestsTo("/user/info-v2").size(), before + 1);
 }
 
 TEST_F(HomeMobile, TheCarouselFollowsTheThemeAndFallsBackToPackagedImages)

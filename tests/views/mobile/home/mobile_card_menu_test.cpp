@@ -137,6 +137,39 @@ TEST_F(MobileCardMenu, WithoutControlRightRenameAndAddressOnlyWarn)
     }
 }
 
+TEST_F(MobileCardMenu, AFailedShareFromTheCardIsToldInAnErrorSnackbar)
+{
+    DeviceCardMobile* c = card("D4A1000001");
+    const struct {
+        const char* what;
+        fake::Fault fault;
+        QString told;
+    } cases[] = {
+        { "refused",
+            { .path = "/v2/bind/share/create",
+                .replyBody = nlohmann::ordered_json { { "code", 5001 }, { "msg", "分享次数已满" } },
+                .times = 1 },
+            QStringLiteral("分享次数已满") },
+        { "transport", { .path = "/v2/bind/share/create", .status = 500, .times = 1 },
+            tr_("create_share_failed_with_reason").section(QLatin1Char('@'), 0, 0) },
+    };
+    for (const auto& k : cases) {
+        toasts.toasts.clear();
+        toasts.snackbars.clear();
+        fake.service().addFault(k.fault);
+        c->_handleMenuSelection("share", record("D4A1000001"));
+        QDialog* d = waitDialog("shareDialog");
+        ASSERT_TRUE(d) << k.what;
+        clickConfirm(d);
+        ASSERT_TRUE(waitUntil([&] { return !toasts.snackbars.isEmpty(); })) << k.what;
+        EXPECT_EQ(toasts.snackbars.last().first, ToastUtil::Kind::Error) << k.what;
+        EXPECT_TRUE(toasts.snackbars.last().second.startsWith(tr_("error"))) << k.what;
+        EXPECT_TRUE(toasts.snackbars.last().second.contains(k.told)) << k.what;
+        EXPECT_TRUE(toasts.toasts.isEmpty()) << k.what;
+        EXPECT_FALSE(dialog("shareResultDialog")) << k.what;
+    }
+}
+
 TEST_F(MobileCardMenu, RenameWeighsTheTrimmedNameAndSendsWhatFits)
 {
     const QString han = QString(QChar(0x6C34));

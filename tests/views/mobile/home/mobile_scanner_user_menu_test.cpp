@@ -7,6 +7,7 @@
 #include "controllers/qr_code_handler.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/device_scanners.h"
+#include "support/log_capture.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
@@ -193,12 +194,31 @@ TEST_F(MobileScanner, ToolEntriesOpenTheirPagesAndCloseTheDrawer)
     tap(drawer->toolButton("network_config"));
     QMenu* menu = drawer->networkMenu();
     ASSERT_TRUE(menu);
+    // Two entries 48 high with their 13-point texts centred, a line 20 high
+    // between them that cannot be chosen.
     QStringList values;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator())
+        if (a->isEnabled())
             values << a->data().toString();
     EXPECT_EQ(values, QStringList({ "1", "2" }));
-    menu->actions().first()->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QList<QPushButton*> entries = menu->findChildren<QPushButton*>("networkMenuEntry");
+    ASSERT_EQ(entries.size(), 2);
+    for (QPushButton* e : entries) {
+        EXPECT_EQ(e->height(), 48);
+        EXPECT_EQ(e->font().pixelSize(), 13);
+    }
+    EXPECT_EQ(entries[0]->text(), tr_("bluetooth_networking"));
+    QWidget* divider = menu->findChild<QWidget*>("networkMenuDivider");
+    ASSERT_TRUE(divider);
+    EXPECT_EQ(divider->height(), 20);
+    const QList<QAction*> rows = menu->actions();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(menu->actionGeometry(rows[1]).height(), 20);
+    EXPECT_LT(menu->actionGeometry(rows[0]).y(), menu->actionGeometry(rows[1]).y());
+    QPointer<QMenu> shown(menu);
+    tap(entries[0]);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
     EXPECT_TRUE(qobject_cast<WifiConfigurationView*>(nav.currentPage()));
     EXPECT_TRUE(drawer.isNull() || !drawer->slide()->isOpen());
     Router::back();
@@ -274,6 +294,18 @@ TEST_F(MobileUserMenu, TheHeadFollowsTheBindingState)
         EXPECT_NE(menu->avatarLabel()->property("avatarSource").toString(), "network") << c.what;
         menu->closeDrawer();
     }
+}
+
+TEST_F(MobileUserMenu, AFailedUserInfoLoadIsLoggedWithItsErrorAndTheHeadKeepsTheIcon)
+{
+    LogCapture log;
+    fake.service().addFault({ .path = "/user/info-v2", .status = 500, .times = 1 });
+    auto* menu = UserMenuMobileDrawer::open(&host, PageServices::fromRegistry());
+    ASSERT_TRUE(waitUntil([&] { return log.containsPart(QStringLiteral("加载用户信息失败: ")); }));
+    EXPECT_FALSE(menu->model()->hasUserInfo());
+    EXPECT_EQ(menu->avatarLabel()->property("avatarSource").toString(), "app_icon");
+    EXPECT_EQ(menu->phoneLabel()->text(), QStringLiteral("138****0001"));
+    menu->closeDrawer();
 }
 
 TEST_F(MobileUserMenu, NicknamesOfTenStayAndTwelveAreCut)

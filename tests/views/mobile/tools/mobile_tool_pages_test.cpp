@@ -207,6 +207,9 @@ TEST_F(ToolPages, TheLightSensePageFlashesFromItsControllerAndHidesThePassword)
     EXPECT_EQ(page->passwordField()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(page->tabs()->count(), 4);
     EXPECT_EQ(page->tabs()->tabText(3), QString::fromUtf8("其他"));
+    // At the phone's frame: the flashing area 220 high, the video button 140 × 20.
+    EXPECT_EQ(page->area()->height(), 220);
+    EXPECT_EQ(page->videoButton(0)->size(), QSize(140, 20));
     QList<QColor> painted;
     page->area()->setPaintObserver([&](const QColor& c) { painted << c; });
 
