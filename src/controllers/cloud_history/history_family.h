@@ -508,6 +508,8 @@ struct HistoryFamily {
     // The table's unmarked rows: the text colour at these opacities, on even
     // and odd positions.
     std::pair<double, double> tableStripes { 0.05, 0.10 };
+    // The debug line's start when the contacts answer cannot be read.
+    QString contactsFailureLog = QString::fromUtf8("加载联系人列表失败: ");
 };
 
 // The two families of the DC and single-voltage collectors.
