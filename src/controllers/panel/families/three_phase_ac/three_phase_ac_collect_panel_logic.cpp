@@ -480,6 +480,9 @@ PanelCoreFamily makeCoreFamily(Model model)
     // The A9's phone list is at least 3400 wide; its temperature chart keeps
     // its place while no phase has a sensor; its four charts of three phases
     // draw per pixel column.
+    // The A8's phone buttons stand 16 apart in their columns.
+    if (!a9)
+        f.mobile.buttonRowGap = 16;
     if (a9) {
         f.mobile.listMinWidth = 3400;
         f.mobile.chartKeepsEmpty = true;
