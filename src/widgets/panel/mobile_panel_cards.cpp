@@ -527,6 +527,17 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     column->addWidget(m_notes);
 
     m_hint = new HintBubble(130, kHintMs, this);
+    // A hint never covers a value of the cards (nor a limit or a line).
+    m_hint->setAvoid([this](const QWidget* window) {
+        static const QStringList roles { QStringLiteral("value"), QStringLiteral("unit"),
+            QStringLiteral("limit"), QStringLiteral("line"), QStringLiteral("bar") };
+        QList<QRect> out;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->isVisibleTo(window) && !l->text().isEmpty()
+                && roles.contains(l->property("role").toString()))
+                out << QRect(l->mapTo(window, QPoint(0, 0)), l->size());
+        return out;
+    });
     connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);

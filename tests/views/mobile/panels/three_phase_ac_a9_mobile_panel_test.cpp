@@ -345,6 +345,51 @@ TEST_F(A9MobilePanel, TheWidestTemperaturesKeepThePageInsideThePhone)
     }
 }
 
+// Each hint of the electrical tab (the neutral current, a phase's
+// temperature) covers no value, limit or line of the cards and stays
+// inside the window.
+TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
+{
+    startPeers();
+    auto page = open(a9Device({ limitChannel("零线电流", true, 10'000'000'000, false, 0),
+        limitChannel("A相温度", true, 40'000, false, 0), limitChannel("C相温度", false, 0, true, 30'000),
+        limitChannel("C相电流", true, 1'000'000'000, true, 500'000'000) }));
+    StepClock* clock = stepRedraws(*page);
+    take(*page, fields(), clock);
+    MobilePanelCards* c = cards(*page);
+    QCoreApplication::processEvents();
+    const auto covered = [&](const QRect& bubble) {
+        QStringList out;
+        for (QLabel* l : c->findChildren<QLabel*>()) {
+            const QString role = l->property("role").toString();
+            if (!l->isVisibleTo(page.get()) || l->text().isEmpty()
+                || !QStringList { "value", "unit", "limit", "line", "bar" }.contains(role))
+                continue;
+            if (QRect(l->mapTo(page.get(), QPoint(0, 0)), l->size()).intersects(bubble))
+                out << l->text();
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        int line; // -1: the card itself
+    };
+    for (const Case& k : { Case { "neutral", 3, -1 }, Case { "phase A", 4, 0 }, Case { "phase C", 4, 2 } }) {
+        SCOPED_TRACE(k.what);
+        MobilePanelCard* card = c->card(k.row, k.row == 3 ? 1 : 0);
+        if (k.line < 0)
+            tap(card);
+        else
+            tap(card, card->lineWidget(k.line)->geometry().center());
+        ASSERT_NE(c->hint(), nullptr);
+        const QRect painted = c->hint()->paintedRect();
+        EXPECT_TRUE(covered(painted).isEmpty()) << covered(painted).join(" | ").toStdString();
+        EXPECT_TRUE(page->rect().contains(painted));
+        c->hideHint();
+    }
+}
+
 // A tap on the neutral current beyond its limit shows the limit for 3 s on
 // the bubble's clock, above the card and clear of its value; a tap anywhere,
 // a second hint or a new tab closes it; a value within its limits has none.
