@@ -508,6 +508,30 @@ TEST_F(A9MobilePanel, TheChartsTimeAxisFollowsItsEntriesAndNow)
     }
 }
 
+// The area of four charts is 1100 high: each chart takes a quarter of
+// what the control row leaves, its plot tall enough to read a line; the
+// page scrolls to them.
+TEST_F(A9MobilePanel, EachOfTheFourChartsIsReadable)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    for (int i = 0; i < 20; ++i)
+        page->core()->acceptReading(std::make_shared<ThreePhaseACMeasurement>(
+            kA9, QDateTime::currentDateTime().addSecs(i - 20), fields(2000 + i)));
+    clock->fire();
+    QCoreApplication::processEvents();
+    QWidget* area = page->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->height(), 1100);
+    const QList<TimeSeriesChart*>& charts = page->view()->chart()->charts();
+    ASSERT_EQ(charts.size(), 4);
+    for (TimeSeriesChart* chart : charts) {
+        EXPECT_GE(chart->height(), 200);
+        EXPECT_GE(chart->plotArea().height(), 100) << chart->objectName().toStdString();
+    }
+}
+
 // 250 readings: the newest 200, newest first, in 34 columns; the
 // temperature of a phase without its sensor reads "--".
 TEST_F(A9MobilePanel, TheListShowsTheNewestTwoHundredInThirtyFourColumns)
