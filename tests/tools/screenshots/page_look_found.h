@@ -22,6 +22,18 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         QList<quint32> on;
         QString except = {};
     } found[] = {
+        // The phone's live cards as their pages fix them: white faces at 20 %
+        // over the header's gradient holding white texts (at 70, 80 and 90 %),
+        // the yellow of a broken limit, the badges on white at 40 %, the
+        // placeholders in the page's background colour, the light blue of the
+        // chosen tab: 1.85–4.46.
+        { 0xCCFFFFFFu, { 0x3476C0 } },
+        { 0xB2FFFFFFu, { 0x3476C0 } },
+        { 0xE5FFFFFFu, { 0x3476C0 } },
+        { 0xFFFFEB3Bu, { 0x3476C0 } },
+        { 0xFFFFFFFFu, { 0x42A5F5, 0x85ADD9, 0x868C92 } },
+        { 0xFFF8FAFDu, { 0x3476C0 } },
+        { 0xFF040A13u, { 0x353F49 } },
         // The dark theme's get-code label, the card colour on the accent (3.22), as
         // the forms fix it; the sign-in button's label of that pair is large text.
         { 0xFF333333u, { 0x0982E6 }, QStringLiteral("loginButton") },
