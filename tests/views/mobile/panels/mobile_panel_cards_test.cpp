@@ -306,9 +306,10 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
             EXPECT_EQ(sizeOf("title"), 16);
             EXPECT_EQ(sizeOf("limit"), 12);
         }
+        QWidget* empty = first->findChild<QWidget*>(QStringLiteral("mobileCardEmpty"));
+        ASSERT_NE(empty, nullptr);
         if (k.placeholders)
-            for (QLabel* l :
-                first->findChild<QWidget*>(QStringLiteral("mobileCardEmpty"))->findChildren<QLabel*>())
+            for (QLabel* l : empty->findChildren<QLabel*>())
                 if (l->isVisibleTo(first)) {
                     EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb(), scaffold.rgb())
                         << l->text().toStdString();
