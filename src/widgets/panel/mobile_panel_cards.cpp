@@ -39,6 +39,7 @@ QString styleText()
         "QLabel[role=\"value\"][inline=\"true\"], QLabel[role=\"line\"] { font-weight: bold; font-size: "
         "%7px; }"
         "QLabel[role=\"unit\"][inline=\"true\"] { font-size: %7px; }"
+        "QLabel[role=\"line\"][compact=\"true\"] { font-size: %8px; }"
         "QLabel[role=\"bar\"] { font-weight: bold; font-size: %8px; }"
         "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.4); border-radius: 3px; font-weight: bold;"
@@ -397,9 +398,17 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const PanelCardLine& l = lines[i];
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
-        // Side by side a long text ("Not connected") breaks between its
-        // words rather than pushing the row past the phone.
+        // Side by side the lines take the width their texts need, in a
+        // smaller size that keeps them on the small card's one line; a long
+        // text ("Not connected") would rather break between its words than
+        // push the row past the phone.
         text->setWordWrap(cell.compact);
+        m_lines->setStretchFactor(m_lineRows[i], cell.compact ? 0 : 1);
+        if (text->property("compact").toBool() != cell.compact) {
+            text->setProperty("compact", cell.compact);
+            text->style()->unpolish(text);
+            text->style()->polish(text);
+        }
         setState(text, l.alarm);
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);

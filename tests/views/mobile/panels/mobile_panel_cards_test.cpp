@@ -140,6 +140,13 @@ TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
             .unit = QStringLiteral("bar") });
     const MeasurementPtr sv = std::make_shared<SingleVoltageMeasurement>(
         QStringLiteral("D3A0000001"), kAt, SingleVoltageFields { 750 });
+    // The A6's small cards with a frequency beside the power factor.
+    const MeasurementPtr a6 = std::make_shared<SinglePhaseACMeasurement>(QStringLiteral("A6A0000001"), kAt,
+        SinglePhaseACFields { .acvValue = 230'100'000,
+            .accValue = 1'500'000'000,
+            .acsValue = 403'800,
+            .accosValue = 950,
+            .freqValue = 5003 });
     const QList<Case> cases {
         { "DC, three cards and power", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", dc, dcLimits),
             &DCCollectPanelMobilePage::makeMobileCards },
@@ -159,6 +166,8 @@ TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
             &SingleVoltageCollectPanelMobilePage::makeMobileCards },
         { "A3, no reading", SingleVoltageCollect::coreFamily("A3"), deviceWithLimits("A3A0000001", {}),
             &SingleVoltageCollectPanelMobilePage::makeMobileCards },
+        { "A6 with a frequency", SinglePhaseACCollect::coreFamily(), deviceWithLimits("A6A0000001", a6),
+            &SinglePhaseACCollectPanelMobilePage::makeMobileCards },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
