@@ -536,14 +536,13 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     column->addWidget(m_notes);
 
     m_hint = new HintBubble(130, kHintMs, this);
-    // A hint never covers a value of the cards (nor a limit or a line).
-    m_hint->setAvoid([this](const QWidget* window) {
-        static const QStringList roles { QStringLiteral("value"), QStringLiteral("unit"),
-            QStringLiteral("limit"), QStringLiteral("line"), QStringLiteral("bar") };
+    // A hint never covers a value: no text of the cards (a value, a limit, a
+    // line) nor of the page around them (the status band's, a title).
+    m_hint->setAvoid([](const QWidget* window) {
         QList<QRect> out;
-        for (const QLabel* l : findChildren<QLabel*>())
+        for (const QLabel* l : window->findChildren<QLabel*>())
             if (l->isVisibleTo(window) && !l->text().isEmpty()
-                && roles.contains(l->property("role").toString()))
+                && !qobject_cast<const SpeechBubble*>(l->parent()))
                 out << QRect(l->mapTo(window, QPoint(0, 0)), l->size());
         return out;
     });

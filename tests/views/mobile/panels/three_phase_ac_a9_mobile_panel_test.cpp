@@ -346,8 +346,8 @@ TEST_F(A9MobilePanel, TheWidestTemperaturesKeepThePageInsideThePhone)
 }
 
 // Each hint of the electrical tab (the neutral current, a phase's
-// temperature) covers no value, limit or line of the cards and stays
-// inside the window.
+// temperature) covers no text of the page (a value, a limit, a line, the
+// status band's) and stays inside the window.
 TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
 {
     startPeers();
@@ -360,10 +360,9 @@ TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
     QCoreApplication::processEvents();
     const auto covered = [&](const QRect& bubble) {
         QStringList out;
-        for (QLabel* l : c->findChildren<QLabel*>()) {
-            const QString role = l->property("role").toString();
+        for (QLabel* l : page->findChildren<QLabel*>()) {
             if (!l->isVisibleTo(page.get()) || l->text().isEmpty()
-                || !QStringList { "value", "unit", "limit", "line", "bar" }.contains(role))
+                || qobject_cast<SpeechBubble*>(l->parent()))
                 continue;
             if (QRect(l->mapTo(page.get(), QPoint(0, 0)), l->size()).intersects(bubble))
                 out << l->text();
@@ -391,7 +390,7 @@ TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
 }
 
 // A tap on the neutral current beyond its limit shows the limit for 3 s on
-// the bubble's clock, above the card and clear of its value; a tap anywhere,
+// the bubble's clock, clear of the card and its value; a tap anywhere,
 // a second hint or a new tab closes it; a value within its limits has none.
 TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecondsOrATap)
 {
@@ -414,10 +413,11 @@ TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecon
     EXPECT_TRUE(hintClock->armed());
     EXPECT_EQ(hintClock->delay, MobilePanelCards::kHintMs);
     EXPECT_EQ(MobilePanelCards::kHintMs, 3000);
-    // Above the card it names, inside the window.
+    // Clear of the card it names (and of every value: the case below),
+    // inside the window.
     const QRect painted = bubble->paintedRect();
     const QRect card(neutral->mapTo(page.get(), QPoint(0, 0)), neutral->size());
-    EXPECT_LE(painted.bottom(), card.top()) << painted.bottom() << " " << card.top();
+    EXPECT_FALSE(painted.intersects(card)) << painted.bottom() << " " << card.top();
     EXPECT_TRUE(page->rect().contains(painted));
     hintClock->fire();
     EXPECT_EQ(c->hint(), nullptr);
