@@ -259,6 +259,11 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
                 return ThreePhaseACCollect::mobileCards(c, v, 0);
             }),
             { 100, 100, 100, 36 }, 22, true, false },
+        { "A8, no reading", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8),
+            deviceWithLimits("A8A0000001", {}), frame([](const MeasuringPanelBase& c, int v) {
+                return ThreePhaseACCollect::mobileCards(c, v, 0);
+            }),
+            { 100, 100, 100, 36 }, 0, true, true },
         { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9),
             deviceWithLimits("A9A0000001", a9),
             [](MeasuringPanelBase& c) {
@@ -315,14 +320,23 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
             EXPECT_EQ(sizeOf("title"), 16);
             EXPECT_EQ(sizeOf("limit"), 12);
         }
-        QWidget* empty = first->findChild<QWidget*>(QStringLiteral("mobileCardEmpty"));
-        ASSERT_NE(empty, nullptr);
-        if (k.placeholders)
-            for (QLabel* l : empty->findChildren<QLabel*>())
-                if (l->isVisibleTo(first)) {
-                    EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb(), scaffold.rgb())
-                        << l->text().toStdString();
-                }
+        // Every placeholder, its small ones too.
+        for (int r = 0; k.placeholders && r < cards.rowCount(); ++r)
+            for (int col = 0; col < cards.columnCount(r); ++col) {
+                MobilePanelCard* card = cards.card(r, col);
+                // No reading shows no bar (the three-phase frequency's
+                // placeholder is a small empty card).
+                EXPECT_NE(card->cell().kind, PanelCardCell::Kind::Bar) << r << "," << col;
+                if (card->cell().kind != PanelCardCell::Kind::Empty)
+                    continue;
+                QWidget* empty = card->findChild<QWidget*>(QStringLiteral("mobileCardEmpty"));
+                ASSERT_NE(empty, nullptr);
+                for (QLabel* l : empty->findChildren<QLabel*>())
+                    if (l->isVisibleTo(card)) {
+                        EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb(), scaffold.rgb())
+                            << r << "," << col << " " << l->text().toStdString();
+                    }
+            }
         ASSERT_EQ(cards.tabButtons().isEmpty(), !k.tabs);
         if (k.tabs) {
             QAbstractButton* chosen = cards.tabButtons().at(cards.tab());

@@ -152,8 +152,11 @@ PanelCardCell mobileFrequencyCell(const MeasuringPanelBase& core)
     MeasurementPtr holder;
     const ThreePhaseACMeasurement* m = shownReading(core, holder);
     const std::optional<double> hz = m ? value(*m, QStringLiteral("frequency")) : std::nullopt;
-    PanelCardCell c = PanelCardModel::barCell(
-        tr_("frequency"), { column(hz ? formatFixed(*hz, 2) + QStringLiteral(" Hz") : tr_("no_data")) });
+    // Without a reading: the label and "no_data" side by side, a placeholder.
+    PanelCardCell c = hz
+        ? PanelCardModel::barCell(tr_("frequency"), { column(formatFixed(*hz, 2) + QStringLiteral(" Hz")) })
+        : PanelCardModel::emptyCell(tr_("frequency"), tr_("no_data"));
+    c.compact = !hz;
     c.height = kSmallCardHeight;
     return c;
 }
