@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 HintBubble::HintBubble(int maxWidth, int durationMs, QObject* parent)
     : QObject(parent)
     , m_maxWidth(maxWidth)
@@ -40,6 +42,7 @@ void HintBubble::show(QWidget* anchor, const QString& text)
     auto* bubble = new SpeechBubble(text, m_maxWidth, window);
     bubble->setObjectName(QStringLiteral("exceedBubble"));
     bubble->attach(anchor, {}, 4);
+    keepClear(bubble, anchor, window);
     layer->show();
     layer->raise();
     bubble->show();
@@ -48,6 +51,33 @@ void HintBubble::show(QWidget* anchor, const QString& text)
     m_bubble = bubble;
     m_anchorGone = connect(anchor, &QObject::destroyed, this, [this] { hide(); });
     m_clock->arm(m_durationMs, [this] { hide(); });
+}
+
+void HintBubble::keepClear(SpeechBubble* bubble, QWidget* anchor, QWidget* window) const
+{
+    if (!m_avoid)
+        return;
+    const QList<QRect> avoid = m_avoid(window);
+    const auto clear = [&](const QRect& r) {
+        return window->rect().contains(r)
+            && std::none_of(avoid.cbegin(), avoid.cend(), [&](const QRect& a) { return a.intersects(r); });
+    };
+    const QRect placed = SpeechBubble::paintedPart(bubble->geometry());
+    if (clear(placed))
+        return;
+    // The nearest clear row, above first at each distance, centred on the
+    // widget as far as the window lets it.
+    const QPoint offset = bubble->geometry().topLeft() - placed.topLeft();
+    const int centre = anchor->mapTo(window, anchor->rect().center()).x();
+    const int x = std::clamp(centre - placed.width() / 2, 0, std::max(0, window->width() - placed.width()));
+    for (int d = 1; d <= window->height(); ++d)
+        for (int y : { placed.top() - d, placed.top() + d }) {
+            const QRect r(QPoint(x, y), placed.size());
+            if (clear(r)) {
+                bubble->pinTo(anchor, anchor->mapFrom(window, r.topLeft() + offset), std::nullopt, 0);
+                return;
+            }
+        }
 }
 
 void HintBubble::hide()

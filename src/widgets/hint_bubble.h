@@ -2,9 +2,13 @@
 
 #include "controllers/panel/template/redraw_throttle.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -27,6 +31,10 @@ public:
     // The layer's object name ("exceedBubbleLayer").
     void setLayerName(const QString& name) { m_layerName = name; }
     void setClock(std::unique_ptr<RedrawThrottle::Clock> clock) { m_clock = std::move(clock); }
+    // What a bubble must not cover (in the window's coordinates): where its
+    // place over the widget covers any, it takes the nearest place above or
+    // below that covers none, pointing nowhere.
+    void setAvoid(std::function<QList<QRect>(const QWidget* window)> avoid) { m_avoid = std::move(avoid); }
     int durationMs() const { return m_durationMs; }
 
     void show(QWidget* anchor, const QString& text);
@@ -46,4 +54,7 @@ private:
     QPointer<QWidget> m_layer;
     QPointer<SpeechBubble> m_bubble;
     QMetaObject::Connection m_anchorGone;
+    std::function<QList<QRect>(const QWidget* window)> m_avoid;
+
+    void keepClear(SpeechBubble* bubble, QWidget* anchor, QWidget* window) const;
 };

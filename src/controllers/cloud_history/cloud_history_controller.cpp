@@ -297,7 +297,7 @@ QCoro::Task<void> CloudHistoryController::loadContacts()
 {
     const QString remembered = m_selectedContact ? m_selectedContact->value : QString();
     QPointer<CloudHistoryController> self(this);
-    const auto loaded = co_await EmailContacts::load(remembered);
+    const auto loaded = co_await EmailContacts::load(remembered, m_family.contactsFailureLog);
     if (!self || !loaded)
         co_return;
     m_contacts = loaded->contacts;

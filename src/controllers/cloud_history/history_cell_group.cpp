@@ -199,6 +199,20 @@ QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, dou
     return lines.join(QLatin1Char('\n'));
 }
 
+QString historyCellPhoneTooltip(
+    const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+{
+    constexpr qsizetype kRows = 16;
+    QStringList lines { QString::fromUtf8("时间: ")
+        + time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")) };
+    for (qsizetype i = 0; i < std::min(cells.size(), kRows); ++i)
+        lines << historyCellLabel(cells[i].first) + QStringLiteral(": ") + formatFixed(cells[i].second, 3)
+                + QStringLiteral("V");
+    if (cells.size() > kRows)
+        lines << QStringLiteral("...");
+    return lines.join(QLatin1Char('\n'));
+}
+
 QList<HistoryCellSeries> buildHistoryCellSeries(
     const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
 {

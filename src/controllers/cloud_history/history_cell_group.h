@@ -78,6 +78,10 @@ quint32 historyCellRgba(int cell);
 // days), then "01串: 3.281V" per visible cell near the pointer, in one
 // column up to 16 rows, else in two (the first ⌈n/2⌉ rows on the left).
 QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay);
+// The phone's: the fixed "时间: " before the time, then the first 16 rows
+// in one column and a last line "..." when there are more.
+QString historyCellPhoneTooltip(
+    const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay);
 
 // One cell's line of the cell chart: its label, colour and voltages.
 struct HistoryCellSeries {

@@ -271,13 +271,15 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         return c;
     };
     using Need = HistoryValueColumn::Need;
+    HistoryValueColumn frequency = extra("frequency", "freq_value", std::nullopt, Need::Optional);
+    frequency.logLead = QString::fromUtf8("解析到频率值: ");
     f.values = {
         voltage,
         current,
         power,
         extra("apparent_power", "acs_value", 0.0, Need::Optional),
         extra("power_factor", "accos_value", 0.0, Need::Optional),
-        extra("frequency", "freq_value", std::nullopt, Need::Optional),
+        frequency,
         extra("energy", "ace_value", std::nullopt, Need::Required),
     };
     // A missing required column means the table cannot be read: nothing was

@@ -145,6 +145,7 @@ HistoryFamily makeTempHumidity()
     HistoryFamily f;
     f.name = QStringLiteral("temp_humidity");
     f.modelCodes = { e6 };
+    f.contactsFailureLog = QString::fromUtf8("加载通知联系人失败: ");
     HistoryValueColumn temperature
         = series(e6, "temperature", "tandh1_value", "temperature", 0xFFF44336, "℃");
     HistoryValueColumn humidity = series(e6, "humidity", "tandh2_value", "humidity", 0xFF2196F3, "%RH");

@@ -40,6 +40,10 @@ struct HistoryValueColumn {
     // A null cell: by the need (a required column skips the row, an optional
     // one gives missingValue), read as 0, or no value (no point).
     enum class NullCell { ByNeed, Zero, NoValue } nullCell = NullCell::ByNeed;
+    // A row holding a cell of this column that is not null writes this and
+    // the raw cell to the readings' log, whether or not the row is then kept
+    // (empty: nothing).
+    QString logLead = {};
     // Values outside [validMin, validMax] give no point (none: no bound).
     std::optional<double> validMin = std::nullopt;
     std::optional<double> validMax = std::nullopt;
@@ -519,6 +523,8 @@ struct HistoryFamily {
     // The table's unmarked rows: the text colour at these opacities, on even
     // and odd positions.
     std::pair<double, double> tableStripes { 0.05, 0.10 };
+    // The debug line's start when the contacts answer cannot be read.
+    QString contactsFailureLog = QString::fromUtf8("加载联系人列表失败: ");
 };
 
 // The two families of the DC and single-voltage collectors.

@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_family.h"
 #include "models/json_format_error.h"
+#include "platform/log_categories.h"
 #include "utils/dc_format_util.h"
 
 #include <QDebug>
@@ -229,11 +230,31 @@ bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
     return true;
 }
 
+namespace
+{
+
+// The cells a family names in the readings' log ("解析到频率值: 5000").
+void logHistoryCells(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row)
+{
+    for (qsizetype i = 0; i < family.values.size(); ++i) {
+        const QString& lead = family.values[i].logLead;
+        const int at = pos.values[size_t(i)];
+        if (lead.isEmpty() || at < 0 || size_t(at) >= row.size() || row[size_t(at)].is_null())
+            continue;
+        const Json& cell = row[size_t(at)];
+        qCDebug(lcReadings).noquote() << lead
+                + QString::fromStdString(cell.is_primitive() ? cell.dump().substr(0, 40) : cell.type_name());
+    }
+}
+
+}
+
 bool readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
     size_t minCells, LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || row.size() < minCells || int(row.size()) <= pos.highest)
         return false;
+    logHistoryCells(family, pos, row);
     const Json& timeCell = row[size_t(pos.time)];
     if (timeCell.is_null())
         return false;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-QCoro::Task<std::optional<EmailContacts::Loaded>> EmailContacts::load(QString remembered)
+QCoro::Task<std::optional<EmailContacts::Loaded>> EmailContacts::load(QString remembered, QString failureLog)
 {
     auto* auth = Registry::instance().find<AuthController>();
     const QString phone = auth ? auth->userPhone() : QString();
@@ -21,7 +21,7 @@ QCoro::Task<std::optional<EmailContacts::Loaded>> EmailContacts::load(QString re
     try {
         loaded.contacts = NotificationContactsResponse::fromJson(*data).emails;
     } catch (const std::exception& e) {
-        qDebug().noquote() << QString::fromUtf8("加载联系人列表失败: ") + QString::fromUtf8(e.what());
+        qDebug().noquote() << failureLog + QString::fromUtf8(e.what());
         co_return std::nullopt;
     }
     loaded.selected = keep(loaded.contacts, remembered);

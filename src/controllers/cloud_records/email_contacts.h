@@ -23,8 +23,10 @@ public:
 
     // The account's e-mail contacts and the choice kept from `remembered`
     // (empty: none). None while nobody is signed in, when the service gives
-    // nothing, or when its answer cannot be read (logged).
-    static QCoro::Task<std::optional<Loaded>> load(QString remembered);
+    // nothing, or when its answer cannot be read (logged as `failureLog`
+    // followed by the reason).
+    static QCoro::Task<std::optional<Loaded>> load(
+        QString remembered, QString failureLog = QString::fromUtf8("加载联系人列表失败: "));
 
     // The choice of `remembered` among `contacts`.
     static std::optional<NotificationContact> keep(

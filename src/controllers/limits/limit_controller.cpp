@@ -170,7 +170,10 @@ QCoro::Task<void> LimitController::loadContacts()
             m_selectedCallContact = syncDropdownSelection(call, m_phoneContacts);
         }
     } catch (const std::exception& e) {
-        qDebug().noquote() << m_family.contactsFailureLog + QString::fromUtf8(e.what());
+        const QString head = m_family.contactsFailureKey.isEmpty()
+            ? m_family.contactsFailureLog
+            : tr_(m_family.contactsFailureKey) + QStringLiteral(": ");
+        qDebug().noquote() << head + QString::fromUtf8(e.what());
     }
     emit updated();
 }

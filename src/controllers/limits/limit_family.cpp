@@ -432,12 +432,14 @@ LimitFamily mobileColourScreen()
 LimitFamily mobileNoLcd()
 {
     // Named in the language of the first phone H4 page of the process, for good.
-    return mobileGears(QStringLiteral("multimeter_no_lcd"), QStringLiteral("H4"),
+    LimitFamily d = mobileGears(QStringLiteral("multimeter_no_lcd"), QStringLiteral("H4"),
         { { 1, "dc_voltage", "V" }, { 4, "dc_current_ma", "mA" }, { 6, "ac_current_ma", "mA" },
             { 8, "two_wire_resistance", "Ω" }, { 12, "dc_power", "W" }, { 10, "diode", "V" },
             { 2, "ac_voltage", "V" }, { 5, "dc_current_a", "A" }, { 7, "ac_current_a", "A" },
             { 11, "continuity", "Ω" }, { 13, "ac_power", "W" } },
         true);
+    d.contactsFailureKey = QStringLiteral("load_contacts_failed");
+    return d;
 }
 
 LimitFamily desktopTemperatureHumidity()

@@ -147,6 +147,9 @@ struct LimitFamily {
     LimitGearSelection gearSelection = LimitGearSelection::Kept;
     // The debug line of a failed contact load, before the error's text.
     QString contactsFailureLog = QStringLiteral("加载联系人列表失败: ");
+    // When set, that line is this key's text in the language in force, as
+    // the table holds it (its "{error}" left unfilled), then ": " and the error.
+    QString contactsFailureKey = {};
 
     LimitPageSet pageSet = LimitPageSet::Desktop;
     // How loaded channels pair with rows, where the page differs from the catalogue.

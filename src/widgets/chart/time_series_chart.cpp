@@ -325,6 +325,7 @@ void TimeSeriesChart::rebuild()
         input.series = *series;
     input.hidden = d->hidden;
     input.curve = d->options.curve;
+    input.curveMaxPoints = d->options.curveMaxPoints;
     input.thin = d->options.thinToWidth;
     input.timeRange = d->options.timeRange;
     input.timeGuard = d->options.timeGuard;

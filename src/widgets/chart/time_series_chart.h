@@ -41,6 +41,9 @@ struct ChartOptions {
     // Spline: natural spline through the points; MonotonicSpline: a curve
     // that never overshoots between two readings (history pages); Straight.
     enum class Curve { Spline, MonotonicSpline, Straight } curve = Curve::Spline;
+    // A series of more present points than this is drawn straight whatever
+    // the curve; 0: every series follows the curve.
+    int curveMaxPoints = 0;
     // Automatic: the data's range padded by valuePadding of the span on both
     // sides, rounded to nice numbers; a zero span is widened by the larger of
     // 0.5 and 2 % of the value. MultiplesOf8: bounds rounded out to multiples

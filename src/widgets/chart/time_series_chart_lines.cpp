@@ -114,6 +114,7 @@ void TimeSeriesChart::drawLines()
         for (qsizetype i = 0; i < d->present.size(); ++i)
             input.visible.append(d->isVisible(int(i)) && i < d->lines.size());
         input.curve = d->options.curve;
+        input.curveMaxPoints = d->options.curveMaxPoints;
         input.thin = d->options.thinToWidth;
         input.from = from;
         input.to = to;

@@ -71,6 +71,7 @@ struct ChartPrepareInput {
     QList<ChartSeries> series;
     QSet<QString> hidden;
     ChartOptions::Curve curve = ChartOptions::Curve::Spline;
+    int curveMaxPoints = 0;
     bool thin = false;
     ChartOptions::TimeRange timeRange = ChartOptions::TimeRange::Requested;
     bool timeGuard = true;
@@ -101,6 +102,7 @@ struct ChartLinesInput {
     QList<QList<ChartDrawnPoint>> present;
     QList<bool> visible;
     ChartOptions::Curve curve = ChartOptions::Curve::Spline;
+    int curveMaxPoints = 0;
     bool thin = false;
     double from = 0, to = 0;
     int columns = 600;

@@ -166,6 +166,7 @@ ChartPrepared prepare(ChartPrepareInput input)
     for (const ChartSeries& s : source)
         lines.visible.append(!input.hidden.contains(s.name));
     lines.curve = input.curve;
+    lines.curveMaxPoints = input.curveMaxPoints;
     lines.thin = input.thin;
     lines.from = from;
     lines.to = to;
@@ -188,8 +189,11 @@ ChartLines prepareLines(const ChartLinesInput& input)
         if (input.ticket.superseded())
             return ChartLines {};
         if (i < input.visible.size() && input.visible[i])
-            out.points[i] = linePoints(input.present[i], input.curve, input.thin, input.from, input.to,
-                input.columns, input.xScale, input.yScale, out.counts[i]);
+            out.points[i] = linePoints(input.present[i],
+                input.curveMaxPoints > 0 && input.present[i].size() > input.curveMaxPoints
+                    ? ChartOptions::Curve::Straight
+                    : input.curve,
+                input.thin, input.from, input.to, input.columns, input.xScale, input.yScale, out.counts[i]);
     }
     return out;
 }

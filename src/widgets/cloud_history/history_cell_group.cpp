@@ -149,7 +149,7 @@ void HistoryVisibleCellsCard::refresh()
 
 // ---- cell chart ----
 
-ChartOptions HistoryCellChart::chartOptions()
+ChartOptions HistoryCellChart::chartOptions(Look look)
 {
     ChartOptions options;
     options.curve = ChartOptions::Curve::MonotonicSpline;
@@ -165,10 +165,14 @@ ChartOptions HistoryCellChart::chartOptions()
     options.trackballSticky = true;
     options.legend = false;
     options.valueTitle = tr_("cell_voltage_v");
+    if (look == Look::Phone) {
+        options.maxZoom = 100;
+        options.curveMaxPoints = 500;
+    }
     return options;
 }
 
-HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent)
+HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent, Look look)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -176,15 +180,16 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
     m_stack = new QStackedLayout(this);
     m_hint = HistoryStyle::noDataLabel(this);
     m_stack->addWidget(m_hint);
-    ChartOptions options = chartOptions();
+    ChartOptions options = chartOptions(look);
     // The tooltip names each row by its own drawn cell.
+    const auto tooltip = look == Look::Phone ? &historyCellPhoneTooltip : &historyCellTooltip;
     options.trackballText
-        = [this](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
+        = [this, tooltip](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
               QList<std::pair<int, double>> cells;
               for (const auto& [series, value] : values)
                   if (series >= 0 && series < m_cells.size())
                       cells.append(std::make_pair(m_cells[series], value));
-              return historyCellTooltip(time, cells, multiDay);
+              return tooltip(time, cells, multiDay);
           };
     m_chart = new TimeSeriesChart(options, this);
     m_stack->addWidget(m_chart);

@@ -68,11 +68,15 @@ class HistoryCellChart : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent = nullptr);
+    // The phone's chart: the component's own deepest zoom (100), a series
+    // of more than 500 points drawn straight, the phone's tooltip.
+    enum class Look { Desktop, Phone };
+    explicit HistoryCellChart(
+        BattCollectCloudDataController& controller, QWidget* parent = nullptr, Look look = Look::Desktop);
 
     // The chart's options, but for the tooltip's text (which names the
     // drawn cells).
-    static ChartOptions chartOptions();
+    static ChartOptions chartOptions(Look look = Look::Desktop);
 
     TimeSeriesChart* chart() const { return m_chart; }
     // The hint shown instead of the chart ("no_data", or the hint to select

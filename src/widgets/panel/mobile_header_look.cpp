@@ -241,7 +241,7 @@ void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, in
     text->setProperty("online", s.online);
 }
 
-void showBadge(QToolButton* badge, const PanelStatusModel::Status& s)
+void showBadge(QToolButton* badge, const PanelStatusModel::Status& s, int textPx)
 {
     const OfflineGreys greys = offlineGreys();
     const QColor white(Qt::white);
@@ -254,7 +254,7 @@ void showBadge(QToolButton* badge, const PanelStatusModel::Status& s)
     badge->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
                                         " transparent; }")
                              .arg(cssColor(s.online ? white : greys.text))
-                             .arg(ScreenUtil::spPx(11)));
+                             .arg(textPx > 0 ? textPx : ScreenUtil::spPx(11)));
 }
 
 }

@@ -71,6 +71,6 @@ OfflineGreys offlineGreys();
 // white online, grey offline.
 void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx);
 // The connection badge: hidden without one, else its picture over its text.
-void showBadge(QToolButton* badge, const PanelStatusModel::Status& s);
+void showBadge(QToolButton* badge, const PanelStatusModel::Status& s, int textPx = 0); // 0: 11 units
 
 }

@@ -1,6 +1,7 @@
 #include "widgets/panel/mobile_panel_cards.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/hint_bubble.h"
@@ -19,45 +20,57 @@
 namespace
 {
 
-// The cards stand on the page's gradient, on a ground of their own so that
-// white text and the yellow of a broken limit keep their contrast whatever
-// the gradient does under them.
-struct CardColours {
-    const char* ground;
-    const char* tab;
-};
-
-CardColours colours(bool dark)
+// The cards stand on the page's gradient as white at 20 % over it; a
+// placeholder's texts take the page's own background colour, the selected
+// segment of a tab switch a light blue. Sizes are design units.
+QString styleText()
 {
-    return dark ? CardColours { "#10263D", "#1565C0" } : CardColours { "#0D47A1", "#1976D2" };
-}
-
-QString styleText(bool dark)
-{
-    const CardColours c = colours(dark);
+    const QString scaffold = AppTheme::current().scaffoldBackground.name();
     return QStringLiteral(
-        "MobilePanelCard, QWidget#mobileCardNotes { background: %1; border-radius: 8px; }"
+        "MobilePanelCard, QWidget#mobileCardNotes { background: rgba(255,255,255,0.2); border-radius: 8px; }"
         "MobilePanelCard QLabel, QWidget#mobileCardNotes QLabel { color: white; background: transparent; }"
         "QLabel[role=\"secondary\"] { color: rgba(255,255,255,0.8); }"
-        "QLabel[role=\"value\"] { font-weight: bold; font-size: 24px; }"
-        "QLabel[role=\"unit\"] { font-size: 17px; }"
-        "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: 30px; }"
-        "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: 21px; }"
-        "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
-        "QLabel[role=\"bar\"] { font-weight: bold; font-size: 13px; }"
+        "QLabel[role=\"value\"] { font-weight: bold; font-size: %1px; }"
+        "QLabel[role=\"unit\"] { font-size: %2px; }"
+        "QLabel[role=\"value\"][valueSize=\"22\"] { font-size: %3px; }"
+        "QLabel[role=\"unit\"][valueSize=\"22\"] { font-size: %4px; }"
+        "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: %5px; }"
+        "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: %6px; }"
+        "QLabel[role=\"value\"][inline=\"true\"], QLabel[role=\"line\"] { font-weight: bold; font-size: "
+        "%7px; }"
+        "QLabel[role=\"unit\"][inline=\"true\"] { font-size: %7px; }"
+        "QLabel[role=\"line\"][compact=\"true\"] { font-size: %8px; }"
+        "QLabel[role=\"bar\"] { font-weight: bold; font-size: %8px; }"
         "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
-        "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
-        " font-size: 11px; padding: 0 4px; }"
-        "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
-        "QLabel[role=\"label\"] { font-size: 12px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.4); border-radius: 3px; font-weight: bold;"
+        " font-size: %9px; padding: 0 4px; }"
+        "QLabel[role=\"limit\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"label\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"title\"] { font-size: %11px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
+        "QWidget#mobileCardEmpty QLabel { color: %12; }"
         "QWidget#mobileCardNotes QLabel { font-size: 13px; }"
         "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"
         " background: transparent; border: none; font-size: 20px; min-width: 36px; min-height: 36px; }"
-        "QWidget#mobileCardTabs QPushButton { color: white; background: %1; border: none; padding: 6px 10px;"
-        " font-size: 13px; }"
-        "QWidget#mobileCardTabs QPushButton:checked { background: %2; font-weight: bold; }")
-        .arg(QLatin1String(c.ground), QLatin1String(c.tab));
+        "QWidget#mobileCardTabs QPushButton { color: rgba(255,255,255,0.7); background: "
+        "rgba(255,255,255,0.2);"
+        " border: none; padding: 0 12px; font-size: 13px; min-height: %13px; max-height: %13px; }"
+        "QWidget#mobileCardTabs QPushButton:checked { color: white; background: #42A5F5; font-weight: bold; "
+        "}")
+        .arg(ScreenUtil::spPx(25))
+        .arg(ScreenUtil::spPx(18))
+        .arg(ScreenUtil::spPx(22))
+        .arg(ScreenUtil::spPx(16))
+        .arg(ScreenUtil::spPx(32))
+        .arg(ScreenUtil::spPx(22))
+        .arg(ScreenUtil::spPx(15))
+        .arg(ScreenUtil::spPx(13))
+        .arg(ScreenUtil::spPx(11))
+        .arg(ScreenUtil::spPx(12))
+        .arg(ScreenUtil::spPx(16))
+        .arg(scaffold)
+        .arg(ScreenUtil::hPx(MobilePanelCards::kTabHeight));
 }
 
 // A phase's letter in black on the phase's colour (white reads under
@@ -83,27 +96,27 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("mobileCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setMinimumHeight(104);
+    setFixedHeight(ScreenUtil::hPx(MobilePanelCards::kCardHeight));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 6, 10, 8);
-    column->setSpacing(2);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
+    m_top = new QHBoxLayout;
     m_badge = makeLabel("badge", this);
-    top->addWidget(m_badge, 0, Qt::AlignLeft | Qt::AlignTop);
-    top->addStretch(1);
-    column->addLayout(top);
+    m_top->addWidget(m_badge, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_top->addStretch(1);
+    column->addLayout(m_top);
 
     m_valueRow = new QWidget(this);
-    auto* valueRow = new QHBoxLayout(m_valueRow);
-    valueRow->setContentsMargins(0, 0, 0, 0);
-    valueRow->setSpacing(4);
-    valueRow->addStretch(1);
+    m_valueLayout = new QHBoxLayout(m_valueRow);
+    m_valueLayout->setContentsMargins(0, 0, 0, 0);
+    m_valueLayout->setSpacing(4);
+    m_valueLayout->addStretch(1);
     m_value = makeLabel("value", m_valueRow);
     m_unit = makeLabel("unit", m_valueRow);
-    valueRow->addWidget(m_value, 0, Qt::AlignBaseline);
-    valueRow->addWidget(m_unit, 0, Qt::AlignBaseline);
-    valueRow->addStretch(1);
+    m_valueLayout->addWidget(m_value, 0, Qt::AlignBaseline);
+    m_valueLayout->addWidget(m_unit, 0, Qt::AlignBaseline);
+    m_valueLayout->addStretch(1);
     column->addWidget(m_valueRow);
 
     m_lines = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -125,8 +138,9 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
 QHBoxLayout* MobilePanelCard::buildFoot()
 {
     auto* bottom = new QHBoxLayout;
+    m_footRow = bottom;
     bottom->setSpacing(6);
-    m_label = makeLabel("label", this);
+    m_label = makeLabel("title", this);
     m_label->setWordWrap(true);
     bottom->addWidget(m_label, 1, Qt::AlignVCenter);
     m_foot = makeLabel("label", this);
@@ -145,7 +159,8 @@ QHBoxLayout* MobilePanelCard::buildFoot()
 QWidget* MobilePanelCard::buildEmpty()
 {
     m_empty = new QWidget(this);
-    auto* empty = new QVBoxLayout(m_empty);
+    m_empty->setObjectName(QStringLiteral("mobileCardEmpty"));
+    auto* empty = new QBoxLayout(QBoxLayout::TopToBottom, m_empty);
     empty->setContentsMargins(0, 0, 0, 0);
     empty->setSpacing(4);
     m_emptyLabel = makeLabel("secondary", m_empty);
@@ -240,25 +255,45 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
 void MobilePanelCard::setCell(const PanelCardCell& cell)
 {
     using Kind = PanelCardCell::Kind;
-    if (cell.enlarged != m_cell.enlarged || m_value->property("enlarged").isNull()) {
-        for (QLabel* l : { m_value, m_unit }) {
+    const bool inlined = cell.compact && cell.kind == Kind::Value;
+    if (cell.enlarged != m_cell.enlarged || cell.valueSize != m_cell.valueSize || inlined != m_inline
+        || m_value->property("enlarged").isNull()) {
+        for (QLabel* l : { m_value, m_unit, m_label }) {
             l->setProperty("enlarged", cell.enlarged);
+            l->setProperty("valueSize", cell.valueSize);
+            l->setProperty("inline", inlined);
             l->style()->unpolish(l);
             l->style()->polish(l);
         }
     }
+    setInline(inlined);
     m_cell = cell;
     const bool bar = cell.kind == Kind::Bar;
-    // A bar is as high as its line; a blank takes no height of its own. The
-    // badge keeps its room on the other cards but the small ones, so that
-    // their values stand level.
-    setMinimumHeight(bar || cell.kind == Kind::Blank ? 0 : cell.compact ? 40 : 104);
+    // A bar is as high as its line unless its family gives it a height; a
+    // blank takes no height of its own; the others the height their family
+    // gives them, or the grid's. The badge keeps its room
+    // on the cards but the small ones, so that their values stand level.
+    if (cell.kind == Kind::Blank) {
+        setFixedHeight(0);
+    } else if (bar && !cell.height) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        const int units = cell.height ? cell.height
+            : cell.compact            ? MobilePanelCards::kSmallCardHeight
+                                      : MobilePanelCards::kCardHeight;
+        setFixedHeight(ScreenUtil::hPx(units));
+    }
     m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    static_cast<QBoxLayout*>(m_empty->layout())
+        ->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     QSizePolicy keep = m_badge->sizePolicy();
     keep.setRetainSizeWhenHidden(!bar && !cell.compact);
     m_badge->setSizePolicy(keep);
     m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
-    m_noData->setVisible(!cell.compact);
+    // A small empty card shows its own text beside its label only when it
+    // names one.
+    m_noData->setVisible(!cell.compact || !cell.emptyText.isEmpty());
     m_bar->setVisible(bar);
     if (bar)
         setBar(cell);
@@ -305,6 +340,27 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     setLines(cell);
 }
 
+// A small value card draws its badge, label and value on one line; the
+// others the badge over the value over the label.
+void MobilePanelCard::setInline(bool on)
+{
+    if (on == m_inline)
+        return;
+    m_inline = on;
+    m_top->removeWidget(m_badge);
+    m_footRow->removeWidget(m_label);
+    m_valueLayout->removeWidget(m_badge);
+    m_valueLayout->removeWidget(m_label);
+    if (on) {
+        m_valueLayout->insertWidget(1, m_badge, 0, Qt::AlignVCenter);
+        m_valueLayout->insertWidget(2, m_label, 0, Qt::AlignVCenter);
+    } else {
+        m_top->insertWidget(0, m_badge, 0, Qt::AlignLeft | Qt::AlignTop);
+        m_footRow->insertWidget(0, m_label, 1, Qt::AlignVCenter);
+    }
+    m_label->setWordWrap(!on);
+}
+
 // Lines stacked, or on a small card side by side in equal columns; each its
 // caption and a badge (on its phase's colour) before its text, the text in
 // the alarm colour past a limit.
@@ -342,9 +398,17 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const PanelCardLine& l = lines[i];
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
-        // Side by side a long text ("Not connected") breaks between its
-        // words rather than pushing the row past the phone.
+        // Side by side the lines take the width their texts need, in a
+        // smaller size that keeps them on the small card's one line; a long
+        // text ("Not connected") would rather break between its words than
+        // push the row past the phone.
         text->setWordWrap(cell.compact);
+        m_lines->setStretchFactor(m_lineRows[i], cell.compact ? 0 : 1);
+        if (text->property("compact").toBool() != cell.compact) {
+            text->setProperty("compact", cell.compact);
+            text->style()->unpolish(text);
+            text->style()->polish(text);
+        }
         setState(text, l.alarm);
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);
@@ -434,20 +498,23 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     setObjectName(QStringLiteral("mobilePanelCards"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    column->setSpacing(ScreenUtil::hPx(kGap));
 
     m_tabBar = new QWidget(this);
     m_tabBar->setObjectName(QStringLiteral("mobileCardTabs"));
     auto* tabs = new QHBoxLayout(m_tabBar);
     tabs->setContentsMargins(0, 0, 0, 0);
     tabs->setSpacing(0);
+    // The switch stands centred.
+    tabs->addStretch(1);
+    tabs->addStretch(1);
     m_tabs = new QButtonGroup(this);
     connect(m_tabs, &QButtonGroup::idClicked, this, &MobilePanelCards::setTab);
     m_tabBar->hide();
     column->addWidget(m_tabBar);
 
     m_grid = new QVBoxLayout;
-    m_grid->setSpacing(10);
+    m_grid->setSpacing(ScreenUtil::hPx(kGap));
     column->addLayout(m_grid);
 
     m_notes = new QWidget(this);
@@ -469,6 +536,16 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     column->addWidget(m_notes);
 
     m_hint = new HintBubble(130, kHintMs, this);
+    // A hint never covers a value: no text of the cards (a value, a limit, a
+    // line) nor of the page around them (the status band's, a title).
+    m_hint->setAvoid([](const QWidget* window) {
+        QList<QRect> out;
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisibleTo(window) && !l->text().isEmpty()
+                && !qobject_cast<const SpeechBubble*>(l->parent()))
+                out << QRect(l->mapTo(window, QPoint(0, 0)), l->size());
+        return out;
+    });
     connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);
@@ -558,7 +635,8 @@ void MobilePanelCards::rebuildTabs()
         auto* b = new QPushButton(m_area.tabs[i], m_tabBar);
         b->setCheckable(true);
         b->setObjectName(QStringLiteral("cardTab%1").arg(i));
-        m_tabBar->layout()->addWidget(b);
+        auto* tabs = static_cast<QHBoxLayout*>(m_tabBar->layout());
+        tabs->insertWidget(tabs->count() - 1, b);
         m_tabs->addButton(b, int(i));
     }
     m_tabBar->setVisible(!m_area.tabs.isEmpty());
@@ -577,7 +655,7 @@ void MobilePanelCards::rebuildGrid()
     m_cards.clear();
     for (const QList<PanelCardCell>& cells : m_area.rows) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(ScreenUtil::wPx(kGap));
         QList<MobilePanelCard*> cards;
         // A card alone stands centred at the width of one of two; a bar, or
         // a small card of lines side by side, takes the whole row.
@@ -625,7 +703,7 @@ void MobilePanelCards::applyTheme()
 {
     m_applying = true;
     m_appliedTheme = int(AppTheme::currentIsDark());
-    setStyleSheet(styleText(AppTheme::currentIsDark()));
+    setStyleSheet(styleText());
     m_applying = false;
 }
 

@@ -60,12 +60,17 @@ private:
     QWidget* buildEmpty();
     QWidget* buildBar();
     void setState(QWidget* w, bool on);
+    void setInline(bool on);
     void setBar(const PanelCardCell& cell);
     void setLines(const PanelCardCell& cell);
 
     PanelCardCell m_cell;
     QLabel* m_badge;
     quint32 m_badgeArgb = 0; // the ground the badge was styled for
+    QHBoxLayout* m_top;
+    QHBoxLayout* m_footRow;
+    QHBoxLayout* m_valueLayout;
+    bool m_inline = false;
     QWidget* m_valueRow;
     QLabel* m_value;
     QLabel* m_unit;
@@ -126,6 +131,13 @@ public:
     // clock, which a test may drive), until a tap anywhere, another hint,
     // a new tab or the cards' end; one at a time.
     static constexpr int kHintMs = 3000;
+    // The grid in design units: the gap between rows and between the cards
+    // of a row, a card's and a small card's height (a family may give its
+    // own), the tab switch's height.
+    static constexpr int kGap = 12;
+    static constexpr int kCardHeight = 120;
+    static constexpr int kSmallCardHeight = 30;
+    static constexpr int kTabHeight = 30;
     void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock);
     void showHint(QWidget* anchor, const QString& hint);
     void hideHint();

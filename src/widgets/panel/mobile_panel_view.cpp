@@ -191,7 +191,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
     m_band = new QFrame(parent);
     m_band->setObjectName(QStringLiteral("statusBand"));
     auto* row = new QHBoxLayout(m_band);
-    row->setContentsMargins(w(6), h(6), w(6), h(6));
+    row->setContentsMargins(w(4), h(6), w(4), h(6));
     row->setSpacing(w(5));
     // Link, category, alert points, interval: a glyph over a small text.
     const QStringList glyphs { QString(), QStringLiteral("⧉"), QStringLiteral("✉"), QStringLiteral("⏱") };
@@ -208,6 +208,9 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         c->addWidget(text);
         m_statusGlyphs << glyph;
         m_statusTexts << text;
+        // The four status items stand 16 apart.
+        if (i > 0)
+            row->addSpacing(w(16) - row->spacing());
         row->addWidget(item);
     }
     // The battery, where the family's frame has it and the device reports it.
@@ -277,8 +280,8 @@ QWidget* MobilePanelView::buildButtonPanel()
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(w(12), 0, w(12), 0);
-    grid->setHorizontalSpacing(w(12));
-    grid->setVerticalSpacing(h(8));
+    grid->setHorizontalSpacing(w(8));
+    grid->setVerticalSpacing(h(m_core.rules().buttonRowGap));
     MeasuringPanelBase& core = m_core;
     const QList<std::pair<QString, std::function<void()>>> left {
         { QStringLiteral("clear_local_data"), [&core] { core.clearLocalData(); } },

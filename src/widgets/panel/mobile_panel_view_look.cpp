@@ -74,14 +74,15 @@ void MobilePanelView::refreshStatus()
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
-    // The link item in white, or offline in the readable grey; the others white.
-    MobileHeaderLook::showLink(m_statusGlyphs[0], m_statusTexts[0], s, ScreenUtil::spPx(12));
+    // The link item in white, or offline in the readable grey; the others
+    // white. Each item a glyph over a caption of 10.
+    MobileHeaderLook::showLink(m_statusGlyphs[0], m_statusTexts[0], s, ScreenUtil::spPx(10));
     const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
     for (int i = 1; i < texts.size(); ++i) {
         m_statusTexts[i]->setText(texts[i]);
         m_statusTexts[i]->setStyleSheet(
             QStringLiteral("color: white; font-size: %1px; background: transparent;")
-                .arg(ScreenUtil::spPx(i == 1 ? 11 : 12)));
+                .arg(ScreenUtil::spPx(10)));
         m_statusGlyphs[i]->setStyleSheet(
             QStringLiteral("color: white; font-size: %1px; background: transparent;")
                 .arg(ScreenUtil::spPx(18)));
@@ -99,7 +100,7 @@ void MobilePanelView::refreshStatus()
         m_batteryText->setStyleSheet(QStringLiteral("color: white; font-size: %1px; background: transparent;")
                                          .arg(ScreenUtil::spPx(10)));
     }
-    MobileHeaderLook::showBadge(m_badge, s);
+    MobileHeaderLook::showBadge(m_badge, s, ScreenUtil::spPx(10));
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
         m_readingTime->setText(s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\n')

@@ -500,6 +500,27 @@ TEST(BattCellChart, LabelsColoursAndTooltip)
         EXPECT_EQ(lines.value(0), k.first) << k.cells;
         EXPECT_EQ(lines.value(1), k.second) << k.cells;
     }
+    // The phone's: the fixed "时间: " in every language, one column of at
+    // most 16 rows and "..." after them when there are more.
+    struct Phone {
+        int cells;
+        bool multiDay;
+        QStringList tail; // the last two lines
+        int lines;
+    };
+    for (const Phone& k :
+        {
+            Phone { 1, true, { QString::fromUtf8("时间: 03-02 08:30:15"), QString::fromUtf8("01串: 3.200V") },
+                2 },
+            Phone { 16, false, { QString::fromUtf8("15串: 3.214V"), QString::fromUtf8("16串: 3.215V") }, 17 },
+            Phone { 17, false, { QString::fromUtf8("16串: 3.215V"), QStringLiteral("...") }, 18 },
+            Phone { 32, false, { QString::fromUtf8("16串: 3.215V"), QStringLiteral("...") }, 18 },
+        }) {
+        const QStringList lines = historyCellPhoneTooltip(t, cells(k.cells), k.multiDay).split('\n');
+        EXPECT_EQ(lines.size(), k.lines) << k.cells;
+        EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8("时间: "))) << k.cells;
+        EXPECT_EQ(lines.mid(lines.size() - 2), k.tail) << k.cells;
+    }
     AppTranslations::setLocale(std::nullopt);
 }
 

@@ -11,6 +11,8 @@
 #include "history_test_rows.h"
 #include "models/device_model.h"
 #include "support/history_env.h"
+#include "support/log_capture.h"
+#include "support/reading_lines.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -63,6 +65,25 @@ QByteArray goldenFile(const QString& name)
     return f.readAll();
 }
 
+}
+
+// Each row with a frequency writes it raw to the readings' log, also one
+// then dropped for a null required cell; a null frequency writes nothing.
+TEST(SinglePhaseHistoryParse, EachFrequencyReadIsWrittenRawToTheReadingsLog)
+{
+    Json values = Json::array({
+        acRow("2026-03-01 10:00:03", 230, 1.5, 345, 12.5, nullptr, 0, 0, 5000),
+        acRow("2026-03-01 10:00:02", 231, 1.6, 346, 12.6, nullptr, 0, 0, nullptr),
+    });
+    Json dropped = acRow("2026-03-01 10:00:01", 232, 1.7, 347, 12.7, nullptr, 0, 0, 4990);
+    dropped[1] = nullptr;
+    values.push_back(dropped);
+    const testsupport::ReadingLines readings;
+    LogCapture log;
+    const auto p = parseHistoryPeriod(ac(), periodBody(acColumns(), values));
+    EXPECT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(log.lines().filter(QString::fromUtf8("频率")),
+        QStringList({ QString::fromUtf8("解析到频率值: 5000"), QString::fromUtf8("解析到频率值: 4990") }));
 }
 
 // Absent, null or cut off: apparent power and power factor read 0, the

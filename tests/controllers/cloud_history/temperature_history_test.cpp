@@ -12,6 +12,7 @@
 #include "history_test_rows.h"
 #include "models/device_model.h"
 #include "support/history_env.h"
+#include "support/log_capture.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -302,6 +303,36 @@ TEST_F(TempHumidityQuery, EmailCodesGiveTheFamilysToasts)
         ASSERT_FALSE(env.toasts.toasts.isEmpty()) << k.what;
         EXPECT_EQ(env.toasts.toasts.last(), qMakePair(k.kind, k.toast)) << k.what;
     }
+}
+
+// A contacts answer that cannot be read leaves the lists as they were and
+// writes the family's line: the E6's own, the E5's the common one.
+template <class Controller>
+void expectContactsFailureLine(Controller& c, testsupport::HistoryEnv& env, const QString& line)
+{
+    env.replyOnce("/v2/alert/notification/contacts",
+        Json { { "code", 0 },
+            { "data", { { "emails", Json::array({ { { "value", "me@example.com" } } }) } } } });
+    LogCapture log;
+    runTask(c.loadContacts());
+    EXPECT_TRUE(c.contacts().isEmpty());
+    EXPECT_TRUE(log.containsPart(line)) << log.lines().join('\n').toStdString();
+    const QString other = line.startsWith(QString::fromUtf8("加载通知"))
+        ? QString::fromUtf8("加载联系人列表失败: ")
+        : QString::fromUtf8("加载通知联系人失败: ");
+    EXPECT_FALSE(log.containsPart(other));
+}
+
+TEST_F(TempHumidityQuery, UnreadableContactsWriteTheFamilysLine)
+{
+    auto c = controllerOf(kId);
+    expectContactsFailureLine(*c, env, QString::fromUtf8("加载通知联系人失败: a contact lacks \"id\""));
+}
+
+TEST_F(TwoChannelTemperatureQuery, UnreadableContactsWriteTheCommonLine)
+{
+    auto c = controllerOf(kId);
+    expectContactsFailureLine(*c, env, QString::fromUtf8("加载联系人列表失败: a contact lacks \"id\""));
 }
 
 // Channel 1's probe unplugged in runs: those records keep their rows and give

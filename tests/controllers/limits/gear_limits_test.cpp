@@ -4,6 +4,7 @@
 // and sends (the gear shown, or every gear), conversions and row labels.
 #include "limit_controller_fixture.h"
 
+#include "support/log_capture.h"
 #include "translations/app_translations.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,44 @@ TEST_F(GearLimitsTest, RowsAreNamedByTheirTitlesInEveryLanguage)
                 << k.name << " " << locale;
         }
     }
+}
+
+// A contacts answer that cannot be read: the phone's H4 writes the text of
+// "load_contacts_failed" in the language in force, its "{error}" left as it
+// stands, then ": " and the reason; its desktop page and the H5's phone
+// page the common line.
+TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
+{
+    const QString reason = QStringLiteral("a contact lacks \"id\"");
+    const struct {
+        const LimitFamily& family;
+        const char* device;
+        const char* locale;
+        QString line;
+    } cases[] = {
+        { LimitFamily::multimeterNoLcd(LimitFamily::Set::Mobile), "H4A1000001", "en_US",
+            QStringLiteral("Load contacts failed: {error}: ") + reason },
+        { LimitFamily::multimeterNoLcd(LimitFamily::Set::Mobile), "H4A1000001", "zh_CN",
+            QString::fromUtf8("加载联系人失败: {error}: ") + reason },
+        { LimitFamily::multimeterNoLcd(), "H4A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::multimeterColourScreen(LimitFamily::Set::Mobile), "H5A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.line.toStdString());
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+        fake::Fault f;
+        f.path = "/v2/alert/notification/contacts";
+        f.replyBody = Json { { "code", 0 },
+            { "data", { { "emails", Json::array({ { { "value", "me@example.com" } } }) } } } };
+        f.times = 1;
+        fake.service().addFault(f);
+        LogCapture log;
+        auto c = opened(k.family, QString::fromLatin1(k.device));
+        EXPECT_TRUE(log.contains(k.line)) << log.lines().join('\n').toStdString();
+    }
+    AppTranslations::setLocale(std::nullopt);
 }
 
 }

@@ -27,6 +27,18 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         QString except = {};
         QStringList only = {};
     } found[] = {
+        // The phone's live cards as their pages fix them: white faces at 20 %
+        // over the header's gradient (drawn only on the phone panels) holding
+        // white texts (at 70, 80 and 90 %), the yellow of a broken limit, the
+        // badges on white at 40 %, the placeholders in the page's background
+        // colour, the light blue of the chosen tab: 1.85–4.46.
+        { 0xCCFFFFFFu, { 0x3476C0 } },
+        { 0xB2FFFFFFu, { 0x3476C0 } },
+        { 0xE5FFFFFFu, { 0x3476C0 } },
+        { 0xFFFFEB3Bu, { 0x3476C0 } },
+        { 0xFFFFFFFFu, { 0x42A5F5, 0x85ADD9, 0x868C92 } },
+        { 0xFFF8FAFDu, { 0x3476C0 } },
+        { 0xFF040A13u, { 0x353F49 } },
         // The theme's own pairs, kept wherever a page draws them: every page takes
         // these colours by their names (the accent for links, fields' values,
         // tabs and text buttons; white on the buttons' fill; the header's

@@ -577,6 +577,41 @@ TEST_F(Chart, MonotonicCurveNeverLeavesTheRangeOfItsNeighbours)
     }
 }
 
+// A curve limit of 500: a series of 500 points keeps its curve (more points
+// than it has), one of 501 is drawn straight through its own points.
+TEST_F(Chart, ASeriesPastTheCurveLimitIsDrawnStraight)
+{
+    QList<ChartDataPoint> points;
+    for (int i = 0; i < 501; ++i) {
+        ChartDataPoint p;
+        p.value = std::sin(i / 7.0);
+        points.append(p);
+    }
+    ChartLinesInput input;
+    for (int n : { 500, 501 }) {
+        QList<ChartDrawnPoint> present;
+        for (int i = 0; i < n; ++i)
+            present.append({ &points[i], double(i) * 1000 });
+        input.present.append(present);
+        input.visible.append(true);
+    }
+    input.curve = ChartOptions::Curve::MonotonicSpline;
+    input.from = 0;
+    input.to = 501 * 1000;
+    const struct {
+        int limit;
+        bool curved500, curved501;
+    } cases[] = { { 500, true, false }, { 0, true, true } };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.limit);
+        input.curveMaxPoints = k.limit;
+        const ChartLines lines = TimeSeriesChartMath::prepareLines(input);
+        ASSERT_EQ(lines.points.size(), 2);
+        EXPECT_EQ(lines.points[0].size() > 500, k.curved500);
+        EXPECT_EQ(lines.points[1].size() > 501, k.curved501);
+    }
+}
+
 // Live panels and history pages alike: each label once, standing at the
 // time it names (a whole step of its finest field), and none past the
 // plot's right edge.

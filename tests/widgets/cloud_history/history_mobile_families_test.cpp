@@ -477,6 +477,17 @@ TEST_F(BattMobileTest, ATabTapShowsLoadingForItsPauseAndTheCellTabShowsTheCellCh
     EXPECT_FALSE(stats->extremeText(true).isEmpty());
     EXPECT_EQ(page->cellChart()->drawnCells().size(), BattCollectCloudDataController::kCells);
     EXPECT_TRUE(page->cellChart()->chart()->hasTouchForm());
+    // The phone's own cell chart: the component's deepest zoom, straight
+    // lines past 500 points, and its tooltip of "时间: ", 16 rows and "...".
+    TimeSeriesChart* cells = page->cellChart()->chart();
+    EXPECT_EQ(cells->options().maxZoom, 100);
+    EXPECT_EQ(cells->options().curveMaxPoints, 500);
+    cells->showTrackballAt(cells->width() / 2.0);
+    ASSERT_TRUE(cells->trackballVisible());
+    const QStringList tip = cells->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(tip.size(), 18) << tip.join('|').toStdString();
+    EXPECT_TRUE(tip.first().startsWith(QString::fromUtf8("时间: "))) << tip.first().toStdString();
+    EXPECT_EQ(tip.last(), QStringLiteral("..."));
 
     page->showFullscreen();
     EXPECT_EQ(page->viewArea()->currentWidget(), page->chartStack());

@@ -71,6 +71,8 @@ void MeasuringPanelBase::start()
         m_family.afterOpen(*this);
     if (m_family.dailyEnergy.appliesTo(m_device->deviceId))
         fetchDailyEnergy();
+    else if (!m_family.dailyEnergy.endpoint.isEmpty() && m_rules.logsDailyEnergyChecks)
+        qDebug().noquote() << QStringLiteral("设备ID不符合要求: ") + id;
 }
 
 QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
@@ -85,6 +87,16 @@ QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
     if (!reply.ok()) {
         qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + reply.error();
         co_return;
+    }
+    if (m_rules.logsDailyEnergyChecks) {
+        const nlohmann::json& body = reply.value();
+        const auto code = body.is_object() ? body.find("code") : body.end();
+        const bool zero = body.is_object() && code != body.end() && code->is_number_integer() && *code == 0;
+        if (body.is_object() && !zero)
+            qDebug().noquote() << QStringLiteral("获取电量数据失败: code=")
+                    + QString::fromStdString(code == body.end() ? std::string("null")
+                            : code->is_primitive()              ? code->dump().substr(0, 40)
+                                                                : std::string(code->type_name()));
     }
     PanelDailyEnergy rule = m_family.dailyEnergy;
     if (!m_rules.dailyEnergyCounterKeys.isEmpty())

@@ -87,6 +87,12 @@ struct PanelCardCell {
     QString emptyText = {};
     // What a tap on the card shows in a hint bubble; empty: nothing.
     QString hint = {};
+    // The card's height in design height units; 0: the grid's own (120, a
+    // small card 30); a bar's 0 is as high as its line.
+    int height = 0;
+    // The value's text size in design font units; 0: the grid's own (25,
+    // enlarged 32).
+    int valueSize = 0;
     bool operator==(const PanelCardCell&) const = default;
 };
 

@@ -302,12 +302,19 @@ struct PanelPlatformRules {
     int chartEmptyTextSize = 0;
     // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
     bool logsIntervalReport = false;
+    // The daily-energy query writes "设备ID不符合要求: " and the id for an id
+    // it does not ask about, "获取电量数据失败: code=" and the code for an
+    // answer of another code than 0.
+    bool logsDailyEnergyChecks = false;
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
     // The note field's label of the mark dialog on this platform; empty: "remarks".
     QString markNoteKey = {};
     // The chart-or-list area's height in design units, its control row included.
     int viewAreaHeight = 700;
+    // The gap between the button panel's rows in design units (its two
+    // columns stand 8 apart).
+    int buttonRowGap = 8;
     // CSV header keys in place of a column's own, by column key ("is_marked"
     // written as "marked").
     QHash<QString, QString> csvHeaderKeys = {};
@@ -318,13 +325,14 @@ struct PanelPlatformRules {
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
     // listed, "no_data" while none is, a list at least 750 wide, the interval
-    // as "1.0 S".
+    // as "1.0 S", the daily-energy query's checks in the debug log.
     static PanelPlatformRules mobileDefaults()
     {
         PanelPlatformRules r { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
             PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
         r.listMinWidth = 750;
         r.frame = PanelFrameTexts::mobileDefaults();
+        r.logsDailyEnergyChecks = true;
         return r;
     }
 

@@ -22,7 +22,7 @@ BattCollectCloudDataMobilePage::BattCollectCloudDataMobilePage(
     BattCollectCloudDataController& c = battController();
     m_statistics = new BattStatisticsMobileView(c, this);
     replaceStatistics(m_statistics);
-    m_cellChart = new HistoryCellChart(c, viewArea());
+    m_cellChart = new HistoryCellChart(c, viewArea(), HistoryCellChart::Look::Phone);
     // A pinch zooms the cells as it does the waveform.
     m_cellChart->chart()->setTouchForm(true);
     viewArea()->addWidget(m_cellChart);

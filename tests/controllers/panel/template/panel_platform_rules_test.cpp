@@ -41,12 +41,14 @@ PanelPlatformRules desktop(int list = 100)
 {
     return rules(Overflow::Trim, 2000, 1500, Pace::Throttle, 1000, list);
 }
-// The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows, "1.0 S".
+// The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows, "1.0 S",
+// the daily-energy query's checks logged.
 PanelPlatformRules mobile()
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200,
         QStringLiteral("no_data"), PanelFrameTexts::mobileDefaults());
     r.listMinWidth = 750;
+    r.logsDailyEnergyChecks = true;
     return r;
 }
 
@@ -116,7 +118,7 @@ PanelPlatformRules dcMobile()
 // table (the A9's at least 3400), "no_measurement_data"; each day's reactive
 // energy too; the charts on their automatic range in straight segments, the
 // A9's drawn per pixel column and its temperatures keeping their place
-// without a sensor; the clear toast.
+// without a sensor; the clear toast; the frame's and area's sizes.
 PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
 {
     const bool a9 = model == ThreePhaseACCollect::Model::A9;
@@ -135,6 +137,13 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
         "accwgdl_daily_energy" };
     r.clearToastKey = QStringLiteral("local_data_cleared");
     r.logsIntervalReport = true;
+    // The A8's buttons 16 apart; the A9's area of four charts 1100 high,
+    // each chart at least 200.
+    r.buttonRowGap = a9 ? 8 : 16;
+    if (a9) {
+        r.viewAreaHeight = 1100;
+        r.chartMinHeight = 200;
+    }
     return r;
 }
 
@@ -263,6 +272,7 @@ PanelPlatformRules multimeterMobile(bool h4)
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
         QStringLiteral("no_data"), multimeterFrame(h4));
+    r.logsDailyEnergyChecks = true;
     r.listMinWidth = 800;
     r.listColumnWidths = { { "time", 65 }, { "measurement_gear", 80 }, { "gear", 80 },
         { "measured_value", 90 }, { "device_id", 95 }, { "device_name", 100 }, { "remarks", 120 } };

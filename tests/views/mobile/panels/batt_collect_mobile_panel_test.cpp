@@ -389,6 +389,60 @@ TEST_F(BattMobilePanel, ATouchShowsItsHintClearOfWhatItNamesAndASecondTouchRepla
     EXPECT_TRUE(last.isNull());
 }
 
+// Wherever the touched cell or line lies, its bubble covers no cell and no
+// line of the cards (the cells around it are what the user reads next).
+TEST_F(BattMobilePanel, AHintCoversNoCellAndNoLine)
+{
+    QList<qint64> c = cells(32);
+    const QList<int> alarms { 0, 8, 10, 14, 17, 27, 31 };
+    for (int i : alarms)
+        c[i] = 3700;
+    auto page = open(device(limits()));
+    take(*page, pack(32, c, 6123));
+    BattCollectMobileCards* cards = page->cards();
+    QApplication::processEvents();
+    QWidget* host = page->window();
+    BattMobileCellGrid* grid = cards->grid();
+    const auto shown = [&](QWidget* w, QRect r) {
+        QRect out(w->mapTo(host, r.topLeft()), r.size());
+        for (QWidget* p = w; p && p != host; p = p->parentWidget())
+            out &= QRect(p->mapTo(host, QPoint(0, 0)), p->size());
+        return out;
+    };
+    QList<std::pair<QString, QRect>> values;
+    for (int i = 0; i < 32; ++i)
+        if (const QRect r = shown(grid, grid->tileRect(i)); !r.isEmpty())
+            values.append({ QStringLiteral("cell %1").arg(i + 1), r });
+    for (int i = 0; cards->packLine(i); ++i)
+        if (cards->packLine(i)->isVisibleTo(host))
+            values.append({ QStringLiteral("pack line %1").arg(i),
+                shown(cards->packLine(i), cards->packLine(i)->rect()) });
+    const auto covered = [&](const QRect& bubble) {
+        QStringList out;
+        for (const auto& [name, r] : values)
+            if (r.intersects(bubble))
+                out << name;
+        return out;
+    };
+    for (int i : alarms) {
+        SCOPED_TRACE(i + 1);
+        const QRect tile = grid->tileRect(i);
+        if (shown(grid, tile).height() < tile.height())
+            continue; // scrolled out of the grid's view
+        touch(grid, tile.center());
+        ASSERT_NE(cards->hintBubble(), nullptr);
+        const QRect painted = SpeechBubble::paintedPart(cards->hintBubble()->geometry());
+        EXPECT_TRUE(covered(painted).isEmpty()) << covered(painted).join(", ").toStdString();
+        EXPECT_TRUE(host->rect().contains(painted));
+        cards->hideHint();
+    }
+    QWidget* total = cards->packLine(1);
+    touch(total, QPoint(4, total->height() / 2));
+    ASSERT_NE(cards->hintBubble(), nullptr);
+    const QStringList byLine = covered(SpeechBubble::paintedPart(cards->hintBubble()->geometry()));
+    EXPECT_TRUE(byLine.isEmpty()) << byLine.join(", ").toStdString();
+}
+
 TEST_F(BattMobilePanel, LeavingFullScreenKeepsPortrait)
 {
     auto page = open();

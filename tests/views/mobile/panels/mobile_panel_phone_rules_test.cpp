@@ -276,3 +276,48 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 }
 
 }
+
+namespace mobile_panel_phone_rules_test
+{
+
+// The frame's status band and button panel: the four status items 16
+// apart; the two button columns 8 apart, their buttons 16 apart on the A8
+// and 8 on the others.
+TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
+{
+    struct Case {
+        const char* id;
+        int rowGap;
+    };
+    for (const Case& c : { Case { "A8A1000001", 16 }, Case { "A9A1000001", 8 }, Case { "A6A1000001", 8 },
+             Case { "D4A1000001", 8 } }) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
+        ASSERT_NE(page, nullptr);
+        QCoreApplication::processEvents();
+        MobilePanelView* view = page->view();
+        QList<QWidget*> items;
+        for (int i = 0; i < 4; ++i) {
+            auto* text = view->findChild<QLabel*>(QStringLiteral("statusItem%1").arg(i));
+            ASSERT_NE(text, nullptr);
+            items << text->parentWidget();
+        }
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(items[i]->x() - items[i - 1]->geometry().right() - 1, 16) << i;
+        const auto at = [&](const char* key) {
+            QAbstractButton* b = view->button(QString::fromLatin1(key));
+            EXPECT_NE(b, nullptr) << key;
+            return b ? b->geometry() : QRect();
+        };
+        EXPECT_EQ(at("device_notification_settings").top() - at("clear_local_data").bottom() - 1, c.rowGap);
+        EXPECT_EQ(at("set_sampling_rate").top() - at("device_notification_settings").bottom() - 1, c.rowGap);
+        // The columns: each button centred in its half, the halves 8 apart.
+        const QRect left = at("clear_local_data"), right = at("pause_measurement");
+        EXPECT_EQ(left.top(), right.top());
+        QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
+        const int half = (panel->width() - 2 * 12 - 8) / 2;
+        EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
+    }
+}
+
+}

@@ -345,8 +345,52 @@ TEST_F(A9MobilePanel, TheWidestTemperaturesKeepThePageInsideThePhone)
     }
 }
 
+// Each hint of the electrical tab (the neutral current, a phase's
+// temperature) covers no text of the page (a value, a limit, a line, the
+// status band's) and stays inside the window.
+TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
+{
+    startPeers();
+    auto page = open(a9Device({ limitChannel("零线电流", true, 10'000'000'000, false, 0),
+        limitChannel("A相温度", true, 40'000, false, 0), limitChannel("C相温度", false, 0, true, 30'000),
+        limitChannel("C相电流", true, 1'000'000'000, true, 500'000'000) }));
+    StepClock* clock = stepRedraws(*page);
+    take(*page, fields(), clock);
+    MobilePanelCards* c = cards(*page);
+    QCoreApplication::processEvents();
+    const auto covered = [&](const QRect& bubble) {
+        QStringList out;
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(page.get()) || l->text().isEmpty()
+                || qobject_cast<SpeechBubble*>(l->parent()))
+                continue;
+            if (QRect(l->mapTo(page.get(), QPoint(0, 0)), l->size()).intersects(bubble))
+                out << l->text();
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        int line; // -1: the card itself
+    };
+    for (const Case& k : { Case { "neutral", 3, -1 }, Case { "phase A", 4, 0 }, Case { "phase C", 4, 2 } }) {
+        SCOPED_TRACE(k.what);
+        MobilePanelCard* card = c->card(k.row, k.row == 3 ? 1 : 0);
+        if (k.line < 0)
+            tap(card);
+        else
+            tap(card, card->lineWidget(k.line)->geometry().center());
+        ASSERT_NE(c->hint(), nullptr);
+        const QRect painted = c->hint()->paintedRect();
+        EXPECT_TRUE(covered(painted).isEmpty()) << covered(painted).join(" | ").toStdString();
+        EXPECT_TRUE(page->rect().contains(painted));
+        c->hideHint();
+    }
+}
+
 // A tap on the neutral current beyond its limit shows the limit for 3 s on
-// the bubble's clock, above the card and clear of its value; a tap anywhere,
+// the bubble's clock, clear of the card and its value; a tap anywhere,
 // a second hint or a new tab closes it; a value within its limits has none.
 TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecondsOrATap)
 {
@@ -369,10 +413,11 @@ TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecon
     EXPECT_TRUE(hintClock->armed());
     EXPECT_EQ(hintClock->delay, MobilePanelCards::kHintMs);
     EXPECT_EQ(MobilePanelCards::kHintMs, 3000);
-    // Above the card it names, inside the window.
+    // Clear of the card it names (and of every value: the case below),
+    // inside the window.
     const QRect painted = bubble->paintedRect();
     const QRect card(neutral->mapTo(page.get(), QPoint(0, 0)), neutral->size());
-    EXPECT_LE(painted.bottom(), card.top()) << painted.bottom() << " " << card.top();
+    EXPECT_FALSE(painted.intersects(card)) << painted.bottom() << " " << card.top();
     EXPECT_TRUE(page->rect().contains(painted));
     hintClock->fire();
     EXPECT_EQ(c->hint(), nullptr);
@@ -460,6 +505,30 @@ TEST_F(A9MobilePanel, TheChartsTimeAxisFollowsItsEntriesAndNow)
             else
                 EXPECT_TRUE(within(chart->axisMax(), c.toAgo)) << chart->axisMax().toString().toStdString();
         }
+    }
+}
+
+// The area of four charts is 1100 high: each chart takes a quarter of
+// what the control row leaves, its plot tall enough to read a line; the
+// page scrolls to them.
+TEST_F(A9MobilePanel, EachOfTheFourChartsIsReadable)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    for (int i = 0; i < 20; ++i)
+        page->core()->acceptReading(std::make_shared<ThreePhaseACMeasurement>(
+            kA9, QDateTime::currentDateTime().addSecs(i - 20), fields(2000 + i)));
+    clock->fire();
+    QCoreApplication::processEvents();
+    QWidget* area = page->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->height(), 1100);
+    const QList<TimeSeriesChart*>& charts = page->view()->chart()->charts();
+    ASSERT_EQ(charts.size(), 4);
+    for (TimeSeriesChart* chart : charts) {
+        EXPECT_GE(chart->height(), 200);
+        EXPECT_GE(chart->plotArea().height(), 100) << chart->objectName().toStdString();
     }
 }
 

@@ -63,7 +63,9 @@ PanelCardCell empty(const char* key, bool compact)
 {
     PanelCardCell c = PanelCardModel::emptyCell(tr_(key));
     c.compact = compact;
-    c.emptyText = tr_("no_measurement_data");
+    // A small placeholder shows its title alone.
+    if (!compact)
+        c.emptyText = tr_("no_measurement_data");
     return c;
 }
 

@@ -23,8 +23,12 @@ constexpr int kTemperatureLimit = 11;
 
 PanelCardCell neutralCell(const ThreePhaseACMeasurement* m, const PanelLimitState& limits)
 {
-    if (!m)
-        return PanelCardModel::emptyCell(tr_("current"));
+    if (!m) {
+        PanelCardCell c = PanelCardModel::emptyCell(tr_("current"), tr_("no_data"));
+        c.compact = true;
+        c.height = kSmallCardHeight;
+        return c;
+    }
     const QStringList amps
         = formatMultiChannelDCCurrent(value(*m, QStringLiteral("neutral_current")).value_or(0));
     PanelCardText t;
@@ -34,6 +38,7 @@ PanelCardCell neutralCell(const ThreePhaseACMeasurement* m, const PanelLimitStat
     t.under = limits.under;
     PanelCardCell c = PanelCardModel::valueCell(tr_("current"), t, QStringLiteral("N"));
     c.compact = true;
+    c.height = kSmallCardHeight;
     c.hint = neutralCurrentHint(limits);
     return c;
 }
@@ -43,6 +48,7 @@ PanelCardCell temperatureCell(const ThreePhaseACMeasurement* m, const QList<Pane
     PanelCardCell c;
     c.kind = PanelCardCell::Kind::Lines;
     c.compact = true;
+    c.height = kSmallCardHeight;
     for (int p = 0; p < 3; ++p) {
         PanelCardLine line { QLatin1String(kLetters[p]), tr_("no_data") };
         line.badgeArgb = kPhaseArgb[p];

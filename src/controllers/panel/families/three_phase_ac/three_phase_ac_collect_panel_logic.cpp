@@ -480,7 +480,14 @@ PanelCoreFamily makeCoreFamily(Model model)
     // The A9's phone list is at least 3400 wide; its temperature chart keeps
     // its place while no phase has a sensor; its four charts of three phases
     // draw per pixel column.
+    // The A8's phone buttons stand 16 apart in their columns.
+    if (!a9)
+        f.mobile.buttonRowGap = 16;
+    // The A9's area of four charts is 1100 high, each chart a readable
+    // quarter of it; the page scrolls.
     if (a9) {
+        f.mobile.viewAreaHeight = 1100;
+        f.mobile.chartMinHeight = 200;
         f.mobile.listMinWidth = 3400;
         f.mobile.chartKeepsEmpty = true;
         f.mobile.chartThinsToWidth = true;

@@ -74,6 +74,11 @@ QStringList mobileViewTabs();
 PanelCardArea mobileCards(const MeasuringPanelBase& core, int view, int energyPeriod);
 // The pieces the A9's phone cards share: the three rows of phase cards, the
 // frequency bar, and the power and energy views' bars.
+// The phone's phase cards and small cards, in design height units; the
+// phase card's value in design font units.
+inline constexpr int kPhaseCardHeight = 100;
+inline constexpr int kPhaseValueSize = 22;
+inline constexpr int kSmallCardHeight = 36;
 QList<QList<PanelCardCell>> mobilePhaseRows(const MeasuringPanelBase& core, Model model);
 PanelCardCell mobileFrequencyCell(const MeasuringPanelBase& core);
 QList<QList<PanelCardCell>> mobilePowerRows(const MeasuringPanelBase& core, Model model);

@@ -130,12 +130,16 @@ QList<QList<PanelCardCell>> mobilePhaseRows(const MeasuringPanelBase& core, Mode
             const char* what = q == 0 ? "voltage" : "current";
             const std::optional<double> v = m ? value(*m, phaseKey(p, what)) : std::nullopt;
             if (!v) {
-                row << PanelCardModel::emptyCell(tr_(phaseKey(p, what)));
+                PanelCardCell c = PanelCardModel::emptyCell(tr_(phaseKey(p, what)));
+                c.height = kPhaseCardHeight;
+                row << c;
                 continue;
             }
             PanelCardCell c = PanelCardModel::valueCell(tr_(what),
                 cardText(*v, limits[p * 3 + q], q == 0 ? volts : amps), QLatin1String(kLetters[p]));
             c.badgeArgb = kPhaseColours[p];
+            c.height = kPhaseCardHeight;
+            c.valueSize = kPhaseValueSize;
             row << c;
         }
         rows << row;
@@ -148,8 +152,13 @@ PanelCardCell mobileFrequencyCell(const MeasuringPanelBase& core)
     MeasurementPtr holder;
     const ThreePhaseACMeasurement* m = shownReading(core, holder);
     const std::optional<double> hz = m ? value(*m, QStringLiteral("frequency")) : std::nullopt;
-    return PanelCardModel::barCell(
-        tr_("frequency"), { column(hz ? formatFixed(*hz, 2) + QStringLiteral(" Hz") : tr_("no_data")) });
+    // Without a reading: the label and "no_data" side by side, a placeholder.
+    PanelCardCell c = hz
+        ? PanelCardModel::barCell(tr_("frequency"), { column(formatFixed(*hz, 2) + QStringLiteral(" Hz")) })
+        : PanelCardModel::emptyCell(tr_("frequency"), tr_("no_data"));
+    c.compact = !hz;
+    c.height = kSmallCardHeight;
+    return c;
 }
 
 QList<QList<PanelCardCell>> mobilePowerRows(const MeasuringPanelBase& core, Model model)

@@ -110,6 +110,44 @@ QRect shownPart(const QWidget* w, const QWidget* host)
     return r;
 }
 
+struct HintPlace {
+    QPoint topLeft;
+    std::optional<Qt::Edge> pointer;
+};
+
+// The room a hint bubble of `size` has in the window: the first of the
+// rows it may stand in, at the centred x or slid aside from an obstacle
+// (only where its pointer still reaches the touch, when it must), that stays
+// inside the window and covers no obstacle.
+struct HintRoom {
+    QRect window;
+    QList<QRect> obstacles;
+    QSize size;
+    int centred, tapX, margin, pointerRoom;
+
+    std::optional<HintPlace> place(
+        const QList<std::pair<int, std::optional<Qt::Edge>>>& rows, bool reach) const
+    {
+        for (const auto& [y, pointer] : rows) {
+            QList<int> xs { centred };
+            for (const QRect& o : obstacles)
+                xs << o.left() - margin - size.width() << o.right() + 1 + margin;
+            for (int x : xs) {
+                const bool reaches = tapX >= x + pointerRoom && tapX <= x + size.width() - pointerRoom;
+                if ((x == centred || reaches || !reach) && clear(QRect(QPoint(x, y), size)))
+                    return HintPlace { QPoint(x, y), pointer };
+            }
+        }
+        return std::nullopt;
+    }
+    bool clear(const QRect& r) const
+    {
+        return window.contains(r) && std::none_of(obstacles.cbegin(), obstacles.cend(), [&](const QRect& o) {
+            return o.intersects(r);
+        });
+    }
+};
+
 }
 
 BattMobileCellGrid::BattMobileCellGrid(QWidget* parent)
@@ -319,6 +357,22 @@ void BattCollectMobileCards::showLines(const QList<Line>& lines, const QList<Bat
     }
 }
 
+QList<QRect> BattCollectMobileCards::shownValues(const QWidget* host) const
+{
+    QList<QRect> out;
+    const QRect grid = shownPart(m_grid, host);
+    const QPoint origin = m_grid->mapTo(host, QPoint(0, 0));
+    for (int i = 0; i < int(m_cards.tiles.size()); ++i)
+        if (const QRect r = m_grid->tileRect(i).translated(origin) & grid; !r.isEmpty())
+            out << r;
+    for (const QList<Line>* lines : { &m_pack, &m_stats })
+        for (const Line& l : *lines)
+            if (l.row->isVisibleTo(host))
+                if (const QRect r = shownPart(l.row, host); !r.isEmpty())
+                    out << r;
+    return out;
+}
+
 void BattCollectMobileCards::showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at)
 {
     hideHint();
@@ -336,44 +390,30 @@ void BattCollectMobileCards::showHint(const QString& text, QWidget* target, cons
     const int centred = std::clamp(
         tap.x() - size.width() / 2, margin, std::max(margin, host->width() - size.width() - margin));
     // Above what it names, else below it: inside the window, clear of every
-    // button on screen, slid aside from a button in the way as long as its
-    // pointer still reaches the touch.
-    QList<QRect> buttons;
+    // button and every value on screen, slid aside from one in the way as
+    // long as its pointer still reaches the touch; else above or below the
+    // cards, pointing nowhere.
+    QList<QRect> obstacles = shownValues(host);
     for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(host))
             if (const QRect r = shownPart(b, host); !r.isEmpty())
-                buttons << r;
-    auto clear = [&](const QRect& r) {
-        return host->rect().contains(r)
-            && std::none_of(
-                buttons.cbegin(), buttons.cend(), [&](const QRect& b) { return b.intersects(r); });
-    };
-    const struct {
-        int y;
-        Qt::Edge pointer;
-    } places[] = { { named.top() - gap - size.height(), Qt::BottomEdge },
-        { named.bottom() + 1 + gap, Qt::TopEdge } };
-    std::optional<std::pair<QPoint, Qt::Edge>> chosen;
-    for (const auto& place : places) {
-        QList<int> xs { centred };
-        for (const QRect& b : buttons)
-            xs << b.left() - margin - size.width() << b.right() + 1 + margin;
-        for (int x : xs) {
-            const bool reaches = tap.x() >= x + pointerRoom && tap.x() <= x + size.width() - pointerRoom;
-            if ((x == centred || reaches) && clear(QRect(QPoint(x, place.y), size))) {
-                chosen = { QPoint(x, place.y), place.pointer };
-                break;
-            }
-        }
-        if (chosen)
-            break;
-    }
+                obstacles << r;
+    const QRect cards = shownPart(this, host);
+    const HintRoom room { host->rect(), obstacles, size, centred, tap.x(), margin, pointerRoom };
+    std::optional<HintPlace> chosen = room.place(
+        { { named.top() - gap - size.height(), Qt::BottomEdge }, { named.bottom() + 1 + gap, Qt::TopEdge } },
+        true);
+    if (!chosen)
+        chosen = room.place({ { cards.top() - gap - size.height(), std::nullopt },
+                                { cards.bottom() + 1 + gap, std::nullopt } },
+            false);
     if (!chosen) // no clear room: above, as near as the window allows
-        chosen = { QPoint(centred, std::max(0, places[0].y)), Qt::BottomEdge };
-    const int x = chosen->first.x();
+        chosen
+            = HintPlace { QPoint(centred, std::max(0, named.top() - gap - size.height())), Qt::BottomEdge };
+    const int x = chosen->topLeft.x();
     const int pointerX
         = std::clamp(tap.x() - x, pointerRoom, std::max(pointerRoom, size.width() - pointerRoom));
-    bubble->pinTo(target, target->mapFrom(host, chosen->first), chosen->second, pointerX);
+    bubble->pinTo(target, target->mapFrom(host, chosen->topLeft), chosen->pointer, pointerX);
     bubble->show();
     bubble->raise();
     m_bubble = bubble;

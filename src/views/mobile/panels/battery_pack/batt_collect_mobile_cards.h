@@ -87,6 +87,9 @@ protected:
 
 private:
     void fitGrid();
+    // What the cards show of their values on screen (the cells, the lines),
+    // in the host's coordinates.
+    QList<QRect> shownValues(const QWidget* host) const;
     struct Line {
         QWidget* row = nullptr;
         QLabel* label = nullptr;

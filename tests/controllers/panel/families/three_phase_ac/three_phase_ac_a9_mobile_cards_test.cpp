@@ -172,7 +172,7 @@ TEST_F(A9MobileCards, WithoutAReadingEveryPlaceShowsItsEmptyForm)
     EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 0, 0)).join("\n").toStdString(),
         QStringList({ "Phase A Voltage:no data | Phase A Current:no data",
                         "Phase B Voltage:no data | Phase B Current:no data",
-                        "Phase C Voltage:no data | Phase C Current:no data", "Freq:No data | Current:no data",
+                        "Phase C Voltage:no data | Phase C Current:no data", "Freq:no data | Current:no data",
                         "A No data;B No data;C No data" })
             .join("\n")
             .toStdString());

@@ -231,7 +231,7 @@ TEST_F(ThreePhaseMobileCards, WithoutAReadingEveryValueIsDashedAndNothingIsBroke
     EXPECT_EQ(render(mobileCards(*core, ElectricalView, 0).rows),
         lines(QStringList { "empty Phase A Voltage || empty Phase A Current",
             "empty Phase B Voltage || empty Phase B Current",
-            "empty Phase C Voltage || empty Phase C Current", "Freq: No data || blank" }));
+            "empty Phase C Voltage || empty Phase C Current", "empty Freq || blank" }));
     EXPECT_EQ(render(mobileCards(*core, PowerView, 0).rows),
         lines(QStringList { "#: Active | Reactive | PF", "Phase A: -- W (↑ 0.001 / ↓ 0.000) | -- Var | --",
             "Phase B: -- W | -- Var | --", "Phase C: -- W | -- Var | --", "Total: -- W | -- Var | " }));

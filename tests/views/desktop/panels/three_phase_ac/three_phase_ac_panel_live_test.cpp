@@ -5,6 +5,8 @@
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/single_phase_ac/single_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"
 #include "platform/registry.h"
@@ -13,6 +15,7 @@
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/live_peers.h"
+#include "support/log_capture.h"
 #include "support/simulator_process.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -31,6 +34,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <nlohmann/json.hpp>
@@ -182,6 +186,55 @@ TEST_F(ThreePhasePanelLive, AnEnergyAnswerAfterThePanelClosedChangesNothing)
     ASSERT_TRUE(replies.waitFor("/v2/accj-3ph/daily-energy"));
     EXPECT_FALSE(core.dailyEnergy().today.has_value());
     EXPECT_EQ(changed.count(), 0);
+}
+
+// The phone's daily-energy query tells in the debug log an id it does not
+// ask about and an answer of another code than 0; the desktop's says
+// neither. Every family with daily energy, both page sets.
+TEST_F(ThreePhasePanelLive, ThePhonesDailyEnergyQueryLogsAWrongIdAndAnotherCode)
+{
+    struct Case {
+        const PanelCoreFamily& family;
+        const char* id;
+        const char* path; // answered with code 5000; null: nothing asked
+        PanelPlatform platform;
+        QString line; // empty: neither line
+    };
+    const QString wrongId = QStringLiteral("设备ID不符合要求: ");
+    const QString code = QStringLiteral("获取电量数据失败: code=5000");
+    const Case cases[] = {
+        { ThreePhaseACCollect::coreFamily(Model::A8), "A8A1000001", "/v2/accj-3ph/daily-energy",
+            PanelPlatform::Mobile, code },
+        { ThreePhaseACCollect::coreFamily(Model::A9), "A9A1000001", "/v2/accj-3ph-a9/daily-energy",
+            PanelPlatform::Mobile, code },
+        { SinglePhaseACCollect::coreFamily(), "A7A1000001", "/v2/accj/daily-energy", PanelPlatform::Mobile,
+            code },
+        { MultiChannelDCCollect::coreFamily(), "D7A1000001", "/v2/dccj-multi/daily-energy",
+            PanelPlatform::Mobile, code },
+        { ThreePhaseACCollect::coreFamily(Model::A8), "A8A1000001", "/v2/accj-3ph/daily-energy",
+            PanelPlatform::Desktop, {} },
+        { ThreePhaseACCollect::coreFamily(Model::A8), "A8A10000012", nullptr, PanelPlatform::Mobile,
+            wrongId + QStringLiteral("A8A10000012") },
+        { ThreePhaseACCollect::coreFamily(Model::A9), "A8A1000001", nullptr, PanelPlatform::Mobile,
+            wrongId + QStringLiteral("A8A1000001") },
+        { ThreePhaseACCollect::coreFamily(Model::A9), "A8A1000001", nullptr, PanelPlatform::Desktop, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.platform == PanelPlatform::Mobile ? " phone" : " desktop"));
+        testsupport::ApiReplyWatch replies;
+        if (c.path)
+            fake->service().addFault({ .path = c.path, .code = 5000, .times = 1 });
+        LogCapture log;
+        MeasuringPanelBase core(c.family, dcDevice(QString::fromLatin1(c.id)), c.platform);
+        core.start();
+        if (c.path)
+            ASSERT_TRUE(replies.waitFor(QString::fromLatin1(c.path)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(
+            log.lines().filter(QRegularExpression(QStringLiteral("^(设备ID不符合要求|获取电量数据失败)"))),
+            c.line.isEmpty() ? QStringList() : QStringList { c.line });
+        core.close();
+    }
 }
 
 // The A9's seven-byte block: the interval, then 0xFF for the phase and
