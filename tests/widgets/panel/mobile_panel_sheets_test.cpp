@@ -21,6 +21,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
@@ -241,6 +242,62 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
 // A folder of many files: every row keeps its name and buttons readable at
 // their full height, the rows scroll inside the sheet instead of squeezing,
 // and the sheet stays on the screen.
+// While the folder is read a ring turns where the list will stand (no
+// "Loading..." text); the list's title, folder, names and details, and the
+// empty folder's text, each in its own size and shade.
+TEST_F(MobilePanelSheets, TheFileSheetWaitsWithARingAndDrawsItsTextsInTheirSizes)
+{
+    folder.add(QStringLiteral("D4A0000001_20260501_080000.csv"), "a\n", kT0);
+    folder.add(QStringLiteral("D4A0000001_20260501_090000.csv"), "b\n", kT0.addSecs(3600));
+    const QColor text = AppThemeExtension::current().textColor;
+    struct Case {
+        const char* what;
+        QString device;
+        MobileFileSheet::State state;
+    };
+    for (const Case& c : { Case { "listed", kDevice, MobileFileSheet::State::Listed },
+             Case { "empty", QStringLiteral("D4A0000002"), MobileFileSheet::State::Empty } }) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        MobileFileSheet sheet(c.device, &screen, files);
+        QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+        sheet.open();
+        ASSERT_EQ(sheet.state(), MobileFileSheet::State::Loading);
+        auto* ring = sheet.sheet()->findChild<BusyRing*>(QStringLiteral("fileSheetLoading"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_TRUE(sheet.messageText().isEmpty()) << sheet.messageText().toStdString();
+        ASSERT_TRUE(reached(loaded, 1));
+        ASSERT_EQ(sheet.state(), c.state);
+        QCoreApplication::processEvents();
+        const auto pixels = [&](const char* name) {
+            auto* label = sheet.sheet()->findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? label->font().pixelSize() : -1;
+        };
+        if (c.state == MobileFileSheet::State::Empty) {
+            EXPECT_EQ(pixels("fileSheetMessage"), 16);
+            continue;
+        }
+        EXPECT_EQ(pixels("fileSheetTitle"), 18);
+        EXPECT_EQ(pixels("fileSheetFolder"), 12);
+        EXPECT_EQ(pixels("fileName"), 14);
+        auto* folderLine = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileSheetFolder"));
+        auto* detail = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileDetail"));
+        ASSERT_NE(folderLine, nullptr);
+        ASSERT_NE(detail, nullptr);
+        const QColor folderColour = folderLine->palette().color(QPalette::WindowText);
+        const QColor detailColour = detail->palette().color(QPalette::WindowText);
+        EXPECT_EQ(folderColour.rgb(), text.rgb());
+        EXPECT_NEAR(folderColour.alphaF(), 0.6, 0.01);
+        EXPECT_EQ(detailColour.rgb(), text.rgb());
+        EXPECT_NEAR(detailColour.alphaF(), 0.5, 0.01);
+        // One divider between the two rows, none after the last.
+        const auto dividers = sheet.sheet()->findChildren<QFrame*>(QStringLiteral("fileRowDivider"));
+        ASSERT_EQ(dividers.size(), 1);
+        EXPECT_EQ(dividers[0]->height(), 1);
+    }
+}
+
 TEST_F(MobilePanelSheets, ManyFilesScrollInTheSheetAndNoRowIsSqueezed)
 {
     ASSERT_EQ(folder.fill(12, kT0).size(), 12);

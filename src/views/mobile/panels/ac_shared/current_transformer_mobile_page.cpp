@@ -17,9 +17,41 @@ namespace
 
 DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
 {
-    return MobileSettingParts::scaled({ .objectName = QStringLiteral("currentTransformerMobilePage"),
-        .titleKey = setup.titleKey,
-        .descriptionKey = setup.descriptionKey });
+    DeviceSettingPageSetup page
+        = MobileSettingParts::scaled({ .objectName = QStringLiteral("currentTransformerMobilePage"),
+            .titleKey = setup.titleKey,
+            .descriptionKey = setup.descriptionKey });
+    page.busyRingSide = ScreenUtil::wPx(20);
+    return page;
+}
+
+// The box of one transformer: rounded 10, its label 14 at the left.
+QString boxSheet(const QString& name, bool headerColours)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor back = headerColours ? ext.headerBackgroundColor : ext.cardBackgroundColor;
+    const QColor text = headerColours ? ext.headerForegroundColor : ext.textColor;
+    return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
+                          "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
+        .arg(name, cssColor(back))
+        .arg(ScreenUtil::wPx(10))
+        .arg(cssColor(text))
+        .arg(ScreenUtil::spPx(14));
+}
+
+// The list's items at 13; in the header's box a thin accent edge at half
+// strength sets it off.
+QString listSheet(bool headerColours)
+{
+    QString sheet = QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13));
+    if (headerColours) {
+        QColor edge = AppThemeExtension::current().accentColor;
+        edge.setAlphaF(0.5F);
+        sheet += QStringLiteral(" border: 1px solid %1; border-radius: %2px;")
+                     .arg(cssColor(edge))
+                     .arg(ScreenUtil::wPx(8));
+    }
+    return QStringLiteral("QComboBox { %1 }").arg(sheet);
 }
 
 }
@@ -32,7 +64,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
 {
     content()->setSpacing(ScreenUtil::wPx(12));
     content()->setContentsMargins(0, ScreenUtil::wPx(8), 0, ScreenUtil::wPx(12));
-    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (auto* description = findChild<QLabel*>(QStringLiteral("settingPageDescription")))
+        description->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13)));
     const QList<CurrentTransformerSelector>& selectors = m_model->setup().selectors;
     for (qsizetype i = 0; i < selectors.size(); ++i) {
         const CurrentTransformerSelector& s = selectors[i];
@@ -44,11 +77,7 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         auto* box = new QFrame(body());
         box->setObjectName(QStringLiteral("transformerBox%1").arg(i));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
-                                          "QFrame#%1 > QLabel { color: %4; }")
-                               .arg(box->objectName(), cssColor(ext.cardBackgroundColor))
-                               .arg(ScreenUtil::wPx(10))
-                               .arg(cssColor(ext.textColor)));
+        box->setStyleSheet(boxSheet(box->objectName(), m_model->setup().boxInHeaderColours));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(
             ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
@@ -57,6 +86,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         label->setWordWrap(true);
         row->addWidget(label, 1);
         QComboBox* list = MobileSettingParts::makeChoice(box, QString());
+        list->setFixedHeight(ScreenUtil::hPx(36));
+        list->setStyleSheet(listSheet(m_model->setup().boxInHeaderColours));
         CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.
         list->setMinimumContentsLength(int(QStringLiteral("10000A/5A").size()));
