@@ -242,6 +242,26 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
 // A folder of many files: every row keeps its name and buttons readable at
 // their full height, the rows scroll inside the sheet instead of squeezing,
 // and the sheet stays on the screen.
+// Watches a sheet open on the screen: whether, as it shows, it holds the
+// loading ring and no message.
+struct LoadingProbe : QObject {
+    bool shown = false, ring = false, text = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            // Still being made: its type is known only once it shows.
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (event->type() == QEvent::Show && qobject_cast<BottomSheet*>(watched) && !shown) {
+            shown = true;
+            // The content is the sheet's or the screen's child.
+            QObject* content = watched->parent()->findChild<QWidget*>(QStringLiteral("mobileFileSheet"));
+            ring = content && content->findChild<BusyRing*>(QStringLiteral("fileSheetLoading"));
+            text = content && content->findChild<QLabel*>(QStringLiteral("fileSheetMessage"));
+        }
+        return false;
+    }
+};
+
 // While the folder is read a ring turns where the list will stand (no
 // "Loading..." text); the list's title, folder, names and details, and the
 // empty folder's text, each in its own size and shade.
@@ -261,12 +281,14 @@ TEST_F(MobilePanelSheets, TheFileSheetWaitsWithARingAndDrawsItsTextsInTheirSizes
         Screen screen;
         MobileFileSheet sheet(c.device, &screen, files);
         QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+        // The list may be read before open() returns: what the sheet holds
+        // is seen as it shows.
+        LoadingProbe probe;
+        screen.installEventFilter(&probe);
         sheet.open();
-        ASSERT_EQ(sheet.state(), MobileFileSheet::State::Loading);
-        auto* ring = sheet.sheet()->findChild<BusyRing*>(QStringLiteral("fileSheetLoading"));
-        ASSERT_NE(ring, nullptr);
-        EXPECT_TRUE(ring->isVisible());
-        EXPECT_TRUE(sheet.messageText().isEmpty()) << sheet.messageText().toStdString();
+        EXPECT_TRUE(probe.shown);
+        EXPECT_TRUE(probe.ring) << "a ring while the folder is read";
+        EXPECT_FALSE(probe.text) << "no text while the folder is read";
         ASSERT_TRUE(reached(loaded, 1));
         ASSERT_EQ(sheet.state(), c.state);
         QCoreApplication::processEvents();
@@ -458,6 +480,24 @@ TEST_F(MobilePanelSheets, TheSaveDialogSharesTheSavedFileAndTwoSavesInOneSecondS
     EXPECT_EQ(dialog->findChild<QLabel*>("fileSizeLabel")->text(),
         trParams("file_size", { { "size", FileService::getFileSize(dialog->file()) } }));
     EXPECT_LE(dialog->width(), 375);
+    // The title 18 bold, "Storage Location:" 14 medium, the box's texts 12,
+    // its labels in the text colour at 70 %, and the share button in its blue.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->findChild<QLabel*>("saveTitle")->font().pixelSize(), 18);
+    const QFont storage = dialog->findChild<QLabel*>("storageLabel")->font();
+    EXPECT_EQ(storage.pixelSize(), 14);
+    EXPECT_EQ(storage.weight(), QFont::Medium);
+    const QColor text = AppThemeExtension::current().textColor;
+    for (const char* label : { "directoryKey", "fileNameKey", "directoryLabel", "fileNameLabel" }) {
+        const QLabel* l = dialog->findChild<QLabel*>(QString::fromLatin1(label));
+        ASSERT_NE(l, nullptr) << label;
+        EXPECT_EQ(l->font().pixelSize(), 12) << label;
+        const QColor drawn = l->palette().color(QPalette::WindowText);
+        EXPECT_EQ(drawn.rgb(), text.rgb()) << label;
+        EXPECT_NEAR(drawn.alphaF(), QByteArray(label).endsWith("Key") ? 0.7 : 1.0, 0.01) << label;
+    }
+    const QImage button = dialog->shareButton()->grab().toImage();
+    EXPECT_EQ(button.pixelColor(button.width() / 2, 3).rgb(), QColor(0x49, 0xA1, 0xFF).rgb());
     grab(*dialog, QStringLiteral("save_dialog"));
     applyTestTheme(true);
     grab(*dialog, QStringLiteral("save_dialog"));
