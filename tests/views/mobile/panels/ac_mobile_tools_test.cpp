@@ -236,6 +236,16 @@ TEST_F(AcMobileTools, TheTransformerPageDrawsItsTextsAndBoxesInTheirSizesAndColo
         auto* description = page->findChild<QLabel*>(QStringLiteral("settingPageDescription"));
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(description->font().pixelSize(), 13);
+        // 16 above the description on the single-phase page, 10 on the
+        // three-phase ones; the first box 15 under it, the buttons 20 under
+        // the last box.
+        EXPECT_EQ(description->y(), QByteArray(p.name) == "A7" ? 16 : 10);
+        const QWidget* first = page->selector(0)->parentWidget();
+        EXPECT_EQ(first->y() - description->geometry().bottom() - 1, 15);
+        int lastBottom = 0;
+        for (int i = 0; page->selector(i); ++i)
+            lastBottom = page->selector(i)->parentWidget()->geometry().bottom();
+        EXPECT_EQ(buttonWithText(page, tr_("complete_settings"))->y() - lastBottom - 1, 20);
         // The single-phase box stands in the header's colours, the three-phase
         // ones on the card's.
         const bool header = QByteArray(p.name) == "A7";

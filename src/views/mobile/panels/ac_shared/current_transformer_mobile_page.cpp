@@ -62,8 +62,16 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         std::move(services))
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
+    // The description 16 under the bar on the single-phase page, 10 on the
+    // three-phase ones; the boxes 15 under it and the buttons 20 under them.
+    if (auto* column = qobject_cast<QVBoxLayout*>(body()->layout())) {
+        const int side = DeviceSettingPage::setup().margin;
+        column->setContentsMargins(
+            side, m_model->setup().boxInHeaderColours ? side : ScreenUtil::hPx(10), side, side);
+        column->setSpacing(0);
+    }
     content()->setSpacing(ScreenUtil::wPx(12));
-    content()->setContentsMargins(0, ScreenUtil::wPx(8), 0, ScreenUtil::wPx(12));
+    content()->setContentsMargins(0, ScreenUtil::hPx(15), 0, ScreenUtil::hPx(20));
     if (auto* description = findChild<QLabel*>(QStringLiteral("settingPageDescription")))
         description->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13)));
     const QList<CurrentTransformerSelector>& selectors = m_model->setup().selectors;
