@@ -203,6 +203,12 @@ TEST_F(AcMobileTools, ASilentDeviceKeepsThePageOpenAndItsLateAnswerChangesNothin
         ASSERT_NE(ring, nullptr);
         EXPECT_TRUE(ring->isVisible());
         EXPECT_EQ(ring->size(), QSize(20, 20));
+        // The button greyed behind it (the text colour at half strength), not
+        // the accent's blue.
+        const QImage face = confirm->grab().toImage();
+        const QColor fill = face.pixelColor(12, face.height() / 2);
+        EXPECT_LT(std::abs(fill.red() - fill.blue()), 12) << fill.name().toStdString();
+        EXPECT_LT(std::abs(fill.green() - fill.blue()), 12) << fill.name().toStdString();
         ASSERT_TRUE(failed.wait(8000));
         EXPECT_EQ(toasts.texts(), QStringList { p.timeoutToast });
         EXPECT_EQ(closed.size(), 0);

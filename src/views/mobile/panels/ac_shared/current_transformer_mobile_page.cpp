@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -104,6 +105,14 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         content()->addWidget(box);
         m_lists.append(list);
     }
+    // While the device's answer is awaited, "Complete Settings" stands greyed
+    // in the text colour at 50 % behind its ring.
+    const QColor waiting = withAlpha(AppThemeExtension::current().textColor, 0.5);
+    for (QPushButton* b : body()->findChildren<QPushButton*>())
+        if (b->text() == tr_("complete_settings"))
+            b->setStyleSheet(b->styleSheet()
+                + QStringLiteral(" QPushButton:disabled { background: %1; border-color: %1; }")
+                      .arg(cssColor(waiting)));
     refresh();
     m_model->open();
 }
