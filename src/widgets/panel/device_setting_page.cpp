@@ -73,6 +73,7 @@ DeviceSettingPage::DeviceSettingPage(
     auto* list = new QVBoxLayout(m_body);
     list->setContentsMargins(m_setup.margin, m_setup.margin, m_setup.margin, m_setup.margin);
     auto* description = new QLabel(tr_(m_setup.descriptionKey), m_body);
+    description->setObjectName(QStringLiteral("settingPageDescription"));
     description->setWordWrap(true);
     list->addWidget(description);
     m_content = new QVBoxLayout();

@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
@@ -23,6 +24,21 @@ QString folderOf(const QString& path)
 {
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return cut >= 0 ? path.left(cut) : QString();
+}
+
+QColor dividerColour()
+{
+    QColor c = AppThemeExtension::current().textColor;
+    c.setAlphaF(0.1F);
+    return c;
+}
+
+// The text colour at `alpha` and a size, as a style.
+QString faded(double alpha, int pixels)
+{
+    QColor c = AppThemeExtension::current().textColor;
+    c.setAlphaF(float(alpha));
+    return QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(c)).arg(pixels);
 }
 
 }
@@ -69,7 +85,7 @@ void MobileFileSheet::open()
         }
     });
     m_state = State::Loading;
-    showMessage(tr_("loading"), true);
+    showLoading();
     m_sheet->open();
     load(++m_generation);
 }
@@ -120,6 +136,20 @@ static void clearColumn(QVBoxLayout* column)
     }
 }
 
+// While the list is read, a turning ring stands in the sheet's middle.
+void MobileFileSheet::showLoading()
+{
+    clearColumn(m_column);
+    m_rows = nullptr;
+    m_message = nullptr;
+    m_names.clear();
+    auto* ring = new BusyRing(24, AppThemeExtension::current().accentColor, m_content);
+    ring->setObjectName(QStringLiteral("fileSheetLoading"));
+    m_column->addWidget(ring, 1, Qt::AlignCenter);
+    ring->show();
+    refit();
+}
+
 void MobileFileSheet::showMessage(const QString& text, bool muted)
 {
     clearColumn(m_column);
@@ -129,8 +159,9 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
     m_message->setObjectName(QStringLiteral("fileSheetMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    // "No files" in grey at 16; a failure in the text's own colour.
     if (muted)
-        m_message->setStyleSheet(MobileSheetStyle::mutedText());
+        m_message->setStyleSheet(MobileSheetStyle::mutedText() + QStringLiteral(" font-size: 16px;"));
     m_column->addWidget(m_message, 1);
     m_message->show();
     refit();
@@ -146,7 +177,7 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     title->setObjectName(QStringLiteral("fileSheetTitle"));
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    bold.setPixelSize(18);
     title->setFont(bold);
     m_column->addWidget(title);
     // The folder in at most two lines, broken anywhere (a path has no
@@ -154,7 +185,7 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     // the font its style gives it.
     auto* folder = new ElidedLabel(m_content);
     folder->setObjectName(QStringLiteral("fileSheetFolder"));
-    folder->setStyleSheet(MobileSheetStyle::mutedText());
+    folder->setStyleSheet(faded(0.6, 12));
     folder->setMaximumLines(2);
     const QString path = folderOf(files.first().filePath());
     folder->setFullText(path);
@@ -172,8 +203,10 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     for (int i = 0; i < files.size(); ++i) {
         if (i > 0) {
             auto* line = new QFrame(list);
-            line->setFrameShape(QFrame::HLine);
+            line->setObjectName(QStringLiteral("fileRowDivider"));
             line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("QFrame#fileRowDivider { background: %1; border: none; }")
+                                    .arg(cssColor(dividerColour())));
             rows->addWidget(line);
         }
         rows->addWidget(fileRow(files[i], list));
@@ -207,11 +240,12 @@ QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
     auto* nameLabel = new QLabel(QString(name).replace(QLatin1Char('_'), QStringLiteral("_\u200B")), row);
     nameLabel->setObjectName(QStringLiteral("fileName"));
     nameLabel->setWordWrap(true);
+    nameLabel->setStyleSheet(QStringLiteral("font-size: 14px;"));
     grid->addWidget(nameLabel, 0, 1, 1, 3);
     auto* detail = new QLabel(
         FileService::getFileSize(file) + QStringLiteral(" • ") + FileService::getFileModifiedTime(file), row);
     detail->setObjectName(QStringLiteral("fileDetail"));
-    detail->setStyleSheet(MobileSheetStyle::mutedText());
+    detail->setStyleSheet(faded(0.5, 12));
     grid->addWidget(detail, 1, 1);
     auto* shareButton = new QPushButton(tr_("share"), row);
     shareButton->setObjectName(QStringLiteral("shareButton"));

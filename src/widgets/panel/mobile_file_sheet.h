@@ -58,6 +58,7 @@ signals:
 
 private:
     QCoro::Task<void> load(int generation);
+    void showLoading();
     void showMessage(const QString& text, bool muted);
     void showFiles(const QList<QFileInfo>& files);
     QWidget* fileRow(const QFileInfo& file, QWidget* parent);

@@ -5,7 +5,6 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
-#include "widgets/panel/mobile_sheet_style.h"
 
 #include <QEvent>
 
@@ -65,6 +64,7 @@ MobileSaveDialog::MobileSaveDialog(
     title->setObjectName(QStringLiteral("saveTitle"));
     QFont bold = title->font();
     bold.setBold(true);
+    bold.setPixelSize(18);
     title->setFont(bold);
     title->setWordWrap(true);
     titleRow->addWidget(title, 1);
@@ -75,7 +75,12 @@ MobileSaveDialog::MobileSaveDialog(
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
     column->addLayout(titleRow);
-    column->addWidget(wrapped(tr_("storage_location"), "storageLabel", body));
+    QLabel* storage = wrapped(tr_("storage_location"), "storageLabel", body);
+    QFont medium = storage->font();
+    medium.setPixelSize(14);
+    medium.setWeight(QFont::Medium);
+    storage->setFont(medium);
+    column->addWidget(storage);
 
     auto* box = new QWidget(body);
     box->setObjectName(QStringLiteral("fileBox"));
@@ -118,14 +123,19 @@ void MobileSaveDialog::applyTheme()
     if (m_applyingTheme)
         return;
     m_applyingTheme = true;
-    const AppTheme& theme = AppTheme::current();
-    const QColor page = theme.scaffoldBackground;
-    const QColor tint = composite(QColor(50, 158, 244, 28), page);
-    const QColor text = readableOn(palette().color(QPalette::WindowText), tint);
+    // The box in the text colour at 5 %; its labels at 70 %, the folder, the
+    // name and the size in the text colour, all at 12.
+    const QColor text = AppThemeExtension::current().textColor;
+    const QColor tint = withAlpha(text, 0.05);
     m_box->setStyleSheet(
-        QStringLiteral("#fileBox { background: %1; border-radius: 6px; } #fileBox QLabel { color: %2; }")
-            .arg(cssColor(tint), cssColor(text)));
-    m_share->setStyleSheet(MobileSheetStyle::filledButton());
+        QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"
+                       " #fileBox QLabel { color: %2; font-size: 12px; }"
+                       " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
+            .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
+    // White on the share blue, rounded 8.
+    m_share->setStyleSheet(
+        QStringLiteral("QPushButton { background: #49a1ff; color: white;"
+                       " border: 1px solid #49a1ff; border-radius: 8px; padding: 4px 10px; }"));
     m_applyingTheme = false;
 }
 

@@ -188,6 +188,16 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 "toggle_current", "toggle_current_a", "toggle_current_ma", "toggle_measured_value",
                 "toggle_power", "toggle_temperature", "toggle_total_voltage", "toggle_voltage", "tpLabel",
                 "upperLimit" } },
+        // The phone's file sheet: the folder in the text colour at 60 % and each
+        // file's size and time at 50 %, as the panel's file list fixes them
+        // (light 2.63–3.35, dark 2.95–3.76)
+        { 0x993E3E3Eu, { 0xF8FAFD }, {}, { "fileSheetFolder" } },
+        { 0x803E3E3Eu, { 0xF8FAFD }, {}, { "fileDetail" } },
+        { 0x99ADADADu, { 0x040A13 }, {}, { "fileSheetFolder" } },
+        { 0x80ADADADu, { 0x040A13 }, {}, { "fileDetail" } },
+        // The phone's save dialog, light theme: the box's labels in the text colour
+        // at 70 % on the box (the text colour at 5 %) (4.16)
+        { 0xB33E3E3Eu, { 0xEFF0F3 }, {}, { "directoryKey", "fileNameKey" } },
         // The histories' daily chart, light theme: the column labels in the text colour
         // on the columns (the accent at 60 %) (3.73)
         { 0xFF3E3E3Eu, { 0x329EF4 }, {}, { "historyDailyChart" } },
@@ -343,8 +353,8 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 "current-1", "currentTitle", "duty1Title", "duty2Title", "frequencyTitle", "gear_1",
                 "groupChip", "historyFullscreenBar", "limitSaveButton", "networkInfo", "noticeDeleteSelected",
                 "pickerColumn0", "pickerColumn1", "pickerColumn2", "readingTime", "relayOff",
-                "samplingIntervalSheet", "sendListRow", "toastText", "tpBadge", "voltage+1", "voltage-1",
-                "voltageTitle" } },
+                "samplingIntervalSheet", "sendListRow", "shareButton", "toastText", "tpBadge", "voltage+1",
+                "voltage-1", "voltageTitle" } },
     };
     QList<testsupport::LookCheck::KeptPair> out;
     for (const auto& f : found)

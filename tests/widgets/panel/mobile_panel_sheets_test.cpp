@@ -21,6 +21,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
@@ -241,6 +242,84 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
 // A folder of many files: every row keeps its name and buttons readable at
 // their full height, the rows scroll inside the sheet instead of squeezing,
 // and the sheet stays on the screen.
+// Watches a sheet open on the screen: whether, as it shows, it holds the
+// loading ring and no message.
+struct LoadingProbe : QObject {
+    bool shown = false, ring = false, text = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            // Still being made: its type is known only once it shows.
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (event->type() == QEvent::Show && qobject_cast<BottomSheet*>(watched) && !shown) {
+            shown = true;
+            // The content is the sheet's or the screen's child.
+            QObject* content = watched->parent()->findChild<QWidget*>(QStringLiteral("mobileFileSheet"));
+            ring = content && content->findChild<BusyRing*>(QStringLiteral("fileSheetLoading"));
+            text = content && content->findChild<QLabel*>(QStringLiteral("fileSheetMessage"));
+        }
+        return false;
+    }
+};
+
+// While the folder is read a ring turns where the list will stand (no
+// "Loading..." text); the list's title, folder, names and details, and the
+// empty folder's text, each in its own size and shade.
+TEST_F(MobilePanelSheets, TheFileSheetWaitsWithARingAndDrawsItsTextsInTheirSizes)
+{
+    folder.add(QStringLiteral("D4A0000001_20260501_080000.csv"), "a\n", kT0);
+    folder.add(QStringLiteral("D4A0000001_20260501_090000.csv"), "b\n", kT0.addSecs(3600));
+    const QColor text = AppThemeExtension::current().textColor;
+    struct Case {
+        const char* what;
+        QString device;
+        MobileFileSheet::State state;
+    };
+    for (const Case& c : { Case { "listed", kDevice, MobileFileSheet::State::Listed },
+             Case { "empty", QStringLiteral("D4A0000002"), MobileFileSheet::State::Empty } }) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        MobileFileSheet sheet(c.device, &screen, files);
+        QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+        // The list may be read before open() returns: what the sheet holds
+        // is seen as it shows.
+        LoadingProbe probe;
+        screen.installEventFilter(&probe);
+        sheet.open();
+        EXPECT_TRUE(probe.shown);
+        EXPECT_TRUE(probe.ring) << "a ring while the folder is read";
+        EXPECT_FALSE(probe.text) << "no text while the folder is read";
+        ASSERT_TRUE(reached(loaded, 1));
+        ASSERT_EQ(sheet.state(), c.state);
+        QCoreApplication::processEvents();
+        const auto pixels = [&](const char* name) {
+            auto* label = sheet.sheet()->findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? label->font().pixelSize() : -1;
+        };
+        if (c.state == MobileFileSheet::State::Empty) {
+            EXPECT_EQ(pixels("fileSheetMessage"), 16);
+            continue;
+        }
+        EXPECT_EQ(pixels("fileSheetTitle"), 18);
+        EXPECT_EQ(pixels("fileSheetFolder"), 12);
+        EXPECT_EQ(pixels("fileName"), 14);
+        auto* folderLine = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileSheetFolder"));
+        auto* detail = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileDetail"));
+        ASSERT_NE(folderLine, nullptr);
+        ASSERT_NE(detail, nullptr);
+        const QColor folderColour = folderLine->palette().color(QPalette::WindowText);
+        const QColor detailColour = detail->palette().color(QPalette::WindowText);
+        EXPECT_EQ(folderColour.rgb(), text.rgb());
+        EXPECT_NEAR(folderColour.alphaF(), 0.6, 0.01);
+        EXPECT_EQ(detailColour.rgb(), text.rgb());
+        EXPECT_NEAR(detailColour.alphaF(), 0.5, 0.01);
+        // One divider between the two rows, none after the last.
+        const auto dividers = sheet.sheet()->findChildren<QFrame*>(QStringLiteral("fileRowDivider"));
+        ASSERT_EQ(dividers.size(), 1);
+        EXPECT_EQ(dividers[0]->height(), 1);
+    }
+}
+
 TEST_F(MobilePanelSheets, ManyFilesScrollInTheSheetAndNoRowIsSqueezed)
 {
     ASSERT_EQ(folder.fill(12, kT0).size(), 12);
@@ -401,6 +480,24 @@ TEST_F(MobilePanelSheets, TheSaveDialogSharesTheSavedFileAndTwoSavesInOneSecondS
     EXPECT_EQ(dialog->findChild<QLabel*>("fileSizeLabel")->text(),
         trParams("file_size", { { "size", FileService::getFileSize(dialog->file()) } }));
     EXPECT_LE(dialog->width(), 375);
+    // The title 18 bold, "Storage Location:" 14 medium, the box's texts 12,
+    // its labels in the text colour at 70 %, and the share button in its blue.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->findChild<QLabel*>("saveTitle")->font().pixelSize(), 18);
+    const QFont storage = dialog->findChild<QLabel*>("storageLabel")->font();
+    EXPECT_EQ(storage.pixelSize(), 14);
+    EXPECT_EQ(storage.weight(), QFont::Medium);
+    const QColor text = AppThemeExtension::current().textColor;
+    for (const char* label : { "directoryKey", "fileNameKey", "directoryLabel", "fileNameLabel" }) {
+        const QLabel* l = dialog->findChild<QLabel*>(QString::fromLatin1(label));
+        ASSERT_NE(l, nullptr) << label;
+        EXPECT_EQ(l->font().pixelSize(), 12) << label;
+        const QColor drawn = l->palette().color(QPalette::WindowText);
+        EXPECT_EQ(drawn.rgb(), text.rgb()) << label;
+        EXPECT_NEAR(drawn.alphaF(), QByteArray(label).endsWith("Key") ? 0.7 : 1.0, 0.01) << label;
+    }
+    const QImage button = dialog->shareButton()->grab().toImage();
+    EXPECT_EQ(button.pixelColor(button.width() / 2, 3).rgb(), QColor(0x49, 0xA1, 0xFF).rgb());
     grab(*dialog, QStringLiteral("save_dialog"));
     applyTestTheme(true);
     grab(*dialog, QStringLiteral("save_dialog"));

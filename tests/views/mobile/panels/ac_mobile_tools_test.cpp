@@ -18,10 +18,12 @@
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_ring.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -194,7 +196,19 @@ TEST_F(AcMobileTools, ASilentDeviceKeepsThePageOpenAndItsLateAnswerChangesNothin
         QSignalSpy failed(page->model(), &DeviceSettingModel::failed);
         ASSERT_TRUE(control("silent", p.device, QStringLiteral("on")));
         toasts.toasts.clear();
-        tap(buttonWithText(page, tr_("complete_settings")));
+        QPushButton* confirm = buttonWithText(page, tr_("complete_settings"));
+        tap(confirm);
+        // While it waits, a ring of 20 stands in the button's label.
+        const BusyRing* ring = BusyRing::of(confirm);
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(ring->size(), QSize(20, 20));
+        // The button greyed behind it (the text colour at half strength), not
+        // the accent's blue.
+        const QImage face = confirm->grab().toImage();
+        const QColor fill = face.pixelColor(12, face.height() / 2);
+        EXPECT_LT(std::abs(fill.red() - fill.blue()), 12) << fill.name().toStdString();
+        EXPECT_LT(std::abs(fill.green() - fill.blue()), 12) << fill.name().toStdString();
         ASSERT_TRUE(failed.wait(8000));
         EXPECT_EQ(toasts.texts(), QStringList { p.timeoutToast });
         EXPECT_EQ(closed.size(), 0);
@@ -214,6 +228,48 @@ TEST_F(AcMobileTools, ASilentDeviceKeepsThePageOpenAndItsLateAnswerChangesNothin
         EXPECT_EQ(closed.size(), 0);
         EXPECT_FALSE(toasts.texts().contains(p.successToast));
         ASSERT_TRUE(control("delay", p.device, QStringLiteral("0")));
+        host.reset();
+    }
+}
+
+TEST_F(AcMobileTools, TheTransformerPageDrawsItsTextsAndBoxesInTheirSizesAndColours)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    for (const Page& p : pages()) {
+        SCOPED_TRACE(p.name);
+        CurrentTransformerMobilePage* page = open(p);
+        QCoreApplication::processEvents();
+        auto* description = page->findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->font().pixelSize(), 13);
+        // 16 above the description on the single-phase page, 10 on the
+        // three-phase ones; the first box 15 under it, the buttons 20 under
+        // the last box.
+        EXPECT_EQ(description->y(), QByteArray(p.name) == "A7" ? 16 : 10);
+        const QWidget* first = page->selector(0)->parentWidget();
+        EXPECT_EQ(first->y() - description->geometry().bottom() - 1, 15);
+        int lastBottom = 0;
+        for (int i = 0; page->selector(i); ++i)
+            lastBottom = page->selector(i)->parentWidget()->geometry().bottom();
+        EXPECT_EQ(buttonWithText(page, tr_("complete_settings"))->y() - lastBottom - 1, 20);
+        // The single-phase box stands in the header's colours, the three-phase
+        // ones on the card's.
+        const bool header = QByteArray(p.name) == "A7";
+        const QColor back = header ? ext.headerBackgroundColor : ext.cardBackgroundColor;
+        const QColor text = header ? ext.headerForegroundColor : ext.textColor;
+        for (int i = 0; page->selector(i); ++i) {
+            const QComboBox* list = page->selector(i);
+            EXPECT_EQ(list->height(), 36);
+            EXPECT_EQ(list->font().pixelSize(), 13);
+            auto* box = qobject_cast<QWidget*>(list->parent());
+            ASSERT_NE(box, nullptr);
+            const QImage picture = box->grab().toImage();
+            EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2).rgb(), back.rgb());
+            const QLabel* label = box->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->font().pixelSize(), 14);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), text.rgb());
+        }
         host.reset();
     }
 }
@@ -277,6 +333,11 @@ TEST_F(AcMobileTools, EachToolFitsThePhoneAndReadsInBothThemes)
             QCoreApplication::processEvents();
             testsupport::LookCheck check;
             check.kept.append({ Qt::white, AppThemeExtension::current().buttonBackgroundColor });
+            // The single-phase box's label stands in the header's colours, as
+            // fixed for it.
+            check.kept.append({ AppThemeExtension::current().headerForegroundColor,
+                AppThemeExtension::current().headerBackgroundColor, {},
+                { QStringLiteral("transformerBox") } });
             QStringList problems = check.problems(host.get());
             for (int i = 0; page->selector(i); ++i) {
                 const QComboBox* list = page->selector(i);

@@ -34,6 +34,7 @@ CurrentTransformerSetup CurrentTransformerSetup::singlePhase()
     s.setCommand = 0x0A09;
     s.selectors = { phaseSelector("current_transformer") };
     s.payload = [](const QList<int>& r) { return bigEndian(r.value(0)); };
+    s.boxInHeaderColours = true;
     return s;
 }
 

@@ -27,6 +27,9 @@ struct CurrentTransformerSetup {
     QList<CurrentTransformerSelector> selectors;
     // The set command's payload for the selectors' ratios, in their order.
     std::function<QList<int>(const QList<int>& ratios)> payload;
+    // The single-phase tool's box stands in the header's colours; the
+    // three-phase ones in the card's.
+    bool boxInHeaderColours = false;
 
     // A6/A7: query 0x0A0B, set 0x0A09 [ratio hi, lo]; "settings_saved",
     // "operation_timeout".

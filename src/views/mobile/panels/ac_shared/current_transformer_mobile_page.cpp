@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -17,9 +18,41 @@ namespace
 
 DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
 {
-    return MobileSettingParts::scaled({ .objectName = QStringLiteral("currentTransformerMobilePage"),
-        .titleKey = setup.titleKey,
-        .descriptionKey = setup.descriptionKey });
+    DeviceSettingPageSetup page
+        = MobileSettingParts::scaled({ .objectName = QStringLiteral("currentTransformerMobilePage"),
+            .titleKey = setup.titleKey,
+            .descriptionKey = setup.descriptionKey });
+    page.busyRingSide = ScreenUtil::wPx(20);
+    return page;
+}
+
+// The box of one transformer: rounded 10, its label 14 at the left.
+QString boxSheet(const QString& name, bool headerColours)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor back = headerColours ? ext.headerBackgroundColor : ext.cardBackgroundColor;
+    const QColor text = headerColours ? ext.headerForegroundColor : ext.textColor;
+    return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
+                          "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
+        .arg(name, cssColor(back))
+        .arg(ScreenUtil::wPx(10))
+        .arg(cssColor(text))
+        .arg(ScreenUtil::spPx(14));
+}
+
+// The list's items at 13; in the header's box a thin accent edge at half
+// strength sets it off.
+QString listSheet(bool headerColours)
+{
+    QString sheet = QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13));
+    if (headerColours) {
+        QColor edge = AppThemeExtension::current().accentColor;
+        edge.setAlphaF(0.5F);
+        sheet += QStringLiteral(" border: 1px solid %1; border-radius: %2px;")
+                     .arg(cssColor(edge))
+                     .arg(ScreenUtil::wPx(8));
+    }
+    return QStringLiteral("QComboBox { %1 }").arg(sheet);
 }
 
 }
@@ -30,9 +63,18 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         std::move(services))
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
+    // The description 16 under the bar on the single-phase page, 10 on the
+    // three-phase ones; the boxes 15 under it and the buttons 20 under them.
+    if (auto* column = qobject_cast<QVBoxLayout*>(body()->layout())) {
+        const int side = DeviceSettingPage::setup().margin;
+        column->setContentsMargins(
+            side, m_model->setup().boxInHeaderColours ? side : ScreenUtil::hPx(10), side, side);
+        column->setSpacing(0);
+    }
     content()->setSpacing(ScreenUtil::wPx(12));
-    content()->setContentsMargins(0, ScreenUtil::wPx(8), 0, ScreenUtil::wPx(12));
-    const AppThemeExtension& ext = AppThemeExtension::current();
+    content()->setContentsMargins(0, ScreenUtil::hPx(15), 0, ScreenUtil::hPx(20));
+    if (auto* description = findChild<QLabel*>(QStringLiteral("settingPageDescription")))
+        description->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13)));
     const QList<CurrentTransformerSelector>& selectors = m_model->setup().selectors;
     for (qsizetype i = 0; i < selectors.size(); ++i) {
         const CurrentTransformerSelector& s = selectors[i];
@@ -44,11 +86,7 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         auto* box = new QFrame(body());
         box->setObjectName(QStringLiteral("transformerBox%1").arg(i));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
-                                          "QFrame#%1 > QLabel { color: %4; }")
-                               .arg(box->objectName(), cssColor(ext.cardBackgroundColor))
-                               .arg(ScreenUtil::wPx(10))
-                               .arg(cssColor(ext.textColor)));
+        box->setStyleSheet(boxSheet(box->objectName(), m_model->setup().boxInHeaderColours));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(
             ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
@@ -57,6 +95,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         label->setWordWrap(true);
         row->addWidget(label, 1);
         QComboBox* list = MobileSettingParts::makeChoice(box, QString());
+        list->setFixedHeight(ScreenUtil::hPx(36));
+        list->setStyleSheet(listSheet(m_model->setup().boxInHeaderColours));
         CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.
         list->setMinimumContentsLength(int(QStringLiteral("10000A/5A").size()));
@@ -65,6 +105,14 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         content()->addWidget(box);
         m_lists.append(list);
     }
+    // While the device's answer is awaited, "Complete Settings" stands greyed
+    // in the text colour at 50 % behind its ring.
+    const QColor waiting = withAlpha(AppThemeExtension::current().textColor, 0.5);
+    for (QPushButton* b : body()->findChildren<QPushButton*>())
+        if (b->text() == tr_("complete_settings"))
+            b->setStyleSheet(b->styleSheet()
+                + QStringLiteral(" QPushButton:disabled { background: %1; border-color: %1; }")
+                      .arg(cssColor(waiting)));
     refresh();
     m_model->open();
 }
