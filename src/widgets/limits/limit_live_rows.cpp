@@ -20,6 +20,12 @@
 
 namespace Style = LimitPageStyle;
 
+namespace limit_live_rows
+{
+constexpr quint32 kBadgeOn = 0xFFFAC9D0; // the pale red under the arrow of a limit switched on
+}
+using limit_live_rows::kBadgeOn;
+
 LimitPhaseChip::LimitPhaseChip(const QString& letter, QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -67,12 +73,24 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     const QRectF knob(2 + m_knob * (width() - d - 4), 2, d, d);
     p.setBrush(m_on ? ext.accentColor : QColor::fromRgba(0xFFBDBDBD));
     p.drawEllipse(knob);
-    QFont f = font();
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(letterFont());
     p.setPen(m_on ? QColor(Qt::white) : QColor::fromRgba(0xFF757575));
     p.drawText(knob, Qt::AlignCenter, text());
+}
+
+QFont LimitPhaseChip::letterFont() const
+{
+    QFont f = font();
+    f.setPixelSize(m_letterPx);
+    f.setWeight(m_letterWeight);
+    return f;
+}
+
+void LimitPhaseChip::setLetterType(int pixelSize, QFont::Weight weight)
+{
+    m_letterPx = pixelSize;
+    m_letterWeight = weight;
+    update();
 }
 
 PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
@@ -80,6 +98,7 @@ PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
 {
     setObjectName(QStringLiteral("phaseSwitch"));
     setFixedSize(44, 24);
+    setLetterType(10, QFont::DemiBold);
 }
 
 LimitLiveRowView::LimitLiveRowView(
@@ -100,7 +119,7 @@ LimitLiveRowView::LimitLiveRowView(
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
     auto* lines = new QVBoxLayout(this);
     lines->setContentsMargins(0, 4, 0, 4);
-    lines->setSpacing(16);
+    lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     lines->addLayout(top);
@@ -111,9 +130,13 @@ LimitLiveRowView::LimitLiveRowView(
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
     QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(18);
+    arrowFont.setPixelSize(m_look.badge ? 16 : 18);
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
+    if (m_look.badge) {
+        m_arrow->setFixedSize(28, 28);
+        m_arrow->setAlignment(Qt::AlignCenter);
+    }
     top->addWidget(m_arrow);
     const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
         : upper                                         ? QStringLiteral("upper_limit")
@@ -148,6 +171,8 @@ LimitLiveRowView::LimitLiveRowView(
                 [this, i, chip] { m_live->setEnabled(i, !chip->isOn()); });
         }
         chipLine->addStretch(1);
+        if (m_look.chipGap >= 0)
+            lines->addSpacing(m_look.chipGap - m_look.lineGap);
         lines->addLayout(chipLine);
     }
     connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
@@ -209,6 +234,10 @@ void LimitLiveRowView::refresh()
     if (m_arrow->property("on").toBool() != anyOn || !m_arrow->property("on").isValid()) {
         m_arrow->setProperty("on", anyOn);
         const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
-        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(arrow)));
+        const QColor disc = !m_look.badge ? QColor(Qt::transparent)
+            : anyOn                       ? QColor::fromRgba(kBadgeOn)
+                                          : Style::withAlpha(AppThemeExtension::current().textColor, 0.1);
+        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 14px;")
+                                   .arg(cssColor(arrow), cssColor(disc)));
     }
 }
