@@ -4,6 +4,7 @@
 #include "controllers/limits/limit_live_binding.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
@@ -127,17 +128,20 @@ LimitLiveRowView::LimitLiveRowView(
     m_bottom = new QHBoxLayout;
     m_bottom->setSpacing(8);
     lines->addLayout(m_bottom);
-    m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
-    m_arrow->setObjectName(QStringLiteral("limitArrow"));
-    QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(m_look.badge ? 16 : 18);
-    arrowFont.setBold(true);
-    m_arrow->setFont(arrowFont);
     if (m_look.badge) {
-        m_arrow->setFixedSize(28, 28);
-        m_arrow->setAlignment(Qt::AlignCenter);
+        using Symbol = LimitBadge::Symbol;
+        m_badge = new LimitBadge(upper ? Symbol::ArrowUp : Symbol::ArrowDown, 28, this);
+        m_badge->setObjectName(QStringLiteral("limitArrow"));
+        top->addWidget(m_badge);
+    } else {
+        m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
+        m_arrow->setObjectName(QStringLiteral("limitArrow"));
+        QFont arrowFont = m_arrow->font();
+        arrowFont.setPixelSize(18);
+        arrowFont.setBold(true);
+        m_arrow->setFont(arrowFont);
+        top->addWidget(m_arrow);
     }
-    top->addWidget(m_arrow);
     const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
         : upper                                         ? QStringLiteral("upper_limit")
                                                         : QStringLiteral("lower_limit");
@@ -208,7 +212,14 @@ void LimitLiveRowView::typed(const QString& text)
 
 bool LimitLiveRowView::arrowIsRed() const
 {
-    return m_arrow->property("on").toBool();
+    return m_arrowOn.value_or(false);
+}
+
+QWidget* LimitLiveRowView::arrow() const
+{
+    if (m_badge)
+        return m_badge;
+    return m_arrow;
 }
 
 void LimitLiveRowView::refresh()
@@ -231,13 +242,15 @@ void LimitLiveRowView::refresh()
         m_chips[i]->setOn(on);
         anyOn = anyOn || on;
     }
-    if (m_arrow->property("on").toBool() != anyOn || !m_arrow->property("on").isValid()) {
-        m_arrow->setProperty("on", anyOn);
-        const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
-        const QColor disc = !m_look.badge ? QColor(Qt::transparent)
-            : anyOn                       ? QColor::fromRgba(kBadgeOn)
-                                          : Style::withAlpha(AppThemeExtension::current().textColor, 0.1);
-        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 14px;")
-                                   .arg(cssColor(arrow), cssColor(disc)));
+    if (m_arrowOn == anyOn)
+        return;
+    m_arrowOn = anyOn;
+    const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
+    if (m_badge) {
+        const QColor disc = anyOn ? QColor::fromRgba(kBadgeOn)
+                                  : Style::withAlpha(AppThemeExtension::current().textColor, 0.1);
+        m_badge->setColors(disc, arrow);
+    } else {
+        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(arrow)));
     }
 }

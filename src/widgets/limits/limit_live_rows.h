@@ -12,6 +12,7 @@
 #include <optional>
 
 class LimitController;
+class LimitBadge;
 class LimitLiveBinding;
 class QHBoxLayout;
 class QLabel;
@@ -98,7 +99,8 @@ public:
     ToggleSwitch* toggle() const { return m_switch; }
     QList<LimitPhaseChip*> chips() const { return m_chips; }
     bool arrowIsRed() const;
-    QLabel* arrow() const { return m_arrow; }
+    // The arrow: a label, or on the phone its badge.
+    QWidget* arrow() const;
     const QString& key() const { return m_binding.textKey; }
 
 private:
@@ -109,6 +111,8 @@ private:
     Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
+    LimitBadge* m_badge = nullptr;
+    std::optional<bool> m_arrowOn;
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_field = nullptr;
     QLabel* m_unit = nullptr;
