@@ -119,7 +119,9 @@ LimitLiveRowView::LimitLiveRowView(
     const bool upper = m_binding.upper;
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
     auto* lines = new QVBoxLayout(this);
-    lines->setContentsMargins(0, 4, 0, 4);
+    // The phone's panels hold two rows in a fixed height: tighter margins.
+    const int margin = m_look.badge ? 2 : 4;
+    lines->setContentsMargins(0, margin, 0, margin);
     lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);

@@ -273,5 +273,13 @@ void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
     const bool compact = width() / std::max(1, columns) < 300;
     for (LimitLiveRowView* r : m_rows)
         r->setCompact(compact);
+    // The panels' wrapped labels ask for their height at this width.
+    const QMargins outer = layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right();
+    int need = m_controller.family().sizes.panel;
+    for (int i = 0; i < m_area->count(); ++i)
+        if (QLayout* l = m_area->widget(i)->layout(); l && l->hasHeightForWidth())
+            need = std::max(need, l->heightForWidth(room));
+    m_area->setMinimumHeight(need);
     LimitChannelRegion::resizeEvent(e);
 }
