@@ -182,6 +182,21 @@ LimitLiveRowView::LimitLiveRowView(
         lines->addLayout(chipLine);
     }
     connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
+    // A style sheet's polish sets the field's palette anew: the hint's
+    // colour is put back after each.
+    if (m_look.hintColour.isValid())
+        m_field->installEventFilter(this);
+}
+
+bool LimitLiveRowView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_field && (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
+        && m_field->palette().color(QPalette::PlaceholderText) != m_look.hintColour) {
+        QPalette p = m_field->palette();
+        p.setColor(QPalette::PlaceholderText, m_look.hintColour);
+        m_field->setPalette(p);
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void LimitLiveRowView::setCompact(bool compact)

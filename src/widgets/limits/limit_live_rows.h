@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -85,6 +86,7 @@ public:
         bool badge = false;
         int lineGap = 16; // between the header line and the field's line
         int chipGap = -1; // above the chips' line; -1: lineGap
+        QColor hintColour = {}; // the empty field's hint; invalid: the style's
         QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
     };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
@@ -102,6 +104,9 @@ public:
     // The arrow: a label, or on the phone its badge.
     QWidget* arrow() const;
     const QString& key() const { return m_binding.textKey; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void typed(const QString& text);

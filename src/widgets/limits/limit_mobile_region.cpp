@@ -21,7 +21,9 @@ namespace limit_mobile_region
 {
 constexpr int kTabHeight = 25;
 constexpr int kTabPx = 11;
+constexpr quint32 kFieldHint = 0xFF757575; // the grey of an empty field's "0.000"
 }
+using limit_mobile_region::kFieldHint;
 using limit_mobile_region::kTabHeight;
 using limit_mobile_region::kTabPx;
 
@@ -59,16 +61,22 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     const LimitFamily& family = controller.family();
     const AppThemeExtension& ext = AppThemeExtension::current();
     // Set once per build: a theme change builds the page's body anew.
-    setStyleSheet(QStringLiteral(
-        "#limitMobileChannels { background: %1; border-radius: 12px; }"
-        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
-        " border-top-right-radius: 6px; padding: 0 2px; }"
-        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
-        "#limitPanelArea { background: %2; border-radius: 8px; }"
-        "#limitHint { color: %3; font-size: 10px; background: transparent; }"
-        "#limitHint[lead=\"true\"] { font-size: 11px; }")
-                      .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
-                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor)));
+    setStyleSheet(
+        QStringLiteral(
+            "#limitMobileChannels { background: %1; border-radius: 12px; }"
+            "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
+            " border-top-right-radius: 6px; padding: 0 2px; }"
+            "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
+            "#limitPanelArea { background: %2; border-radius: 8px; }"
+            "#limitHint { color: %3; font-size: 10px; background: transparent; }"
+            "#limitHint[lead=\"true\"] { font-size: 11px; }"
+            // The fields on the page's colour, in a frame of the text colour at 30 %.
+            "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
+            "QLineEdit#limitField:focus { border: 1px solid %7; }")
+            .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
+                cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
+                cssColor(AppTheme::current().scaffoldBackground),
+                cssColor(Style::withAlpha(ext.textColor, 0.3)), cssColor(QColor::fromRgba(Style::kBlue))));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
@@ -162,6 +170,7 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
     look.badge = true;
     look.lineGap = m_controller.family().sizes.rowGap;
     look.chipGap = 14;
+    look.hintColour = QColor::fromRgba(kFieldHint);
     auto* pair = new QWidget(parent);
     auto* rows = new QVBoxLayout(pair);
     rows->setContentsMargins(0, 0, 0, 0);

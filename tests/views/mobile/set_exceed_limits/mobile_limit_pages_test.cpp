@@ -693,6 +693,13 @@ TEST_F(MobileLimitPages, TheArrowStandsOnABadgeThatFollowsItsLimit)
     EXPECT_NEAR(off.red(), mix(card.red(), text.red()), 3);
     EXPECT_NEAR(off.green(), mix(card.green(), text.green()), 3);
     EXPECT_NEAR(off.blue(), mix(card.blue(), text.blue()), 3);
+
+    // The field stands on the page's colour, its empty hint in a fixed grey.
+    QLineEdit* field = upper->field();
+    EXPECT_EQ(field->palette().color(QPalette::PlaceholderText).rgba(), 0xFF757575u);
+    const QColor fill = field->grab().toImage().pixelColor(
+        QPoint(field->width() - 4, field->height() / 2) * field->devicePixelRatioF());
+    EXPECT_EQ(fill.rgb(), AppTheme::current().scaffoldBackground.rgb());
 }
 
 } // namespace mobile_limit_pages_test
