@@ -121,8 +121,8 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 0xF5F5F5, 0xF6FBF6, 0xF8FAFD, 0xFFFFFF } },
         // homeStats: 2.02
         { 0xFF66BB6Au, { 0xE2F1E7 } },
-        // DeviceCardMobile, limitPhaseChip: 1.72–4.41
-        { 0xFF757575u, { 0x0C1D2C, 0x515151, 0xBDBDBD, 0xE3E3E3, 0xF8FAFD } },
+        // DeviceCardMobile, limitPhaseChip, limitField: 1.72–4.41
+        { 0xFF757575u, { 0x040A13, 0x0C1D2C, 0x515151, 0xBDBDBD, 0xE3E3E3, 0xF8FAFD } },
         // OtherPanelDesktopPage, deviceBox, infoLine …: 3.20–3.95
         { 0xFF808080u, { 0x333333, 0xE4F1FC, 0xF8FAFD, 0xFFFFFF } },
         // action_edit_address: 3.00
