@@ -15,6 +15,7 @@
 #include "views/mobile/set_exceed_limits/other_set_exceed_limits_mobile_page.h"
 #include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
@@ -327,6 +328,24 @@ TEST_F(MobileLimitPages, TheDoughnutShowsADayPastItsBoundAndTheOverlayTakesEvery
     ASSERT_TRUE(waitUntil([&] { return page->showsOverlay(); }));
     EXPECT_TRUE(page->saveShowsSpinner());
     EXPECT_EQ(page->overlay()->geometry(), page->overlay()->parentWidget()->rect());
+    // The phone's veil: black at 30 %, a spinner of 50 and the text 16 below it.
+    auto* spinner = page->overlay()->findChild<LimitSpinner*>();
+    auto* loading = page->overlay()->findChild<QLabel*>(QStringLiteral("limitOverlayText"));
+    ASSERT_TRUE(spinner && loading);
+    EXPECT_EQ(spinner->size(), QSize(50, 50));
+    EXPECT_EQ(loading->y() - spinner->geometry().bottom() - 1, 16);
+    QWidget* body = page->overlay()->parentWidget();
+    const QPoint corner(body->width() / 2, 20); // on the summary card
+    const QColor veiled = body->grab().toImage().pixelColor(corner * body->devicePixelRatioF());
+    page->overlay()->hide();
+    const QColor bare = body->grab().toImage().pixelColor(corner * body->devicePixelRatioF());
+    page->overlay()->show();
+    const int brightest = std::max({ bare.red(), bare.green(), bare.blue() });
+    ASSERT_GT(brightest, 100);
+    const int under = brightest == bare.red() ? veiled.red()
+        : brightest == bare.green()           ? veiled.green()
+                                              : veiled.blue();
+    EXPECT_NEAR(under, brightest * 0.7, 3);
     // A tap on the second tab lands on the overlay, which keeps it from the tab.
     LimitMobileChannelTabs* tabs = tabsOf(page);
     QAbstractButton* tab = tabs->tabs()[1];
