@@ -147,7 +147,10 @@ LimitLiveRowView::LimitLiveRowView(
     const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
         : upper                                         ? QStringLiteral("upper_limit")
                                                         : QStringLiteral("lower_limit");
-    top->addWidget(Style::title(tr_(labelKey), this, 14));
+    QLabel* title = Style::title(tr_(labelKey), this, 14);
+    if (m_look.badge)
+        title->setObjectName(QStringLiteral("limitRowTitle")); // the phone's lighter type
+    top->addWidget(title);
     top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
@@ -162,6 +165,8 @@ LimitLiveRowView::LimitLiveRowView(
     m_field->setFixedSize(m_look.fieldSize);
     top->addWidget(m_field);
     m_unit = Style::title(unit, this, 14);
+    if (m_look.badge)
+        m_unit->setObjectName(QStringLiteral("limitRowUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     top->addWidget(m_unit);
     if (!m_binding.chips.isEmpty()) {

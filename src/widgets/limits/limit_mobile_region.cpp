@@ -61,22 +61,25 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     const LimitFamily& family = controller.family();
     const AppThemeExtension& ext = AppThemeExtension::current();
     // Set once per build: a theme change builds the page's body anew.
-    setStyleSheet(
-        QStringLiteral(
-            "#limitMobileChannels { background: %1; border-radius: 12px; }"
-            "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
-            " border-top-right-radius: 6px; padding: 0 2px; }"
-            "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
-            "#limitPanelArea { background: %2; border-radius: 8px; }"
-            "#limitHint { color: %3; font-size: 10px; background: transparent; }"
-            "#limitHint[lead=\"true\"] { font-size: 11px; }"
-            // The fields on the page's colour, in a frame of the text colour at 30 %.
-            "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
-            "QLineEdit#limitField:focus { border: 1px solid %7; }")
-            .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
-                cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
-                cssColor(AppTheme::current().scaffoldBackground),
-                cssColor(Style::withAlpha(ext.textColor, 0.3)), cssColor(QColor::fromRgba(Style::kBlue))));
+    setStyleSheet(QStringLiteral(
+        "#limitMobileChannels { background: %1; border-radius: 12px; }"
+        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
+        " border-top-right-radius: 6px; padding: 0 2px; }"
+        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
+        "#limitPanelArea { background: %2; border-radius: 8px; }"
+        "#limitHint { color: %3; font-size: 10px; background: transparent; }"
+        "#limitHint[lead=\"true\"] { font-size: 11px; }"
+        // The fields on the page's colour, in a frame of the text colour at 30 %.
+        "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
+        "QLineEdit#limitField:focus { border: 1px solid %7; }"
+        // A row's label at 13 in medium weight, its unit at 13.
+        "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
+        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
+                      .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
+                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
+                          cssColor(AppTheme::current().scaffoldBackground),
+                          cssColor(Style::withAlpha(ext.textColor, 0.3)),
+                          cssColor(QColor::fromRgba(Style::kBlue)), cssColor(ext.textColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);

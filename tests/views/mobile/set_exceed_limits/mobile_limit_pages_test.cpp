@@ -668,9 +668,15 @@ TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEven
             const QRect g = rectIn(area, r);
             EXPECT_LE(g.bottom(), area->height() - 1) << r->key().toStdString() << " stands out of the panel";
             EXPECT_TRUE(area->rect().contains(rectIn(area, r->field()))) << r->key().toStdString();
-            for (QLabel* label : r->findChildren<QLabel*>())
+            for (QLabel* label : r->findChildren<QLabel*>()) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << r->key().toStdString() << " cuts " << label->text().toStdString();
+                EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 13) << label->text().toStdString();
+            }
+            if (auto* title = r->findChild<QLabel*>(QStringLiteral("limitRowTitle")))
+                EXPECT_EQ(title->font().weight(), QFont::Medium);
+            else
+                ADD_FAILURE() << r->key().toStdString() << " has no title";
         }
         const QList<QAbstractButton*> strip = tabs->tabs();
         for (int i = 0; i < strip.size(); ++i) {
