@@ -180,6 +180,10 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
             enabled = p->isEnabled() && p->isVisible();
         if (!enabled)
             continue;
+        // The part of the painting widget its parents let show (a scroll
+        // area's viewport cuts a row scrolled half out of it).
+        const QRegion shown
+            = by == window ? QRegion() : by->visibleRegion().translated(by->mapTo(window, QPoint(0, 0)));
         const double y = t.rect.top() + t.rect.height() * 0.45;
         const double inset = std::min(4.0, t.rect.width() / 4);
         double worst = 1e9;
@@ -187,7 +191,7 @@ QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget
         for (const double x : { t.rect.left() + inset, t.rect.center().x(), t.rect.right() - inset }) {
             const QPointF at(x, y);
             if (!inside.contains(at) || (!t.clip.isEmpty() && !t.clip.contains(at.toPoint()))
-                || record.coveredAt(at, t.fillsBefore))
+                || (!shown.isEmpty() && !shown.contains(at.toPoint())) || record.coveredAt(at, t.fillsBefore))
                 continue;
             const QColor back = record.colourAt(at, t.fillsBefore);
             const QColor fore = composite(t.colour, back);

@@ -343,6 +343,8 @@ LimitFamily mobileBatteryPack()
     d.tabs = { tab("total_voltage", "total_voltage", "V", 0),
         tab("single_cell_voltage", "cell_voltage", "V", 1), tab("current", "current", "A", 2) };
     d.sizes.panel = 168;
+    d.sizes.panelMargin = 8;
+    d.sizes.rowGap = 2;
     return d;
 }
 
@@ -413,7 +415,8 @@ LimitFamily mobileThreePhaseA8()
 LimitFamily mobileThreePhaseA9()
 {
     LimitFamily d = mobileThreePhase(desktopThreePhaseA9());
-    d.sizes = { 187, 275 };
+    d.sizes.panel = 187;
+    d.sizes.block = 275;
     return d;
 }
 

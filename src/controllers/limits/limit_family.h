@@ -167,10 +167,14 @@ struct LimitFamily {
     LimitDoughnutLabels doughnutLabels = LimitDoughnutLabels::Translated;
     bool doughnutTooltip = true;
     // The phone page's fixed heights: the channel panel area and the block
-    // (channel section and the repeat column beside it).
+    // (channel section and the repeat column beside it); in a panel, the
+    // inner margin above and below its rows and, in a limit row, the gap
+    // between its header line and its field.
     struct Sizes {
         int panel = 183;
         int block = 270;
+        int panelMargin = 10;
+        int rowGap = 8;
     } sizes;
 
     // Raw limit = displayed value × factor (a power of ten).

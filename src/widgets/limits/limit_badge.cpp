@@ -117,6 +117,17 @@ void paintLimitSymbol(QPainter& p, LimitBadge::Symbol symbol, const QRectF& r, c
         p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
         break;
     }
+    case LimitBadge::Symbol::ArrowUp:
+    case LimitBadge::Symbol::ArrowDown: {
+        const bool up = symbol == LimitBadge::Symbol::ArrowUp;
+        const double tip = up ? r.top() + w * 0.08 : r.bottom() - w * 0.08;
+        const double tail = up ? r.bottom() - w * 0.08 : r.top() + w * 0.08;
+        const double head = up ? w * 0.36 : -w * 0.36;
+        p.drawLine(QPointF(m.x(), tail), QPointF(m.x(), tip));
+        p.drawPolyline(QList<QPointF> {
+            { m.x() - w * 0.34, tip + head }, { m.x(), tip }, { m.x() + w * 0.34, tip + head } });
+        break;
+    }
     }
 }
 }
@@ -128,7 +139,9 @@ void LimitBadge::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(m_fill);
     p.drawEllipse(QRectF(rect()));
-    const double inset = m_side * 0.27;
+    // An arrow fills more of its disc (16 of 28) than the other symbols.
+    const bool arrow = m_symbol == Symbol::ArrowUp || m_symbol == Symbol::ArrowDown;
+    const double inset = m_side * (arrow ? 0.215 : 0.27);
     paintLimitSymbol(p, m_symbol, QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_color);
 }
 

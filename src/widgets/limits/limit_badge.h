@@ -10,7 +10,19 @@ class LimitBadge : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Symbol { Repeat, Online, Offline, Email, Wechat, Phone, Sms, Person, Help };
+    enum class Symbol {
+        Repeat,
+        Online,
+        Offline,
+        Email,
+        Wechat,
+        Phone,
+        Sms,
+        Person,
+        Help,
+        ArrowUp,
+        ArrowDown
+    };
 
     LimitBadge(Symbol symbol, int side, QWidget* parent = nullptr);
     void setColors(const QColor& fill, const QColor& symbol);

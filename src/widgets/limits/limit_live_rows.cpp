@@ -4,6 +4,7 @@
 #include "controllers/limits/limit_live_binding.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
@@ -19,6 +20,12 @@
 #include <cmath>
 
 namespace Style = LimitPageStyle;
+
+namespace limit_live_rows
+{
+constexpr quint32 kBadgeOn = 0xFFFAC9D0; // the pale red under the arrow of a limit switched on
+}
+using limit_live_rows::kBadgeOn;
 
 LimitPhaseChip::LimitPhaseChip(const QString& letter, QWidget* parent)
     : QAbstractButton(parent)
@@ -67,12 +74,24 @@ void LimitPhaseChip::paintEvent(QPaintEvent*)
     const QRectF knob(2 + m_knob * (width() - d - 4), 2, d, d);
     p.setBrush(m_on ? ext.accentColor : QColor::fromRgba(0xFFBDBDBD));
     p.drawEllipse(knob);
-    QFont f = font();
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(letterFont());
     p.setPen(m_on ? QColor(Qt::white) : QColor::fromRgba(0xFF757575));
     p.drawText(knob, Qt::AlignCenter, text());
+}
+
+QFont LimitPhaseChip::letterFont() const
+{
+    QFont f = font();
+    f.setPixelSize(m_letterPx);
+    f.setWeight(m_letterWeight);
+    return f;
+}
+
+void LimitPhaseChip::setLetterType(int pixelSize, QFont::Weight weight)
+{
+    m_letterPx = pixelSize;
+    m_letterWeight = weight;
+    update();
 }
 
 PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
@@ -80,6 +99,7 @@ PhaseSwitch::PhaseSwitch(const QString& letter, QWidget* parent)
 {
     setObjectName(QStringLiteral("phaseSwitch"));
     setFixedSize(44, 24);
+    setLetterType(10, QFont::DemiBold);
 }
 
 LimitLiveRowView::LimitLiveRowView(
@@ -99,8 +119,10 @@ LimitLiveRowView::LimitLiveRowView(
     const bool upper = m_binding.upper;
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
     auto* lines = new QVBoxLayout(this);
-    lines->setContentsMargins(0, 4, 0, 4);
-    lines->setSpacing(16);
+    // The phone's panels hold two rows in a fixed height: tighter margins.
+    const int margin = m_look.badge ? 2 : 4;
+    lines->setContentsMargins(0, margin, 0, margin);
+    lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     lines->addLayout(top);
@@ -108,17 +130,27 @@ LimitLiveRowView::LimitLiveRowView(
     m_bottom = new QHBoxLayout;
     m_bottom->setSpacing(8);
     lines->addLayout(m_bottom);
-    m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
-    m_arrow->setObjectName(QStringLiteral("limitArrow"));
-    QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(18);
-    arrowFont.setBold(true);
-    m_arrow->setFont(arrowFont);
-    top->addWidget(m_arrow);
+    if (m_look.badge) {
+        using Symbol = LimitBadge::Symbol;
+        m_badge = new LimitBadge(upper ? Symbol::ArrowUp : Symbol::ArrowDown, 28, this);
+        m_badge->setObjectName(QStringLiteral("limitArrow"));
+        top->addWidget(m_badge);
+    } else {
+        m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
+        m_arrow->setObjectName(QStringLiteral("limitArrow"));
+        QFont arrowFont = m_arrow->font();
+        arrowFont.setPixelSize(18);
+        arrowFont.setBold(true);
+        m_arrow->setFont(arrowFont);
+        top->addWidget(m_arrow);
+    }
     const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
         : upper                                         ? QStringLiteral("upper_limit")
                                                         : QStringLiteral("lower_limit");
-    top->addWidget(Style::title(tr_(labelKey), this, 14));
+    QLabel* title = Style::title(tr_(labelKey), this, 14);
+    if (m_look.badge)
+        title->setObjectName(QStringLiteral("limitRowTitle")); // the phone's lighter type
+    top->addWidget(title);
     top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
@@ -133,6 +165,8 @@ LimitLiveRowView::LimitLiveRowView(
     m_field->setFixedSize(m_look.fieldSize);
     top->addWidget(m_field);
     m_unit = Style::title(unit, this, 14);
+    if (m_look.badge)
+        m_unit->setObjectName(QStringLiteral("limitRowUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     top->addWidget(m_unit);
     if (!m_binding.chips.isEmpty()) {
@@ -148,9 +182,26 @@ LimitLiveRowView::LimitLiveRowView(
                 [this, i, chip] { m_live->setEnabled(i, !chip->isOn()); });
         }
         chipLine->addStretch(1);
+        if (m_look.chipGap >= 0)
+            lines->addSpacing(m_look.chipGap - m_look.lineGap);
         lines->addLayout(chipLine);
     }
     connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
+    // A style sheet's polish sets the field's palette anew: the hint's
+    // colour is put back after each.
+    if (m_look.hintColour.isValid())
+        m_field->installEventFilter(this);
+}
+
+bool LimitLiveRowView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_field && (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
+        && m_field->palette().color(QPalette::PlaceholderText) != m_look.hintColour) {
+        QPalette p = m_field->palette();
+        p.setColor(QPalette::PlaceholderText, m_look.hintColour);
+        m_field->setPalette(p);
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void LimitLiveRowView::setCompact(bool compact)
@@ -183,7 +234,14 @@ void LimitLiveRowView::typed(const QString& text)
 
 bool LimitLiveRowView::arrowIsRed() const
 {
-    return m_arrow->property("on").toBool();
+    return m_arrowOn.value_or(false);
+}
+
+QWidget* LimitLiveRowView::arrow() const
+{
+    if (m_badge)
+        return m_badge;
+    return m_arrow;
 }
 
 void LimitLiveRowView::refresh()
@@ -206,9 +264,15 @@ void LimitLiveRowView::refresh()
         m_chips[i]->setOn(on);
         anyOn = anyOn || on;
     }
-    if (m_arrow->property("on").toBool() != anyOn || !m_arrow->property("on").isValid()) {
-        m_arrow->setProperty("on", anyOn);
-        const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
+    if (m_arrowOn == anyOn)
+        return;
+    m_arrowOn = anyOn;
+    const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
+    if (m_badge) {
+        const QColor disc = anyOn ? QColor::fromRgba(kBadgeOn)
+                                  : Style::withAlpha(AppThemeExtension::current().textColor, 0.1);
+        m_badge->setColors(disc, arrow);
+    } else {
         m_arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(arrow)));
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <optional>
 
 class LimitController;
+class LimitBadge;
 class LimitLiveBinding;
 class QHBoxLayout;
 class QLabel;
@@ -29,17 +32,23 @@ public:
     QSize sizeHint() const override { return { 50, 26 }; }
     void setOn(bool on);
     bool isOn() const { return m_on; }
+    // The type of the letter on the knob.
+    QFont letterFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void setLetterType(int pixelSize, QFont::Weight weight);
 
 private:
+    int m_letterPx = 12;
+    QFont::Weight m_letterWeight = QFont::Bold;
     bool m_on = false;
     double m_knob = 0; // 0 left, 1 right
     QVariantAnimation m_slide;
 };
 
-// The phone's phase chip: the same pill at 44 × 24, its knob 20.
+// The phone's phase chip: the same pill at 44 × 24, its knob 20, the letter
+// semi-bold at 10.
 class PhaseSwitch : public LimitPhaseChip
 {
     Q_OBJECT
@@ -71,6 +80,13 @@ public:
         QString hint = QStringLiteral("0.000");
         bool phoneChips = false;
         bool alwaysEditable = false;
+        // The arrow on a round badge (28, the arrow 16): pale red under a
+        // red arrow while on, a faint disc of the text colour under a grey
+        // one while off.
+        bool badge = false;
+        int lineGap = 16; // between the header line and the field's line
+        int chipGap = -1; // above the chips' line; -1: lineGap
+        QColor hintColour = {}; // the empty field's hint; invalid: the style's
         QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
     };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
@@ -85,7 +101,12 @@ public:
     ToggleSwitch* toggle() const { return m_switch; }
     QList<LimitPhaseChip*> chips() const { return m_chips; }
     bool arrowIsRed() const;
+    // The arrow: a label, or on the phone its badge.
+    QWidget* arrow() const;
     const QString& key() const { return m_binding.textKey; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void typed(const QString& text);
@@ -95,6 +116,8 @@ private:
     Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
+    LimitBadge* m_badge = nullptr;
+    std::optional<bool> m_arrowOn;
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_field = nullptr;
     QLabel* m_unit = nullptr;

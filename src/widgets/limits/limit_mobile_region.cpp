@@ -17,6 +17,16 @@
 
 namespace Style = LimitPageStyle;
 
+namespace limit_mobile_region
+{
+constexpr int kTabHeight = 25;
+constexpr int kTabPx = 11;
+constexpr quint32 kFieldHint = 0xFF757575; // the grey of an empty field's "0.000"
+}
+using limit_mobile_region::kFieldHint;
+using limit_mobile_region::kTabHeight;
+using limit_mobile_region::kTabPx;
+
 namespace LimitMobileRegions
 {
 
@@ -53,13 +63,23 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     // Set once per build: a theme change builds the page's body anew.
     setStyleSheet(QStringLiteral(
         "#limitMobileChannels { background: %1; border-radius: 12px; }"
-        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 8px;"
-        " border-top-right-radius: 8px; padding: 6px 2px; }"
-        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 600; }"
+        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
+        " border-top-right-radius: 6px; padding: 0 2px; }"
+        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
         "#limitPanelArea { background: %2; border-radius: 8px; }"
-        "#limitHint { color: %3; font-size: 12px; background: transparent; }")
+        "#limitHint { color: %3; font-size: 10px; background: transparent; }"
+        "#limitHint[lead=\"true\"] { font-size: 11px; }"
+        // The fields on the page's colour, in a frame of the text colour at 30 %.
+        "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
+        "QLineEdit#limitField:focus { border: 1px solid %7; }"
+        // A row's label at 13 in medium weight, its unit at 13.
+        "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
+        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
                       .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
-                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor)));
+                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
+                          cssColor(AppTheme::current().scaffoldBackground),
+                          cssColor(Style::withAlpha(ext.textColor, 0.3)),
+                          cssColor(QColor::fromRgba(Style::kBlue)), cssColor(ext.textColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
@@ -72,6 +92,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     for (const QString& key : family.hintKeys) {
         auto* hint = new QLabel(tr_(key), this);
         hint->setObjectName(QStringLiteral("limitHint"));
+        hint->setProperty("lead", key == family.hintKeys.first()); // the first line a size larger
         hint->setWordWrap(true);
         hints->addWidget(hint);
     }
@@ -82,7 +103,11 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     m_area = new QStackedWidget(this);
     m_area->setObjectName(QStringLiteral("limitPanelArea"));
     m_area->setAttribute(Qt::WA_StyledBackground);
+    // Fixed heights where the content allows; a taller content (a wrapped
+    // label, a wide type) makes them grow rather than cut it.
+    setMinimumHeight(family.sizes.block);
     m_area->setMinimumHeight(family.sizes.panel);
+    m_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int p = 0; p < tabs.size(); ++p)
         m_area->addWidget(buildPanel(tabs[p], p));
     column->addWidget(m_area);
@@ -111,6 +136,7 @@ QHBoxLayout* LimitMobileChannelTabs::buildTabLine(const QList<LimitTab>& tabs)
         tab->setObjectName(QStringLiteral("limitTab"));
         tab->setCursor(Qt::PointingHandCursor);
         tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tab->setFixedHeight(kTabHeight);
         tabLine->addWidget(tab, 1);
         m_tabs << tab;
         connect(tab, &QPushButton::clicked, this, [this, i] { m_controller.setSelectedChannelIndex(i); });
@@ -125,7 +151,8 @@ QWidget* LimitMobileChannelTabs::buildPanel(const LimitTab& tab, int p)
     line->setContentsMargins(0, 0, 0, 0);
     auto* body = new QWidget(panel);
     auto* bodyLine = new QHBoxLayout(body);
-    bodyLine->setContentsMargins(8, 6, 8, 6);
+    const int margin = m_controller.family().sizes.panelMargin;
+    bodyLine->setContentsMargins(8, margin, 8, margin);
     bodyLine->setSpacing(10);
     for (const LimitTabColumn& col : tab.columns)
         bodyLine->addWidget(buildColumn(col, p, body), 1);
@@ -143,6 +170,10 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
     look.hint = m_controller.family().fieldHint;
     look.phoneChips = true;
     look.alwaysEditable = true;
+    look.badge = true;
+    look.lineGap = m_controller.family().sizes.rowGap;
+    look.chipGap = 14;
+    look.hintColour = QColor::fromRgba(kFieldHint);
     auto* pair = new QWidget(parent);
     auto* rows = new QVBoxLayout(pair);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -197,32 +228,41 @@ void LimitMobileChannelTabs::refresh()
 
 void LimitMobileChannelTabs::fitTabLabels()
 {
-    // A label wider than its tab breaks at its spaces, in a smaller type
-    // (down to 9 px) while one word is still too wide; every tab is as
-    // tall as the tallest, so the strip stays even. Measured in the selected
-    // tab's heavier weight, so selecting a tab cuts nothing.
+    // The strip's labels share one type, 11 px, or smaller (down to 9 px)
+    // while one word of a label is still wider than its tab; a label wider
+    // than its tab breaks at its spaces. Every tab is as tall as the
+    // tallest (25 for labels of one line), so the strip stays even.
+    // Measured in the selected tab's heavier weight, so selecting a tab
+    // cuts nothing.
+    if (m_tabs.isEmpty())
+        return;
+    const auto roomOf = [](QAbstractButton* tab) { return std::max(1, tab->width() - 4); };
+    const auto wordsOf
+        = [](QAbstractButton* tab) { return tab->property("fullText").toString().split(QLatin1Char(' ')); };
+    QFont heavy = m_tabs.first()->font();
+    heavy.setWeight(QFont::Medium);
+    int px = kTabPx;
+    for (; px > 9; --px) {
+        heavy.setPixelSize(px);
+        const QFontMetrics m(heavy);
+        const bool fits = std::all_of(m_tabs.begin(), m_tabs.end(), [&](QAbstractButton* tab) {
+            const QStringList words = wordsOf(tab);
+            return std::all_of(words.begin(), words.end(),
+                [&](const QString& w) { return m.horizontalAdvance(w) <= roomOf(tab); });
+        });
+        if (fits)
+            break;
+    }
+    heavy.setPixelSize(px);
+    const QFontMetrics m(heavy);
     int lines = 1;
     for (QAbstractButton* tab : m_tabs) {
-        const QStringList words = tab->property("fullText").toString().split(QLatin1Char(' '));
-        const int room = std::max(1, tab->width() - 4);
-        QFont heavy = tab->font();
-        heavy.setWeight(QFont::DemiBold);
-        int px = 13;
-        for (; px > 9; --px) {
-            heavy.setPixelSize(px);
-            const QFontMetrics m(heavy);
-            if (std::all_of(words.begin(), words.end(),
-                    [&](const QString& w) { return m.horizontalAdvance(w) <= room; }))
-                break;
-        }
-        heavy.setPixelSize(px);
         QFont plain = tab->font();
         plain.setPixelSize(px);
         tab->setFont(plain);
-        const QFontMetrics m(heavy);
         QStringList shown;
-        for (const QString& w : words) {
-            if (!shown.isEmpty() && m.horizontalAdvance(shown.last() + QLatin1Char(' ') + w) <= room)
+        for (const QString& w : wordsOf(tab)) {
+            if (!shown.isEmpty() && m.horizontalAdvance(shown.last() + QLatin1Char(' ') + w) <= roomOf(tab))
                 shown.last() += QLatin1Char(' ') + w;
             else
                 shown << w;
@@ -232,8 +272,9 @@ void LimitMobileChannelTabs::fitTabLabels()
         if (tab->text() != text)
             tab->setText(text);
     }
+    const int height = lines > 1 ? m.lineSpacing() * lines + 8 : kTabHeight;
     for (QAbstractButton* tab : m_tabs)
-        tab->setMinimumHeight(lines > 1 ? QFontMetrics(tab->font()).lineSpacing() * lines + 12 : 0);
+        tab->setFixedHeight(height);
 }
 
 void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
@@ -244,5 +285,13 @@ void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
     const bool compact = width() / std::max(1, columns) < 300;
     for (LimitLiveRowView* r : m_rows)
         r->setCompact(compact);
+    // The panels' wrapped labels ask for their height at this width.
+    const QMargins outer = layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right();
+    int need = m_controller.family().sizes.panel;
+    for (int i = 0; i < m_area->count(); ++i)
+        if (QLayout* l = m_area->widget(i)->layout(); l && l->hasHeightForWidth())
+            need = std::max(need, l->heightForWidth(room));
+    m_area->setMinimumHeight(need);
     LimitChannelRegion::resizeEvent(e);
 }

@@ -18,12 +18,13 @@ namespace
 constexpr int kToastRoom = 140; // a toast of two lines, 32 above the foot
 
 // Two regions sharing a line in equal halves, the shorter one centred against
-// the taller; a right one that fills takes the line's height instead.
-QHBoxLayout* halves(QWidget* left, QWidget* right, bool rightFills = false)
+// the taller; a region that fills takes the line's height instead, so two
+// that fill stand as one block.
+QHBoxLayout* halves(QWidget* left, QWidget* right, bool rightFills = false, bool leftFills = false)
 {
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    line->addWidget(left, 1, Qt::AlignVCenter);
+    line->addWidget(left, 1, leftFills ? Qt::Alignment() : Qt::AlignVCenter);
     line->addWidget(right, 1, rightFills ? Qt::Alignment() : Qt::AlignVCenter);
     return line;
 }
@@ -80,8 +81,9 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
         column->addWidget(m_repeat);
     } else {
         // The repeat region is a block of the channel section's height, its
-        // notice card taking what the repeat card leaves.
-        column->addLayout(halves(m_region, m_repeat, true));
+        // notice card taking what the repeat card leaves; the channel tabs
+        // and the repeat region stand as one block of a height.
+        column->addLayout(halves(m_region, m_repeat, true, tabs != nullptr));
     }
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));

@@ -101,9 +101,14 @@ void SetExceedLimitsPageBase::buildBody()
     bodyLayout->addWidget(scroll, 0, 0);
 
     m_overlay = Style::card(m_body, QStringLiteral("limitOverlay"));
+    // The phone's spinner is 50, the text 16 below it.
     auto* overlayColumn = new QVBoxLayout(m_overlay);
     overlayColumn->addStretch(1);
-    overlayColumn->addWidget(new LimitSpinner(40, m_overlay), 0, Qt::AlignHCenter);
+    overlayColumn->addWidget(new LimitSpinner(phone ? 50 : 40, m_overlay), 0, Qt::AlignHCenter);
+    if (phone) {
+        overlayColumn->setSpacing(0);
+        overlayColumn->addSpacing(16);
+    }
     auto* loading = new QLabel(tr_("loading_config"), m_overlay);
     loading->setObjectName(QStringLiteral("limitOverlayText"));
     overlayColumn->addWidget(loading, 0, Qt::AlignHCenter);

@@ -11,9 +11,11 @@
 #include "controllers/limits/limit_controller.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
 #include "views/mobile/set_exceed_limits/other_set_exceed_limits_mobile_page.h"
 #include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
@@ -27,6 +29,8 @@
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +328,24 @@ TEST_F(MobileLimitPages, TheDoughnutShowsADayPastItsBoundAndTheOverlayTakesEvery
     ASSERT_TRUE(waitUntil([&] { return page->showsOverlay(); }));
     EXPECT_TRUE(page->saveShowsSpinner());
     EXPECT_EQ(page->overlay()->geometry(), page->overlay()->parentWidget()->rect());
+    // The phone's veil: black at 30 %, a spinner of 50 and the text 16 below it.
+    auto* spinner = page->overlay()->findChild<LimitSpinner*>();
+    auto* loading = page->overlay()->findChild<QLabel*>(QStringLiteral("limitOverlayText"));
+    ASSERT_TRUE(spinner && loading);
+    EXPECT_EQ(spinner->size(), QSize(50, 50));
+    EXPECT_EQ(loading->y() - spinner->geometry().bottom() - 1, 16);
+    QWidget* body = page->overlay()->parentWidget();
+    const QPoint corner(body->width() / 2, 20); // on the summary card
+    const QColor veiled = body->grab().toImage().pixelColor(corner * body->devicePixelRatioF());
+    page->overlay()->hide();
+    const QColor bare = body->grab().toImage().pixelColor(corner * body->devicePixelRatioF());
+    page->overlay()->show();
+    const int brightest = std::max({ bare.red(), bare.green(), bare.blue() });
+    ASSERT_GT(brightest, 100);
+    const int under = brightest == bare.red() ? veiled.red()
+        : brightest == bare.green()           ? veiled.green()
+                                              : veiled.blue();
+    EXPECT_NEAR(under, brightest * 0.7, 3);
     // A tap on the second tab lands on the overlay, which keeps it from the tab.
     LimitMobileChannelTabs* tabs = tabsOf(page);
     QAbstractButton* tab = tabs->tabs()[1];
@@ -398,6 +420,8 @@ TEST_F(MobileLimitPages, PhaseSwitchesKeepTheLoadedPhasesAndTheNeutralStandsAlon
     for (LimitPhaseChip* chip : voltage->chips()) {
         EXPECT_NE(qobject_cast<PhaseSwitch*>(chip), nullptr);
         EXPECT_EQ(chip->size(), QSize(44, 24));
+        EXPECT_EQ(chip->letterFont().pixelSize(), 10);
+        EXPECT_EQ(chip->letterFont().weight(), QFont::DemiBold);
     }
     ASSERT_EQ(neutral->chips().size(), 1);
     EXPECT_EQ(neutral->chips()[0]->text(), QStringLiteral("N"));
@@ -592,6 +616,115 @@ TEST_F(MobileLimitPages, AnErrorToastLeavesTheSavePillFreeAtTheColumnsEnd)
     EXPECT_FALSE(toast->geometry().intersects(save))
         << "toast " << toast->geometry().y() << " pill " << save.y() << ".." << save.bottom();
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a tap on it reaches beneath";
+}
+
+// The channel section's panel area keeps its family's height, rows and all;
+// the tabs of a strip share one type and one height (25 for labels of one
+// line), the selected one at medium weight.
+TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEvenStrip)
+{
+    const struct {
+        const char* id;
+        int panel;
+        int tabHeight; // 0: labels of more than one line
+    } cases[] = {
+        { "D4A1000001", 183, 25 },
+        { "D3A1000001", 183, 0 },
+        { "D9A1000001", 183, 0 },
+        { "D8B1000001", 168, 0 },
+        { "D7A1000001", 183, 25 },
+        { "A6A1000001", 183, 25 },
+        { "A8A1000001", 183, 25 },
+        { "A9A1000001", 187, 0 },
+        { "E6A1000001", 183, 25 },
+        { "E5A1000001", 183, 25 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        const QString id = QString::fromLatin1(k.id);
+        serveLimit(limitRecord(k.id, Json::array()));
+        SetExceedLimitsMobilePageBase* page = nullptr;
+        if (id.startsWith(QLatin1Char('E'))) {
+            // The temperature panels push their own pages.
+            const bool e6 = id.startsWith(QStringLiteral("E6"));
+            Router::toPage(
+                QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)), [e6]() -> QWidget* {
+                    if (e6)
+                        return new TempHumiditySetExceedLimitsMobilePage();
+                    return new TwoChannelTempSetExceedLimitsMobilePage();
+                });
+            page = qobject_cast<SetExceedLimitsMobilePageBase*>(nav.currentPage());
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+        } else {
+            page = open(id);
+        }
+        ASSERT_TRUE(page);
+        LimitMobileChannelTabs* tabs = tabsOf(page);
+        ASSERT_TRUE(tabs);
+        QStackedWidget* area = tabs->panelArea();
+        EXPECT_EQ(area->height(), k.panel);
+        for (LimitLiveRowView* r : tabs->panelRows(area->currentIndex())) {
+            const QRect g = rectIn(area, r);
+            EXPECT_LE(g.bottom(), area->height() - 1) << r->key().toStdString() << " stands out of the panel";
+            EXPECT_TRUE(area->rect().contains(rectIn(area, r->field()))) << r->key().toStdString();
+            for (QLabel* label : r->findChildren<QLabel*>()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << r->key().toStdString() << " cuts " << label->text().toStdString();
+                EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 13) << label->text().toStdString();
+            }
+            if (auto* title = r->findChild<QLabel*>(QStringLiteral("limitRowTitle")))
+                EXPECT_EQ(title->font().weight(), QFont::Medium);
+            else
+                ADD_FAILURE() << r->key().toStdString() << " has no title";
+        }
+        const QList<QAbstractButton*> strip = tabs->tabs();
+        for (int i = 0; i < strip.size(); ++i) {
+            EXPECT_EQ(strip[i]->height(), strip[0]->height()) << i;
+            EXPECT_EQ(strip[i]->font().pixelSize(), strip[0]->font().pixelSize()) << i;
+            EXPECT_EQ(strip[i]->font().weight(), i == 0 ? QFont::Medium : QFont::Normal) << i;
+            for (const QString& line : strip[i]->text().split(QLatin1Char('\n')))
+                EXPECT_LE(strip[i]->fontMetrics().horizontalAdvance(line), strip[i]->width()) << i;
+        }
+        if (k.tabHeight && !strip.isEmpty())
+            EXPECT_EQ(strip[0]->height(), k.tabHeight);
+        Router::back();
+    }
+}
+
+// A limit row's arrow stands on a round badge: pale red under the red arrow
+// while the limit is on, a faint disc of the text colour while it is off.
+TEST_F(MobileLimitPages, TheArrowStandsOnABadgeThatFollowsItsLimit)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitLiveRowView* upper = row(page, QStringLiteral("voltage_upper"));
+    ASSERT_TRUE(upper);
+    QStackedWidget* area = tabsOf(page)->panelArea();
+    ASSERT_TRUE(upper->toggle()->isChecked()) << "the seed's 15 V limit is on";
+    EXPECT_EQ(upper->arrow()->size(), QSize(28, 28));
+    // A point of the disc beside the arrow, in the panel as drawn.
+    const auto disc = [&] {
+        const QPoint at = upper->arrow()->mapTo(area, QPoint(3, 14));
+        return area->grab().toImage().pixelColor(at * area->devicePixelRatioF());
+    };
+    EXPECT_EQ(disc().rgb(), QColor::fromRgba(0xFFFAC9D0).rgb());
+    upper->toggle()->click();
+    EXPECT_FALSE(upper->arrowIsRed());
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor card = ext.cardBackgroundColor, text = ext.textColor;
+    const auto mix = [](int under, int over) { return under + (over - under) * 0.1; };
+    const QColor off = disc();
+    EXPECT_NEAR(off.red(), mix(card.red(), text.red()), 3);
+    EXPECT_NEAR(off.green(), mix(card.green(), text.green()), 3);
+    EXPECT_NEAR(off.blue(), mix(card.blue(), text.blue()), 3);
+
+    // The field stands on the page's colour, its empty hint in a fixed grey.
+    QLineEdit* field = upper->field();
+    EXPECT_EQ(field->palette().color(QPalette::PlaceholderText).rgba(), 0xFF757575u);
+    const QColor fill = field->grab().toImage().pixelColor(
+        QPoint(field->width() - 4, field->height() / 2) * field->devicePixelRatioF());
+    EXPECT_EQ(fill.rgb(), AppTheme::current().scaffoldBackground.rgb());
 }
 
 } // namespace mobile_limit_pages_test
