@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_ring.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
@@ -16,6 +17,9 @@
 
 namespace
 {
+
+constexpr int kLoadingBoxHeight = 200;
+constexpr int kLoadingRingSide = 32;
 
 // The folder of a path: what stands before its last separator, whichever of
 // the two that is.
@@ -69,7 +73,7 @@ void MobileFileSheet::open()
         }
     });
     m_state = State::Loading;
-    showMessage(tr_("loading"), true);
+    showLoading();
     m_sheet->open();
     load(++m_generation);
 }
@@ -133,6 +137,25 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
         m_message->setStyleSheet(MobileSheetStyle::mutedText());
     m_column->addWidget(m_message, 1);
     m_message->show();
+    refit();
+}
+
+// While the list is read: a turning ring in the middle of a box 200 high.
+void MobileFileSheet::showLoading()
+{
+    clearColumn(m_column);
+    m_rows = nullptr;
+    m_message = nullptr;
+    m_names.clear();
+    auto* box = new QWidget(m_content);
+    box->setObjectName(QStringLiteral("fileSheetLoading"));
+    box->setFixedHeight(kLoadingBoxHeight);
+    auto* centre = new QVBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(
+        new BusyRing(kLoadingRingSide, AppThemeExtension::current().accentColor, box), 0, Qt::AlignCenter);
+    m_column->addWidget(box);
+    box->show();
     refit();
 }
 

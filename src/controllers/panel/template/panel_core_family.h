@@ -302,6 +302,9 @@ struct PanelPlatformRules {
     int chartEmptyTextSize = 0;
     // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
     bool logsIntervalReport = false;
+    // A reported interval writes this key's text, ": ", the interval and the
+    // text of "seconds" to the debug log; empty: no such line.
+    QString intervalLogKey = {};
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
     // The note field's label of the mark dialog on this platform; empty: "remarks".
