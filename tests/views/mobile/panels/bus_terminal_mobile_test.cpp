@@ -252,6 +252,26 @@ TEST_F(BusTerminalMobile, NetworkItemFollowsTheConnectionAndTheControlsFold)
     EXPECT_NE(page.findChild<QToolButton*>(QStringLiteral("backToHome")), nullptr);
 }
 
+// The phone terminals draw every labelled switch at 0.8 scale, in a box
+// 40 x 20, the serial page's seven and the CAN page's filter and cycle.
+TEST_F(BusTerminalMobile, TerminalSwitchesAreDrawnAtFourFifths)
+{
+    UartRs485PanelMobilePage uart(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    const std::pair<QWidget*, int> pages[] = { { &uart, 7 }, { &can, 2 } };
+    for (const auto& [page, least] : pages) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        showOnPhone(*page);
+        const QList<ToggleSwitch*> switches = page->findChildren<ToggleSwitch*>();
+        EXPECT_GE(switches.size(), least);
+        for (const ToggleSwitch* sw : switches) {
+            SCOPED_TRACE(sw->objectName().toStdString());
+            EXPECT_EQ(sw->form(), ToggleSwitch::Form::Compact);
+            EXPECT_EQ(sw->size(), QSize(40, 20));
+        }
+    }
+}
+
 // A period below the minimum can come only from the store: the cycle switch
 // then falls back to off with the message, on both terminals.
 TEST_F(BusTerminalMobile, AStoredPeriodBelowTheMinimumTurnsTheCycleSwitchOff)
