@@ -21,6 +21,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
@@ -270,6 +271,21 @@ TEST_F(BusTerminalMobile, TerminalSwitchesAreDrawnAtFourFifths)
             EXPECT_EQ(sw->size(), QSize(40, 20));
         }
     }
+}
+
+// The CAN settings' filter dialog keeps its switch at the switch's own size
+// on the phone's narrow screen; the form does not stretch its track.
+TEST_F(BusTerminalMobile, TheFilterDialogsSwitchKeepsItsOwnSize)
+{
+    CanSettingsPage settings(busDevice(kH5), false, {}, {});
+    showOnPhone(settings);
+    QDialog* dialog = settings.showFilterDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    auto* sw = dialog->findChild<ToggleSwitch*>(QStringLiteral("enableFilter"));
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->size(), sw->sizeHint());
+    dialog->reject();
 }
 
 // A period below the minimum can come only from the store: the cycle switch
