@@ -288,6 +288,26 @@ TEST_F(BusTerminalMobile, TheFilterDialogsSwitchKeepsItsOwnSize)
     dialog->reject();
 }
 
+// Both terminals' settings pages centre their title "other_settings" in the
+// bar, across the back arrow.
+TEST_F(BusTerminalMobile, TheSettingsPagesCentreTheirTitle)
+{
+    CanSettingsPage can(busDevice(kH5), false, {}, {});
+    UartRs485SettingsPage uart(busDevice(kU4), false, { QStringLiteral("9600") }, {}, nullptr,
+        UartRs485SettingsPage::Parities::Five);
+    for (QWidget* page : { static_cast<QWidget*>(&can), static_cast<QWidget*>(&uart) }) {
+        showOnPhone(*page);
+        auto* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), tr_("other_settings"));
+        const QWidget* bar = title->parentWidget();
+        const QRect drawn
+            = title->fontMetrics().boundingRect(title->rect(), int(title->alignment()), title->text());
+        const int centre = title->mapTo(bar, drawn.center()).x();
+        EXPECT_NEAR(centre, bar->width() / 2, 3);
+    }
+}
+
 // A period below the minimum can come only from the store: the cycle switch
 // then falls back to off with the message, on both terminals.
 TEST_F(BusTerminalMobile, AStoredPeriodBelowTheMinimumTurnsTheCycleSwitchOff)
