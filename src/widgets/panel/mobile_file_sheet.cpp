@@ -18,6 +18,9 @@
 namespace
 {
 
+constexpr int kLoadingBoxHeight = 200;
+constexpr int kLoadingRingSide = 32;
+
 // The folder of a path: what stands before its last separator, whichever of
 // the two that is.
 QString folderOf(const QString& path)
@@ -136,20 +139,6 @@ static void clearColumn(QVBoxLayout* column)
     }
 }
 
-// While the list is read, a turning ring stands in the sheet's middle.
-void MobileFileSheet::showLoading()
-{
-    clearColumn(m_column);
-    m_rows = nullptr;
-    m_message = nullptr;
-    m_names.clear();
-    auto* ring = new BusyRing(24, AppThemeExtension::current().accentColor, m_content);
-    ring->setObjectName(QStringLiteral("fileSheetLoading"));
-    m_column->addWidget(ring, 1, Qt::AlignCenter);
-    ring->show();
-    refit();
-}
-
 void MobileFileSheet::showMessage(const QString& text, bool muted)
 {
     clearColumn(m_column);
@@ -164,6 +153,26 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
         m_message->setStyleSheet(MobileSheetStyle::mutedText() + QStringLiteral(" font-size: 16px;"));
     m_column->addWidget(m_message, 1);
     m_message->show();
+    refit();
+}
+
+// While the list is read: a turning ring in the middle of a box 200 high.
+void MobileFileSheet::showLoading()
+{
+    clearColumn(m_column);
+    m_rows = nullptr;
+    m_message = nullptr;
+    m_names.clear();
+    auto* box = new QWidget(m_content);
+    box->setObjectName(QStringLiteral("fileSheetLoadingBox"));
+    box->setFixedHeight(kLoadingBoxHeight);
+    auto* centre = new QVBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* ring = new BusyRing(kLoadingRingSide, AppThemeExtension::current().accentColor, box);
+    ring->setObjectName(QStringLiteral("fileSheetLoading"));
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    m_column->addWidget(box);
+    box->show();
     refit();
 }
 

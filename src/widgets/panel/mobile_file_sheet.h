@@ -42,7 +42,7 @@ public:
     // The rows' file names, in their order.
     QStringList listedNames() const;
     BottomSheet* sheet() const { return m_sheet; }
-    // The text shown instead of rows (loading, failure, no files).
+    // The text shown instead of rows (failure, no files); empty while loading.
     QString messageText() const;
 
     // What the rows' buttons do.
@@ -60,6 +60,7 @@ private:
     QCoro::Task<void> load(int generation);
     void showLoading();
     void showMessage(const QString& text, bool muted);
+    void showLoading();
     void showFiles(const QList<QFileInfo>& files);
     QWidget* fileRow(const QFileInfo& file, QWidget* parent);
     void refit();

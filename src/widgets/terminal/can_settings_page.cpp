@@ -114,6 +114,8 @@ QDialog* CanSettingsPage::showFilterDialog()
     auto* enabled = new ToggleSwitch(dialog);
     enabled->setObjectName(QStringLiteral("enableFilter"));
     enabled->setChecked(m_values.filterEnabled);
+    // Its own size: a form would stretch the track across the dialog.
+    enabled->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     form->addRow(tr_("filter_frame_id") + QStringLiteral(" 0x"), id);
     form->addRow(tr_("mask") + QStringLiteral("     0x"), mask);
     form->addRow(tr_("frame_format"), format);

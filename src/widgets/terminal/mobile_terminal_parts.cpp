@@ -207,7 +207,9 @@ QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
     QHash<QString, ToggleSwitch*>& switches, QWidget* parent)
 {
     ToggleSwitch* sw = nullptr;
-    QWidget* row = TerminalWidgets::switchRow(tr_(key), &sw, std::move(onChange), parent);
+    // The phone draws its terminal switches at 0.8 scale.
+    QWidget* row
+        = TerminalWidgets::switchRow(tr_(key), &sw, std::move(onChange), parent, ToggleSwitch::Form::Compact);
     sw->setObjectName(QString::fromLatin1(key));
     switches.insert(QString::fromLatin1(key), sw);
     return row;

@@ -80,7 +80,8 @@ QHBoxLayout* actionsRow(QLayout* first, std::function<void()> onSend, std::funct
     std::function<void()> onOther, QLabel** baud, QHash<QString, QPushButton*>& buttons, QWidget* parent);
 // The receive area of fixed height ("receiveArea"); the page fills its column.
 QWidget* receiveArea(QWidget* parent, double height, QVBoxLayout** column);
-// A labelled switch, also in `switches` under its key (its object name too).
+// A labelled switch drawn at 0.8 scale, also in `switches` under its key (its
+// object name too).
 QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
     QHash<QString, ToggleSwitch*>& switches, QWidget* parent);
 // The raised "clear_receive" button in the header colour.

@@ -2,6 +2,7 @@
 
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QDialog>
@@ -20,7 +21,10 @@ TerminalSettingsPage::TerminalSettingsPage(DeviceModel device, bool controlDenie
     // entries keep a 16 px margin.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_("other_settings"), this, [this] { closeSubPage(this); }));
+    auto* bar = static_cast<PageAppBar*>(
+        makeSubPageBar(tr_("other_settings"), this, [this] { closeSubPage(this); }));
+    bar->centreTitle();
+    column->addWidget(bar);
     m_list = new QVBoxLayout();
     m_list->setContentsMargins(16, 16, 16, 16);
     column->addLayout(m_list);

@@ -36,14 +36,14 @@ QWidget* header(const QString& icon, const QString& title, QWidget* parent)
     return w;
 }
 
-QWidget* switchRow(
-    const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange, QWidget* parent)
+QWidget* switchRow(const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange,
+    QWidget* parent, ToggleSwitch::Form form)
 {
     auto* w = new QWidget(parent);
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLabel(label, w);
-    auto* sw = new ToggleSwitch(w);
+    auto* sw = new ToggleSwitch(form, w);
     row->addWidget(text);
     row->addSpacing(6);
     row->addWidget(sw);

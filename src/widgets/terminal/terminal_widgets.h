@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ToggleSwitch;
+#include "widgets/toggle_switch.h"
 
 // Small pieces the bus terminals' pages share.
 namespace TerminalWidgets
@@ -21,9 +21,9 @@ QFrame* card(QWidget* parent);
 // A card header: an icon, a bold title and room at the right end (returned
 // layout's last stretch is already added; insert widgets at its end).
 QWidget* header(const QString& icon, const QString& title, QWidget* parent);
-// A label and a switch; `onChange` gets the new position.
-QWidget* switchRow(
-    const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange, QWidget* parent);
+// A label and a switch of the given form; `onChange` gets the new position.
+QWidget* switchRow(const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange,
+    QWidget* parent, ToggleSwitch::Form form = ToggleSwitch::Form::Standard);
 // A line edit that takes only hex digits, at most `maxLength` of them.
 QLineEdit* hexEdit(int maxLength, QWidget* parent);
 // A line edit for a period in milliseconds: digits only, at most 8.

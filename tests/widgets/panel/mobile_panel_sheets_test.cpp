@@ -428,6 +428,31 @@ TEST_F(MobilePanelSheets, TheFileSheetTellsAnEmptyAndAnUnreadableFolder)
     }
 }
 
+// While the folder is read the sheet shows a turning ring in a box 200 high,
+// no text; the ring goes once the list is there.
+TEST_F(MobilePanelSheets, TheFileSheetTurnsARingWhileItReadsTheFolder)
+{
+    Screen screen;
+    MobileFileSheet sheet(kDevice, &screen, files);
+    QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+    sheet.open();
+    // The folder is read off this thread: nothing is answered before the
+    // event loop runs.
+    ASSERT_EQ(sheet.state(), MobileFileSheet::State::Loading);
+    auto* ring = sheet.sheet()->findChild<BusyRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->isTurning());
+    const QWidget* box = ring->parentWidget();
+    EXPECT_EQ(box->height(), 200);
+    EXPECT_NEAR(ring->geometry().center().y(), box->rect().center().y(), 1);
+    for (const QLabel* label : sheet.sheet()->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), tr_("loading"));
+    EXPECT_TRUE(sheet.messageText().isEmpty());
+    ASSERT_TRUE(reached(loaded, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.sheet()->findChild<BusyRing*>() == nullptr; }, 5000));
+}
+
 // Save, then share from the dialog: the CSV as the phone writes it (the note
 // with a comma, a quote and a line break enclosed), the dialog's folder, name
 // and size, a dismissed share that leaves it open and a finished one that

@@ -221,6 +221,9 @@ bool MeasuringPanelBase::applyFrequency(const QVariantMap& message)
     if (m_rules.logsIntervalReport)
         qDebug().noquote() << QStringLiteral("收到采样间隔: ") + QString::number(m_samplingInterval, 'f', 1)
                 + QStringLiteral("秒");
+    if (!m_rules.intervalLogKey.isEmpty())
+        qDebug().noquote() << tr_(m_rules.intervalLogKey) + QStringLiteral(": ")
+                + QString::number(m_samplingInterval, 'f', 1) + tr_(QStringLiteral("seconds"));
     return true;
 }
 

@@ -306,6 +306,9 @@ struct PanelPlatformRules {
     // it does not ask about, "获取电量数据失败: code=" and the code for an
     // answer of another code than 0.
     bool logsDailyEnergyChecks = false;
+    // A reported interval writes this key's text, ": ", the interval and the
+    // text of "seconds" to the debug log; empty: no such line.
+    QString intervalLogKey = {};
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
     // The note field's label of the mark dialog on this platform; empty: "remarks".

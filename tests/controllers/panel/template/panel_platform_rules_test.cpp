@@ -105,12 +105,14 @@ PanelPlatformRules d9Mobile()
     return r;
 }
 
-// The DC phone list's fixed widths; the device's name and the note share the rest.
+// The DC phone list's fixed widths (the device's name and the note share the
+// rest); a reported interval logged in the current language.
 PanelPlatformRules dcMobile()
 {
     PanelPlatformRules r = mobile();
     r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
         { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
+    r.intervalLogKey = QStringLiteral("received_acquisition_frequency");
     return r;
 }
 

@@ -21,6 +21,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
@@ -250,6 +251,61 @@ TEST_F(BusTerminalMobile, NetworkItemFollowsTheConnectionAndTheControlsFold)
     page.button("toggle_control_panel")->click();
     EXPECT_TRUE(page.button("toggle_control_panel")->text().contains("Hide Control Panel"));
     EXPECT_NE(page.findChild<QToolButton*>(QStringLiteral("backToHome")), nullptr);
+}
+
+// The phone terminals draw every labelled switch at 0.8 scale, in a box
+// 40 x 20, the serial page's seven and the CAN page's filter and cycle.
+TEST_F(BusTerminalMobile, TerminalSwitchesAreDrawnAtFourFifths)
+{
+    UartRs485PanelMobilePage uart(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    const std::pair<QWidget*, int> pages[] = { { &uart, 7 }, { &can, 2 } };
+    for (const auto& [page, least] : pages) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        showOnPhone(*page);
+        const QList<ToggleSwitch*> switches = page->findChildren<ToggleSwitch*>();
+        EXPECT_GE(switches.size(), least);
+        for (const ToggleSwitch* sw : switches) {
+            SCOPED_TRACE(sw->objectName().toStdString());
+            EXPECT_EQ(sw->form(), ToggleSwitch::Form::Compact);
+            EXPECT_EQ(sw->size(), QSize(40, 20));
+        }
+    }
+}
+
+// The CAN settings' filter dialog keeps its switch at the switch's own size
+// on the phone's narrow screen; the form does not stretch its track.
+TEST_F(BusTerminalMobile, TheFilterDialogsSwitchKeepsItsOwnSize)
+{
+    CanSettingsPage settings(busDevice(kH5), false, {}, {});
+    showOnPhone(settings);
+    QDialog* dialog = settings.showFilterDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    auto* sw = dialog->findChild<ToggleSwitch*>(QStringLiteral("enableFilter"));
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->size(), sw->sizeHint());
+    dialog->reject();
+}
+
+// Both terminals' settings pages centre their title "other_settings" in the
+// bar, across the back arrow.
+TEST_F(BusTerminalMobile, TheSettingsPagesCentreTheirTitle)
+{
+    CanSettingsPage can(busDevice(kH5), false, {}, {});
+    UartRs485SettingsPage uart(busDevice(kU4), false, { QStringLiteral("9600") }, {}, nullptr,
+        UartRs485SettingsPage::Parities::Five);
+    for (QWidget* page : { static_cast<QWidget*>(&can), static_cast<QWidget*>(&uart) }) {
+        showOnPhone(*page);
+        auto* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), tr_("other_settings"));
+        const QWidget* bar = title->parentWidget();
+        const QRect drawn
+            = title->fontMetrics().boundingRect(title->rect(), int(title->alignment()), title->text());
+        const int centre = title->mapTo(bar, drawn.center()).x();
+        EXPECT_NEAR(centre, bar->width() / 2, 3);
+    }
 }
 
 // A period below the minimum can come only from the store: the cycle switch

@@ -257,11 +257,17 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC and single-voltage families write the interval the
-// device reports to the debug log.
+// The phones of the AC, single-voltage and DC families write the interval
+// the device reports to the debug log: the DC phone in the current
+// language, the others in fixed Chinese.
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 {
-    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
+    const QString dcLine = tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds");
+    const QString fixed = QStringLiteral("收到采样间隔: 1.5秒");
+    const std::pair<const char*, QString> cases[]
+        = { { "A6A1000001", fixed }, { "A8A1000001", fixed }, { "A9A1000001", fixed },
+              { "D3A1000001", fixed }, { "D4A1000001", dcLine }, { "D6A1000001", dcLine } };
+    for (const auto& [id, expected] : cases) {
         SCOPED_TRACE(id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
         ASSERT_NE(page, nullptr);
@@ -271,7 +277,7 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
         page->core()->acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
         qInstallMessageHandler(before);
         g_lines = nullptr;
-        EXPECT_TRUE(lines.contains(QStringLiteral("收到采样间隔: 1.5秒"))) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(expected)) << lines.join('|').toStdString();
     }
 }
 

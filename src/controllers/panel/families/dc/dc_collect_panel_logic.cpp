@@ -115,6 +115,7 @@ void addSettings(PanelCoreFamily& f)
         { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
         { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
         { QStringLiteral("device_id"), 85 } };
+    f.mobile.intervalLogKey = QStringLiteral("received_acquisition_frequency");
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
