@@ -60,7 +60,6 @@ private:
     QCoro::Task<void> load(int generation);
     void showLoading();
     void showMessage(const QString& text, bool muted);
-    void showLoading();
     void showFiles(const QList<QFileInfo>& files);
     QWidget* fileRow(const QFileInfo& file, QWidget* parent);
     void refit();
