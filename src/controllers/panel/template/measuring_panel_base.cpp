@@ -206,9 +206,13 @@ bool MeasuringPanelBase::applyFrequency(const QVariantMap& message)
         return false;
     m_samplingInterval = double(f.toLongLong()) / 10.0;
     m_samplingIntervalReceived = true;
-    if (m_rules.logsIntervalReport)
-        qDebug().noquote() << QStringLiteral("收到采样间隔: ") + QString::number(m_samplingInterval, 'f', 1)
-                + QStringLiteral("秒");
+    if (m_rules.logsIntervalReport) {
+        const bool translated = m_rules.intervalReportTranslated;
+        qDebug().noquote() << (translated ? tr_("received_acquisition_frequency") + QStringLiteral(": ")
+                                          : QStringLiteral("收到采样间隔: "))
+                + QString::number(m_samplingInterval, 'f', 1)
+                + (translated ? tr_("seconds") : QStringLiteral("秒"));
+    }
     return true;
 }
 
@@ -414,6 +418,6 @@ void MeasuringPanelBase::refreshDeviceInfo()
             }
         }
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("刷新设备信息失败: ") + QString::fromUtf8(e.what());
+        qDebug().noquote() << m_family.refreshFailedLine + QString::fromUtf8(e.what());
     }
 }

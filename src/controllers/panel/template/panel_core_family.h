@@ -300,8 +300,11 @@ struct PanelPlatformRules {
     int chartMaxHeight = 0;
     // That text's size in design units (0: 16 pixels).
     int chartEmptyTextSize = 0;
-    // A reported interval writes "收到采样间隔: 1.5秒" to the debug log.
+    // A reported interval writes "收到采样间隔: 1.5秒" to the debug log, or
+    // with intervalReportTranslated the same in the current language
+    // ("Received sampling interval: 1.5S").
     bool logsIntervalReport = false;
+    bool intervalReportTranslated = false;
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
     // The note field's label of the mark dialog on this platform; empty: "remarks".
@@ -490,6 +493,8 @@ struct PanelCoreFamily {
     // A family whose panel builds its own limit page pushes it under
     // limitsRoute instead of the route's page.
     std::function<QObject*()> limitsPage;
+    // The debug line, followed by the error, when that refresh fails.
+    QString refreshFailedLine = QStringLiteral("刷新设备信息失败: ");
 
     // Marking: the body posted to the endpoint is {"device_id", the fields,
     // "sign": the note}.

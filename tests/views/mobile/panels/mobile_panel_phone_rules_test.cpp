@@ -257,21 +257,34 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC and single-voltage families write the interval the
-// device reports to the debug log.
+// The phones of the AC, single-voltage and transmitter families write the
+// interval the device reports to the debug log (the transmitter's in the
+// current language).
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 {
-    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
-        SCOPED_TRACE(id);
-        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+    struct Case {
+        const char* id;
+        const char* type;
+        QString line;
+    } cases[] = {
+        { "A6A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "A8A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "A9A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "D3A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "D9A1000001", "d9Params",
+            tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
         ASSERT_NE(page, nullptr);
         QStringList lines;
         g_lines = &lines;
         const QtMessageHandler before = qInstallMessageHandler(keepLine);
-        page->core()->acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+        page->core()->acceptParameter({ { "type", c.type }, { "frequency", 15 }, { "channel", 1 } });
         qInstallMessageHandler(before);
         g_lines = nullptr;
-        EXPECT_TRUE(lines.contains(QStringLiteral("收到采样间隔: 1.5秒"))) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('|').toStdString();
     }
 }
 

@@ -56,6 +56,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -847,6 +848,27 @@ TEST_F(ColourScreenMobileTabs, PwmAndSignalSourceStayInsideTheirRanges)
     ASSERT_EQ(framesOf(SignalSourceController::kCmdSetOutput).size(), sets + 1);
     EXPECT_DOUBLE_EQ(page.tabs().signalSource().voltage(), 0.1);
     EXPECT_EQ(framesOf(SignalSourceController::kCmdSetOutput).last().left(2).toHex(), QByteArray("0001"));
+}
+
+// The signal-source tab's header is the top bar, the group line, the
+// controls and the status band (no share line, even for a shared meter), and
+// its history's first column is "time" where the G4's page says "datetime".
+TEST_F(ColourScreenMobileTabs, TheSignalSourceTabHasNoShareLineAndATimeColumn)
+{
+    ASSERT_TRUE(startPeers());
+    phoneScreen();
+    DeviceModel meter = dcDevice(kH5);
+    meter.isShared = true;
+    meter.allowControl = true;
+    meter.expireDate = QDateTime(QDate(2027, 1, 2), QTime(8, 0));
+    MultimeterColorscreenPanelMobilePage page(meter, nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    SignalSourcePanelMobilePage& signal = *page.signalSourceTab();
+    EXPECT_EQ(signal.expiryText(), QString());
+    signal.button(QStringLiteral("voltage+0.1"))->click();
+    ASSERT_TRUE(peers.settle(kH5));
+    ASSERT_FALSE(signal.showsNoHistory());
+    EXPECT_EQ(signal.historyTable()->model()->headerData(0, Qt::Horizontal).toString(), tr_("time"));
 }
 
 }
