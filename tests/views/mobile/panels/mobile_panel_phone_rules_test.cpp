@@ -25,6 +25,7 @@
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
@@ -285,6 +286,31 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
         qInstallMessageHandler(before);
         g_lines = nullptr;
         EXPECT_TRUE(lines.contains(c.line)) << lines.join('|').toStdString();
+    }
+}
+
+// The sampling sheet a phone page opens waits for the device with its own
+// time-out words: the single-voltage and multimeter phones say "operation
+// timeout", the transmitter's says "setting timed out" as its desktop does.
+TEST_F(PhoneRules, EachPhonesSamplingSheetTimesOutWithItsOwnToast)
+{
+    struct Case {
+        const char* id;
+        const char* timeoutKey;
+    } cases[] = {
+        { "D3A1000001", "operation_timeout" },
+        { "A3A1000001", "operation_timeout" },
+        { "H4A1000001", "operation_timeout" },
+        { "D9A1000001", "set_timeout" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
+        ASSERT_NE(page, nullptr);
+        emit page->view()->samplingAsked();
+        auto* sheet = page->findChild<MobileSamplingSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->model()->command().timeoutToastKey, QLatin1String(c.timeoutKey));
     }
 }
 
