@@ -224,13 +224,23 @@ OfflineGreys offlineGreys()
         lightenedToRead(kMuted, bandTop, bandEnd, kLargeContrast) };
 }
 
-void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx)
+void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx, bool crossOffline)
 {
     const OfflineGreys greys = offlineGreys();
     const QColor white(Qt::white);
     const QColor colour = s.online ? white : greys.text;
-    glyph->setPixmap(picture(
-        s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : greys.icon, ScreenUtil::spPx(20)));
+    const int side = ScreenUtil::spPx(20);
+    QPixmap pm = picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : greys.icon, side);
+    if (crossOffline && !s.online) {
+        // One stroke corner to corner, as the "off" forms of these icons draw it.
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double u = side / 24.0;
+        p.setPen(QPen(greys.icon, 2 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3 * u, 3 * u), QPointF(21 * u, 21 * u));
+    }
+    glyph->setPixmap(pm);
+    glyph->setProperty("crossed", crossOffline && !s.online);
     glyph->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                              .arg(cssColor(colour))
                              .arg(ScreenUtil::spPx(18)));

@@ -68,8 +68,10 @@ struct OfflineGreys {
 OfflineGreys offlineGreys();
 
 // The link item: its picture (cellular or Wi-Fi) over "online"/"offline",
-// white online, grey offline.
-void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx);
+// white online, grey offline; with `crossOffline` the offline picture is
+// struck through.
+void showLink(
+    QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx, bool crossOffline = false);
 // The connection badge: hidden without one, else its picture over its text.
 void showBadge(QToolButton* badge, const PanelStatusModel::Status& s, int textPx = 0); // 0: 11 units
 

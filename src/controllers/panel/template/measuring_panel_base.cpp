@@ -429,6 +429,6 @@ void MeasuringPanelBase::refreshDeviceInfo()
             }
         }
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("刷新设备信息失败: ") + QString::fromUtf8(e.what());
+        qDebug().noquote() << m_family.refreshFailedLine + QString::fromUtf8(e.what());
     }
 }

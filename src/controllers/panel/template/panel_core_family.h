@@ -501,6 +501,8 @@ struct PanelCoreFamily {
     // A family whose panel builds its own limit page pushes it under
     // limitsRoute instead of the route's page.
     std::function<QObject*()> limitsPage;
+    // The debug line, followed by the error, when that refresh fails.
+    QString refreshFailedLine = QStringLiteral("刷新设备信息失败: ");
 
     // Marking: the body posted to the endpoint is {"device_id", the fields,
     // "sign": the note}.

@@ -74,6 +74,7 @@ PanelPlatformRules svMobile()
         { "remarks", 200 } };
     r.listHeaderKeys = { { "voltage_v", "voltage" } };
     r.logsIntervalReport = true;
+    r.samplingTimeoutKey = QStringLiteral("operation_timeout");
     return r;
 }
 
@@ -96,12 +97,14 @@ PanelPlatformRules d7Mobile()
     return r;
 }
 
-// The D9 phone list: the time, both values and the id fixed.
+// The D9 phone list: the time, both values and the id fixed; a reported
+// interval goes to the debug log in the current language.
 PanelPlatformRules d9Mobile()
 {
     PanelPlatformRules r = mobile();
     r.listColumnWidths
         = { { "time", 60 }, { "measured_value", 85 }, { "converted_value", 85 }, { "device_id", 85 } };
+    r.intervalLogKey = QStringLiteral("received_acquisition_frequency");
     return r;
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
@@ -257,30 +258,66 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC, single-voltage and DC families write the interval
-// the device reports to the debug log: the DC phone in the current
-// language, the others in fixed Chinese.
+// The phones of the AC, single-voltage, DC and transmitter families write
+// the interval the device reports to the debug log (the DC's and the
+// transmitter's in the current language, the others in fixed Chinese).
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 {
-    const QString dcLine = tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds");
-    const QString fixed = QStringLiteral("收到采样间隔: 1.5秒");
-    const std::pair<const char*, QString> cases[]
-        = { { "A6A1000001", fixed }, { "A8A1000001", fixed }, { "A9A1000001", fixed },
-              { "D3A1000001", fixed }, { "D4A1000001", dcLine }, { "D6A1000001", dcLine } };
-    for (const auto& [id, expected] : cases) {
-        SCOPED_TRACE(id);
-        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+    struct Case {
+        const char* id;
+        const char* type;
+        QString line;
+    } cases[] = {
+        { "A6A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "A8A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "A9A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "D3A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "D4A1000001", "acquisitionFrequency",
+            tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
+        { "D6A1000001", "acquisitionFrequency",
+            tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
+        { "D9A1000001", "d9Params",
+            tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
         ASSERT_NE(page, nullptr);
         QStringList lines;
         g_lines = &lines;
         const QtMessageHandler before = qInstallMessageHandler(keepLine);
-        page->core()->acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+        page->core()->acceptParameter({ { "type", c.type }, { "frequency", 15 }, { "channel", 1 } });
         qInstallMessageHandler(before);
         g_lines = nullptr;
-        EXPECT_TRUE(lines.contains(expected)) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('|').toStdString();
     }
 }
 
+}
+
+// The sampling sheet a phone page opens waits for the device with its own
+// time-out words: the single-voltage and multimeter phones say "operation
+// timeout", the transmitter's says "setting timed out" as its desktop does.
+TEST_F(PhoneRules, EachPhonesSamplingSheetTimesOutWithItsOwnToast)
+{
+    struct Case {
+        const char* id;
+        const char* timeoutKey;
+    } cases[] = {
+        { "D3A1000001", "operation_timeout" },
+        { "A3A1000001", "operation_timeout" },
+        { "H4A1000001", "operation_timeout" },
+        { "D9A1000001", "set_timeout" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
+        ASSERT_NE(page, nullptr);
+        emit page->view()->samplingAsked();
+        auto* sheet = page->findChild<MobileSamplingSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->model()->command().timeoutToastKey, QLatin1String(c.timeoutKey));
+    }
 }
 
 namespace mobile_panel_phone_rules_test

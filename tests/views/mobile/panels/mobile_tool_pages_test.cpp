@@ -23,12 +23,15 @@
 #include "views/mobile/panels/single_voltage/single_voltage_outage_settings_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_measure_offset_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -110,7 +114,7 @@ void choose(QWidget* in, const QString& list, int value)
 
 void tick(QWidget* in, const QString& box)
 {
-    auto* b = child<QCheckBox>(in, box);
+    auto* b = child<QAbstractButton>(in, box);
     ASSERT_NE(b, nullptr);
     // On the box itself: a box's row is wider than what answers a tap.
     if (!b->isChecked())
@@ -466,6 +470,42 @@ TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesTh
                 << label.toStdString() << " among " << shown.join('|').toStdString();
     }
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The outage page at 375 wide: the three paragraphs 8 apart, 24 to the box
+// and 24 from it to the buttons, a switch (not a tick box) for the event,
+// the field 80 × 40, and a ring 20 square in "Complete Settings" while the
+// device's answer is awaited.
+TEST_F(MobileToolPages, TheOutagePageKeepsItsGapsSizesAndWaitingRing)
+{
+    const QList<Tool> all = tools();
+    const Tool& t = all.back();
+    ASSERT_EQ(t.device, kD3);
+    QWidget* w = open(t);
+    QCoreApplication::processEvents();
+    QList<QLabel*> paragraphs = w->findChildren<QLabel*>(QStringLiteral("outageDescription"));
+    ASSERT_EQ(paragraphs.size(), 3);
+    std::sort(paragraphs.begin(), paragraphs.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(paragraphs[i]->y() - paragraphs[i - 1]->geometry().bottom() - 1, 8) << i;
+    auto* box = child<QWidget>(w, QStringLiteral("outageBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->y() - paragraphs[2]->geometry().bottom() - 1, 24);
+    QPushButton* confirm = buttonWithText(w, tr_("complete_settings"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->y() - box->geometry().bottom() - 1, 24);
+    EXPECT_EQ(confirm->size(), QSize(120, 36));
+    EXPECT_NE(
+        qobject_cast<ToggleSwitch*>(child<QAbstractButton>(w, QStringLiteral("outageSwitch"))), nullptr);
+    auto* field = child<QLineEdit>(w, QStringLiteral("outageVoltage"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->size(), QSize(80, 40));
+    type(w, "outageVoltage", "3");
+    tap(confirm);
+    BusyRing* ring = BusyRing::of(confirm);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->size(), QSize(20, 20));
+    EXPECT_TRUE(confirm->text().isEmpty());
 }
 
 } // namespace mobile_tool_pages_test

@@ -49,6 +49,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -56,6 +57,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -847,6 +849,53 @@ TEST_F(ColourScreenMobileTabs, PwmAndSignalSourceStayInsideTheirRanges)
     ASSERT_EQ(framesOf(SignalSourceController::kCmdSetOutput).size(), sets + 1);
     EXPECT_DOUBLE_EQ(page.tabs().signalSource().voltage(), 0.1);
     EXPECT_EQ(framesOf(SignalSourceController::kCmdSetOutput).last().left(2).toHex(), QByteArray("0001"));
+}
+
+// The PWM tab's status line: the link's icon beside its text, struck
+// through while the meter is offline (the middle of the Wi-Fi picture is
+// empty unless the stroke crosses it).
+TEST_F(ColourScreenMobileTabs, ThePwmStatusIconStandsBesideItsTextStruckThroughOffline)
+{
+    ASSERT_TRUE(startPeers());
+    phoneScreen();
+    MultimeterColorscreenPanelMobilePage page(dcDevice(kH5), nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    MultimeterPwmMobileTab& pwm = *page.pwmTab();
+    auto* glyph = pwm.findChild<QLabel*>(QStringLiteral("statusGlyph0"));
+    auto* text = pwm.findChild<QLabel*>(QStringLiteral("statusItem0"));
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), tr_("pwm_signal_source"));
+    // The tab is not the one shown, so its row is read from its layout.
+    auto* row = qobject_cast<QHBoxLayout*>(glyph->parentWidget()->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(text->parentWidget(), glyph->parentWidget());
+    EXPECT_LT(row->indexOf(glyph), row->indexOf(text));
+    const QPixmap pm = glyph->pixmap();
+    ASSERT_FALSE(pm.isNull());
+    const QImage image = pm.toImage();
+    EXPECT_GT(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 0);
+}
+
+// The signal-source tab's header is the top bar, the group line, the
+// controls and the status band (no share line, even for a shared meter), and
+// its history's first column is "time" where the G4's page says "datetime".
+TEST_F(ColourScreenMobileTabs, TheSignalSourceTabHasNoShareLineAndATimeColumn)
+{
+    ASSERT_TRUE(startPeers());
+    phoneScreen();
+    DeviceModel meter = dcDevice(kH5);
+    meter.isShared = true;
+    meter.allowControl = true;
+    meter.expireDate = QDateTime(QDate(2027, 1, 2), QTime(8, 0));
+    MultimeterColorscreenPanelMobilePage page(meter, nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    SignalSourcePanelMobilePage& signal = *page.signalSourceTab();
+    EXPECT_EQ(signal.expiryText(), QString());
+    signal.button(QStringLiteral("voltage+0.1"))->click();
+    ASSERT_TRUE(peers.settle(kH5));
+    ASSERT_FALSE(signal.showsNoHistory());
+    EXPECT_EQ(signal.historyTable()->model()->headerData(0, Qt::Horizontal).toString(), tr_("time"));
 }
 
 }

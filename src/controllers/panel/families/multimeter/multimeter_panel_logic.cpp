@@ -315,6 +315,8 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
         f.copyLine.fields
             = { { [](const MarkedMeasurement& e) { return readingOf(e).displayValueString(); } } };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
+    if (model == Model::NoLcd)
+        f.refreshFailedLine = QStringLiteral("refresh_device_info_failed: ");
     f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
     f.signFields = signFields();
     f.markDialogLines = [model](const MeasurementModel& m, const DeviceSettings&) {

@@ -84,6 +84,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
     // widths, the voltage headed "voltage".
     f.mobile.viewAreaHeight = 400;
     f.mobile.logsIntervalReport = true;
+    // The phone's sampling sheet times out with its own words.
+    f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
     f.mobile.listMinWidth = 800;
     f.mobile.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("voltage_v"), 80 },
         { QStringLiteral("device_id"), 95 }, { QStringLiteral("device_name"), 140 },

@@ -238,6 +238,7 @@ PanelCoreFamily makeCoreFamily()
     f.sampling.trailingFF = 1;
     f.sampling.minTenths = 2;
     // The phone's list: the values and the id at fixed widths.
+    f.mobile.intervalLogKey = QStringLiteral("received_acquisition_frequency");
     f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("measured_value"), 85 },
         { QStringLiteral("converted_value"), 85 }, { QStringLiteral("device_id"), 85 } };
     f.chartValues = chartValues;

@@ -88,9 +88,12 @@ QFrame* MultimeterPwmMobileTab::buildStatusBand(QWidget* parent)
     statusRow->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(6));
     auto* link = new QWidget(status);
-    auto* linkColumn = new QVBoxLayout(link);
+    // The icon beside its text.
+    auto* linkColumn = new QHBoxLayout(link);
     linkColumn->setContentsMargins(0, 0, 0, 0);
+    linkColumn->setSpacing(ScreenUtil::wPx(4));
     m_linkGlyph = new QLabel(link);
+    m_linkGlyph->setObjectName(QStringLiteral("statusGlyph0"));
     m_linkGlyph->setAlignment(Qt::AlignCenter);
     m_linkText = new QLabel(link);
     m_linkText->setObjectName(QStringLiteral("statusItem0"));
@@ -212,7 +215,8 @@ void MultimeterPwmMobileTab::refresh()
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     PanelStatusModel::Status s = PanelStatusModel::deviceStatus(rx, tr_("pwm_signal_source"), {});
     s.linkText = tr_("pwm_signal_source");
-    MobileHeaderLook::showLink(m_linkGlyph, m_linkText, s, ScreenUtil::spPx(12));
+    // Offline, the link's icon is struck through.
+    MobileHeaderLook::showLink(m_linkGlyph, m_linkText, s, ScreenUtil::spPx(12), true);
 }
 
 void MultimeterPwmMobileTab::applyTheme()

@@ -296,9 +296,11 @@ QWidget* SignalSourcePanelMobilePage::buildHistory(QWidget* parent)
     m_historyTitle = new QLabel(m_history);
     m_historyTitle->setObjectName(QStringLiteral("historyTitle"));
     column->addWidget(m_historyTitle);
+    // The G4's first column reads "datetime", the H5 tab's "time".
     m_historyView = new SignalHistoryView(*m_controller, SignalSourceController::kShownHistoryRows,
-        QStringLiteral("datetime"), m_owned ? tr_("chart_no_data") : QStringLiteral("没有数据..."),
-        ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history, SignalHistoryColours::Text);
+        m_owned ? QStringLiteral("datetime") : QStringLiteral("time"),
+        m_owned ? tr_("chart_no_data") : QStringLiteral("没有数据..."), ScreenUtil::spPx(12),
+        ScreenUtil::wPx(2), m_history, SignalHistoryColours::Text);
     m_historyView->shareColumnsByWidth();
     m_table = m_historyView->table();
     // One box whether it holds the table or the empty text centred: the
@@ -366,7 +368,8 @@ void SignalSourcePanelMobilePage::refresh()
         MobileHeaderLook::showIdentity(m_identity, *device);
         const QString expiry
             = PanelStatusModel::shareExpiryText(*device, QStringLiteral("share_expire_date"));
-        MobileHeaderLook::showShareLine(m_expiry, expiry);
+        // The H5 tab's header has no share line.
+        MobileHeaderLook::showShareLine(m_expiry, m_owned ? expiry : QString());
     }
     refreshStatus();
 }

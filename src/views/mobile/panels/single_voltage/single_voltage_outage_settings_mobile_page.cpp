@@ -4,8 +4,8 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/toggle_switch.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,26 +13,61 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace single_voltage_outage_settings_mobile_page
+{
+DeviceSettingPageSetup outageSetup()
+{
+    DeviceSettingPageSetup setup
+        = MobileSettingParts::scaled({ .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
+            .titleKey = QStringLiteral("set_outage_report"),
+            .descriptionKey = QStringLiteral("outage_description_1") });
+    // A ring 20 square stands in for "Complete Settings" while it waits.
+    setup.busyRingSide = int(ScreenUtil::w(20));
+    return setup;
+}
+}
+
 SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(new OutageModel(std::move(deviceId)),
-        MobileSettingParts::scaled({ .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
-            .titleKey = QStringLiteral("set_outage_report"),
-            .descriptionKey = QStringLiteral("outage_description_1") }),
-        parent, std::move(services))
+        single_voltage_outage_settings_mobile_page::outageSetup(), parent, std::move(services))
     , m_outage(static_cast<OutageModel*>(model()))
 {
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // The three paragraphs 8 apart, then 24 to the box and 24 from it to the
+    // buttons: the body's own spacing is taken out so that these gaps hold.
+    if (auto* list = qobject_cast<QVBoxLayout*>(body()->layout()))
+        list->setSpacing(0);
+    content()->setSpacing(0);
     for (const char* key : { "outage_description_2", "outage_description_3" }) {
+        content()->addSpacing(int(ScreenUtil::h(8)));
         auto* line = new QLabel(tr_(key), body());
         line->setWordWrap(true);
         content()->addWidget(line);
     }
+    // The description the frame made and these two: 13, the text colour at 80 %.
+    const QString paragraph = QStringLiteral("QLabel { font-size: %1px; color: %2; }")
+                                  .arg(ScreenUtil::spPx(13))
+                                  .arg(cssColor(withAlpha(ext.textColor, 0.8)));
+    for (QLabel* line : body()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        line->setObjectName(QStringLiteral("outageDescription"));
+        line->setStyleSheet(paragraph);
+    }
     const int pad = int(ScreenUtil::w(16));
     auto* box = new QFrame(body());
     box->setObjectName(QStringLiteral("outageBox"));
-    box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: %2px; }")
-                           .arg(cssColor(AppThemeExtension::current().cardBackgroundColor))
-                           .arg(int(ScreenUtil::r(8))));
+    // The header's colour as the page's bar shows it (darkened as far as its
+    // text needs), its labels in the header's text colour; the field filled,
+    // without a border line.
+    box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: %2px; }"
+                                      " #outageBox QLabel { color: %3; }"
+                                      " #outageVoltage { background: %4; color: %5; border: none;"
+                                      " border-radius: %2px; padding: 0 %6px; }")
+                           .arg(cssColor(backgroundFor(ext.headerForegroundColor, ext.headerBackgroundColor)))
+                           .arg(int(ScreenUtil::r(8)))
+                           .arg(cssColor(ext.headerForegroundColor), cssColor(ext.inputBackgroundColor),
+                               cssColor(ext.textColor))
+                           .arg(int(ScreenUtil::w(8))));
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(pad, pad, pad, pad);
     rows->setSpacing(pad);
@@ -40,9 +75,9 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     auto* switchLabel = new QLabel(tr_("power_outage_event_switch"), box);
     switchLabel->setWordWrap(true);
     switchRow->addWidget(switchLabel, 1);
-    m_switch = new QCheckBox(box);
+    m_switch = new ToggleSwitch(box);
     m_switch->setObjectName(QStringLiteral("outageSwitch"));
-    connect(m_switch, &QCheckBox::toggled, m_outage, &OutageModel::setSwitchOn);
+    connect(m_switch, &QAbstractButton::toggled, m_outage, &OutageModel::setSwitchOn);
     switchRow->addWidget(m_switch);
     rows->addLayout(switchRow);
     auto* voltageRow = new QHBoxLayout();
@@ -60,9 +95,9 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     voltageRow->addWidget(m_field);
     voltageRow->addWidget(new QLabel(QStringLiteral("V"), box));
     rows->addLayout(voltageRow);
-    content()->addSpacing(pad);
+    content()->addSpacing(int(ScreenUtil::h(24)));
     content()->addWidget(box);
-    content()->addSpacing(pad);
+    content()->addSpacing(int(ScreenUtil::h(24)));
     refresh();
     m_outage->open();
 }

@@ -3,8 +3,8 @@
 #include "controllers/panel/families/single_voltage/outage_model.h"
 #include "widgets/panel/device_setting_page.h"
 
-class QCheckBox;
 class QLineEdit;
+class ToggleSwitch;
 
 // The phone's power-outage reporting page of a single-voltage collector, a
 // view of OutageModel: the three descriptions, the event switch and the
@@ -23,6 +23,6 @@ private:
     void mousePressEvent(QMouseEvent* e) override;
 
     QLineEdit* m_field = nullptr;
-    QCheckBox* m_switch = nullptr;
+    ToggleSwitch* m_switch = nullptr;
     OutageModel* m_outage;
 };

@@ -16,6 +16,7 @@
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/limit_channel.h"
+#include "support/log_capture.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -231,6 +232,27 @@ TEST_F(MultimeterCore, ParameterMessagesSetTheIntervalAndToastTheReplies)
     core.acceptParameter({ { "type", "setParamResult" }, { "success", true } });
     core.acceptParameter({ { "type", "zeroConfirmResult" }, { "success", true } });
     EXPECT_EQ(toasts.texts(), (QStringList { "Setting successful", "Zero success" }));
+}
+
+// Without a device registry the refresh fails: one line, in each model's own
+// words, and the page keeps its device.
+TEST_F(MultimeterCore, AFailedDeviceRefreshWritesTheModelsLine)
+{
+    struct Case {
+        Model model;
+        const char* line;
+    } cases[]
+        = { { Model::NoLcd, "refresh_device_info_failed: " }, { Model::ColourScreen, "刷新设备信息失败: " } };
+    for (const Case& c : cases) {
+        MeasuringPanelBase core(coreFamily(c.model), device());
+        LogCapture log;
+        core.refreshDeviceInfo();
+        const QStringList lines = log.lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.front().startsWith(QString::fromUtf8(c.line))) << lines.front().toStdString();
+        ASSERT_TRUE(core.device());
+        EXPECT_EQ(core.device()->deviceId, kH4);
+    }
 }
 
 TEST_F(MultimeterCore, AMarkLandsOnTheReadingShownWhileReadingsGoOnAndReachesTheStandIn)
