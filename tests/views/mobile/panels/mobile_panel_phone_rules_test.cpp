@@ -293,8 +293,6 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
     }
 }
 
-}
-
 // The sampling sheet a phone page opens waits for the device with its own
 // time-out words: the single-voltage and multimeter phones say "operation
 // timeout", the transmitter's says "setting timed out" as its desktop does.
@@ -318,6 +316,8 @@ TEST_F(PhoneRules, EachPhonesSamplingSheetTimesOutWithItsOwnToast)
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->model()->command().timeoutToastKey, QLatin1String(c.timeoutKey));
     }
+}
+
 }
 
 namespace mobile_panel_phone_rules_test
