@@ -258,8 +258,8 @@ TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
                 EXPECT_FALSE(b->geometry().intersects(inMain))
                     << card->deviceId().toStdString() << " " << b->objectName().toStdString() << " over "
                     << inMain.x() << "," << inMain.y() << " " << inMain.width() << "x" << inMain.height()
-                    << " button " << b->x() << "," << b->y() << " view " << view.width() << "x" << view.height()
-                    << " bar " << bar()->value() << "/" << bar()->maximum();
+                    << " button " << b->x() << "," << b->y() << " view " << view.width() << "x"
+                    << view.height() << " bar " << bar()->value() << "/" << bar()->maximum();
         }
     }
     EXPECT_GT(checked, 0);
