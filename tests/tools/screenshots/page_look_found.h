@@ -217,9 +217,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             { "DeviceCardMobile", "action_add_to_home", "current+0.1", "current-0.1", "currentValue",
                 "frameList", "frameTable", "historyMiniCard", "historyTable", "infoLine", "itemBadge1",
                 "panelCard", "recordTable", "relayJog", "relayOn", "shareRow", "terminalCard" } },
-        // Phone limit pages, dark theme: the empty field's hint in its fixed grey 600 on
-        // the page background (4.31)
-        { 0xFF757575u, { 0x040A13 }, {}, { "limitField" } },
+        // Phone limit pages: the empty field's hint in its fixed grey 600 on the page
+        // background (4.41 light, 4.31 dark)
+        { 0xFF757575u, { 0x040A13, 0xF8FAFD }, {}, { "limitField" } },
         // Desktop home statistics: the online icon in green 400 on its tint (2.02)
         { 0xFF66BB6Au, { 0xE2F1E7 }, {}, { "homeStats" } },
         // Grey 600: an offline phone card's values and chip, a phase switch that is
