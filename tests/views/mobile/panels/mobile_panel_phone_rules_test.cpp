@@ -257,11 +257,11 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC and single-voltage families write the interval the
+// The phones of the AC, single-voltage and two-channel DC families write the interval the
 // device reports to the debug log.
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 {
-    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
+    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001", "D7A1000001" }) {
         SCOPED_TRACE(id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
         ASSERT_NE(page, nullptr);
@@ -317,6 +317,26 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
         const int half = (panel->width() - 2 * 12 - 8) / 2;
         EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
+    }
+}
+
+// The control rows above the chart or list, in the page and in full screen:
+// every glyph button 25 text units, whatever the family.
+TEST_F(PhoneRules, TheControlRowsGlyphsAreTwentyFiveUnits)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001", "D4A1000001", "A6A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        QCoreApplication::processEvents();
+        MobilePanelView* view = page->view();
+        for (const char* key : { "file_list", "save_to_file", "quick_to_top", "fullscreen", "file_list@full",
+                 "save_to_file@full", "quick_to_top@full", "exit_fullscreen@full" }) {
+            QAbstractButton* b = view->button(QString::fromLatin1(key));
+            ASSERT_NE(b, nullptr) << key;
+            b->ensurePolished();
+            EXPECT_EQ(b->font().pixelSize(), ScreenUtil::spPx(25)) << key;
+        }
     }
 }
 
