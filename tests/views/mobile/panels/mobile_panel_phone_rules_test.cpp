@@ -21,6 +21,7 @@
 #include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
@@ -30,6 +31,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -337,6 +339,38 @@ TEST_F(PhoneRules, TheControlRowsGlyphsAreTwentyFiveUnits)
             b->ensurePolished();
             EXPECT_EQ(b->font().pixelSize(), ScreenUtil::spPx(25)) << key;
         }
+    }
+}
+
+// The three-phase phones' trackball box stands 3 around its text (the
+// chart's own box is wider), on the A8 as on the A9.
+TEST_F(PhoneRules, TheThreePhaseTrackballBoxIsThreeAroundItsText)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        MobilePanelView* view = page->view();
+        QSignalSpy redrawn(view, &MobilePanelView::redrawn);
+        const QDateTime t = QDateTime::currentDateTime();
+        for (int i = 0; i < 2; ++i) {
+            ThreePhaseACFields f;
+            f.acav = 2301 + i;
+            page->core()->acceptReading(
+                std::make_shared<ThreePhaseACMeasurement>(QString::fromLatin1(id), t.addSecs(i), f));
+        }
+        ASSERT_TRUE(redrawn.wait(3000));
+        ASSERT_FALSE(view->chart()->charts().isEmpty());
+        TimeSeriesChart* chart = view->chart()->charts().first();
+        // A chart made in a shown page shows at the next turn of the loop.
+        ASSERT_TRUE(waitUntil([&] { return chart->isVisible(); }, std::chrono::seconds(3)));
+        chart->showTrackballAt(chart->width() / 2.0);
+        ASSERT_TRUE(chart->trackballVisible());
+        const QRectF box = chart->trackballBox(), text = chart->trackballTextRect();
+        EXPECT_DOUBLE_EQ(text.left() - box.left(), 3);
+        EXPECT_DOUBLE_EQ(text.top() - box.top(), 3);
+        EXPECT_DOUBLE_EQ(box.right() - text.right(), 3);
+        EXPECT_DOUBLE_EQ(box.bottom() - text.bottom(), 3);
     }
 }
 
