@@ -323,7 +323,8 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
 }
 
 // The control rows above the chart or list, in the page and in full screen:
-// every glyph button 25 text units, whatever the family.
+// every glyph button 25 text units, whatever the family, in a row that fits
+// the phone.
 TEST_F(PhoneRules, TheControlRowsGlyphsAreTwentyFiveUnits)
 {
     for (const char* id : { "A8A1000001", "A9A1000001", "D4A1000001", "A6A1000001" }) {
@@ -338,6 +339,8 @@ TEST_F(PhoneRules, TheControlRowsGlyphsAreTwentyFiveUnits)
             ASSERT_NE(b, nullptr) << key;
             b->ensurePolished();
             EXPECT_EQ(b->font().pixelSize(), ScreenUtil::spPx(25)) << key;
+            // The row still fits the phone's width.
+            EXPECT_LE(b->parentWidget()->minimumSizeHint().width(), 375) << key;
         }
     }
 }
