@@ -148,8 +148,9 @@ struct ChartOptions {
     int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
-    // The trackball tooltip's 1 px border.
+    // The trackball tooltip's 1 px border, and the room between it and the text.
     QColor tooltipBorder = QColor(0xFF2196F3);
+    int tooltipInset = 8;
     // A click on a legend entry hides its series (and shows it again).
     bool legendClickHides = false;
     // A row of the quantities' labels above the chart when there are several.
@@ -307,6 +308,9 @@ public:
     void showTrackballAt(qreal x);
     bool trackballVisible() const;
     QString trackballText() const;
+    // The shown trackball's box and its text, in the box's own coordinates.
+    QRectF trackballBox() const;
+    QRectF trackballTextRect() const;
     // Where a drawn point of the selected quantity lies in the plot's view
     // (its viewport's coordinates); none for an absent or hidden one.
     std::optional<QPointF> pointPosition(int series, int index) const;

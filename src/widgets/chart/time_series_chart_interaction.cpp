@@ -295,14 +295,15 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);
     d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());
     const QRectF textRect = d->trackText->boundingRect();
-    const QRectF box(0, 0, textRect.width() + 16, textRect.height() + 16);
+    const int inset = d->options.tooltipInset;
+    const QRectF box(0, 0, textRect.width() + 2 * inset, textRect.height() + 2 * inset);
     double left = at.x() + 8;
     if (left + box.width() > plot.right())
         left = at.x() - 8 - box.width();
     d->trackBox->setPen(QPen(d->options.tooltipBorder, 1));
     d->trackBox->setRect(box);
     d->trackBox->setPos(left, plot.top() + 4);
-    d->trackText->setPos(8, 8);
+    d->trackText->setPos(inset, inset);
     d->trackLine->show();
     d->trackBox->show();
 }
@@ -355,4 +356,14 @@ bool TimeSeriesChart::trackballVisible() const
 QString TimeSeriesChart::trackballText() const
 {
     return d->trackText->text();
+}
+
+QRectF TimeSeriesChart::trackballBox() const
+{
+    return d->trackBox->rect();
+}
+
+QRectF TimeSeriesChart::trackballTextRect() const
+{
+    return d->trackText->mapRectToParent(d->trackText->boundingRect());
 }

@@ -17,9 +17,11 @@ namespace
 
 constexpr int kGap = 8; // between two charts
 
-ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight)
+ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset)
 {
     ChartOptions o;
+    if (tooltipInset > 0)
+        o.tooltipInset = tooltipInset;
     o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
     if (chart.valueRange && chart.fixedAxis) {
         const double scale = chart.values.axisUnit.isEmpty() ? 1.0 : chart.values.axisScale;
@@ -63,12 +65,12 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 }
 
 // What the options of a chart depend on.
-QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
+QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset)
 {
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -79,7 +81,8 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
         .arg(chart.series.size())
         .arg(chart.legend)
         .arg(chart.values.axisUnit)
-        .arg(chart.values.axisScale);
+        .arg(chart.values.axisScale)
+        .arg(tooltipInset);
 }
 
 }
@@ -132,10 +135,10 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
                     p.value *= c.values.axisScale;
         }
         const bool straight = frame.straight || points < 2;
-        const QString made = madeFor(c, straight);
+        const QString made = madeFor(c, straight, frame.tooltipInset);
         if (made != m_made[i]) {
             m_made[i] = made;
-            m_charts[i]->setOptions(optionsFor(c, straight));
+            m_charts[i]->setOptions(optionsFor(c, straight, frame.tooltipInset));
         }
         m_charts[i]->setSeries(series, frame.start, frame.end);
         // A new build: no zoom or pan carried over.

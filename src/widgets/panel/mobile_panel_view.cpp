@@ -319,7 +319,9 @@ QWidget* MobilePanelView::buildControls(bool fullscreen, QWidget* parent)
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(w(10), h(10), w(10), h(10));
-    row->setSpacing(w(4));
+    // The stretches spread the items; the 25-unit glyphs and both segments
+    // need the whole of a phone's width between the insets.
+    row->setSpacing(0);
     const QString suffix = fullscreen ? QStringLiteral("@full") : QString();
     auto tool = [&](const QString& key, const QString& glyph, auto action) {
         auto* b = new QToolButton(bar);

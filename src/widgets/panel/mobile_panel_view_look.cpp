@@ -36,6 +36,9 @@
 namespace mobile_panel_view_look
 {
 const QColor kActive(0xFF494949); // the pause button while paused
+// The glyphs of the chart-or-list control rows (files, save, to top, full
+// screen) in text units, as large as the page's other icons.
+constexpr int kToolIconSize = 25;
 // A pill of the button panel: the label in `text`; a fill too light for it
 // is darkened as far as the label needs.
 QString pillSheet(const QColor& fill, const QColor& text)
@@ -49,6 +52,7 @@ QString pillSheet(const QColor& fill, const QColor& text)
 }
 
 using mobile_panel_view_look::kActive;
+using mobile_panel_view_look::kToolIconSize;
 using mobile_panel_view_look::pillSheet;
 
 void MobilePanelView::refreshFrame()
@@ -203,7 +207,7 @@ void MobilePanelView::applyTheme()
     const QString tools = QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none;"
                                          " background: transparent; padding: 1px; }")
                               .arg(cssColor(readableOn(ext.accentColor, page)))
-                              .arg(ScreenUtil::spPx(22));
+                              .arg(ScreenUtil::spPx(kToolIconSize));
     const QStringList toolKeys { QStringLiteral("file_list"), QStringLiteral("save_to_file"),
         QStringLiteral("quick_to_top"), QStringLiteral("fullscreen"), QStringLiteral("exit_fullscreen") };
     for (const QString& key : toolKeys)

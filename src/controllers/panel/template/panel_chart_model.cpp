@@ -173,6 +173,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
     MobileFrame f;
     f.hasReadings = !buffer.empty();
     f.straight = family.mobile.chartStraightLines;
+    f.tooltipInset = family.mobile.chartTooltipInset;
     if (buffer.empty())
         return f;
     const int n = int(buffer.size());

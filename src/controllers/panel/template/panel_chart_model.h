@@ -84,6 +84,7 @@ public:
         QDateTime end;
         QList<MobileChart> charts;
         bool straight = false; // the family's rule: straight segments only
+        int tooltipInset = 0; // the family's trackball inset; 0: the chart's own
     };
     static constexpr int mobileRecords = 2000;
 

@@ -273,6 +273,8 @@ struct PanelPlatformRules {
     // Straight segments between the points, however many; false: a
     // monotonic curve from two points on.
     bool chartStraightLines = false;
+    // The room between the trackball's border and its text; 0: the chart's own.
+    int chartTooltipInset = 0;
     PanelFrameTexts frame = {};
     // Every quantity keeps its chart: one whose series have no point shows
     // "no_data" in its place, only series with points are drawn and a value

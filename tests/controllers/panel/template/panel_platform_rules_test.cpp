@@ -94,6 +94,7 @@ PanelPlatformRules d7Mobile()
     r.copyNoteKey = QStringLiteral("remark_info");
     r.markNoteKey = QStringLiteral("remark_info");
     r.chartValueWindow = false;
+    r.logsIntervalReport = true;
     return r;
 }
 
@@ -135,6 +136,7 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
         r.listColumnWidths.insert(c.key, int(c.relativeWidth));
     r.chartValueWindow = false;
     r.chartStraightLines = true;
+    r.chartTooltipInset = 3;
     r.chartKeepsEmpty = a9;
     r.chartThinsToWidth = a9;
     r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",

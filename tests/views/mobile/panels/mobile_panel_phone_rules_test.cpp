@@ -21,6 +21,7 @@
 #include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
@@ -31,6 +32,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -258,7 +260,7 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC, single-voltage, DC and transmitter families write
+// The phones of the AC, single-voltage, DC, two-channel DC and transmitter families write
 // the interval the device reports to the debug log (the DC's and the
 // transmitter's in the current language, the others in fixed Chinese).
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
@@ -272,6 +274,7 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
         { "A8A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "A9A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "D3A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "D7A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "D4A1000001", "acquisitionFrequency",
             tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
         { "D6A1000001", "acquisitionFrequency",
@@ -360,6 +363,61 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
         const int half = (panel->width() - 2 * 12 - 8) / 2;
         EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
+    }
+}
+
+// The control rows above the chart or list, in the page and in full screen:
+// every glyph button 25 text units, whatever the family, in a row that fits
+// the phone.
+TEST_F(PhoneRules, TheControlRowsGlyphsAreTwentyFiveUnits)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001", "D4A1000001", "A6A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        QCoreApplication::processEvents();
+        MobilePanelView* view = page->view();
+        for (const char* key : { "file_list", "save_to_file", "quick_to_top", "fullscreen", "file_list@full",
+                 "save_to_file@full", "quick_to_top@full", "exit_fullscreen@full" }) {
+            QAbstractButton* b = view->button(QString::fromLatin1(key));
+            ASSERT_NE(b, nullptr) << key;
+            b->ensurePolished();
+            EXPECT_EQ(b->font().pixelSize(), ScreenUtil::spPx(25)) << key;
+            // The row still fits the phone's width.
+            EXPECT_LE(b->parentWidget()->minimumSizeHint().width(), 375) << key;
+        }
+    }
+}
+
+// The three-phase phones' trackball box stands 3 around its text (the
+// chart's own box is wider), on the A8 as on the A9.
+TEST_F(PhoneRules, TheThreePhaseTrackballBoxIsThreeAroundItsText)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
+        ASSERT_NE(page, nullptr);
+        MobilePanelView* view = page->view();
+        QSignalSpy redrawn(view, &MobilePanelView::redrawn);
+        const QDateTime t = QDateTime::currentDateTime();
+        for (int i = 0; i < 2; ++i) {
+            ThreePhaseACFields f;
+            f.acav = 2301 + i;
+            page->core()->acceptReading(
+                std::make_shared<ThreePhaseACMeasurement>(QString::fromLatin1(id), t.addSecs(i), f));
+        }
+        ASSERT_TRUE(redrawn.wait(3000));
+        ASSERT_FALSE(view->chart()->charts().isEmpty());
+        TimeSeriesChart* chart = view->chart()->charts().first();
+        // A chart made in a shown page shows at the next turn of the loop.
+        ASSERT_TRUE(waitUntil([&] { return chart->isVisible(); }, std::chrono::seconds(3)));
+        chart->showTrackballAt(chart->width() / 2.0);
+        ASSERT_TRUE(chart->trackballVisible());
+        const QRectF box = chart->trackballBox(), text = chart->trackballTextRect();
+        EXPECT_DOUBLE_EQ(text.left() - box.left(), 3);
+        EXPECT_DOUBLE_EQ(text.top() - box.top(), 3);
+        EXPECT_DOUBLE_EQ(box.right() - text.right(), 3);
+        EXPECT_DOUBLE_EQ(box.bottom() - text.bottom(), 3);
     }
 }
 

@@ -233,6 +233,8 @@ PanelCoreFamily makeCoreFamily()
     // The phone's frame: "1.0S" and the share-expiry line without its colon.
     f.mobile.frame.intervalUnitSpaced = false;
     f.mobile.frame.shareExpiryKey = QStringLiteral("share_expire_date");
+    // The phone writes each interval the device reports to the debug log.
+    f.mobile.logsIntervalReport = true;
     f.accepts = [](const MeasurementModel& m) {
         return dynamic_cast<const MultiChannelDCMeasurement*>(&m) != nullptr;
     };

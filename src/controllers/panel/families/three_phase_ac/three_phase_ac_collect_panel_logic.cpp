@@ -431,6 +431,8 @@ void setPhoneListAndCharts(PanelCoreFamily& f, Model model)
         f.mobile.listColumnWidths.insert(c.key, int(c.width));
     f.mobile.chartValueWindow = false;
     f.mobile.chartStraightLines = true;
+    // A closer trackball box than the desktop's.
+    f.mobile.chartTooltipInset = 3;
     // Only the phone says that the local data is gone.
     f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
 }
