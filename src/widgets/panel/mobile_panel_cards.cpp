@@ -254,8 +254,32 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
 
 void MobilePanelCard::setCell(const PanelCardCell& cell)
 {
-    using Kind = PanelCardCell::Kind;
-    const bool inlined = cell.compact && cell.kind == Kind::Value;
+    const bool inlined = cell.compact && cell.kind == PanelCardCell::Kind::Value;
+    restyleSize(cell, inlined);
+    setInline(inlined);
+    m_cell = cell;
+    const bool bar = cell.kind == PanelCardCell::Kind::Bar;
+    applyShape(cell);
+    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
+    // A small empty card shows its own text beside its label only when it
+    // names one.
+    m_noData->setVisible(!cell.compact || !cell.emptyText.isEmpty());
+    m_bar->setVisible(bar);
+    if (bar)
+        setBar(cell);
+    setBadge(cell);
+    showKindParts(cell);
+    if (cell.kind == PanelCardCell::Kind::Value)
+        setValueTexts(cell);
+    m_foot->setText(cell.foot);
+    m_foot->setVisible(!cell.foot.isEmpty());
+    setLines(cell);
+}
+
+// The value's, the unit's and the label's sizes follow the cell's; restyled
+// only when one of them changes.
+void MobilePanelCard::restyleSize(const PanelCardCell& cell, bool inlined)
+{
     if (cell.enlarged != m_cell.enlarged || cell.valueSize != m_cell.valueSize || inlined != m_inline
         || m_value->property("enlarged").isNull()) {
         for (QLabel* l : { m_value, m_unit, m_label }) {
@@ -266,8 +290,11 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
             l->style()->polish(l);
         }
     }
-    setInline(inlined);
-    m_cell = cell;
+}
+
+void MobilePanelCard::applyShape(const PanelCardCell& cell)
+{
+    using Kind = PanelCardCell::Kind;
     const bool bar = cell.kind == Kind::Bar;
     // A bar is as high as its line unless its family gives it a height; a
     // blank takes no height of its own; the others the height their family
@@ -290,13 +317,10 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     QSizePolicy keep = m_badge->sizePolicy();
     keep.setRetainSizeWhenHidden(!bar && !cell.compact);
     m_badge->setSizePolicy(keep);
-    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
-    // A small empty card shows its own text beside its label only when it
-    // names one.
-    m_noData->setVisible(!cell.compact || !cell.emptyText.isEmpty());
-    m_bar->setVisible(bar);
-    if (bar)
-        setBar(cell);
+}
+
+void MobilePanelCard::setBadge(const PanelCardCell& cell)
+{
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     // A phase's letter in black on the phase's colour: white reads under
@@ -307,6 +331,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         m_badge->setProperty("phase", phase);
         m_badge->setStyleSheet(phaseGround(cell.badgeArgb));
     }
+}
+
+// The label's texts, and which parts the cell's kind shows.
+void MobilePanelCard::showKindParts(const PanelCardCell& cell)
+{
+    using Kind = PanelCardCell::Kind;
+    const bool bar = cell.kind == Kind::Bar;
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
     m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
@@ -322,22 +353,22 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     if (compactAlarm)
         m_label->setText((cell.text.over ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + cell.label);
     setState(m_label, compactAlarm);
-    if (value) {
-        m_value->setText(cell.text.value);
-        m_unit->setText(cell.text.unit);
-        m_unit->setVisible(!cell.text.unit.isEmpty());
-        m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
-        m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
-        setState(m_value, cell.text.valueExceeded());
-        setState(m_unit, cell.text.valueExceeded());
-        setState(m_upper, cell.text.over);
-        setState(m_lower, cell.text.under);
-        m_upper->setVisible(!cell.compact);
-        m_lower->setVisible(!cell.compact);
-    }
-    m_foot->setText(cell.foot);
-    m_foot->setVisible(!cell.foot.isEmpty());
-    setLines(cell);
+}
+
+// A value card's value, unit and limits, each in the alarm colour past its limit.
+void MobilePanelCard::setValueTexts(const PanelCardCell& cell)
+{
+    m_value->setText(cell.text.value);
+    m_unit->setText(cell.text.unit);
+    m_unit->setVisible(!cell.text.unit.isEmpty());
+    m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
+    m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
+    setState(m_value, cell.text.valueExceeded());
+    setState(m_unit, cell.text.valueExceeded());
+    setState(m_upper, cell.text.over);
+    setState(m_lower, cell.text.under);
+    m_upper->setVisible(!cell.compact);
+    m_lower->setVisible(!cell.compact);
 }
 
 // A small value card draws its badge, label and value on one line; the
