@@ -92,21 +92,36 @@ qint64 fromLocal(const QDate& date, qint64 msOfDay = 0)
 }
 }
 
-QList<qint64> TimeSeriesChart::timeTicks(qint64 minMs, qint64 maxMs, const QString& pattern, qint64 minStepMs)
+namespace time_series_chart_math
 {
-    constexpr qint64 s = 1000, m = 60 * s, h = 60 * m, day = 24 * h;
-    // The finest field the pattern shows.
-    const TickUnit finest = pattern.contains(QLatin1String("ss")) || pattern.contains(QLatin1String("mm"))
+
+// The finest field the pattern shows.
+TickUnit finestTickUnit(const QString& pattern)
+{
+    return pattern.contains(QLatin1String("ss")) || pattern.contains(QLatin1String("mm"))
             || pattern.contains(QLatin1String("HH"))
         ? TickUnit::Ms
         : pattern.contains(QLatin1String("dd")) ? TickUnit::Day
         : pattern.contains(QLatin1String("MM")) ? TickUnit::Month
                                                 : TickUnit::Year;
-    const qint64 finestMs = pattern.contains(QLatin1String("zzz")) ? 1
-        : pattern.contains(QLatin1String("ss"))                    ? s
-        : pattern.contains(QLatin1String("mm"))                    ? m
-        : pattern.contains(QLatin1String("HH"))                    ? h
-                                                                   : 0;
+}
+
+// The length of the finest clock field the pattern shows (0: none).
+qint64 finestTickMs(const QString& pattern)
+{
+    constexpr qint64 s = 1000, m = 60 * s, h = 60 * m;
+    return pattern.contains(QLatin1String("zzz")) ? 1
+        : pattern.contains(QLatin1String("ss"))   ? s
+        : pattern.contains(QLatin1String("mm"))   ? m
+        : pattern.contains(QLatin1String("HH"))   ? h
+                                                  : 0;
+}
+
+// The first step at least `minStepMs` long the pattern can show (the
+// longest when none is), or null when the pattern shows none.
+const TickStep* chooseTickStep(TickUnit finest, qint64 finestMs, qint64 minStepMs)
+{
+    constexpr qint64 s = 1000, m = 60 * s, h = 60 * m, day = 24 * h;
     static const TickStep steps[] = { { TickUnit::Ms, 100, 100 }, { TickUnit::Ms, 200, 200 },
         { TickUnit::Ms, 500, 500 }, { TickUnit::Ms, s, s }, { TickUnit::Ms, 2 * s, 2 * s },
         { TickUnit::Ms, 5 * s, 5 * s }, { TickUnit::Ms, 10 * s, 10 * s }, { TickUnit::Ms, 15 * s, 15 * s },
@@ -129,49 +144,82 @@ QList<qint64> TimeSeriesChart::timeTicks(qint64 minMs, qint64 maxMs, const QStri
         if (c.approxMs >= minStepMs)
             break;
     }
+    return step;
+}
+
+// The ticks in [minMs, maxMs], rising, at most 1000 of them.
+struct TickSink {
+    qint64 minMs;
+    qint64 maxMs;
     QList<qint64> out;
-    if (!step || maxMs < minMs)
-        return out;
-    const auto keep = [&](qint64 t) {
+
+    // Keeps `t` when it is in range and after the last; false once no later
+    // tick can be kept.
+    bool keep(qint64 t)
+    {
         if (t >= minMs && t <= maxMs && (out.isEmpty() || t > out.last()))
             out.append(t);
         return t <= maxMs && out.size() < 1000;
-    };
-    const QDate first = QDateTime::fromMSecsSinceEpoch(minMs).date();
-    switch (step->unit) {
-    case TickUnit::Ms: {
-        // Whole steps of the local wall clock; a step of hours counts from midnight.
-        const qint64 wallMin = wallMsOf(minMs);
-        qint64 wall = (wallMin / step->count) * step->count;
-        if (wall < wallMin)
-            wall += step->count;
-        for (; wall - wallMin <= maxMs - minMs + 2 * h; wall += step->count) {
-            const QDate date = QDate::fromJulianDay(wall / day + QDate(1970, 1, 1).toJulianDay());
-            if (!keep(fromLocal(date, wall % day)))
-                break;
-        }
-        break;
     }
+};
+
+// Whole steps of the local wall clock; a step of hours counts from midnight.
+void placeWallClockTicks(const TickStep& step, TickSink& sink)
+{
+    constexpr qint64 h = 3600 * 1000LL, day = 24 * h;
+    const qint64 wallMin = wallMsOf(sink.minMs);
+    qint64 wall = (wallMin / step.count) * step.count;
+    if (wall < wallMin)
+        wall += step.count;
+    for (; wall - wallMin <= sink.maxMs - sink.minMs + 2 * h; wall += step.count) {
+        const QDate date = QDate::fromJulianDay(wall / day + QDate(1970, 1, 1).toJulianDay());
+        if (!sink.keep(fromLocal(date, wall % day)))
+            break;
+    }
+}
+
+// Whole days, months or years of the local calendar.
+void placeCalendarTicks(const TickStep& step, TickSink& sink)
+{
+    const QDate first = QDateTime::fromMSecsSinceEpoch(sink.minMs).date();
+    switch (step.unit) {
+    case TickUnit::Ms:
+        break;
     case TickUnit::Day: {
-        qint64 jd = (first.toJulianDay() / step->count) * step->count;
-        while (keep(fromLocal(QDate::fromJulianDay(jd))))
-            jd += step->count;
+        qint64 jd = (first.toJulianDay() / step.count) * step.count;
+        while (sink.keep(fromLocal(QDate::fromJulianDay(jd))))
+            jd += step.count;
         break;
     }
     case TickUnit::Month: {
-        qint64 month = ((first.year() * 12 + first.month() - 1) / step->count) * step->count;
-        while (keep(fromLocal(QDate(int(month / 12), int(month % 12) + 1, 1))))
-            month += step->count;
+        qint64 month = ((first.year() * 12 + first.month() - 1) / step.count) * step.count;
+        while (sink.keep(fromLocal(QDate(int(month / 12), int(month % 12) + 1, 1))))
+            month += step.count;
         break;
     }
     case TickUnit::Year: {
-        qint64 year = (first.year() / step->count) * step->count;
-        while (keep(fromLocal(QDate(int(year), 1, 1))))
-            year += step->count;
+        qint64 year = (first.year() / step.count) * step.count;
+        while (sink.keep(fromLocal(QDate(int(year), 1, 1))))
+            year += step.count;
         break;
     }
     }
-    return out;
+}
+
+}
+
+QList<qint64> TimeSeriesChart::timeTicks(qint64 minMs, qint64 maxMs, const QString& pattern, qint64 minStepMs)
+{
+    using namespace time_series_chart_math;
+    const TickStep* step = chooseTickStep(finestTickUnit(pattern), finestTickMs(pattern), minStepMs);
+    if (!step || maxMs < minMs)
+        return {};
+    TickSink sink { minMs, maxMs, {} };
+    if (step->unit == TickUnit::Ms)
+        placeWallClockTicks(*step, sink);
+    else
+        placeCalendarTicks(*step, sink);
+    return sink.out;
 }
 
 TimeSeriesChart::YRange TimeSeriesChart::computeYRange(double lo, double hi, const ChartOptions& options)

@@ -61,6 +61,11 @@ private:
     QWidget* buildBar();
     void setState(QWidget* w, bool on);
     void setInline(bool on);
+    void restyleSize(const PanelCardCell& cell, bool inlined);
+    void applyShape(const PanelCardCell& cell);
+    void setBadge(const PanelCardCell& cell);
+    void showKindParts(const PanelCardCell& cell);
+    void setValueTexts(const PanelCardCell& cell);
     void setBar(const PanelCardCell& cell);
     void setLines(const PanelCardCell& cell);
 

@@ -66,7 +66,22 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
     setObjectName(QStringLiteral("mobilePanelView"));
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(buildNormalPage());
+    m_pages->addWidget(buildFullPage());
+    buildViews();
+    placeViews();
+    connectCore();
 
+    applyTheme();
+    refreshToggles();
+    redrawViews();
+    refreshFrame();
+}
+
+MobilePanelView::~MobilePanelView() = default;
+
+QWidget* MobilePanelView::buildNormalPage()
+{
     // The normal page: one vertically scrolling column.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("mobilePanelScroll"));
@@ -87,21 +102,28 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
     m_firstRow->setParent(content);
     column->addWidget(m_firstRow);
     column->addWidget(buildButtonPanel());
+    column->addWidget(buildViewArea(content));
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    return m_scroll;
+}
 
-    m_area = new QWidget(content);
+QWidget* MobilePanelView::buildViewArea(QWidget* parent)
+{
+    m_area = new QWidget(parent);
     m_area->setObjectName(QStringLiteral("mobileViewArea"));
-    m_area->setFixedHeight(h(core.rules().viewAreaHeight));
+    m_area->setFixedHeight(h(m_core.rules().viewAreaHeight));
     m_areaColumn = new QVBoxLayout(m_area);
     m_areaColumn->setContentsMargins(0, 0, 0, 0);
     m_areaColumn->setSpacing(0);
     auto* controls = buildControls(false, m_area);
     controls->setFixedHeight(h(kControlsHeight));
     m_areaColumn->addWidget(controls);
-    column->addWidget(m_area);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_pages->addWidget(m_scroll);
+    return m_area;
+}
 
+QWidget* MobilePanelView::buildFullPage()
+{
     // The full-screen page: the control bar over the chart or list.
     m_fullPage = new QWidget(this);
     m_fullPage->setObjectName(QStringLiteral("mobileFullscreen"));
@@ -112,20 +134,26 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
     bar->setObjectName(QStringLiteral("mobileFullscreenBar"));
     bar->setFixedHeight(h(kFullBarHeight));
     m_fullColumn->addWidget(bar);
-    m_pages->addWidget(m_fullPage);
+    return m_fullPage;
+}
 
+void MobilePanelView::buildViews()
+{
+    const auto& rules = m_core.rules();
     m_views = new QStackedWidget(this);
     m_chart = new MobilePanelChart(m_views);
-    m_chart->setLook(core.rules().chartEmptyKey, core.rules().chartMinHeight, core.rules().chartMaxHeight,
-        core.rules().chartEmptyTextSize);
-    m_list = new MobilePanelList(core.family(), m_views);
+    m_chart->setLook(
+        rules.chartEmptyKey, rules.chartMinHeight, rules.chartMaxHeight, rules.chartEmptyTextSize);
+    m_list = new MobilePanelList(m_core.family(), m_views);
     m_views->addWidget(m_chart);
     m_views->addWidget(m_list);
-    placeViews();
+}
 
-    if (core.device())
+void MobilePanelView::connectCore()
+{
+    if (m_core.device())
         if (DeviceController* devices = m_services.devices)
-            m_deviceRx = devices->getDeviceRx(core.device()->deviceId);
+            m_deviceRx = devices->getDeviceRx(m_core.device()->deviceId);
     connect(&m_core, &MeasuringPanelBase::redraw, this, [this] {
         redrawViews();
         refreshFrame();
@@ -137,14 +165,7 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
     });
     connect(&m_core, &MeasuringPanelBase::deviceChanged, this, [this] { refreshStatus(); });
     connect(&m_core, &MeasuringPanelBase::bufferReset, m_chart, &MobilePanelChart::startAfresh);
-
-    applyTheme();
-    refreshToggles();
-    redrawViews();
-    refreshFrame();
 }
-
-MobilePanelView::~MobilePanelView() = default;
 
 QWidget* MobilePanelView::buildFirstRow()
 {

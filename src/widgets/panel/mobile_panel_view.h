@@ -100,6 +100,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    QWidget* buildNormalPage();
+    QWidget* buildViewArea(QWidget* parent);
+    QWidget* buildFullPage();
+    void buildViews();
+    void connectCore();
     QWidget* buildFirstRow();
     QWidget* buildTopBar(QWidget* parent);
     QWidget* buildStatusBand(QWidget* parent);

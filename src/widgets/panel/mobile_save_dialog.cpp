@@ -42,10 +42,19 @@ MobileSaveDialog::MobileSaveDialog(
     const int screenWidth = parent ? parent->window()->width() : 375;
     setMaximumWidth(std::max(240, screenWidth - 32));
 
-    const QString path = file.filePath();
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString folder = cut >= 0 ? path.left(cut) : QString();
+    QVBoxLayout* column = buildScrolledColumn();
+    QWidget* body = column->parentWidget();
+    column->addLayout(buildTitleRow(body));
+    column->addWidget(buildStorageLabel(body));
+    QWidget* box = buildFileBox(file, body);
+    column->addWidget(box);
+    column->addWidget(buildShareButton(body));
+    m_box = box;
+    applyTheme();
+}
 
+QVBoxLayout* MobileSaveDialog::buildScrolledColumn()
+{
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -58,7 +67,11 @@ MobileSaveDialog::MobileSaveDialog(
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
+    return column;
+}
 
+QHBoxLayout* MobileSaveDialog::buildTitleRow(QWidget* body)
+{
     auto* titleRow = new QHBoxLayout();
     auto* title = new QLabel(tr_("file_save_success"), body);
     title->setObjectName(QStringLiteral("saveTitle"));
@@ -74,13 +87,24 @@ MobileSaveDialog::MobileSaveDialog(
     close->setToolTip(tr_("close"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
-    column->addLayout(titleRow);
+    return titleRow;
+}
+
+QLabel* MobileSaveDialog::buildStorageLabel(QWidget* body)
+{
     QLabel* storage = wrapped(tr_("storage_location"), "storageLabel", body);
     QFont medium = storage->font();
     medium.setPixelSize(14);
     medium.setWeight(QFont::Medium);
     storage->setFont(medium);
-    column->addWidget(storage);
+    return storage;
+}
+
+QWidget* MobileSaveDialog::buildFileBox(const QFileInfo& file, QWidget* body)
+{
+    const QString path = file.filePath();
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = cut >= 0 ? path.left(cut) : QString();
 
     auto* box = new QWidget(body);
     box->setObjectName(QStringLiteral("fileBox"));
@@ -99,15 +123,16 @@ MobileSaveDialog::MobileSaveDialog(
     boxColumn->addWidget(wrapped(
         trParams(QStringLiteral("file_size"), { { QStringLiteral("size"), FileService::getFileSize(file) } }),
         "fileSizeLabel", box));
-    column->addWidget(box);
+    return box;
+}
 
+QPushButton* MobileSaveDialog::buildShareButton(QWidget* body)
+{
     m_share = new QPushButton(QStringLiteral("⇪ ") + tr_("share"), body);
     m_share->setObjectName(QStringLiteral("shareButton"));
     m_share->setMinimumHeight(36);
     connect(m_share, &QPushButton::clicked, this, [this] { share(); });
-    column->addWidget(m_share);
-    m_box = box;
-    applyTheme();
+    return m_share;
 }
 
 void MobileSaveDialog::changeEvent(QEvent* e)

@@ -13,8 +13,10 @@
 #include <utility>
 
 class MeasuringPanelBase;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The phone's dialog after a save: where the file went (folder, name, size)
 // and a button that shares it with its line. A finished share closes the
@@ -68,4 +70,9 @@ private:
     bool m_applyingTheme = false;
 
     void applyTheme();
+    QVBoxLayout* buildScrolledColumn();
+    QHBoxLayout* buildTitleRow(QWidget* body);
+    QLabel* buildStorageLabel(QWidget* body);
+    QWidget* buildFileBox(const QFileInfo& file, QWidget* body);
+    QPushButton* buildShareButton(QWidget* body);
 };
