@@ -166,6 +166,14 @@ TEST_F(ToolPages, TheOfflinePageShowsItsRowsTimeAndInterval)
     EXPECT_EQ(empty->text(), "No devices found");
     EXPECT_EQ(page->deviceTimeValue()->text(), "Not calibrated");
     EXPECT_EQ(page->intervalValue()->text(), "--");
+    // Each card's header carries its icon; the operations theirs, "Set" its label alone.
+    EXPECT_EQ(page->findChildren<QLabel*>("sectionIcon").size(), 2);
+    for (auto* icon : page->findChildren<QLabel*>("sectionIcon"))
+        EXPECT_FALSE(icon->pixmap().isNull());
+    for (const char* key : { "query_device_time", "calibrate_time", "query_interval" })
+        EXPECT_FALSE(page->operationButton(key)->icon().isNull()) << key;
+    EXPECT_TRUE(page->operationButton("set_interval")->icon().isNull());
+    EXPECT_EQ(page->operationButton("set_interval")->text(), "Set");
 
     for (const char* key : { "query_device_time", "calibrate_time", "query_interval", "set_interval" }) {
         toasts.toasts.clear();
