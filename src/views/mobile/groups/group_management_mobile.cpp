@@ -479,6 +479,10 @@ QCoro::Task<void> GroupManagementMobilePage::_showGroupDevicesDialog(GroupModel 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget(scroll);
+    inner->setObjectName(QStringLiteral("groupDeviceRows"));
+    // The rows stand on the dialog's own background.
+    scroll->setStyleSheet(QStringLiteral("#groupDevices, #groupDeviceRows { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < members.size(); ++i) {
