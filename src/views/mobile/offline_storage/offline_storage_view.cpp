@@ -76,6 +76,7 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar = new PageAppBar(tr_("offline_storage_device"), true, this);
+    m_bar->centreTitle();
     m_bar->handleBackKeysOf(this);
     // The bar goes back by itself; the link is let go without waiting.
     connect(m_bar, &PageAppBar::backRequested, c, &BleToolController::disconnect);

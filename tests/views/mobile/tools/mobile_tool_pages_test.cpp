@@ -161,6 +161,14 @@ TEST_F(ToolPages, TheOfflinePageShowsItsRowsTimeAndInterval)
     auto* page = open<OfflineStorageView>("/offline_storage");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->appBar()->title(), "Offline Storage Device");
+    // The title stands in the bar's middle, right of the back arrow.
+    QLabel* title = nullptr;
+    for (auto* l : page->appBar()->findChildren<QLabel*>())
+        if (l->text() == "Offline Storage Device")
+            title = l;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_NEAR(title->geometry().center().x(), page->appBar()->width() / 2, 2);
     auto* empty = page->deviceList()->findChild<QLabel*>("emptyText");
     EXPECT_FALSE(empty->isHidden());
     EXPECT_EQ(empty->text(), "No devices found");
