@@ -38,6 +38,13 @@ SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host, int
     resize(bubbleSize(font(), m_text, m_maxWidth, m_paddingY));
 }
 
+void SpeechBubble::setInk(const QColor& text, const QColor& shadow)
+{
+    m_textColor = text;
+    m_shadowColor = shadow;
+    update();
+}
+
 QRect SpeechBubble::paintedPart(const QRect& geometry)
 {
     // The shadow falls 2 below the shape.
@@ -121,11 +128,9 @@ void SpeechBubble::paintEvent(QPaintEvent*)
         pointer.closeSubpath();
         path = path.united(pointer);
     }
-    p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 60));
+    p.fillPath(path.translated(0, 2), m_shadowColor);
     p.fillPath(path, m_color);
-    // White on the amber reads 2 : 1 at this size; the near-black the cards'
-    // own texts use reads 8 : 1 on it.
-    p.setPen(QColor::fromRgba(0xDD000000));
+    p.setPen(m_textColor);
     p.drawText(body.adjusted(kPadding, m_paddingY, -kPadding, -m_paddingY),
         Qt::AlignCenter | Qt::TextWordWrap, m_text);
 }

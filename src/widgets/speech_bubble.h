@@ -32,6 +32,11 @@ public:
     void reposition();
     QString text() const { return m_text; }
     QColor color() const { return m_color; }
+    // The text's and the shadow's colours (near-black text, a light shadow
+    // unless a page fixes others).
+    void setInk(const QColor& text, const QColor& shadow);
+    QColor textColor() const { return m_textColor; }
+    QColor shadowColor() const { return m_shadowColor; }
     // The point (host coordinates) the tip points at.
     QPoint anchorPoint() const;
     // What the bubble paints (body, pointer and shadow) within a geometry of
@@ -51,6 +56,9 @@ private:
     QString m_text;
     int m_maxWidth;
     QColor m_color;
+    // White on the amber reads 2 : 1 at this size; the near-black reads 8 : 1.
+    QColor m_textColor = QColor::fromRgba(0xDD000000);
+    QColor m_shadowColor = QColor(0, 0, 0, 60);
     QPointer<QWidget> m_target;
     RectFn m_rect;
     int m_gap = 4;

@@ -75,6 +75,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // input background at 20 % and 50 % over them); the card asks black at 87 %,
         // drawn opaque (1.86–4.10)
         { 0xFF000000u, { 0x133B69, 0x14549D, 0x1565C0, 0x28682C, 0x2E7D32 }, {}, { "DeviceCardMobile" } },
+        // Phone home card: the alarm bubbles' white text on their amber, as the card
+        // fixes both (2.04)
+        { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble" } },
         // Two-channel temperature history: temperature 2 in its cyan on its statistics
         // block and card, tinted by the same cyan (2.06–2.20)
         { 0xFF00BCD4u, { 0xDFF7FA, 0xF2FCFD }, {}, { "historyChannelBlock", "historyMiniCard" } },

@@ -404,6 +404,13 @@ TEST_F(HomeCards, BothLimitsCrossedCarryTheLowerAndItsText)
         ASSERT_EQ(hints.size(), 1) << c.name;
         EXPECT_EQ(hints[0].text, c.hint) << c.name;
     }
+    // The crossed multimeter reading itself stands in amber 500; the other
+    // families' values in the darker amber of their value cells.
+    const CardSection dmmSection = DeviceCardSection::_buildMeasurementSection(
+        cases[3].device, DeviceCardExceed::_computeExceedInfos(cases[3].device));
+    const CardCell* dmmReading = dmmSection.cellForAnchor("H4_value");
+    ASSERT_TRUE(dmmReading);
+    EXPECT_EQ(dmmReading->lines[0].spans[0].color, CardColor::fixed(0xFFFFC107));
 
     // The stacked bubbles follow the carried limit as well.
     BatteryVoltageFields pack;

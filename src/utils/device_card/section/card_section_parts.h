@@ -14,6 +14,8 @@ namespace CardSectionParts
 
 inline constexpr CardColor kGrey600 = CardColor::fixed(0xFF757575);
 inline constexpr CardColor kAmber700 = CardColor::fixed(0xFFFFA000);
+// A crossed multimeter reading: the lighter amber both cards give it.
+inline constexpr CardColor kAmber500 = CardColor::fixed(0xFFFFC107);
 inline constexpr CardColor kGreen = CardColor::fixed(0xFF4CAF50);
 inline constexpr CardColor kOrange = CardColor::fixed(0xFFFF9800);
 

@@ -108,7 +108,7 @@ CardSection multimeterSection(const Ctx& c)
         CardCell reading;
         reading.anchor = "H4_value";
         reading.lines.append(line(
-            { span(r->displayValueString(), exceeded ? kAmber700 : c.sectionColor(), 20, CardWeight::Bold) },
+            { span(r->displayValueString(), exceeded ? kAmber500 : c.sectionColor(), 20, CardWeight::Bold) },
             Qt::AlignHCenter, 12));
         reading.lines.append(line({ span(r->gearDisplayName(), c.titleColor(), 14) }, Qt::AlignHCenter, 12));
         QList<CardCell> cells { reading };

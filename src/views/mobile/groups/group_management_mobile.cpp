@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -23,6 +24,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include <QCoro/QCoroSignal>
 
@@ -44,6 +48,18 @@ QLabel* plainLabel(const QString& text, int size, const QColor& color, QWidget* 
                          .arg(cssColor(color))
                          .arg(int(ScreenUtil::sp(size)))
                          .arg(bold ? QStringLiteral(" font-weight: 600;") : QString()));
+    return l;
+}
+
+// One line of a device row, cut with "…" when the dialog is narrower.
+ElidedLabel* elidedLine(const QString& text, int size, const QColor& color, const char* name, QWidget* parent)
+{
+    auto* l = new ElidedLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(color)).arg(int(ScreenUtil::sp(size))));
+    l->setFullText(text);
     return l;
 }
 
@@ -450,29 +466,45 @@ QCoro::Task<void> GroupManagementMobilePage::_showGroupDevicesDialog(GroupModel 
     dialog->setObjectName(QStringLiteral("GroupDevicesDialog"));
     dialog->setModal(true);
     QVBoxLayout* column = ConfirmDialog::buildFrame(dialog, group.groupName);
+    // Within the screen: a long name ends in "…", a large group scrolls.
+    dialog->setMaximumWidth(std::min(320, int(std::lround(ScreenUtil::w(330)))));
+    dialog->setMaximumHeight(int(ScreenUtil::screenSize().height() * 0.8));
     // A snapshot of the registry's devices of this group, taken now.
     const QList<DeviceModel> members = m_devices
         ? GroupController::groupDevices(m_devices->getDevicesForView(), group.groupId)
         : QList<DeviceModel>();
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("groupDevices"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    inner->setObjectName(QStringLiteral("groupDeviceRows"));
+    // The rows stand on the dialog's own background.
+    scroll->setStyleSheet(QStringLiteral("#groupDevices, #groupDeviceRows { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QVBoxLayout(inner);
+    rows->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < members.size(); ++i) {
         if (i) {
-            auto* rule = new QFrame(dialog);
+            auto* rule = new QFrame(inner);
             rule->setFixedHeight(1);
             rule->setStyleSheet(QStringLiteral("background: rgba(158,158,158,0.4);"));
-            column->addWidget(rule);
+            rows->addWidget(rule);
         }
-        auto* name = plainLabel(members[i].deviceName, 15, ext.textColor, dialog);
-        name->setObjectName(QStringLiteral("deviceName"));
-        column->addWidget(name);
-        column->addWidget(
-            plainLabel(members[i].deviceId, 12, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog));
+        rows->addWidget(elidedLine(members[i].deviceName, 15, ext.textColor, "deviceName", inner));
+        rows->addWidget(elidedLine(
+            members[i].deviceId, 12, readableOn(kMutedGrey, ext.cardBackgroundColor), "deviceId", inner));
     }
     if (members.isEmpty()) {
         auto* none
-            = plainLabel(tr_("no_devices"), 14, readableOn(kMutedGrey, ext.cardBackgroundColor), dialog);
+            = plainLabel(tr_("no_devices"), 14, readableOn(kMutedGrey, ext.cardBackgroundColor), inner);
         none->setObjectName(QStringLiteral("noDevices"));
-        column->addWidget(none);
+        rows->addWidget(none);
     }
+    rows->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
     auto* close = textButton(tr_("close"), false, dialog);
     close->setObjectName(QStringLiteral("close"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -289,6 +289,7 @@ void DeviceCardMobile::refreshBubbles()
             pointer = pointsUp ? Qt::TopEdge : Qt::BottomEdge;
         auto* b = new SpeechBubble(wanted[i].text, p.maxWidth, host, BubblePlan::kBubblePaddingY);
         b->setObjectName(i < anchors.size() ? "valueBubble" : "chipBubble");
+        b->setInk(Qt::white, QColor(0, 0, 0, 204)); // white, over a shadow of black at 80 %
         b->setProperty("anchor", anchors.value(i));
         b->pinTo(this, r.topLeft() - QPoint(SpeechBubble::kShadow, SpeechBubble::kShadow), pointer, pointerX);
         b->show();

@@ -8,6 +8,7 @@
 #include "views/mobile/ble_tool/ble_tool_fields.h"
 #include "views/mobile/ble_tool/ble_tool_parts.h"
 #include "widgets/app_theme.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/page_app_bar.h"
 
 #include <QBoxLayout>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -26,16 +28,17 @@ struct Operation {
     const char* key;
     void (OfflineStorageController::*run)();
     bool (OfflineStorageController::*busy)() const;
+    std::optional<HomeIcons::Kind> icon; // "Set" shows its label alone
 };
 const Operation kOperations[] = {
     { "query_device_time", &OfflineStorageController::queryDeviceTime,
-        &OfflineStorageController::isQueryingTime },
+        &OfflineStorageController::isQueryingTime, HomeIcons::Kind::Search },
     { "calibrate_time", &OfflineStorageController::calibrateDeviceTime,
-        &OfflineStorageController::isCalibrating },
+        &OfflineStorageController::isCalibrating, HomeIcons::Kind::Clock },
     { "query_interval", &OfflineStorageController::queryInterval,
-        &OfflineStorageController::isQueryingInterval },
+        &OfflineStorageController::isQueryingInterval, HomeIcons::Kind::Search },
     { "set_interval", &OfflineStorageController::setStorageInterval,
-        &OfflineStorageController::isSettingInterval },
+        &OfflineStorageController::isSettingInterval, std::nullopt },
 };
 
 QLabel* valueLine(QVBoxLayout* column, QWidget* parent, const QString& label, const char* objectName)
@@ -73,6 +76,7 @@ OfflineStorageView::OfflineStorageView(std::unique_ptr<OfflineStorageController>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar = new PageAppBar(tr_("offline_storage_device"), true, this);
+    m_bar->centreTitle();
     m_bar->handleBackKeysOf(this);
     // The bar goes back by itself; the link is let go without waiting.
     connect(m_bar, &PageAppBar::backRequested, c, &BleToolController::disconnect);
@@ -113,6 +117,11 @@ QPushButton* OfflineStorageView::operationButton(const char* key, QWidget* paren
         if (qstrcmp(op.key, key) != 0)
             continue;
         auto* b = BleToolParts::wideButton(tr_(op.key), op.key, parent);
+        if (op.icon) {
+            const int side = ScreenUtil::spPx(18);
+            b->setIcon(HomeIcons::icon(*op.icon, Qt::white, side));
+            b->setIconSize(QSize(side, side));
+        }
         connect(b, &QPushButton::clicked, this, [this, run = op.run] {
             closeKeyboard();
             (m_controller.get()->*run)();
@@ -125,7 +134,7 @@ QPushButton* OfflineStorageView::operationButton(const char* key, QWidget* paren
 // The device's time and the two buttons that query and calibrate it.
 QWidget* OfflineStorageView::buildTimeCard(QWidget* parent)
 {
-    QWidget* timeCard = sectionCard(tr_("device_time_section"), parent);
+    QWidget* timeCard = sectionCard(HomeIcons::Kind::Clock, tr_("device_time_section"), parent);
     auto* timeColumn = static_cast<QVBoxLayout*>(timeCard->layout());
     m_time = valueLine(timeColumn, timeCard, tr_("device_time_label"), "deviceTimeValue");
     auto* timeButtons = new QHBoxLayout();
@@ -138,7 +147,7 @@ QWidget* OfflineStorageView::buildTimeCard(QWidget* parent)
 // The storage interval, the field and button that set it, the query below.
 QWidget* OfflineStorageView::buildIntervalCard(QWidget* parent)
 {
-    QWidget* intervalCard = sectionCard(tr_("storage_interval_section"), parent);
+    QWidget* intervalCard = sectionCard(HomeIcons::Kind::Clock, tr_("storage_interval_section"), parent);
     auto* intervalColumn = static_cast<QVBoxLayout*>(intervalCard->layout());
     m_interval = valueLine(intervalColumn, intervalCard, tr_("current_interval_label"), "intervalValue");
     auto* setRow = new QHBoxLayout();
@@ -181,7 +190,7 @@ void OfflineStorageView::closeKeyboard()
     setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* OfflineStorageView::sectionCard(const QString& title, QWidget* parent)
+QWidget* OfflineStorageView::sectionCard(HomeIcons::Kind icon, const QString& title, QWidget* parent)
 {
     const AppThemeExtension& t = AppThemeExtension::current();
     auto* card = new QFrame(parent);
@@ -191,7 +200,19 @@ QWidget* OfflineStorageView::sectionCard(const QString& title, QWidget* parent)
     auto* inCard = new QVBoxLayout(card);
     inCard->setContentsMargins(12, 10, 12, 12);
     inCard->setSpacing(ScreenUtil::hPx(8));
-    BleToolParts::addText(inCard, card, title, 15, true, "sectionTitle");
+    // The header: the card's icon, then its title in bold.
+    auto* header = new QHBoxLayout();
+    header->setSpacing(ScreenUtil::wPx(8));
+    inCard->addLayout(header);
+    auto* mark = new QLabel(card);
+    mark->setObjectName(QStringLiteral("sectionIcon"));
+    const int side = ScreenUtil::spPx(20);
+    mark->setPixmap(HomeIcons::icon(icon, t.accentColor, side).pixmap(side, side));
+    header->addWidget(mark);
+    auto* titles = new QVBoxLayout();
+    titles->setContentsMargins(0, 0, 0, 0);
+    header->addLayout(titles, 1);
+    BleToolParts::addText(titles, card, title, 15, true, "sectionTitle");
     return card;
 }
 

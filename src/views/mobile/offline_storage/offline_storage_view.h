@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/device_card/home_icon_kind.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -42,7 +44,7 @@ public:
 
 private:
     void refresh();
-    QWidget* sectionCard(const QString& title, QWidget* parent);
+    QWidget* sectionCard(HomeIconKind icon, const QString& title, QWidget* parent);
     QWidget* buildTimeCard(QWidget* parent);
     QWidget* buildIntervalCard(QWidget* parent);
     QPushButton* operationButton(const char* key, QWidget* parent);

@@ -297,8 +297,15 @@ TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
     EXPECT_LT(bubbles[0]->geometry().bottom(), chipTop);
     EXPECT_GE(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
     EXPECT_LE(bubbles[1]->geometry().bottom(), bubbles[0]->geometry().top() + SpeechBubble::kPointerHeight);
-    for (SpeechBubble* b : bubbles)
+    for (SpeechBubble* b : bubbles) {
         EXPECT_LE(b->geometry().right(), host->width());
+        // White medium text at 11 on the amber, over a shadow of black at 80 %.
+        EXPECT_EQ(b->color().rgba(), 0xFFFFA000u);
+        EXPECT_EQ(b->textColor().rgba(), 0xFFFFFFFFu);
+        EXPECT_EQ(b->shadowColor().rgba(), 0xCC000000u);
+        EXPECT_EQ(b->font().pixelSize(), 11);
+        EXPECT_EQ(b->font().weight(), QFont::Medium);
+    }
 
     ThreePhaseACFields three;
     three.acnc = 5000;

@@ -4,6 +4,7 @@
 #include "widgets/lists/list_pages_env.h"
 
 #include "platform/screen_util.h"
+#include "services/api_service.h"
 #include "views/mobile/contacts/notification_contacts_mobile.h"
 #include "views/mobile/groups/group_management_mobile.h"
 #include "views/mobile/notification/device_notice_view.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -202,6 +204,36 @@ TEST_F(PhoneGroupsTest, TheSheetSearchesMarksOtherGroupsAndAFailedAssignmentChan
     EXPECT_EQ(page->assignSheet(), sheet); // the sheet stays open
     sheet->closeButton()->click();
     EXPECT_FALSE(page->assignSheet());
+}
+
+TEST_F(PhoneGroupsTest, TheDevicesDialogStaysOnTheScreenWithLongNamesAndEveryDevice)
+{
+    const QString longName = QString("Long device name ").repeated(4).trimmed();
+    testsupport::runTask(ApiService::instance().updateDeviceName("D4A1000001", longName));
+    const int groupId = card("机房")->group().groupId;
+    for (const DeviceModel& d : devices->getDevicesForView())
+        testsupport::runTask(groups->assignDeviceToGroup(d.deviceId, groupId));
+    testsupport::runTask(devices->refreshDevices());
+    qsizetype all = 0; // the stand-in keeps a shared device out of the account's groups
+    for (const DeviceModel& d : devices->getDevicesForView())
+        all += d.groupId == groupId;
+    ASSERT_GE(all, 8);
+
+    emit card("机房")->clicked();
+    auto* dialog = dialogOf<QDialog>(page.get(), "GroupDevicesDialog");
+    ASSERT_TRUE(dialog);
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog->width(), 375);
+    EXPECT_LE(dialog->height(), 812);
+    const auto names = dialog->findChildren<ElidedLabel*>("deviceName");
+    EXPECT_EQ(names.size(), all);
+    for (ElidedLabel* n : names)
+        if (n->fullText() == longName)
+            EXPECT_TRUE(n->text().endsWith(QChar(0x2026))) << n->text().toStdString();
+    auto* list = dialog->findChild<QScrollArea*>("groupDevices");
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->widget()->height(), list->viewport()->height()); // the rest scrolls
+    dialog->reject();
 }
 
 TEST_F(PhoneGroupsTest, AnEmptyRegistryShowsNoDevicesWhateverTheQuery)

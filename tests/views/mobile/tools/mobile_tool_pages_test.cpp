@@ -161,11 +161,27 @@ TEST_F(ToolPages, TheOfflinePageShowsItsRowsTimeAndInterval)
     auto* page = open<OfflineStorageView>("/offline_storage");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->appBar()->title(), "Offline Storage Device");
+    // The title stands in the bar's middle, right of the back arrow.
+    QLabel* title = nullptr;
+    for (auto* l : page->appBar()->findChildren<QLabel*>())
+        if (l->text() == "Offline Storage Device")
+            title = l;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_NEAR(title->geometry().center().x(), page->appBar()->width() / 2, 2);
     auto* empty = page->deviceList()->findChild<QLabel*>("emptyText");
     EXPECT_FALSE(empty->isHidden());
     EXPECT_EQ(empty->text(), "No devices found");
     EXPECT_EQ(page->deviceTimeValue()->text(), "Not calibrated");
     EXPECT_EQ(page->intervalValue()->text(), "--");
+    // Each card's header carries its icon; the operations theirs, "Set" its label alone.
+    EXPECT_EQ(page->findChildren<QLabel*>("sectionIcon").size(), 2);
+    for (auto* icon : page->findChildren<QLabel*>("sectionIcon"))
+        EXPECT_FALSE(icon->pixmap().isNull());
+    for (const char* key : { "query_device_time", "calibrate_time", "query_interval" })
+        EXPECT_FALSE(page->operationButton(key)->icon().isNull()) << key;
+    EXPECT_TRUE(page->operationButton("set_interval")->icon().isNull());
+    EXPECT_EQ(page->operationButton("set_interval")->text(), "Set");
 
     for (const char* key : { "query_device_time", "calibrate_time", "query_interval", "set_interval" }) {
         toasts.toasts.clear();
