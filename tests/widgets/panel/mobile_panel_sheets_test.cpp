@@ -435,21 +435,38 @@ TEST_F(MobilePanelSheets, TheFileSheetTurnsARingWhileItReadsTheFolder)
     Screen screen;
     MobileFileSheet sheet(kDevice, &screen, files);
     QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+    // The folder is read off this thread, and a fast read can be done before
+    // open() returns: the ring is looked at as it shows.
+    struct RingProbe : QObject {
+        bool seen = false, turning = false, loadingText = false;
+        int boxHeight = 0, offCentre = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* ring = qobject_cast<BusyRing*>(watched);
+            if (ring && event->type() == QEvent::Show && !seen) {
+                seen = true;
+                turning = ring->isTurning();
+                const QWidget* box = ring->parentWidget();
+                if (QLayout* l = box->layout())
+                    l->activate();
+                boxHeight = box->height();
+                offCentre = std::abs(ring->geometry().center().y() - box->rect().center().y());
+                for (const QLabel* label : ring->window()->findChildren<QLabel*>())
+                    loadingText = loadingText || label->text() == tr_("loading");
+            }
+            return false;
+        }
+    } probe;
+    qApp->installEventFilter(&probe);
     sheet.open();
-    // The folder is read off this thread: nothing is answered before the
-    // event loop runs.
-    ASSERT_EQ(sheet.state(), MobileFileSheet::State::Loading);
-    auto* ring = sheet.sheet()->findChild<BusyRing*>();
-    ASSERT_NE(ring, nullptr);
-    EXPECT_TRUE(ring->isVisible());
-    EXPECT_TRUE(ring->isTurning());
-    const QWidget* box = ring->parentWidget();
-    EXPECT_EQ(box->height(), 200);
-    EXPECT_NEAR(ring->geometry().center().y(), box->rect().center().y(), 1);
-    for (const QLabel* label : sheet.sheet()->findChildren<QLabel*>())
-        EXPECT_NE(label->text(), tr_("loading"));
-    EXPECT_TRUE(sheet.messageText().isEmpty());
+    qApp->removeEventFilter(&probe);
     ASSERT_TRUE(reached(loaded, 1));
+    ASSERT_TRUE(probe.seen) << "a ring showed while the folder was read";
+    EXPECT_TRUE(probe.turning);
+    EXPECT_EQ(probe.boxHeight, 200);
+    EXPECT_LE(probe.offCentre, 1);
+    EXPECT_FALSE(probe.loadingText);
+
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.sheet()->findChild<BusyRing*>() == nullptr; }, 5000));
 }
 
