@@ -234,6 +234,13 @@ private:
         QPointer<CloudHistoryController> m_owner;
     };
     QCoro::Task<QueryOutcome> runQuery();
+    // The verdict on a period answer before its rows are taken: a failed
+    // request, a refusal, an unreadable table or no rows (the views emptied)
+    // each say so and end the query (true).
+    bool answerEndsQuery(const ApiResult& answer, const HistoryPeriodParse& parsed, int option);
+    // The energy of the query's range after its rows; false when the
+    // controller went or a newer query took over meanwhile.
+    QCoro::Task<bool> refreshEnergy(QDateTime start, QDateTime end, quint64 generation);
     // Reads a period answer into read on the pool, with the option the query
     // sends, and the channel extremes where this page shows them.
     ApiService::BodyReader periodReader(std::shared_ptr<HistoryPeriodRead> read, int option) const;

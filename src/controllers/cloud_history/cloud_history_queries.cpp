@@ -132,31 +132,9 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
         offthread::release(std::move(read));
         co_return QueryOutcome::Dropped;
     }
-    if (!answer.ok()) {
-        ToastUtil::showError(
-            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+    if (answerEndsQuery(answer, read->parse, option))
         co_return QueryOutcome::Failed;
-    }
-    if (HistoryEnvelope::code(answer.value()) != 0) {
-        ToastUtil::showError(trParams(QString::fromUtf8("query_failed"),
-            { { QString::fromUtf8("error"), HistoryEnvelope::messageOr(answer.value()) } }));
-        co_return QueryOutcome::Failed;
-    }
-
     HistoryPeriodParse* parsed = &read->parse;
-    switch (parsed->kind) {
-    case HistoryPeriodParse::Kind::Failed:
-        ToastUtil::showError(
-            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), parsed->error } }));
-        co_return QueryOutcome::Failed;
-    case HistoryPeriodParse::Kind::NoData:
-        // The views follow the emptied lists at once, not at some later rebuild.
-        commitRows({}, {}, { option, 0 });
-        ToastUtil::showInfo(tr_("no_data_found"));
-        co_return QueryOutcome::Failed;
-    case HistoryPeriodParse::Kind::Rows:
-        break;
-    }
     // The rows go in a turn of their own, not in the answer's, where a paint
     // waiting would run right after them: the commit and the views' first
     // paint of the rows then stall the window one at a time. A newer query or
@@ -169,23 +147,62 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     commitRows(std::move(parsed->rows), std::move(read->stats), read->result, read.get());
     saveLastQueryTimeRange(start, end);
     if (m_energyByTime && m_family.energyQuery) {
-        // Read into a new result and committed once; a failed request (its
-        // log line says why) keeps the columns the chart already shows.
-        std::optional<HistoryEnergyResult> energy = co_await queryEnergy(start, end);
-        if (!self || generation != m_queryGeneration)
+        QCoro::Task<bool> energy = refreshEnergy(start, end, generation);
+        const bool kept = co_await std::move(energy);
+        if (!kept || !self)
             co_return QueryOutcome::Dropped;
-        if (energy) {
-            m_energy = std::move(*energy);
-            m_energyVersion = now().toMSecsSinceEpoch();
-            Q_EMIT energyResultChanged();
-        }
-        if (m_family.energyQuerySelectsTab)
-            switchChannel(m_family.energyTabIndex());
-        Q_EMIT updated();
     }
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
         { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
     co_return QueryOutcome::Succeeded;
+}
+
+bool CloudHistoryController::answerEndsQuery(
+    const ApiResult& answer, const HistoryPeriodParse& parsed, int option)
+{
+    if (!answer.ok()) {
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        return true;
+    }
+    if (HistoryEnvelope::code(answer.value()) != 0) {
+        ToastUtil::showError(trParams(QString::fromUtf8("query_failed"),
+            { { QString::fromUtf8("error"), HistoryEnvelope::messageOr(answer.value()) } }));
+        return true;
+    }
+    switch (parsed.kind) {
+    case HistoryPeriodParse::Kind::Failed:
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), parsed.error } }));
+        return true;
+    case HistoryPeriodParse::Kind::NoData:
+        // The views follow the emptied lists at once, not at some later rebuild.
+        commitRows({}, {}, { option, 0 });
+        ToastUtil::showInfo(tr_("no_data_found"));
+        return true;
+    case HistoryPeriodParse::Kind::Rows:
+        break;
+    }
+    return false;
+}
+
+QCoro::Task<bool> CloudHistoryController::refreshEnergy(QDateTime start, QDateTime end, quint64 generation)
+{
+    QPointer<CloudHistoryController> self(this);
+    // Read into a new result and committed once; a failed request (its
+    // log line says why) keeps the columns the chart already shows.
+    std::optional<HistoryEnergyResult> energy = co_await queryEnergy(start, end);
+    if (!self || generation != m_queryGeneration)
+        co_return false;
+    if (energy) {
+        m_energy = std::move(*energy);
+        m_energyVersion = now().toMSecsSinceEpoch();
+        Q_EMIT energyResultChanged();
+    }
+    if (m_family.energyQuerySelectsTab)
+        switchChannel(m_family.energyTabIndex());
+    Q_EMIT updated();
+    co_return true;
 }
 
 ApiService::BodyReader CloudHistoryController::periodReader(

@@ -246,11 +246,10 @@ QList<HistoryTableColumn> singlePhaseACTableColumns()
     };
 }
 
-HistoryFamily makeSinglePhaseACHistoryFamily()
+// The value columns, in the order of HistoryRow::values: voltage, current
+// and power plotted, the other readings only listed.
+QList<HistoryValueColumn> singlePhaseACValues()
 {
-    HistoryFamily f;
-    f.name = QStringLiteral("single_phase_ac");
-    f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
     const QString ac = QStringLiteral("A6");
     const auto byChannel = [](const char* channel) {
         return [name = QString::fromLatin1(channel)](
@@ -273,7 +272,7 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     using Need = HistoryValueColumn::Need;
     HistoryValueColumn frequency = extra("frequency", "freq_value", std::nullopt, Need::Optional);
     frequency.logLead = QString::fromUtf8("解析到频率值: ");
-    f.values = {
+    return {
         voltage,
         current,
         power,
@@ -282,34 +281,27 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         frequency,
         extra("energy", "ace_value", std::nullopt, Need::Required),
     };
-    // A missing required column means the table cannot be read: nothing was
-    // found, rather than a success with no rows.
-    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
-    f.minCells = 0;
-    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
-    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
-    f.chart.maxZoom = 100;
-    f.chart.shortTimeRange = true;
-    f.statisticsByTab = true;
-    f.tableColumns = singlePhaseACTableColumns();
-    f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
-    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+}
+
+// The phone's page: its chart stack, daily chart, statistics card and table.
+void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
+{
     // The phone stacks voltage, current and power, each titled by its points'
     // label, on the stack's one time axis; the tabs choose only the statistics.
     for (int quantity : { kAcVoltage, kAcCurrent, kAcPower })
         // The tooltip's time word is the same in every language.
-        f.mobile.stack.append({ .series = { quantity },
+        mobile.stack.append({ .series = { quantity },
             .title = HistoryStackChart::Title::ByPoints,
             .heightShare = 0.94 / 3,
             .timeLead = QStringLiteral("时间: ") });
     // A failed share of the save dialog by a fixed lead before the error.
-    f.mobile.savedShareFailedLead = QStringLiteral("分享文件失败: ");
+    mobile.savedShareFailedLead = QStringLiteral("分享文件失败: ");
     // The phone's daily chart is taller, its counts 5 px higher.
-    f.mobile.dailyChartHeight = 120;
-    f.mobile.dailyLabelLift = 15;
+    mobile.dailyChartHeight = 120;
+    mobile.dailyLabelLift = 15;
     // The phone's card: the energy tab and its headers by fixed texts, the
     // same in every language; a lone series' table; narrow columns.
-    f.mobile.statistics
+    mobile.statistics
         = HistoryMobileSetup::Statistics { .tabTexts = { {}, {}, {}, QString::fromUtf8("电能") },
               .energyHeaders
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
@@ -317,11 +309,13 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
-    // 1400 px with the frequency column.
-    f.tableMinimumWidth = 1330;
     // The frequency column is there or not; the phone's least width is the same.
-    f.mobile.table = { .widths = { 100, 80, 80, 100, 100, 90, 70, 90, 95, 140, 200 }, .minimumWidth = 1800 };
-    f.csvColumns = {
+    mobile.table = { .widths = { 100, 80, 80, 100, 100, 90, 70, 90, 95, 140, 200 }, .minimumWidth = 1800 };
+}
+
+QList<HistoryCsvColumn> singlePhaseACCsvColumns()
+{
+    return {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("device_id"); }, csvId),
         historyCsvColumn([] { return tr_("device_name"); }, csvName),
@@ -336,6 +330,30 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
         historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),
     };
+}
+
+HistoryFamily makeSinglePhaseACHistoryFamily()
+{
+    HistoryFamily f;
+    f.name = QStringLiteral("single_phase_ac");
+    f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
+    f.values = singlePhaseACValues();
+    // A missing required column means the table cannot be read: nothing was
+    // found, rather than a success with no rows.
+    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    f.minCells = 0;
+    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    f.chart.maxZoom = 100;
+    f.chart.shortTimeRange = true;
+    f.statisticsByTab = true;
+    f.tableColumns = singlePhaseACTableColumns();
+    f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
+    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    setSinglePhaseACPhone(f.mobile);
+    // 1400 px with the frequency column.
+    f.tableMinimumWidth = 1330;
+    f.csvColumns = singlePhaseACCsvColumns();
     return f;
 }
 
@@ -416,6 +434,52 @@ QList<HistoryCsvColumn> multiChannelDCCsvColumns()
     };
 }
 
+// The value columns, in the order of MultiChannelColumn.
+QList<HistoryValueColumn> multiChannelDCValues()
+{
+    const QString d7 = QStringLiteral("D7");
+    const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,
+                            quint32 argb, int tab) {
+        HistoryValueColumn c = historyColumn(d7, quantity, column, label, key, argb);
+        c.format = [tab](double v) { return formatMultiChannelDCValueByChannel(tab, v); };
+        return c;
+    };
+    const auto counter = [&d7](const char* quantity, const char* column) {
+        HistoryValueColumn c = historyColumn(d7, quantity, column, "", quantity, 0xFF06A713);
+        c.plotted = false;
+        return c;
+    };
+    return {
+        series("voltage_1", "dcv1", "电压1", "channel_1_short", 0xFF2196F3, 0),
+        series("voltage_2", "dcv2", "电压2", "channel_2_short", 0xFFFF9800, 0),
+        series("current_1", "dca1", "电流1", "channel_1_short", 0xFFE68021, 1),
+        series("current_2", "dca2", "电流2", "channel_2_short", 0xFFE91E63, 1),
+        series("power_1", "dcp1", "功率1", "channel_1_short", 0xFF4D96B3, 2),
+        series("power_2", "dcp2", "功率2", "channel_2_short", 0xFF34E961, 2),
+        counter("forward_energy_1", "forward1"),
+        counter("reverse_energy_1", "reverse1"),
+        counter("forward_energy_2", "forward2"),
+        counter("reverse_energy_2", "reverse2"),
+    };
+}
+
+// The energy query of the four counters, each series with its own colour.
+HistoryEnergyQuery multiChannelDCEnergyQuery()
+{
+    HistoryEnergyQuery query;
+    query.path = QStringLiteral("/v2/dccj-multi/energy-by-time-range");
+    // A text where a counter belongs makes the answer unreadable.
+    query.nonNumber = HistoryEnergyQuery::NonNumber::Unreadable;
+    query.series = {
+        { "forward1_energy", "forward1_consumption", 0xFF06A713, "channel_1_forward" },
+        { "reverse1_energy", "reverse1_consumption", 0xFFC85050, "channel_1_reverse" },
+        { "forward2_energy", "forward2_consumption", 0xFF1E78C8, "channel_2_forward" },
+        { "reverse2_energy", "reverse2_consumption", 0xFFC89632, "channel_2_reverse" },
+    };
+    query.fitWidth = true;
+    return query;
+}
+
 HistoryFamily makeMultiChannelDCHistoryFamily()
 {
     HistoryFamily f;
@@ -429,30 +493,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
         = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
               .energyUnits = false };
     f.modelCodes = { QStringLiteral("D7") };
-    const QString d7 = QStringLiteral("D7");
-    const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,
-                            quint32 argb, int tab) {
-        HistoryValueColumn c = historyColumn(d7, quantity, column, label, key, argb);
-        c.format = [tab](double v) { return formatMultiChannelDCValueByChannel(tab, v); };
-        return c;
-    };
-    const auto counter = [&d7](const char* quantity, const char* column) {
-        HistoryValueColumn c = historyColumn(d7, quantity, column, "", quantity, 0xFF06A713);
-        c.plotted = false;
-        return c;
-    };
-    f.values = {
-        series("voltage_1", "dcv1", "电压1", "channel_1_short", 0xFF2196F3, 0),
-        series("voltage_2", "dcv2", "电压2", "channel_2_short", 0xFFFF9800, 0),
-        series("current_1", "dca1", "电流1", "channel_1_short", 0xFFE68021, 1),
-        series("current_2", "dca2", "电流2", "channel_2_short", 0xFFE91E63, 1),
-        series("power_1", "dcp1", "功率1", "channel_1_short", 0xFF4D96B3, 2),
-        series("power_2", "dcp2", "功率2", "channel_2_short", 0xFF34E961, 2),
-        counter("forward_energy_1", "forward1"),
-        counter("reverse_energy_1", "reverse1"),
-        counter("forward_energy_2", "forward2"),
-        counter("reverse_energy_2", "reverse2"),
-    };
+    f.values = multiChannelDCValues();
     const QStringList channels = { QStringLiteral("channel_1_short"), QStringLiteral("channel_2_short") };
     f.tabs = {
         { QStringLiteral("voltage"), QString::fromUtf8("⚡ "), { kDcVoltage1, kDcVoltage2 }, channels },
@@ -484,22 +525,10 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     HistoryEnergyTab energy;
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
     f.energyTab = energy;
-    HistoryEnergyQuery query;
-    query.path = QStringLiteral("/v2/dccj-multi/energy-by-time-range");
-    // A text where a counter belongs makes the answer unreadable.
-    query.nonNumber = HistoryEnergyQuery::NonNumber::Unreadable;
-    query.series = {
-        { "forward1_energy", "forward1_consumption", 0xFF06A713, "channel_1_forward" },
-        { "reverse1_energy", "reverse1_consumption", 0xFFC85050, "channel_1_reverse" },
-        { "forward2_energy", "forward2_consumption", 0xFF1E78C8, "channel_2_forward" },
-        { "reverse2_energy", "reverse2_consumption", 0xFFC89632, "channel_2_reverse" },
-    };
-    query.fitWidth = true;
-    f.energyQuery = query;
+    f.energyQuery = multiChannelDCEnergyQuery();
     f.csvColumns = multiChannelDCCsvColumns();
     return f;
 }
-
 }
 
 const HistoryFamily& multiChannelDCHistoryFamily()

@@ -443,6 +443,51 @@ CsvWrite csvLine(const QList<Measured>& measured)
     };
 }
 
+// The phone's card: the phases by their letters (the neutral line "N"),
+// the energy tabs wider than the quantities'.
+HistoryMobileSetup::Statistics phoneStatistics(bool a9)
+{
+    HistoryMobileSetup::Statistics phone;
+    phone.countShare = a9 ? 1 : 2;
+    phone.tabsShare = a9 ? 2 : 4;
+    phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
+    phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
+    phone.energyUnits = false; // the tab names the unit
+    return phone;
+}
+
+// The phone stacks voltage, current, power and (A9) temperature, 200 high
+// each, every phase under its fixed name; the A9's neutral line in the
+// current chart carries no dots. The selected channel changes only the
+// statistics.
+QList<HistoryStackChart> phoneStack(bool a9)
+{
+    const auto chart = [](QList<int> series, QStringList names) {
+        return HistoryStackChart { .series = std::move(series),
+            .seriesNames = std::move(names),
+            .height = 200,
+            .xRange = HistoryStackChart::XRange::Own,
+            .legend = true,
+            .legendClickHides = true,
+            .tooltip = HistoryStackChart::Tooltip::Grouped,
+            .dotSeries = 3 };
+    };
+    const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };
+    if (a9)
+        return {
+            chart({ kVa, kVb, kVc }, phases),
+            chart({ kIa, kIb, kIc, kIn }, phases + QStringList { QStringLiteral("零线电流") }),
+            chart({ kPa, kPb, kPc }, phases),
+            chart({ kTa, kTb, kTc },
+                { QStringLiteral("A相温度"), QStringLiteral("B相温度"), QStringLiteral("C相温度") }),
+        };
+    return {
+        chart({ kVa, kVb, kVc }, phases),
+        chart({ kIa, kIb, kIc }, phases),
+        chart({ kPa, kPb, kPc }, phases),
+    };
+}
+
 HistoryFamily makeFamily(bool a9)
 {
     const Columns c { a9 };
@@ -452,15 +497,7 @@ HistoryFamily makeFamily(bool a9)
     f.mobile.dailyLabelLift = 15; // the daily counts 5 px higher
     if (a9)
         f.mobile.infoPt = 13;
-    // The phone's card: the phases by their letters (the neutral line "N"),
-    // the energy tabs wider than the quantities'.
-    HistoryMobileSetup::Statistics phone;
-    phone.countShare = a9 ? 1 : 2;
-    phone.tabsShare = a9 ? 2 : 4;
-    phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
-    phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
-    phone.energyUnits = false; // the tab names the unit
-    f.mobile.statistics = phone;
+    f.mobile.statistics = phoneStatistics(a9);
     f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
     f.values = valueColumns(a9);
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
@@ -482,37 +519,7 @@ HistoryFamily makeFamily(bool a9)
     f.chart.markedDots = false;
     f.chart.valueUnitOnAxis = true;
     f.dailyDateAxis = a9;
-    {
-        // The phone stacks voltage, current, power and (A9) temperature, 200
-        // high each, every phase under its fixed name; the A9's neutral line
-        // in the current chart carries no dots. The selected channel changes
-        // only the statistics.
-        const auto chart = [](QList<int> series, QStringList names) {
-            return HistoryStackChart { .series = std::move(series),
-                .seriesNames = std::move(names),
-                .height = 200,
-                .xRange = HistoryStackChart::XRange::Own,
-                .legend = true,
-                .legendClickHides = true,
-                .tooltip = HistoryStackChart::Tooltip::Grouped,
-                .dotSeries = 3 };
-        };
-        const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };
-        if (a9)
-            f.mobile.stack = {
-                chart({ kVa, kVb, kVc }, phases),
-                chart({ kIa, kIb, kIc, kIn }, phases + QStringList { QStringLiteral("零线电流") }),
-                chart({ kPa, kPb, kPc }, phases),
-                chart({ kTa, kTb, kTc },
-                    { QStringLiteral("A相温度"), QStringLiteral("B相温度"), QStringLiteral("C相温度") }),
-            };
-        else
-            f.mobile.stack = {
-                chart({ kVa, kVb, kVc }, phases),
-                chart({ kIa, kIb, kIc }, phases),
-                chart({ kPa, kPb, kPc }, phases),
-            };
-    }
+    f.mobile.stack = phoneStack(a9);
     f.energyQuery = energyQuery(a9);
     const QList<Measured> measured = measuredColumns(c);
     f.tableColumns = tableColumns(measured);
@@ -525,7 +532,6 @@ HistoryFamily makeFamily(bool a9)
     f.csvLine = csvLine(measured);
     return f;
 }
-
 }
 
 const HistoryFamily& threePhaseHistoryFamily(bool a9)

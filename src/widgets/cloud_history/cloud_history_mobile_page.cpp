@@ -84,6 +84,95 @@ QToolButton* controlButton(const QString& icon, const QString& tooltipKey, QWidg
     return b;
 }
 
+// The frame of a control bar; the full-screen bar is fixed at 60 with a
+// faint accent line under it.
+QFrame* controlBarFrame(bool fullscreen, QWidget* parent)
+{
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(
+        fullscreen ? QStringLiteral("historyFullscreenBar") : QStringLiteral("historyControls"));
+    if (fullscreen) {
+        bar->setFixedHeight(ScreenUtil::hPx(kFullscreenBarHeight));
+        bar->setStyleSheet(QStringLiteral("#historyFullscreenBar { border-bottom: 1px solid %1; }")
+                               .arg(HistoryStyle::alpha(AppThemeExtension::current().accentColor, 0.1)));
+    }
+    return bar;
+}
+
+// The row of a control bar.
+QHBoxLayout* controlBarRow(bool fullscreen, QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    // The normal bar's row is padded 10 all round; the full-screen bar,
+    // fixed at 60, keeps its sides at 8.
+    if (fullscreen)
+        row->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
+    else
+        row->setContentsMargins(
+            ScreenUtil::wPx(10), ScreenUtil::hPx(10), ScreenUtil::wPx(10), ScreenUtil::hPx(10));
+    row->setSpacing(ScreenUtil::wPx(2));
+    return row;
+}
+
+// One segment of the chart/list toggle: the selected segment in the header
+// colour (the full-screen bar's in its fixed light blue), the other on the
+// input background. The full-screen bar's colours are fixed, its white label
+// on the light blue included; the normal bar's follow the theme.
+QPushButton* toggleSegment(int i, bool fullscreen, QWidget* toggle)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor on = fullscreen ? QColor(0xFF49A1FF) : ext.headerBackgroundColor;
+    const QColor off = fullscreen ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor;
+    const QColor offText = fullscreen ? QColor::fromRgba(0xDD000000) : QColor::fromRgba(0xDD414040);
+    const struct {
+        const char* icon;
+        const char* key;
+    } kSegments[] = { { "📈", "waveform_chart" }, { "📅", "measurement_list_short" } };
+    auto* s = new QPushButton(
+        QString::fromUtf8(kSegments[i].icon) + QLatin1Char(' ') + tr_(kSegments[i].key), toggle);
+    s->setCheckable(true);
+    s->setProperty("controlKey", QString::fromLatin1(kSegments[i].key));
+    s->setFixedHeight(ScreenUtil::hPx(30));
+    s->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
+                       " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
+                       " QPushButton:checked { background: %3; color: %4; }")
+            .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
+                cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
+            .arg(ScreenUtil::wPx(8))
+            .arg(ScreenUtil::spPx(12))
+            .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
+                i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
+    return s;
+}
+
+// A bar's controls in the order they stand.
+struct ControlBarWidgets {
+    QWidget* files;
+    QWidget* save;
+    QWidget* toggle;
+    QWidget* top;
+    QWidget* screen;
+};
+
+// A bar's controls in their row: grouped (files and save, the toggle in the
+// middle, top and screen), or each in an equal share.
+void placeControls(QHBoxLayout* row, bool grouped, const ControlBarWidgets& w)
+{
+    if (grouped) {
+        row->addWidget(w.files);
+        row->addWidget(w.save);
+        row->addStretch(1);
+        row->addWidget(w.toggle);
+        row->addStretch(1);
+        row->addWidget(w.top);
+        row->addWidget(w.screen);
+    } else {
+        for (QWidget* c : { w.files, w.save, w.toggle, w.top, w.screen })
+            row->addWidget(c, 1, Qt::AlignCenter);
+    }
+}
+
 }
 
 CloudHistoryMobilePage::CloudHistoryMobilePage(
@@ -95,6 +184,30 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     actions().setDialogForm(HistoryDialogForm::Phone);
     m_modes = new QStackedLayout(this);
 
+    QVBoxLayout* column = buildScrolledColumn();
+    column->addWidget(buildFirstRow());
+    buildViewArea();
+    column->addLayout(buildCards(services));
+    column->addWidget(buildFourthRow());
+    // The rows are taller than the screen, so the scroll gives them their
+    // least height: let that be the height they ask for, or a card's lines
+    // are squeezed.
+    for (QWidget* w : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
+        w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    if (m_controller->family().mobile.statistics) {
+        m_ownStatistics = new HistoryMobileStatistics(*m_controller, m_rows);
+        replaceStatistics(m_ownStatistics);
+    }
+    m_scroll->setWidget(m_rows);
+    m_modes->addWidget(m_scroll);
+    m_modes->addWidget(buildFullscreenBody());
+    placeView();
+
+    followControllerAndStart();
+}
+
+QVBoxLayout* CloudHistoryMobilePage::buildScrolledColumn()
+{
     // The normal page: the four rows in one scroll.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("historyPageScroll"));
@@ -103,14 +216,16 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Scrolled by touch (and the wheel): no bar over the rows' right edge.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget(m_scroll);
-    m_rows = rows;
-    rows->installEventFilter(this);
-    auto* column = new QVBoxLayout(rows);
+    m_rows = new QWidget(m_scroll);
+    m_rows->installEventFilter(this);
+    auto* column = new QVBoxLayout(m_rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ScreenUtil::hPx(8));
-    column->addWidget(buildFirstRow());
+    return column;
+}
 
+void CloudHistoryMobilePage::buildViewArea()
+{
     // The chart and the list share one area, placed into the fourth row or
     // the full-screen body; both are built once and keep their state.
     m_view = new QStackedWidget(this);
@@ -128,17 +243,20 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
         { .openFolder = [this] { showFileList(); }, .save = [this] { saveToFile(); } }, m_view,
         HistoryListSection::Form::Phone);
     m_view->addWidget(m_list);
+}
 
+QLayout* CloudHistoryMobilePage::buildCards(const PageServices& services)
+{
     m_queryCard = new HistoryQueryCard(*m_controller,
         { .quick = [this] { showQuickDateTimeDialog(); },
             .download = [this] { downloadFile(); },
             .email = [this] { showSendEmailDialog(); } },
-        services.language, rows, HistoryQueryCard::Form::Phone);
+        services.language, m_rows, HistoryQueryCard::Form::Phone);
     auto* padded = new QVBoxLayout();
     padded->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     padded->setSpacing(ScreenUtil::hPx(8));
     padded->addWidget(m_queryCard);
-    m_statistics = new HistoryStatisticsCard(*m_controller, rows);
+    m_statistics = new HistoryStatisticsCard(*m_controller, m_rows);
     m_thirdRow = m_statistics;
     // The card takes the phone's width and arranges its figures narrow
     // there, rather than widening the page to its wide arrangement.
@@ -148,28 +266,12 @@ CloudHistoryMobilePage::CloudHistoryMobilePage(
     auto* statistics = new QVBoxLayout();
     statistics->setSpacing(0);
     if (m_stack && m_controller->family().tabCount() + (m_controller->family().energyTab ? 1 : 0) > 1) {
-        m_channelTabs = new HistoryChannelTabs(*m_controller, rows);
+        m_channelTabs = new HistoryChannelTabs(*m_controller, m_rows);
         statistics->addWidget(m_channelTabs);
     }
     statistics->addWidget(m_statistics);
     padded->addLayout(statistics);
-    column->addLayout(padded);
-    column->addWidget(buildFourthRow());
-    // The rows are taller than the screen, so the scroll gives them their
-    // least height: let that be the height they ask for, or a card's lines
-    // are squeezed.
-    for (QWidget* w : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
-        w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-    if (m_controller->family().mobile.statistics) {
-        m_ownStatistics = new HistoryMobileStatistics(*m_controller, rows);
-        replaceStatistics(m_ownStatistics);
-    }
-    m_scroll->setWidget(rows);
-    m_modes->addWidget(m_scroll);
-    m_modes->addWidget(buildFullscreenBody());
-    placeView();
-
-    followControllerAndStart();
+    return padded;
 }
 
 QWidget* CloudHistoryMobilePage::buildFirstRow()
@@ -259,24 +361,8 @@ QWidget* CloudHistoryMobilePage::buildFourthRow()
 
 QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* bar = new QFrame(parent);
-    bar->setObjectName(
-        fullscreen ? QStringLiteral("historyFullscreenBar") : QStringLiteral("historyControls"));
-    if (fullscreen) {
-        bar->setFixedHeight(ScreenUtil::hPx(kFullscreenBarHeight));
-        bar->setStyleSheet(QStringLiteral("#historyFullscreenBar { border-bottom: 1px solid %1; }")
-                               .arg(HistoryStyle::alpha(ext.accentColor, 0.1)));
-    }
-    auto* row = new QHBoxLayout(bar);
-    // The normal bar's row is padded 10 all round; the full-screen bar,
-    // fixed at 60, keeps its sides at 8.
-    if (fullscreen)
-        row->setContentsMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
-    else
-        row->setContentsMargins(
-            ScreenUtil::wPx(10), ScreenUtil::hPx(10), ScreenUtil::wPx(10), ScreenUtil::hPx(10));
-    row->setSpacing(ScreenUtil::wPx(2));
+    QFrame* bar = controlBarFrame(fullscreen, parent);
+    QHBoxLayout* row = controlBarRow(fullscreen, bar);
     QList<QAbstractButton*>& controls = m_controls[fullscreen ? 1 : 0];
     const auto add = [&](const QString& icon, const QString& key, auto action) {
         QToolButton* b = controlButton(icon, key, bar);
@@ -286,39 +372,29 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
     };
     QToolButton* files = add(QString::fromUtf8("📂"), QStringLiteral("file_list"), [this] { showFileList(); });
     QToolButton* save = add(QString::fromUtf8("💾"), QStringLiteral("save_to_file"), [this] { saveToFile(); });
+    QWidget* toggle = buildDisplayToggle(fullscreen, bar, controls);
+    QToolButton* top = add(QString::fromUtf8("⤒"), QStringLiteral("quick_to_top"), [this] { scrollToTop(); });
+    QToolButton* screen = fullscreen
+        ? add(QString::fromUtf8("🗗"), QStringLiteral("exit_fullscreen"), [this] { exitFullscreen(); })
+        : add(QString::fromUtf8("⛶"), QStringLiteral("fullscreen"), [this] { showFullscreen(); });
 
-    // The chart/list toggle: the selected segment in the header colour (the
-    // full-screen bar's in its fixed light blue), the other on the input
-    // background. The full-screen bar's colours are fixed, its white label
-    // on the light blue included; the normal bar's follow the theme.
+    const bool grouped
+        = fullscreen || m_controller->family().mobile.controls == HistoryMobileSetup::Controls::Grouped;
+    placeControls(
+        row, grouped, { .files = files, .save = save, .toggle = toggle, .top = top, .screen = screen });
+    return bar;
+}
+
+QWidget* CloudHistoryMobilePage::buildDisplayToggle(
+    bool fullscreen, QWidget* bar, QList<QAbstractButton*>& controls)
+{
     auto* toggle = new QWidget(bar);
     auto* segments = new QHBoxLayout(toggle);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     auto* group = new QButtonGroup(toggle);
-    const QColor on = fullscreen ? QColor(0xFF49A1FF) : ext.headerBackgroundColor;
-    const QColor off = fullscreen ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor;
-    const QColor offText = fullscreen ? QColor::fromRgba(0xDD000000) : QColor::fromRgba(0xDD414040);
-    const struct {
-        const char* icon;
-        const char* key;
-    } kSegments[] = { { "📈", "waveform_chart" }, { "📅", "measurement_list_short" } };
     for (int i = 0; i < 2; ++i) {
-        auto* s = new QPushButton(
-            QString::fromUtf8(kSegments[i].icon) + QLatin1Char(' ') + tr_(kSegments[i].key), toggle);
-        s->setCheckable(true);
-        s->setProperty("controlKey", QString::fromLatin1(kSegments[i].key));
-        s->setFixedHeight(ScreenUtil::hPx(30));
-        s->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
-                           " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
-                           " QPushButton:checked { background: %3; color: %4; }")
-                .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
-                    cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
-                .arg(ScreenUtil::wPx(8))
-                .arg(ScreenUtil::spPx(12))
-                .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
-                    i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
+        QPushButton* s = toggleSegment(i, fullscreen, toggle);
         group->addButton(s, i);
         segments->addWidget(s);
         controls.append(s);
@@ -327,28 +403,7 @@ QWidget* CloudHistoryMobilePage::buildControls(bool fullscreen, QWidget* parent)
     group->button(m_mode)->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, &CloudHistoryMobilePage::setDisplayMode);
     m_toggles[fullscreen ? 1 : 0] = group;
-
-    QToolButton* top = add(QString::fromUtf8("⤒"), QStringLiteral("quick_to_top"), [this] { scrollToTop(); });
-    QToolButton* screen = fullscreen
-        ? add(QString::fromUtf8("🗗"), QStringLiteral("exit_fullscreen"), [this] { exitFullscreen(); })
-        : add(QString::fromUtf8("⛶"), QStringLiteral("fullscreen"), [this] { showFullscreen(); });
-
-    const bool grouped
-        = fullscreen || m_controller->family().mobile.controls == HistoryMobileSetup::Controls::Grouped;
-    if (grouped) {
-        row->addWidget(files);
-        row->addWidget(save);
-        row->addStretch(1);
-        row->addWidget(toggle);
-        row->addStretch(1);
-        row->addWidget(top);
-        row->addWidget(screen);
-    } else {
-        for (QWidget* w : { static_cast<QWidget*>(files), static_cast<QWidget*>(save), toggle,
-                 static_cast<QWidget*>(top), static_cast<QWidget*>(screen) })
-            row->addWidget(w, 1, Qt::AlignCenter);
-    }
-    return bar;
+    return toggle;
 }
 
 QWidget* CloudHistoryMobilePage::buildFullscreenBody()

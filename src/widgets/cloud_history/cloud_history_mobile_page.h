@@ -18,6 +18,7 @@ class MobileSaveDialog;
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -95,11 +96,19 @@ signals:
     void chartRenewed();
 
 private:
+    // The scrolled column the four rows stand in (m_scroll, m_rows).
+    QVBoxLayout* buildScrolledColumn();
+    // The chart and the list in the one view area (m_view).
+    void buildViewArea();
+    // The second and third rows: the query card, the statistics under it.
+    QLayout* buildCards(const PageServices& services);
     QWidget* buildFirstRow();
     QWidget* buildTopBar(QWidget* parent);
     QWidget* buildDeviceInfo(QWidget* parent);
     QWidget* buildFourthRow();
     QWidget* buildControls(bool fullscreen, QWidget* parent);
+    // The chart/list toggle of one bar (m_toggles), its segments in controls.
+    QWidget* buildDisplayToggle(bool fullscreen, QWidget* bar, QList<QAbstractButton*>& controls);
     QWidget* buildFullscreenBody();
     void placeView();
     void syncToggles();
