@@ -257,11 +257,12 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC and single-voltage families write the interval the
-// device reports to the debug log.
+// The phones of the AC, single-voltage and temperature families write the
+// interval the device reports to the debug log.
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
 {
-    for (const char* id : { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001" }) {
+    for (const char* id :
+        { "A6A1000001", "A8A1000001", "A9A1000001", "D3A1000001", "E6A1000001", "E5A1000001" }) {
         SCOPED_TRACE(id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(id)));
         ASSERT_NE(page, nullptr);
