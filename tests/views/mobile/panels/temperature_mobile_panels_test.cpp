@@ -208,6 +208,13 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
                 << l.text.toStdString();
     }
     EXPECT_TRUE(charts[0]->options().legend) << "a legend under one series too";
+    // The trackball's one label: the time first, then the value and its unit.
+    charts[0]->showTrackballAt(charts[0]->width() / 2.0);
+    const QStringList readout = charts[0]->trackballText().split('\n');
+    ASSERT_EQ(readout.size(), 2) << readout.join('|').toStdString();
+    EXPECT_TRUE(readout[0].contains(QRegularExpression(QStringLiteral("^Time: \\d\\d:\\d\\d:\\d\\d$"))))
+        << readout[0].toStdString();
+    EXPECT_TRUE(readout[1].startsWith("Temp: ") && readout[1].endsWith("℃")) << readout[1].toStdString();
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(700));
 
     view->selectView(1);

@@ -224,13 +224,15 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     // The phone: the interval as "1.0S" (the reported one written to the
     // debug log), each chart's values with one decimal on an axis of
-    // multiples of 8 and a legend, a list at least 800 wide.
+    // multiples of 8, a legend and the trackball's time first, a list at
+    // least 800 wide.
     PanelPlatformRules& m = f.mobile;
     m.frame.intervalUnitSpaced = false;
     m.logsIntervalReport = true;
     m.chartValueAxis = &PanelChartModel::multiplesOf8;
     m.listMinWidth = 800;
     m.chartLegend = true;
+    m.chartTimeFirst = true;
     f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
 }
 
