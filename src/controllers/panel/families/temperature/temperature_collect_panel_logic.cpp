@@ -233,6 +233,7 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2
     m.listMinWidth = 800;
     m.chartLegend = true;
     m.chartTimeFirst = true;
+    m.chartKeepsEmpty = true; // "no_data" where no temperature is in range
     f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
 }
 
