@@ -215,7 +215,8 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
     ASSERT_EQ(readout.size(), 2) << readout.join('|').toStdString();
     EXPECT_TRUE(readout[0].contains(QRegularExpression(QStringLiteral("^Time: \\d\\d:\\d\\d:\\d\\d$"))))
         << readout[0].toStdString();
-    EXPECT_TRUE(readout[1].startsWith("Temp: ") && readout[1].endsWith("℃")) << readout[1].toStdString();
+    EXPECT_TRUE(readout[1].contains(QRegularExpression(QStringLiteral("^Temp: \\d+\\.\\d℃$"))))
+        << readout[1].toStdString();
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(700));
 
     view->selectView(1);

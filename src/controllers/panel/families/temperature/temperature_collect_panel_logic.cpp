@@ -234,7 +234,14 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2
     m.chartLegend = true;
     m.chartTimeFirst = true;
     m.chartKeepsEmpty = true; // "no_data" where no temperature is in range
-    f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
+    // The trackball's values with one decimal, the unit straight after: "21.3℃".
+    QStringList units;
+    for (const PanelQuantity& q : f.quantities)
+        units << q.unit;
+    f.chartValues = [units](int quantity, const std::vector<MarkedMeasurement>&) {
+        return PanelChartValues { {}, 1,
+            [unit = units.value(quantity)](double v) { return oneDecimal(v) + unit; } };
+    };
 }
 
 PanelCoreFamily makeTempHumidity()
