@@ -58,7 +58,7 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     // One series: the tooltip names it by its first point; two channels: one
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
-    o.tooltip = single ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
+    o.tooltip = single && !chart.timeFirst ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
     o.legend = !single || chart.legend;
     o.legendClickHides = !single;
     return o;
@@ -70,7 +70,7 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int to
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -82,7 +82,8 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int to
         .arg(chart.legend)
         .arg(chart.values.axisUnit)
         .arg(chart.values.axisScale)
-        .arg(tooltipInset);
+        .arg(tooltipInset)
+        .arg(chart.timeFirst);
 }
 
 }

@@ -235,6 +235,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
     for (qsizetype i = 0; i < f.charts.size(); ++i) {
         MobileChart& chart = f.charts[i];
         chart.legend = family.mobile.chartLegend;
+        chart.timeFirst = family.mobile.chartTimeFirst;
         const auto [lo, hi] = extents[i];
         if (family.mobile.chartValueAxis && lo <= hi) {
             chart.valueRange = family.mobile.chartValueAxis(lo, hi);

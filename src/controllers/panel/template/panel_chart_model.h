@@ -74,6 +74,8 @@ public:
         bool fixedAxis = false;
         // A legend under a chart of one series too.
         bool legend = false;
+        // The trackball's time line first for one series too.
+        bool timeFirst = false;
         // Drawn per pixel column (PanelPlatformRules::chartThinsToWidth).
         bool thinsToWidth = false;
     };

@@ -270,6 +270,9 @@ struct PanelPlatformRules {
     // Every chart names its series in a legend, one series or more; false:
     // only the charts of two or more.
     bool chartLegend = false;
+    // The trackball's one label starts with the time, one series or more;
+    // false: a chart of one series names its value first.
+    bool chartTimeFirst = false;
     // Straight segments between the points, however many; false: a
     // monotonic curve from two points on.
     bool chartStraightLines = false;

@@ -198,13 +198,24 @@ PanelPlatformRules a6Mobile()
     return r;
 }
 
-// The temperature phones: "1.0S", charts on multiples of 8 with one
-// decimal and a legend, a list at least 800 wide, their own CSV header words and clear
-// toasts; the E6 saves failing without a reason, the E5 with both channels
-// in one lower chart under the channels' labels.
-PanelPlatformRules e6Mobile()
+// The temperature phones: "1.0S" and the reported interval logged, charts
+// on multiples of 8 with one decimal, a legend, the trackball's time first
+// and "no_data" in place of a quantity without points, a list at least 800
+// wide, their own CSV header words and clear toasts; the E6 saves failing
+// without a reason, the E5 with both channels in one lower chart under the
+// channels' labels.
+PanelPlatformRules temperatureMobile()
 {
     PanelPlatformRules r = mobileUnspaced();
+    r.logsIntervalReport = true;
+    r.chartTimeFirst = true;
+    r.chartKeepsEmpty = true;
+    return r;
+}
+
+PanelPlatformRules e6Mobile()
+{
+    PanelPlatformRules r = temperatureMobile();
     r.chartValueAxis = &PanelChartModel::multiplesOf8;
     r.listMinWidth = 800;
     r.chartLegend = true;
@@ -216,7 +227,7 @@ PanelPlatformRules e6Mobile()
 
 PanelPlatformRules e5Mobile()
 {
-    PanelPlatformRules r = mobileUnspaced();
+    PanelPlatformRules r = temperatureMobile();
     r.chartValueAxis = &PanelChartModel::multiplesOf8;
     r.chartsCombined = true;
     r.listMinWidth = 800;

@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -390,7 +391,9 @@ TEST_F(BattMobilePanel, ATouchShowsItsHintClearOfWhatItNamesAndASecondTouchRepla
 }
 
 // Wherever the touched cell or line lies, its bubble covers no cell and no
-// line of the cards (the cells around it are what the user reads next).
+// line of the cards (the cells around it are what the user reads next), nor
+// any other text of the page: for a cell of the top row neither above nor
+// below it is clear, nor the status band under the cards.
 TEST_F(BattMobilePanel, AHintCoversNoCellAndNoLine)
 {
     QList<qint64> c = cells(32);
@@ -417,6 +420,12 @@ TEST_F(BattMobilePanel, AHintCoversNoCellAndNoLine)
         if (cards->packLine(i)->isVisibleTo(host))
             values.append({ QStringLiteral("pack line %1").arg(i),
                 shown(cards->packLine(i), cards->packLine(i)->rect()) });
+    // The page's own texts outside the cards: the top bar's name and id, the
+    // group row, the status band's items and the reading's time.
+    for (QLabel* l : host->findChildren<QLabel*>())
+        if (!cards->isAncestorOf(l) && l->isVisibleTo(host) && !l->text().isEmpty())
+            if (const QRect r = shown(l, l->rect()); !r.isEmpty())
+                values.append({ QStringLiteral("text \"%1\"").arg(l->text()), r });
     const auto covered = [&](const QRect& bubble) {
         QStringList out;
         for (const auto& [name, r] : values)

@@ -260,7 +260,7 @@ void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
 
 }
 
-// The phones of the AC, single-voltage, DC, two-channel DC and transmitter families write
+// The phones of the AC, single-voltage, DC, two-channel DC, temperature and transmitter families write
 // the interval the device reports to the debug log (the DC's and the
 // transmitter's in the current language, the others in fixed Chinese).
 TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
@@ -275,6 +275,8 @@ TEST_F(PhoneRules, AReportedIntervalIsWrittenToTheDebugLog)
         { "A9A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "D3A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "D7A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "E6A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
+        { "E5A1000001", "acquisitionFrequency", QStringLiteral("收到采样间隔: 1.5秒") },
         { "D4A1000001", "acquisitionFrequency",
             tr_("received_acquisition_frequency") + QStringLiteral(": 1.5") + tr_("seconds") },
         { "D6A1000001", "acquisitionFrequency",

@@ -33,6 +33,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -208,6 +209,14 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
                 << l.text.toStdString();
     }
     EXPECT_TRUE(charts[0]->options().legend) << "a legend under one series too";
+    // The trackball's one label: the time first, then the value and its unit.
+    charts[0]->showTrackballAt(charts[0]->width() / 2.0);
+    const QStringList readout = charts[0]->trackballText().split('\n');
+    ASSERT_EQ(readout.size(), 2) << readout.join('|').toStdString();
+    EXPECT_TRUE(readout[0].contains(QRegularExpression(QStringLiteral("^Time: \\d\\d:\\d\\d:\\d\\d$"))))
+        << readout[0].toStdString();
+    EXPECT_TRUE(readout[1].contains(QRegularExpression(QStringLiteral("^Temp: \\d+\\.\\d℃$"))))
+        << readout[1].toStdString();
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(700));
 
     view->selectView(1);
@@ -219,6 +228,23 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
     view->button(QStringLiteral("clear_local_data"))->click();
     EXPECT_TRUE(page->core()->measurements().empty());
     EXPECT_EQ(toasts.texts(), QStringList { "Clear Data" });
+}
+
+// Every temperature off the range: the temperature chart keeps its place
+// with "no_data" in it, above the humidity chart.
+TEST_F(TemperatureMobilePanels, AnE6WithoutTemperaturesKeepsTheTemperatureChartsPlace)
+{
+    auto page = open<TempHumidityPanelMobilePage>(kE6);
+    MobilePanelView* view = page->view();
+    feed(*page, kE6, { e6Payload(-2000100, 45200), e6Payload(-2000100, 50100) });
+    QApplication::processEvents();
+    const QList<TimeSeriesChart*>& charts = view->chart()->charts();
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_TRUE(charts[0]->isEmpty());
+    EXPECT_EQ(charts[1]->pointCount(0), 2);
+    EXPECT_TRUE(charts[0]->isVisibleTo(view));
+    EXPECT_LE(
+        charts[0]->mapTo(view, QPoint(0, charts[0]->height())).y(), charts[1]->mapTo(view, QPoint()).y());
 }
 
 TEST_F(TemperatureMobilePanels, TheE5PageDrawsBothChannelsInOneLowerChart)

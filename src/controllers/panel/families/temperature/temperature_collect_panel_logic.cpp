@@ -222,15 +222,26 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2
     f.sampling = samplingCommand();
     // The family's own limit page, pushed under the route's name by each page set.
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
-    // The phone: the interval as "1.0S", each chart's values with one
-    // decimal on an axis of multiples of 8 and a legend, a list at least
-    // 800 wide.
+    // The phone: the interval as "1.0S" (the reported one written to the
+    // debug log), each chart's values with one decimal on an axis of
+    // multiples of 8, a legend and the trackball's time first, a list at
+    // least 800 wide.
     PanelPlatformRules& m = f.mobile;
     m.frame.intervalUnitSpaced = false;
+    m.logsIntervalReport = true;
     m.chartValueAxis = &PanelChartModel::multiplesOf8;
     m.listMinWidth = 800;
     m.chartLegend = true;
-    f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
+    m.chartTimeFirst = true;
+    m.chartKeepsEmpty = true; // "no_data" where no temperature is in range
+    // The trackball's values with one decimal, the unit straight after: "21.3℃".
+    QStringList units;
+    for (const PanelQuantity& q : f.quantities)
+        units << q.unit;
+    f.chartValues = [units](int quantity, const std::vector<MarkedMeasurement>&) {
+        return PanelChartValues { {}, 1,
+            [unit = units.value(quantity)](double v) { return oneDecimal(v) + unit; } };
+    };
 }
 
 PanelCoreFamily makeTempHumidity()

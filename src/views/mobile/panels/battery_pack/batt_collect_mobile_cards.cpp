@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -115,36 +116,66 @@ struct HintPlace {
     std::optional<Qt::Edge> pointer;
 };
 
-// The room a hint bubble of `size` has in the window: the first of the
-// rows it may stand in, at the centred x or slid aside from an obstacle
-// (only where its pointer still reaches the touch, when it must), that stays
-// inside the window and covers no obstacle.
+// A row the bubble may stand in: its top, the edge its pointer takes (none:
+// it points nowhere) and whether that pointer must reach the touch.
+struct HintRow {
+    int y;
+    std::optional<Qt::Edge> pointer;
+    bool reach;
+};
+
+// The room a hint bubble of `size` has in the window. Values and buttons are
+// what it must never cover, the page's other texts what it should not: the
+// first row and x (centred, or slid aside from an obstacle) clear of both
+// wins; else the one clear of values and buttons covering the fewest texts.
 struct HintRoom {
     QRect window;
-    QList<QRect> obstacles;
+    QList<QRect> hard, soft;
     QSize size;
     int centred, tapX, margin, pointerRoom;
 
-    std::optional<HintPlace> place(
-        const QList<std::pair<int, std::optional<Qt::Edge>>>& rows, bool reach) const
+    std::optional<HintPlace> place(const QList<HintRow>& rows) const
     {
-        for (const auto& [y, pointer] : rows) {
-            QList<int> xs { centred };
-            for (const QRect& o : obstacles)
+        QList<int> xs { centred, margin, window.right() + 1 - margin - size.width() };
+        for (const QList<QRect>* list : { &hard, &soft })
+            for (const QRect& o : *list)
                 xs << o.left() - margin - size.width() << o.right() + 1 + margin;
+        std::optional<HintPlace> best;
+        qsizetype fewest = std::numeric_limits<qsizetype>::max();
+        for (const HintRow& row : rows)
             for (int x : xs) {
+                const QRect r(QPoint(x, row.y), size);
                 const bool reaches = tapX >= x + pointerRoom && tapX <= x + size.width() - pointerRoom;
-                if ((x == centred || reaches || !reach) && clear(QRect(QPoint(x, y), size)))
-                    return HintPlace { QPoint(x, y), pointer };
+                if ((row.reach && x != centred && !reaches) || !window.contains(r) || hits(hard, r) > 0)
+                    continue;
+                const qsizetype covered = hits(soft, r);
+                if (covered < fewest) {
+                    fewest = covered;
+                    best = HintPlace { r.topLeft(), row.pointer };
+                }
+                if (covered == 0)
+                    return best;
             }
-        }
-        return std::nullopt;
+        return best;
     }
-    bool clear(const QRect& r) const
+    // Rows just clear of each obstacle's top or bottom and at the window's
+    // edges, nearest to `y` first, pointing nowhere.
+    QList<HintRow> rowsAround(int y, int gap) const
     {
-        return window.contains(r) && std::none_of(obstacles.cbegin(), obstacles.cend(), [&](const QRect& o) {
-            return o.intersects(r);
-        });
+        QList<int> ys { margin, window.bottom() + 1 - margin - size.height() };
+        for (const QList<QRect>* list : { &hard, &soft })
+            for (const QRect& o : *list)
+                ys << o.top() - gap - size.height() << o.bottom() + 1 + gap;
+        std::stable_sort(
+            ys.begin(), ys.end(), [y](int a, int b) { return std::abs(a - y) < std::abs(b - y); });
+        QList<HintRow> out;
+        for (int row : ys)
+            out.append({ row, std::nullopt, false });
+        return out;
+    }
+    static qsizetype hits(const QList<QRect>& list, const QRect& r)
+    {
+        return std::count_if(list.cbegin(), list.cend(), [&](const QRect& o) { return o.intersects(r); });
     }
 };
 
@@ -373,6 +404,20 @@ QList<QRect> BattCollectMobileCards::shownValues(const QWidget* host) const
     return out;
 }
 
+QList<QRect> BattCollectMobileCards::pageTexts(const QWidget* host, const QWidget* bubble) const
+{
+    QList<QRect> out;
+    for (const QLabel* l : host->findChildren<QLabel*>()) {
+        if (isAncestorOf(l) || bubble->isAncestorOf(l) || !l->isVisibleTo(host))
+            continue;
+        if (l->text().isEmpty() && l->pixmap().isNull())
+            continue;
+        if (const QRect r = shownPart(l, host); !r.isEmpty())
+            out << r;
+    }
+    return out;
+}
+
 void BattCollectMobileCards::showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at)
 {
     hideHint();
@@ -389,24 +434,23 @@ void BattCollectMobileCards::showHint(const QString& text, QWidget* target, cons
     const int pointerRoom = w(12);
     const int centred = std::clamp(
         tap.x() - size.width() / 2, margin, std::max(margin, host->width() - size.width() - margin));
-    // Above what it names, else below it: inside the window, clear of every
-    // button and every value on screen, slid aside from one in the way as
-    // long as its pointer still reaches the touch; else above or below the
-    // cards, pointing nowhere.
-    QList<QRect> obstacles = shownValues(host);
+    // Above what it names, else below it, its pointer reaching the touch;
+    // else above or below the cards, else anywhere in the window nearest to
+    // them: clear of every value and button on screen and, where the window
+    // has such room, of every other text of the page.
+    HintRoom room { host->rect(), shownValues(host), pageTexts(host, bubble), size, centred, tap.x(), margin,
+        pointerRoom };
     for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(host))
             if (const QRect r = shownPart(b, host); !r.isEmpty())
-                obstacles << r;
+                room.hard << r;
     const QRect cards = shownPart(this, host);
-    const HintRoom room { host->rect(), obstacles, size, centred, tap.x(), margin, pointerRoom };
-    std::optional<HintPlace> chosen = room.place(
-        { { named.top() - gap - size.height(), Qt::BottomEdge }, { named.bottom() + 1 + gap, Qt::TopEdge } },
-        true);
-    if (!chosen)
-        chosen = room.place({ { cards.top() - gap - size.height(), std::nullopt },
-                                { cards.bottom() + 1 + gap, std::nullopt } },
-            false);
+    QList<HintRow> rows { { named.top() - gap - size.height(), Qt::BottomEdge, true },
+        { named.bottom() + 1 + gap, Qt::TopEdge, true },
+        { cards.top() - gap - size.height(), std::nullopt, false },
+        { cards.bottom() + 1 + gap, std::nullopt, false } };
+    rows << room.rowsAround(cards.center().y() - size.height() / 2, gap);
+    std::optional<HintPlace> chosen = room.place(rows);
     if (!chosen) // no clear room: above, as near as the window allows
         chosen
             = HintPlace { QPoint(centred, std::max(0, named.top() - gap - size.height())), Qt::BottomEdge };

@@ -90,6 +90,8 @@ private:
     // What the cards show of their values on screen (the cells, the lines),
     // in the host's coordinates.
     QList<QRect> shownValues(const QWidget* host) const;
+    // The page's texts outside the cards, as they show in the window.
+    QList<QRect> pageTexts(const QWidget* host, const QWidget* bubble) const;
     struct Line {
         QWidget* row = nullptr;
         QLabel* label = nullptr;
