@@ -100,7 +100,6 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     , m_phone(look == Look::Phone)
 {
     setObjectName(QStringLiteral("page"));
-    const auto& theme = AppThemeExtension::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -110,12 +109,30 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     outer->addWidget(m_appBar);
 
     m_stack = new QStackedWidget(this);
+    m_stack->addWidget(buildLoadingPage());
+    m_stack->addWidget(buildContactsPage());
+    outer->addWidget(m_stack, 1);
+    applyContactStyle();
+
+    // Drawn once: every row shows one of them.
+    m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
+    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
+    m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
+    connectController();
+    render();
+}
+
+QWidget* NotificationContactsView::buildLoadingPage()
+{
     auto* loading = new QWidget(m_stack);
     auto* loadingLayout = new QVBoxLayout(loading);
     m_spinner = new LoadingSpinner(loading);
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(loading);
+    return loading;
+}
 
+QScrollArea* NotificationContactsView::buildContactsPage()
+{
     auto* scroll = new QScrollArea(m_stack);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -150,8 +167,12 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     centre->addWidget(columns, 100);
     centre->addStretch(1);
     scroll->setWidget(content);
-    m_stack->addWidget(scroll);
-    outer->addWidget(m_stack, 1);
+    return scroll;
+}
+
+void NotificationContactsView::applyContactStyle()
+{
+    const auto& theme = AppThemeExtension::current();
     setStyleSheet(
         QStringLiteral("#contactCardTitle { color: %1; font-size: 14px; font-weight: 600; }"
                        "#contactRow { background: %2; border-radius: 6px; }"
@@ -163,11 +184,10 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
                        " border-radius: 4px; padding: 0 16px; }"
                        "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
             .arg(cssColor(theme.textColor), cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
+}
 
-    // Drawn once: every row shows one of them.
-    m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
-    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
-    m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
+void NotificationContactsView::connectController()
+{
     auto* c = m_controller.get();
     // The lists are rebuilt when they change; the loading flag only enables
     // and disables what is built.
@@ -185,7 +205,6 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
     });
     connect(m_addEmail, &QPushButton::clicked, c, [c] { c->addEmail(); });
     connect(m_addPhone, &QPushButton::clicked, c, [c] { c->addPhone(); });
-    render();
 }
 
 NotificationContactsView::~NotificationContactsView() = default;

@@ -51,6 +51,10 @@ public:
     WindowedRowHost* phoneRows() const { return m_phoneRows; }
 
 private:
+    QWidget* buildLoadingPage();
+    QScrollArea* buildContactsPage();
+    void applyContactStyle();
+    void connectController();
     QWidget* buildCard(const QString& title, QWidget* content, QLabel** titleLabel);
     QWidget* buildAddSection(bool email);
     QWidget* buildListSection(bool email, QScrollArea* scroll);

@@ -44,6 +44,99 @@ QPainterPath limitBubble(const QRectF& r)
     return path.united(tail);
 }
 
+// A ring open at the upper right, its arrowhead at the gap.
+void paintLimitRepeat(QPainter& p, const QRectF& r)
+{
+    const QPointF m = r.center();
+    const double w = r.width();
+    const QRectF ring = r.adjusted(w * 0.12, w * 0.12, -w * 0.12, -w * 0.12);
+    p.drawArc(ring, 30 * 16, 280 * 16);
+    const QPointF tip(ring.right() - w * 0.02, m.y() - w * 0.2);
+    p.drawLine(tip, tip + QPointF(-w * 0.22, -w * 0.02));
+    p.drawLine(tip, tip + QPointF(w * 0.02, -w * 0.22));
+}
+
+// A dot with two arcs either side; offline strikes it through.
+void paintLimitSignal(QPainter& p, const QRectF& r, const QColor& c, bool offline)
+{
+    const QPointF m = r.center();
+    const double w = r.width();
+    p.setBrush(c);
+    p.drawEllipse(m, w * 0.08, w * 0.08);
+    p.setBrush(Qt::NoBrush);
+    for (double k : { 0.25, 0.42 }) {
+        const QRectF arc(m.x() - w * k, m.y() - w * k, 2 * w * k, 2 * w * k);
+        p.drawArc(arc, -45 * 16, 90 * 16);
+        p.drawArc(arc, 135 * 16, 90 * 16);
+    }
+    if (offline)
+        p.drawLine(r.topLeft() + QPointF(w * 0.1, w * 0.1), r.bottomRight() - QPointF(w * 0.1, w * 0.1));
+}
+
+void paintLimitEnvelope(QPainter& p, const QRectF& r)
+{
+    const QPointF m = r.center();
+    const double w = r.width();
+    const QRectF env = r.adjusted(0, w * 0.15, 0, -w * 0.15);
+    p.drawRoundedRect(env, 2, 2);
+    p.drawPolyline(QPolygonF { env.topLeft(), QPointF(m.x(), m.y() + w * 0.02), env.topRight() });
+}
+
+// Two filled bubbles overlapping, the front one with two eyes.
+void paintLimitWechat(QPainter& p, const QRectF& r, const QColor& c)
+{
+    const double w = r.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(limitBubble(QRectF(r.left(), r.top() + w * 0.05, w * 0.62, w * 0.48)));
+    p.drawPath(limitBubble(QRectF(r.left() + w * 0.36, r.top() + w * 0.38, w * 0.62, w * 0.44)));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(r.left() + w * 0.2, r.top() + w * 0.28), w * 0.05, w * 0.05);
+    p.drawEllipse(QPointF(r.left() + w * 0.42, r.top() + w * 0.28), w * 0.05, w * 0.05);
+}
+
+void paintLimitHandset(QPainter& p, const QRectF& r, const QColor& c)
+{
+    const double w = r.width();
+    QPainterPath handset;
+    handset.moveTo(r.left() + w * 0.18, r.top() + w * 0.05);
+    handset.cubicTo(r.left() - w * 0.05, r.top() + w * 0.35, r.left() + w * 0.55, r.bottom() + w * 0.05,
+        r.right() - w * 0.05, r.bottom() - w * 0.18);
+    p.setPen(QPen(c, w * 0.22, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(handset);
+}
+
+void paintLimitPerson(QPainter& p, const QRectF& r, const QColor& c)
+{
+    const QPointF m = r.center();
+    const double w = r.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(m.x(), r.top() + w * 0.3), w * 0.2, w * 0.2);
+    p.drawChord(QRectF(r.left() + w * 0.1, r.top() + w * 0.58, w * 0.8, w * 0.8), 0, 180 * 16);
+}
+
+void paintLimitHelp(QPainter& p, const QRectF& r)
+{
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(int(r.width() * 0.9));
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void paintLimitArrow(QPainter& p, const QRectF& r, bool up)
+{
+    const QPointF m = r.center();
+    const double w = r.width();
+    const double tip = up ? r.top() + w * 0.08 : r.bottom() - w * 0.08;
+    const double tail = up ? r.bottom() - w * 0.08 : r.top() + w * 0.08;
+    const double head = up ? w * 0.36 : -w * 0.36;
+    p.drawLine(QPointF(m.x(), tail), QPointF(m.x(), tip));
+    p.drawPolyline(QList<QPointF> {
+        { m.x() - w * 0.34, tip + head }, { m.x(), tip }, { m.x() + w * 0.34, tip + head } });
+}
+
 void paintLimitSymbol(QPainter& p, LimitBadge::Symbol symbol, const QRectF& r, const QColor& c)
 {
     QPen pen(c, std::max(1.5, r.width() / 9));
@@ -51,83 +144,36 @@ void paintLimitSymbol(QPainter& p, LimitBadge::Symbol symbol, const QRectF& r, c
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    const QPointF m = r.center();
-    const double w = r.width();
     switch (symbol) {
-    case LimitBadge::Symbol::Repeat: {
-        const QRectF ring = r.adjusted(w * 0.12, w * 0.12, -w * 0.12, -w * 0.12);
-        p.drawArc(ring, 30 * 16, 280 * 16);
-        const QPointF tip(ring.right() - w * 0.02, m.y() - w * 0.2);
-        p.drawLine(tip, tip + QPointF(-w * 0.22, -w * 0.02));
-        p.drawLine(tip, tip + QPointF(w * 0.02, -w * 0.22));
+    case LimitBadge::Symbol::Repeat:
+        paintLimitRepeat(p, r);
         break;
-    }
     case LimitBadge::Symbol::Online:
-    case LimitBadge::Symbol::Offline: {
-        p.setBrush(c);
-        p.drawEllipse(m, w * 0.08, w * 0.08);
-        p.setBrush(Qt::NoBrush);
-        for (double k : { 0.25, 0.42 }) {
-            const QRectF arc(m.x() - w * k, m.y() - w * k, 2 * w * k, 2 * w * k);
-            p.drawArc(arc, -45 * 16, 90 * 16);
-            p.drawArc(arc, 135 * 16, 90 * 16);
-        }
-        if (symbol == LimitBadge::Symbol::Offline)
-            p.drawLine(r.topLeft() + QPointF(w * 0.1, w * 0.1), r.bottomRight() - QPointF(w * 0.1, w * 0.1));
+    case LimitBadge::Symbol::Offline:
+        paintLimitSignal(p, r, c, symbol == LimitBadge::Symbol::Offline);
         break;
-    }
-    case LimitBadge::Symbol::Email: {
-        const QRectF env = r.adjusted(0, w * 0.15, 0, -w * 0.15);
-        p.drawRoundedRect(env, 2, 2);
-        p.drawPolyline(QPolygonF { env.topLeft(), QPointF(m.x(), m.y() + w * 0.02), env.topRight() });
+    case LimitBadge::Symbol::Email:
+        paintLimitEnvelope(p, r);
         break;
-    }
     case LimitBadge::Symbol::Wechat:
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPath(limitBubble(QRectF(r.left(), r.top() + w * 0.05, w * 0.62, w * 0.48)));
-        p.drawPath(limitBubble(QRectF(r.left() + w * 0.36, r.top() + w * 0.38, w * 0.62, w * 0.44)));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(r.left() + w * 0.2, r.top() + w * 0.28), w * 0.05, w * 0.05);
-        p.drawEllipse(QPointF(r.left() + w * 0.42, r.top() + w * 0.28), w * 0.05, w * 0.05);
+        paintLimitWechat(p, r, c);
         break;
-    case LimitBadge::Symbol::Phone: {
-        QPainterPath handset;
-        handset.moveTo(r.left() + w * 0.18, r.top() + w * 0.05);
-        handset.cubicTo(r.left() - w * 0.05, r.top() + w * 0.35, r.left() + w * 0.55, r.bottom() + w * 0.05,
-            r.right() - w * 0.05, r.bottom() - w * 0.18);
-        p.setPen(QPen(c, w * 0.22, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(handset);
+    case LimitBadge::Symbol::Phone:
+        paintLimitHandset(p, r, c);
         break;
-    }
     case LimitBadge::Symbol::Sms:
-        p.drawPath(limitBubble(r.adjusted(0, w * 0.05, 0, -w * 0.3)));
+        p.drawPath(limitBubble(r.adjusted(0, r.width() * 0.05, 0, -r.width() * 0.3)));
         break;
     case LimitBadge::Symbol::Person:
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(QPointF(m.x(), r.top() + w * 0.3), w * 0.2, w * 0.2);
-        p.drawChord(QRectF(r.left() + w * 0.1, r.top() + w * 0.58, w * 0.8, w * 0.8), 0, 180 * 16);
+        paintLimitPerson(p, r, c);
         break;
-    case LimitBadge::Symbol::Help: {
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(int(w * 0.9));
-        p.setFont(f);
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+    case LimitBadge::Symbol::Help:
+        paintLimitHelp(p, r);
         break;
-    }
     case LimitBadge::Symbol::ArrowUp:
-    case LimitBadge::Symbol::ArrowDown: {
-        const bool up = symbol == LimitBadge::Symbol::ArrowUp;
-        const double tip = up ? r.top() + w * 0.08 : r.bottom() - w * 0.08;
-        const double tail = up ? r.bottom() - w * 0.08 : r.top() + w * 0.08;
-        const double head = up ? w * 0.36 : -w * 0.36;
-        p.drawLine(QPointF(m.x(), tail), QPointF(m.x(), tip));
-        p.drawPolyline(QList<QPointF> {
-            { m.x() - w * 0.34, tip + head }, { m.x(), tip }, { m.x() + w * 0.34, tip + head } });
+    case LimitBadge::Symbol::ArrowDown:
+        paintLimitArrow(p, r, symbol == LimitBadge::Symbol::ArrowUp);
         break;
-    }
     }
 }
 }

@@ -429,7 +429,16 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
     auto* column = new QVBoxLayout(cardWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildGearStrip(cardWidget));
+    column->addLayout(buildGearBody(cardWidget), 1);
+    outer->addWidget(cardWidget);
+    connectGearList();
+    fillList();
+    showGear();
+}
 
+QWidget* LimitGearCard::buildGearStrip(QWidget* cardWidget)
+{
     auto* strip = Style::card(cardWidget, QStringLiteral("limitStrip"));
     auto* stripLines = new QVBoxLayout(strip);
     stripLines->setContentsMargins(m_phone ? 12 : 16, 10, m_phone ? 12 : 16, 10);
@@ -470,8 +479,11 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
     m_gears->setFont(listFont);
     if (!m_phone)
         header->addWidget(m_gears);
-    column->addWidget(strip);
+    return strip;
+}
 
+QHBoxLayout* LimitGearCard::buildGearBody(QWidget* cardWidget)
+{
     auto* centre = new QHBoxLayout;
     const int margin = m_phone ? 12 : 32;
     centre->setContentsMargins(margin, margin, margin, margin);
@@ -484,9 +496,11 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
     rows->setSpacing(24);
     centre->addWidget(m_body, 100);
     centre->addStretch(1);
-    column->addLayout(centre, 1);
-    outer->addWidget(cardWidget);
+    return centre;
+}
 
+void LimitGearCard::connectGearList()
+{
     connect(m_gears, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= m_controller.channels().size())
             return;
@@ -500,8 +514,6 @@ LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget
         fillList();
         showGear();
     });
-    fillList();
-    showGear();
 }
 
 QString LimitGearCard::unitFor(qint64 exceedFun) const

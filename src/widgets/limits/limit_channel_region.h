@@ -171,6 +171,9 @@ public:
     QString unitFor(qint64 exceedFun) const;
 
 private:
+    QWidget* buildGearStrip(QWidget* cardWidget);
+    QHBoxLayout* buildGearBody(QWidget* cardWidget);
+    void connectGearList();
     void fillList();
     void showGear();
 

@@ -130,6 +130,21 @@ LimitLiveRowView::LimitLiveRowView(
     m_bottom = new QHBoxLayout;
     m_bottom->setSpacing(8);
     lines->addLayout(m_bottom);
+    addArrow(top);
+    addTitleAndSwitch(top);
+    addFieldAndUnit(top, unit);
+    if (!m_binding.chips.isEmpty())
+        addChipLine(lines);
+    connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
+    // A style sheet's polish sets the field's palette anew: the hint's
+    // colour is put back after each.
+    if (m_look.hintColour.isValid())
+        m_field->installEventFilter(this);
+}
+
+void LimitLiveRowView::addArrow(QHBoxLayout* top)
+{
+    const bool upper = m_binding.upper;
     if (m_look.badge) {
         using Symbol = LimitBadge::Symbol;
         m_badge = new LimitBadge(upper ? Symbol::ArrowUp : Symbol::ArrowDown, 28, this);
@@ -144,6 +159,12 @@ LimitLiveRowView::LimitLiveRowView(
         m_arrow->setFont(arrowFont);
         top->addWidget(m_arrow);
     }
+}
+
+// The row's label, and the switch where no chips turn the limit on and off.
+void LimitLiveRowView::addTitleAndSwitch(QHBoxLayout* top)
+{
+    const bool upper = m_binding.upper;
     const QString labelKey = !m_look.labelKey.isEmpty() ? m_look.labelKey
         : upper                                         ? QStringLiteral("upper_limit")
                                                         : QStringLiteral("lower_limit");
@@ -158,6 +179,10 @@ LimitLiveRowView::LimitLiveRowView(
         top->addWidget(m_switch);
         connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) { m_live->setEnabled(0, on); });
     }
+}
+
+void LimitLiveRowView::addFieldAndUnit(QHBoxLayout* top, const QString& unit)
+{
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("limitField"));
     m_field->setPlaceholderText(m_look.hint);
@@ -169,28 +194,25 @@ LimitLiveRowView::LimitLiveRowView(
         m_unit->setObjectName(QStringLiteral("limitRowUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     top->addWidget(m_unit);
-    if (!m_binding.chips.isEmpty()) {
-        auto* chipLine = new QHBoxLayout;
-        chipLine->setSpacing(8);
-        for (int i = 0; i < m_binding.chips.size(); ++i) {
-            LimitPhaseChip* chip = m_look.phoneChips ? new PhaseSwitch(m_binding.chips[i], this)
-                                                     : new LimitPhaseChip(m_binding.chips[i], this);
-            chipLine->addStretch(1);
-            chipLine->addWidget(chip);
-            m_chips << chip;
-            connect(chip, &QAbstractButton::clicked, this,
-                [this, i, chip] { m_live->setEnabled(i, !chip->isOn()); });
-        }
+}
+
+void LimitLiveRowView::addChipLine(QVBoxLayout* lines)
+{
+    auto* chipLine = new QHBoxLayout;
+    chipLine->setSpacing(8);
+    for (int i = 0; i < m_binding.chips.size(); ++i) {
+        LimitPhaseChip* chip = m_look.phoneChips ? new PhaseSwitch(m_binding.chips[i], this)
+                                                 : new LimitPhaseChip(m_binding.chips[i], this);
         chipLine->addStretch(1);
-        if (m_look.chipGap >= 0)
-            lines->addSpacing(m_look.chipGap - m_look.lineGap);
-        lines->addLayout(chipLine);
+        chipLine->addWidget(chip);
+        m_chips << chip;
+        connect(
+            chip, &QAbstractButton::clicked, this, [this, i, chip] { m_live->setEnabled(i, !chip->isOn()); });
     }
-    connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
-    // A style sheet's polish sets the field's palette anew: the hint's
-    // colour is put back after each.
-    if (m_look.hintColour.isValid())
-        m_field->installEventFilter(this);
+    chipLine->addStretch(1);
+    if (m_look.chipGap >= 0)
+        lines->addSpacing(m_look.chipGap - m_look.lineGap);
+    lines->addLayout(chipLine);
 }
 
 bool LimitLiveRowView::eventFilter(QObject* watched, QEvent* e)

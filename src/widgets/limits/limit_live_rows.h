@@ -18,6 +18,7 @@ class LimitLiveBinding;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class ToggleSwitch;
 
 // One phase's on/off chip of a shared limit: a pill 50 × 26 whose knob (22,
@@ -109,6 +110,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void addArrow(QHBoxLayout* top);
+    void addTitleAndSwitch(QHBoxLayout* top);
+    void addFieldAndUnit(QHBoxLayout* top, const QString& unit);
+    void addChipLine(QVBoxLayout* lines);
     void typed(const QString& text);
 
     LimitController& m_controller;

@@ -52,8 +52,79 @@ QWidget* RelayPanelMobilePage::buildTimerHeader(QWidget* parent)
     return box;
 }
 
+namespace relay_panel_mobile_timers
+{
+// The task's time on two lines over a small drop arrow; the button takes taps
+// only while the task is on.
+QPushButton* buildTaskTimeButton(const RelayTimerTask& task, QWidget* box, QLabel** timeText)
+{
+    auto* time = new QPushButton(box);
+    time->setObjectName(QStringLiteral("taskTime"));
+    time->setEnabled(task.enabled);
+    time->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    time->setCursor(Qt::PointingHandCursor);
+    auto* timeRow = new QHBoxLayout(time);
+    timeRow->setContentsMargins(
+        ScreenUtil::wPx(2), ScreenUtil::hPx(2), ScreenUtil::wPx(2), ScreenUtil::hPx(2));
+    timeRow->setSpacing(ScreenUtil::wPx(2));
+    auto* text = new QLabel(RelayTimerCodec::displayTime(task, QStringLiteral("\n")), time);
+    text->setObjectName(QStringLiteral("taskTimeText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    timeRow->addWidget(text, 1);
+    auto* arrow = new QLabel(QStringLiteral("▾"), time);
+    arrow->setObjectName(QStringLiteral("taskTimeArrow"));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    timeRow->addWidget(arrow);
+    time->setMinimumHeight(text->sizeHint().height() + ScreenUtil::hPx(6));
+    *timeText = text;
+    return time;
+}
+
+QLabel* buildTaskJog(const RelayTimerTask& task, QWidget* box)
+{
+    auto* jog = new QLabel(RelayTaskEditing::jogText(task), box);
+    jog->setObjectName(QStringLiteral("taskJog"));
+    jog->setFixedWidth(ScreenUtil::wPx(RelayMobileLook::kJogTextWidth));
+    jog->setAlignment(Qt::AlignCenter);
+    jog->setProperty("dim", !task.enabled);
+    return jog;
+}
+
+QToolButton* buildTaskMenuButton(bool on, QWidget* box)
+{
+    auto* button = new QToolButton(box);
+    button->setObjectName(QStringLiteral("taskMenu"));
+    button->setText(on ? QStringLiteral("⋮") : QStringLiteral("⋯"));
+    button->setAutoRaise(true);
+    button->setProperty("enabledTask", on);
+    return button;
+}
+
+// Enable, disable and delete, with separators between; each entry carries the
+// word the page acts on.
+QMenu* buildTaskMenuList(QToolButton* button)
+{
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("taskMenuList"));
+    const struct {
+        const char* value;
+        const char* key;
+    } entries[]
+        = { { "enable", "enable_timer" }, { "disable", "disable_timer" }, { "delete", "delete_timer" } };
+    for (const auto& e : entries) {
+        if (!menu->actions().isEmpty())
+            menu->addSeparator();
+        QAction* a = menu->addAction(tr_(e.key));
+        a->setData(QString::fromLatin1(e.value));
+    }
+    return menu;
+}
+}
+
 QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& task, QWidget* parent)
 {
+    using namespace relay_panel_mobile_timers;
     const bool on = task.enabled;
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("timerTask%1").arg(index));
@@ -69,51 +140,12 @@ QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& tas
     for (QComboBox* c : { r.repeat, r.channel, r.action })
         c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    r.time = new QPushButton(box);
-    r.time->setObjectName(QStringLiteral("taskTime"));
-    r.time->setEnabled(on);
-    r.time->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    r.time->setCursor(Qt::PointingHandCursor);
-    auto* timeRow = new QHBoxLayout(r.time);
-    timeRow->setContentsMargins(
-        ScreenUtil::wPx(2), ScreenUtil::hPx(2), ScreenUtil::wPx(2), ScreenUtil::hPx(2));
-    timeRow->setSpacing(ScreenUtil::wPx(2));
-    r.timeText = new QLabel(RelayTimerCodec::displayTime(task, QStringLiteral("\n")), r.time);
-    r.timeText->setObjectName(QStringLiteral("taskTimeText"));
-    r.timeText->setAlignment(Qt::AlignCenter);
-    r.timeText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    timeRow->addWidget(r.timeText, 1);
-    auto* arrow = new QLabel(QStringLiteral("▾"), r.time);
-    arrow->setObjectName(QStringLiteral("taskTimeArrow"));
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    timeRow->addWidget(arrow);
-    r.time->setMinimumHeight(r.timeText->sizeHint().height() + ScreenUtil::hPx(6));
+    r.time = buildTaskTimeButton(task, box, &r.timeText);
     connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
+    r.jog = buildTaskJog(task, box);
 
-    r.jog = new QLabel(RelayTaskEditing::jogText(task), box);
-    r.jog->setObjectName(QStringLiteral("taskJog"));
-    r.jog->setFixedWidth(ScreenUtil::wPx(RelayMobileLook::kJogTextWidth));
-    r.jog->setAlignment(Qt::AlignCenter);
-    r.jog->setProperty("dim", !on);
-
-    r.menu = new QToolButton(box);
-    r.menu->setObjectName(QStringLiteral("taskMenu"));
-    r.menu->setText(on ? QStringLiteral("⋮") : QStringLiteral("⋯"));
-    r.menu->setAutoRaise(true);
-    r.menu->setProperty("enabledTask", on);
-    auto* menu = new QMenu(r.menu);
-    menu->setObjectName(QStringLiteral("taskMenuList"));
-    const struct {
-        const char* value;
-        const char* key;
-    } entries[]
-        = { { "enable", "enable_timer" }, { "disable", "disable_timer" }, { "delete", "delete_timer" } };
-    for (const auto& e : entries) {
-        if (!menu->actions().isEmpty())
-            menu->addSeparator();
-        QAction* a = menu->addAction(tr_(e.key));
-        a->setData(QString::fromLatin1(e.value));
-    }
+    r.menu = buildTaskMenuButton(on, box);
+    QMenu* menu = buildTaskMenuList(r.menu);
     connect(menu, &QMenu::triggered, this,
         [this, index](QAction* a) { chooseMenuEntry(index, a->data().toString()); });
     connect(r.menu, &QToolButton::clicked, this, [this, index] { showTaskMenu(index); });
