@@ -223,6 +223,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // Phone limit pages: the empty field's hint in its fixed grey 600 on the page
         // background (4.41 light, 4.31 dark)
         { 0xFF757575u, { 0x040A13, 0xF8FAFD }, {}, { "limitField" } },
+        // Desktop home card, light theme: a multimeter reading past its limit in the
+        // amber the card fixes, 0xFFFFC107, on the card (1.56)
+        { 0xFFFFC107u, { 0xF8FAFD }, {}, { "DeviceCardDesktop" } },
         // Desktop home statistics: the online icon in green 400 on its tint (2.02)
         { 0xFF66BB6Au, { 0xE2F1E7 }, {}, { "homeStats" } },
         // Grey 600: an offline phone card's values and chip, a phase switch that is
