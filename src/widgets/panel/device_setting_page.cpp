@@ -1,4 +1,5 @@
 #include "widgets/panel/device_setting_page.h"
+#include "widgets/panel/see_through_scroll.h"
 
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
@@ -59,15 +60,7 @@ DeviceSettingPage::DeviceSettingPage(
     column->addWidget(bar);
     // The body scrolls: a small screen or a long translation keeps the
     // buttons reachable.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("settingPageScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's own background shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* scroll = seeThroughScroll(this, QStringLiteral("settingPageScroll"));
     m_body = new QWidget(scroll);
     m_body->setObjectName(QStringLiteral("settingPageBody"));
     auto* list = new QVBoxLayout(m_body);

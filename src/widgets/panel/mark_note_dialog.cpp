@@ -1,4 +1,5 @@
 #include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/see_through_scroll.h"
 
 #include "translations/app_translations.h"
 
@@ -73,14 +74,7 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
 void MarkNoteDialog::addGroupedLines(
     QVBoxLayout* column, const QStringList& lines, int boldLine, int lineGroup)
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("markLinesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* scroll = seeThroughScroll(this, QStringLiteral("markLinesScroll"));
     auto* body = new QWidget(scroll);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "widgets/panel/zero_confirm_dialog.h"
+#include "widgets/panel/see_through_scroll.h"
 
 #include "translations/app_translations.h"
 #include "widgets/busy_ring.h"
@@ -25,15 +26,7 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     QVBoxLayout* column = ConfirmDialog::buildFrame(this, tr_("measurement_zero"));
     // The three instructions scroll, left-aligned: a long translation keeps
     // the buttons on a small screen.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("instructionsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's own background shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* scroll = seeThroughScroll(this, QStringLiteral("instructionsScroll"));
     auto* text = new QWidget(scroll);
     text->setObjectName(QStringLiteral("instructions"));
     auto* paragraphs = new QVBoxLayout(text);
