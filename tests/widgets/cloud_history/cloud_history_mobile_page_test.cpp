@@ -4,6 +4,7 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/page_services.h"
+#include "phone_history_page_fixture.h"
 #include "platform/orientation.h"
 #include "platform/phone_services.h"
 #include "platform/screen_util.h"
@@ -62,36 +63,8 @@ const QString kDc = QStringLiteral("D4A1000001");
 const QString kSv = QStringLiteral("D3A1000001");
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class CloudHistoryMobilePageTest : public ::testing::Test
+class CloudHistoryMobilePageTest : public phone_history_page_fixture::PhoneHistoryPageTest
 {
-protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    template <class Page> std::unique_ptr<Page> open(const DeviceModel& device)
-    {
-        auto page = std::make_unique<Page>(device);
-        page->resize(375, 812);
-        page->show();
-        return page;
-    }
-
-    // Queries the hour before kEnd through the card's button.
-    static bool query(CloudHistoryMobilePage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    testsupport::HistoryEnv env;
 };
 
 }

@@ -3,6 +3,7 @@
 // statistics card (its order, its tabs and what they choose), the A6 page's
 // fixed texts and the battery pack's cell extremes.
 #include "../../controllers/cloud_history/history_test_rows.h"
+#include "phone_history_page_fixture.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_cell_group.h"
@@ -56,17 +57,9 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class PhoneHistoryTest : public ::testing::Test
+class PhoneHistoryTest : public phone_history_page_fixture::PhoneHistoryPageTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
     template <class Page> std::unique_ptr<CloudHistoryMobilePage> make(const QString& id)
     {
         return std::make_unique<Page>(env.device(id));
@@ -106,22 +99,11 @@ protected:
         return page;
     }
 
-    static bool query(CloudHistoryMobilePage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
     // The right edge of a widget inside its dialog.
     static int rightEdge(const QWidget* w, const QWidget* dialog)
     {
         return w->mapTo(dialog, QPoint(w->width(), 0)).x();
     }
-
-    testsupport::HistoryEnv env;
 };
 
 const char* const kFamilies[] = { "D4A1000001", "D3A1000001", "D7A1000001", "D8A1000001", "D9A1000001",

@@ -6,6 +6,7 @@
 // each family's tabs and table with its units, the energy tab's table and
 // the column chart under it, and switching between the tabs.
 #include "../../controllers/cloud_history/history_test_rows.h"
+#include "phone_history_page_fixture.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
@@ -67,35 +68,8 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class HistoryMobileFamiliesTest : public ::testing::Test
+class HistoryMobileFamiliesTest : public phone_history_page_fixture::PhoneHistoryPageTest
 {
-protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    template <class Page> std::unique_ptr<Page> open(const QString& id)
-    {
-        auto page = std::make_unique<Page>(env.device(id));
-        page->resize(375, 812);
-        page->show();
-        return page;
-    }
-
-    static bool query(CloudHistoryMobilePage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    testsupport::HistoryEnv env;
 };
 
 void pick(QComboBox* box, int index)

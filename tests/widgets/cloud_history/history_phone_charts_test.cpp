@@ -3,6 +3,7 @@
 // D9's two stacked charts naming their units, and the battery pack's statistics card no taller than the tab
 // it shows.
 #include "../../controllers/cloud_history/history_test_rows.h"
+#include "phone_history_page_fixture.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
@@ -48,35 +49,8 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class HistoryPhoneChartsTest : public ::testing::Test
+class HistoryPhoneChartsTest : public phone_history_page_fixture::PhoneHistoryPageTest
 {
-protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    template <class Page> std::unique_ptr<Page> open(const QString& id)
-    {
-        auto page = std::make_unique<Page>(env.device(id));
-        page->resize(375, 812);
-        page->show();
-        return page;
-    }
-
-    static bool query(CloudHistoryMobilePage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    testsupport::HistoryEnv env;
 };
 
 // The numbers of the labels, top to bottom.

@@ -8,6 +8,7 @@
 #include "../../controllers/cloud_history/history_test_rows.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/page_services.h"
+#include "phone_history_page_fixture.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
 #include "support/history_env.h"
@@ -51,17 +52,9 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class HistoryPhoneFormsTest : public ::testing::Test
+class HistoryPhoneFormsTest : public phone_history_page_fixture::PhoneHistoryPageTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
     // The family's phone page of the device, shown at the phone's size.
     std::unique_ptr<CloudHistoryMobilePage> open(const QString& id, const QString& name)
     {
@@ -78,17 +71,6 @@ protected:
         owned->show();
         return owned;
     }
-
-    static bool query(CloudHistoryMobilePage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    testsupport::HistoryEnv env;
 };
 
 std::vector<int> repeated(int width, int count)
