@@ -183,6 +183,4 @@ TEST_F(AThousandCards, TheCardHoldingTheFocusStaysWhileTheViewScrollsAwayAndBack
     EXPECT_TRUE(held->hasFocus());
 }
 
-}
-
 } // namespace home_page_large_test

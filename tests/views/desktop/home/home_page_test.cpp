@@ -526,4 +526,6 @@ TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
     EXPECT_EQ(english, page->findChild<QLabel*>("statTotal")->text()); // counts are numbers
 }
 
+}
+
 } // namespace home_page_test

@@ -9,6 +9,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_mark_model.h"
 #include "controllers/panel/template/panel_status_model.h"
+#include "controllers/panel/template/sampling_interval_model.h"
 #include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
