@@ -950,20 +950,37 @@ TEST_F(Chart, ANewerLargeUpdateSupersedesOneStillBeingPrepared)
 TEST_F(Chart, AChartDestroyedWhileItsPointsArePreparedIsLeftAlone)
 {
     const int n = int(kChartOffThreadPoints) * 2;
+    // Every thread of the pool held while the chart goes: a fast pool would
+    // otherwise finish the preparation before the chart is destroyed.
+    QThreadPool& pool = offthread::pool();
+    const int threads = pool.maxThreadCount();
+    QSemaphore held, gate;
+    const auto holdThePool = [&] {
+        for (int i = 0; i < threads; ++i)
+            pool.start([&held, &gate] {
+                held.release();
+                gate.acquire();
+            });
+        held.acquire(threads);
+    };
     {
         std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
+        holdThePool();
         chart->setSeries({ { "V", Qt::blue, largeReadings(n, 0, 100) } });
-        ASSERT_TRUE(chart->isPreparing());
+        EXPECT_TRUE(chart->isPreparing()); // the pool is released below either way
     }
+    gate.release(threads);
     settleThePool();
     {
         std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
         QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
         chart->setSeries({ { "V", Qt::blue, largeReadings(int(kChartOffThreadRedrawPoints) * 2, 0, 100) } });
         ASSERT_TRUE(committed.wait(60000));
+        holdThePool();
         chart->zoomBy(0.8);
-        ASSERT_TRUE(chart->isPreparing());
+        EXPECT_TRUE(chart->isPreparing()); // the pool is released below either way
     }
+    gate.release(threads);
     settleThePool();
 }
 
