@@ -26,7 +26,6 @@ namespace
 {
 
 constexpr int kCells = BattCollectCloudDataController::kCells;
-constexpr int kFirstCell = 4; // after voltage, current and two temperatures
 // The columns a cell series is thinned to before the chart thins it again at
 // each zoom: 32 long series would otherwise cost every redraw a pass over all.
 constexpr int kThinColumns = 1000;
