@@ -173,7 +173,8 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
     EXPECT_EQ(cards->card(0, 0)->lineTexts(), (QStringList { "No data" }));
     EXPECT_EQ(cards->card(0, 0)->labelText(), "Phase A Voltage");
     tap(cards->tabButtons().value(PowerView));
-    EXPECT_EQ(cards->card(1, 0)->barTexts(), (QStringList { "-- W", "↑ 1.500", "Disabled", "-- Var", "--" }));
+    EXPECT_EQ(
+        cards->card(1, 0)->barTexts(), (QStringList { "-- W", "↑ 1.500 kW", "Disabled", "-- Var", "--" }));
     EXPECT_EQ(cards->card(4, 0)->barTexts(), (QStringList { "-- W", "-- Var", "" }));
 
     struct Case {
@@ -194,7 +195,8 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
         ASSERT_TRUE(redrawn.wait(3000));
         tap(cards->tabButtons().value(ElectricalView));
         EXPECT_EQ(valueOf(cards->card(0, 1)), QLatin1String(c.current));
-        EXPECT_EQ(cards->card(0, 1)->upperText(), "2.000");
+        // A limit of 2000 A carries its unit: a bare "2.000" beside 999.9 A reads as one the value is over.
+        EXPECT_EQ(cards->card(0, 1)->upperText(), "2.000 kA");
         EXPECT_EQ(cards->card(0, 1)->lowerText(), "Disabled");
         EXPECT_EQ(cards->card(0, 1)->badgeText(), "A");
         EXPECT_EQ(valueOf(cards->card(0, 0)), c.frame.volts == 99 ? "9.900 V" : "230.1 V");

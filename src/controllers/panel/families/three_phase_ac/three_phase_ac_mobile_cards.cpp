@@ -39,21 +39,13 @@ PanelCardNumber pair(const QStringList& parts)
     return PanelCardNumber { parts.value(0), parts.value(1) };
 }
 
-// A limit's number in the value's own format, without its unit: a current
-// limit of 1000 A or more reads in kA, a power limit of 1000 W in kW.
-PanelCardFormat numberOnly(const PanelCardFormat& format)
-{
-    return [format](double v) { return PanelCardNumber { format(v).number, {} }; };
-}
-
-// A value's card text with its limits in the value's format, without a unit.
+// A value's card text with its limits in the value's own format and unit: a
+// current limit of 1000 A or more reads in kA, so its unit must stand with it
+// (a bare "2.000" beside "999.9 A" would read as a limit the value is over).
 PanelCardText cardText(double value, const PanelLimitState& limits, const PanelCardFormat& format)
 {
     const QString off = PanelCardModel::limitOff(PanelPlatform::Mobile);
-    PanelCardText t = PanelCardModel::text(value, limits, format, {}, off);
-    t.upper = PanelCardModel::limitText(limits.upper, numberOnly(format), off);
-    t.lower = PanelCardModel::limitText(limits.lower, numberOnly(format), off);
-    return t;
+    return PanelCardModel::text(value, limits, format, {}, off);
 }
 
 // A bar column: the whole text, white.
@@ -78,18 +70,18 @@ const PanelCardFormat& powerFormat(bool reactive)
 }
 
 // The active power's column: its text against the phase's power limits,
-// and under it, when a limit exists, "↑ 1.500" or "disabled" on each side.
+// and under it, when a limit exists, "↑ 1.500 kW" or "disabled" on each side.
 PanelCardText activePowerColumn(const std::optional<double>& watts, const PanelLimitState& limits)
 {
     PanelCardText t = column(watts ? joined(powerFormat(false)(*watts)) : QStringLiteral("-- W"));
     if (!limits.upper && !limits.lower)
         return t;
     const QString off = PanelCardModel::limitOff(PanelPlatform::Mobile);
-    const PanelCardFormat number = numberOnly(powerFormat(false));
+    const PanelCardFormat& withUnit = powerFormat(false);
     t.upper
-        = limits.upper ? QStringLiteral("↑ ") + PanelCardModel::limitText(limits.upper, number, off) : off;
+        = limits.upper ? QStringLiteral("↑ ") + PanelCardModel::limitText(limits.upper, withUnit, off) : off;
     t.lower
-        = limits.lower ? QStringLiteral("↓ ") + PanelCardModel::limitText(limits.lower, number, off) : off;
+        = limits.lower ? QStringLiteral("↓ ") + PanelCardModel::limitText(limits.lower, withUnit, off) : off;
     if (watts) {
         t.over = limits.over;
         t.under = limits.under;

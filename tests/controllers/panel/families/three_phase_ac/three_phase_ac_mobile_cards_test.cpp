@@ -129,17 +129,17 @@ protected:
 }
 
 // Every view of a reading in one table: the kA and kW switch points, the
-// limits in the value's format without a unit, each side coloured alone.
+// limits in the value's format and unit, each side coloured alone.
 TEST_F(ThreePhaseMobileCards, EachViewTellsTheReadingAgainstItsLimits)
 {
     const auto upper = [](const QString& n, qint64 raw) { return limitChannel(n, true, raw, false, 0); };
     const QList<ExceedLimitChannel> limits {
         // 230.1 V against 250.0 V above and 231.0 V below: the lower broken.
         limitChannel(QStringLiteral("A相电压"), true, 250'000'000, true, 231'000'000),
-        // 1.5 A under 2000 A: the limit in kA without its unit.
+        // 1.5 A under 2000 A: the limit in kA, its unit beside it.
         upper(QStringLiteral("Phase A Current"), 2'000'000'000'000),
         upper(QStringLiteral("B相电流"), 5'000'000'000), // 15 A above 5 A
-        upper(QStringLiteral("A相功率"), 1'500'000), // 999.9 W under 1500 W: "↑ 1.500", lower "Disabled"
+        upper(QStringLiteral("A相功率"), 1'500'000), // 999.9 W under 1500 W: "↑ 1.500 kW", lower "Disabled"
         limitChannel(QStringLiteral("C相功率"), false, 0, true, 2'000'000), // -10 kW below 2 kW
     };
     struct Case {
@@ -150,14 +150,14 @@ TEST_F(ThreePhaseMobileCards, EachViewTellsTheReadingAgainstItsLimits)
     };
     const QList<Case> cases {
         { "electrical", ElectricalView, 0,
-            { "[A] Voltage 230.1 V ↑250.0 ↓231.0 under || [A] Current 1.500 A ↑2.000 ↓Disabled",
-                "[B] Voltage 9.900 V ↑Disabled ↓Disabled || [B] Current 15.00 A ↑5.000 ↓Disabled over",
+            { "[A] Voltage 230.1 V ↑250.0 V ↓231.0 V under || [A] Current 1.500 A ↑2.000 kA ↓Disabled",
+                "[B] Voltage 9.900 V ↑Disabled ↓Disabled || [B] Current 15.00 A ↑5.000 A ↓Disabled over",
                 "[C] Voltage 230.5 V ↑Disabled ↓Disabled || [C] Current 0.046 A ↑Disabled ↓Disabled",
                 "Freq: 50.00 Hz || blank" } },
         { "power", PowerView, 0,
-            { "#: Active | Reactive | PF", "Phase A: 999.9 W (↑ 1.500 / Disabled) | 150.0 Var | 0.985",
+            { "#: Active | Reactive | PF", "Phase A: 999.9 W (↑ 1.500 kW / Disabled) | 150.0 Var | 0.985",
                 "Phase B: 1.000 kW | 0.500 Var | 1.000",
-                "Phase C: -10.00 kW (Disabled / ↓ 2.000) under | -2.000 Var | 0.007",
+                "Phase C: -10.00 kW (Disabled / ↓ 2.000 kW) under | -2.000 Var | 0.007",
                 "Total: 12.34 kW | 10.00 kVar | " } },
         // The meter's own counters; one decimal until a ratio is reported.
         { "energy", EnergyView, MeterTotals,
@@ -173,8 +173,8 @@ TEST_F(ThreePhaseMobileCards, EachViewTellsTheReadingAgainstItsLimits)
                 "Phase C: -- kWh | -- kVarh", "Total: -- kWh | -- kVarh" } },
         // Any other view is the electrical one.
         { "view 7", 7, 0,
-            { "[A] Voltage 230.1 V ↑250.0 ↓231.0 under || [A] Current 1.500 A ↑2.000 ↓Disabled",
-                "[B] Voltage 9.900 V ↑Disabled ↓Disabled || [B] Current 15.00 A ↑5.000 ↓Disabled over",
+            { "[A] Voltage 230.1 V ↑250.0 V ↓231.0 V under || [A] Current 1.500 A ↑2.000 kA ↓Disabled",
+                "[B] Voltage 9.900 V ↑Disabled ↓Disabled || [B] Current 15.00 A ↑5.000 A ↓Disabled over",
                 "[C] Voltage 230.5 V ↑Disabled ↓Disabled || [C] Current 0.046 A ↑Disabled ↓Disabled",
                 "Freq: 50.00 Hz || blank" } },
     };
@@ -233,8 +233,9 @@ TEST_F(ThreePhaseMobileCards, WithoutAReadingEveryValueIsDashedAndNothingIsBroke
             "empty Phase B Voltage || empty Phase B Current",
             "empty Phase C Voltage || empty Phase C Current", "empty Freq || blank" }));
     EXPECT_EQ(render(mobileCards(*core, PowerView, 0).rows),
-        lines(QStringList { "#: Active | Reactive | PF", "Phase A: -- W (↑ 0.001 / ↓ 0.000) | -- Var | --",
-            "Phase B: -- W | -- Var | --", "Phase C: -- W | -- Var | --", "Total: -- W | -- Var | " }));
+        lines(
+            QStringList { "#: Active | Reactive | PF", "Phase A: -- W (↑ 0.001 W / ↓ 0.000 W) | -- Var | --",
+                "Phase B: -- W | -- Var | --", "Phase C: -- W | -- Var | --", "Total: -- W | -- Var | " }));
     EXPECT_EQ(render(mobileCards(*core, EnergyView, MeterTotals).rows.mid(1)),
         lines(QStringList { "Phase A: -- kWh | -- kVarh", "Phase B: -- kWh | -- kVarh",
             "Phase C: -- kWh | -- kVarh", "Total: -- kWh | -- kVarh" }));
