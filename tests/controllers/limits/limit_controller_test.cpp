@@ -309,6 +309,10 @@ TEST_F(LimitControllerTest, OnlyCodesZeroAndTwoHundredAreAccepted)
         bool closes;
     } cases[] = {
         { Json { { "code", 0 } }, QStringLiteral("Settings saved successfully"), true },
+        // The number, however the service writes it.
+        { Json { { "code", 200.0 } }, QStringLiteral("Settings saved successfully"), true },
+        { Json { { "code", 0.0 } }, QStringLiteral("Settings saved successfully"), true },
+        { Json { { "code", 200.5 } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", "0" } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", 1 } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", 1 }, { "message", "额度不足" } }, QStringLiteral("额度不足"), false },
