@@ -175,7 +175,9 @@ QCoro::Task<void> LimitController::saveSettings()
         if (!answer.is_object())
             throw std::runtime_error("answer is not an object");
         const auto code = answer.find("code");
-        if (code != answer.end() && code->is_number_integer() && (*code == 0 || *code == 200)) {
+        // The number 0 or 200, however it is written (200.0 too); the text "0" is no code.
+        if (code != answer.end() && code->is_number()
+            && (code->get<double>() == 0 || code->get<double>() == 200)) {
             accepted = true;
         } else {
             const auto message = answer.find("message");

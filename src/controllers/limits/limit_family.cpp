@@ -168,9 +168,11 @@ LimitFamily desktopDcCollect()
     return LimitFamily::fromCatalogue(QStringLiteral("dc_collect"), QStringLiteral("D4"));
 }
 
+// Rows only for its own models, on both page sets.
 LimitFamily desktopSingleVoltage()
 {
-    return LimitFamily::fromCatalogue(QStringLiteral("single_voltage"), QStringLiteral("D3"));
+    return gated(QStringLiteral("single_voltage"), QStringLiteral("D3"),
+        { QStringLiteral("D3"), QStringLiteral("A3") }, LimitGatePolicy::NoRows);
 }
 
 LimitFamily desktopTransmitter()
@@ -183,6 +185,8 @@ LimitFamily desktopBatteryPack()
     LimitFamily d = gated(QStringLiteral("battery_pack"), QStringLiteral("D8"), { QStringLiteral("D8") },
         LimitGatePolicy::ClosePage);
     d.valueSource = LimitValueSource::Rows;
+    // The desktop battery page writes its failed contact load in traditional Chinese.
+    d.contactsFailureLog = QStringLiteral("加載聯繫人列表失敗: ");
     return d;
 }
 
@@ -334,6 +338,7 @@ LimitFamily mobileSingleVoltage()
 LimitFamily mobileBatteryPack()
 {
     LimitFamily d = mobile(desktopBatteryPack(), "click_to_switch_channel_D8");
+    d.contactsFailureLog = LimitFamily {}.contactsFailureLog;
     d.tabMatch = LimitTabMatch::LabelElsePosition;
     const auto tab = [](const char* label, const char* tag, const char* unit, int position) {
         LimitTab t = placeTab(label, tag, unit, position);

@@ -219,7 +219,8 @@ TEST_F(FamilyLimitsTest, OtherModelsGetNoRowsAndTheBatteryPageCloses)
 
     // The others open without rows and texts and save an empty list.
     for (const LimitFamily* f : { &LimitFamily::multiChannelDc(), &LimitFamily::singlePhaseAc(),
-             &LimitFamily::threePhase(), &LimitFamily::threePhaseA9() }) {
+             &LimitFamily::threePhase(), &LimitFamily::threePhaseA9(), &LimitFamily::singleVoltage(),
+             &LimitFamily::singleVoltage(LimitFamily::Set::Mobile) }) {
         serveLimit(limitRecord("D4A1000001", Json::array({ channel("A相电压", 2, 1, 5000000, 0, 0) })));
         auto c = opened(*f, QStringLiteral("D4A1000001"));
         EXPECT_TRUE(c->channels().isEmpty()) << f->id.toStdString();

@@ -294,6 +294,16 @@ TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
             QString::fromUtf8("加载联系人列表失败: ") + reason },
         { LimitFamily::multimeterColourScreen(LimitFamily::Set::Mobile), "H5A1000001", "en_US",
             QString::fromUtf8("加载联系人列表失败: ") + reason },
+        // The desktop battery page writes its line in traditional Chinese, its phone page and
+        // both two-channel DC pages in simplified Chinese, whatever the language.
+        { LimitFamily::batteryPack(), "D8B1000001", "en_US",
+            QString::fromUtf8("加載聯繫人列表失敗: ") + reason },
+        { LimitFamily::batteryPack(LimitFamily::Set::Mobile), "D8B1000001", "zh_TW",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::multiChannelDc(), "D7A1000001", "zh_TW",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::multiChannelDc(LimitFamily::Set::Mobile), "D7A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.line.toStdString());

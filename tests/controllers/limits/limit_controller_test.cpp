@@ -70,6 +70,37 @@ TEST_F(LimitControllerTest, MatchesLoadedChannelsPerFamily)
     EXPECT_EQ(single->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("5000000.0"));
 }
 
+TEST_F(LimitControllerTest, AContactsReloadSelectsEachTargetAgainByItsValue)
+{
+    auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(c->selectedEmailContact());
+    const QString email = c->selectedEmailContact()->value;
+    // SMS: nothing chosen, the typed number with blanks round it; the call
+    // target: a contact the reloaded list no longer holds.
+    LimitControllerState::selectedSms(*c).reset();
+    c->setSmsPhoneText(QStringLiteral("  13900000077 "));
+    c->chooseTarget(LimitController::TargetMethod::Phone, { 3, QStringLiteral("13800000003") });
+    fake::Fault f;
+    f.path = "/v2/alert/notification/contacts";
+    f.replyBody = Json { { "code", 0 },
+        { "data",
+            { { "emails",
+                  Json::array({ { { "id", 9 }, { "value", email.toStdString() } },
+                      { { "id", 10 }, { "value", email.toStdString() } } }) },
+                { "phone_numbers",
+                    Json::array({ { { "id", 11 }, { "value", "13900000077" } },
+                        { { "id", 12 }, { "value", "13900000077" } } }) } } } };
+    f.times = 1;
+    fake.service().addFault(f);
+    runTask(c->loadContacts());
+    ASSERT_EQ(c->phoneContacts().size(), 2);
+    // Two contacts of one value: the first; a trimmed typed target finds the
+    // list's contact; a target gone from the list is kept with id -1.
+    EXPECT_EQ(c->selectedEmailContact(), (NotificationContact { 9, email }));
+    EXPECT_EQ(c->selectedSmsContact(), (NotificationContact { 11, QStringLiteral("13900000077") }));
+    EXPECT_EQ(c->selectedCallContact(), (NotificationContact { -1, QStringLiteral("13800000003") }));
+}
+
 TEST_F(LimitControllerTest, WechatSwitchNeedsABoundAccount)
 {
     Json record = limitRecord("D4A1000001", Json::array());
@@ -309,6 +340,10 @@ TEST_F(LimitControllerTest, OnlyCodesZeroAndTwoHundredAreAccepted)
         bool closes;
     } cases[] = {
         { Json { { "code", 0 } }, QStringLiteral("Settings saved successfully"), true },
+        // The number, however the service writes it.
+        { Json { { "code", 200.0 } }, QStringLiteral("Settings saved successfully"), true },
+        { Json { { "code", 0.0 } }, QStringLiteral("Settings saved successfully"), true },
+        { Json { { "code", 200.5 } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", "0" } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", 1 } }, QStringLiteral("Failed to save settings"), false },
         { Json { { "code", 1 }, { "message", "额度不足" } }, QStringLiteral("额度不足"), false },

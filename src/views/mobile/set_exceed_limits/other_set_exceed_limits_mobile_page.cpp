@@ -7,6 +7,7 @@
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/page_app_bar.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -28,6 +29,9 @@ OtherSetExceedLimitsMobilePage::OtherSetExceedLimitsMobilePage(QWidget* parent)
     m_modelCode = argument.value<DeviceModel>().deviceType;
     auto* page = new TitledMessagePage(title, QString(), false, QStringLiteral("underDevelopmentText"), this);
     column->addWidget(page);
+    // The title centred over the message, in the theme's own bar colours.
+    if (auto* bar = page->findChild<PageAppBar*>())
+        bar->centreTitle();
     m_message = page->findChild<QLabel*>(QStringLiteral("underDevelopmentText"));
     m_message->setWordWrap(true);
     // Grey, as dark as the theme's page lets it stay readable.

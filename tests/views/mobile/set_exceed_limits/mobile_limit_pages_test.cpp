@@ -234,6 +234,11 @@ TEST_F(MobileLimitPages, EveryModelCodeOpensItsPhonePageAndTheRestTheFallback)
             EXPECT_FALSE(other->showsError());
             EXPECT_TRUE(other->message().startsWith(code)) << other->message().toStdString();
             EXPECT_TRUE(other->message().contains(QStringLiteral("under development")));
+            const auto* bar = other->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            EXPECT_EQ(bar->title(), QStringLiteral("Device Alerts"));
+            for (const QLabel* title : bar->findChildren<QLabel*>())
+                EXPECT_TRUE(title->alignment() & Qt::AlignHCenter) << k.code;
         }
         Router::back();
     }
