@@ -396,6 +396,10 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
         m_energyVersion = now().toMSecsSinceEpoch();
         Q_EMIT energyResultChanged();
     }
+    if (m_family.deletionStampsResult) {
+        m_dataVersion = now().toMSecsSinceEpoch();
+        Q_EMIT dataVersionChanged();
+    }
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();
     offthread::release(std::move(previous));

@@ -225,17 +225,16 @@ QCoro::Task<void> CloudHistoryController::saveLastQueryTimeRange(QDateTime start
 {
     StorageService& storage = StorageService::instance();
     const QString id = m_device.deviceId;
+    const QString failureLine = m_family.rangeSaveFailureLog;
     const DeviceSettings settings = storage.getDeviceSettingsOrDefault(id).copyWith(
         { .lastQueryStartTime = historyIsoText(start), .lastQueryEndTime = historyIsoText(end) });
     if (!co_await storage.saveDeviceSettings(id, settings))
-        qDebug().noquote() << QString::fromUtf8("保存上次查询日期时间范围失败: ")
-                + QString::fromUtf8("the store refused it");
+        qDebug().noquote() << failureLine + QString::fromUtf8("the store refused it");
 }
 
 std::optional<std::pair<QDateTime, QDateTime>> CloudHistoryController::getLastQueryTimeRange() const
 {
-    return HistoryEnvelope::lastQueryRange(
-        m_device.deviceId, QString::fromUtf8("获取上次查询日期时间范围失败: "));
+    return HistoryEnvelope::lastQueryRange(m_device.deviceId, m_family.rangeReadFailureLog);
 }
 
 QString CloudHistoryController::emailLanguageCode()
@@ -270,13 +269,14 @@ QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
         m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
     params.append({ QString::fromUtf8("email"), email });
     params.append({ QString::fromUtf8("translations"), emailLanguageCode() });
-    ToastUtil::showInfo(tr_("exporting"));
     const HistoryEmailTexts texts = m_family.email;
+    ToastUtil::showInfo(tr_(texts.sendingKey));
     const bool dismiss = m_family.dismissToastsBeforeResults;
     const ApiResult answer
         = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/email"), params);
     if (!answer.ok()) {
-        qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
+        if (texts.logRequestError)
+            qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
         if (dismiss)
             co_await ToastUtil::cancelAllToasts();
         ToastUtil::showError(

@@ -177,6 +177,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.rowRule = HistoryFamily::RowRule::MinCells;
     f.minCells = 2;
+    f.deletionStampsResult = true;
 
     f.chart.header = HistoryChartSetup::Header::Legend;
     f.chart.legendText = [colourScreen](const Ctx& headers) {

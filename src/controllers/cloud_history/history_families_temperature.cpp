@@ -171,6 +171,11 @@ HistoryFamily makeTempHumidity()
     // 5026 is the empty range of that endpoint for every family.
     f.email.emptyRangeKey = QStringLiteral("no_data_in_time_range");
     f.email.exportFailedKey = QStringLiteral("email_send_failed");
+    f.email.sendingKey = QStringLiteral("sending");
+    f.email.logRequestError = false;
+    f.rangeSaveFailureLog = QString::fromUtf8("保存上次查询时间范围失败: ");
+    f.rangeReadFailureLog = QString::fromUtf8("获取上次查询时间范围失败: ");
+    f.quietTimeFailures = true;
     f.mobile.dailyLabelLift = 15;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
     return f;

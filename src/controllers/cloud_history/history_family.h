@@ -324,6 +324,9 @@ struct HistoryEmailTexts {
     QString sentKey = QStringLiteral("sent_to_email_check"); // 0
     QString emptyRangeKey = QStringLiteral("no_data_in_time_range"); // 5026
     QString exportFailedKey = QStringLiteral("export_data_failed"); // 5027
+    QString sendingKey = QStringLiteral("exporting"); // while the request is under way
+    // A request that got no answer writes "请求错误: " and the error.
+    bool logRequestError = true;
 };
 
 // The energy tab after the quantity tabs: the oldest and newest counter
@@ -525,6 +528,15 @@ struct HistoryFamily {
     std::pair<double, double> tableStripes { 0.05, 0.10 };
     // The debug line's start when the contacts answer cannot be read.
     QString contactsFailureLog = QString::fromUtf8("加载联系人列表失败: ");
+    // The debug lines' starts when the last query's range cannot be stored,
+    // or read back.
+    QString rangeSaveFailureLog = QString::fromUtf8("保存上次查询日期时间范围失败: ");
+    QString rangeReadFailureLog = QString::fromUtf8("获取上次查询日期时间范围失败: ");
+    // A row whose time does not read is skipped without a line.
+    bool quietTimeFailures = false;
+    // A deletion stamps the result's version as a query does, so that
+    // whatever follows the results empties at once.
+    bool deletionStampsResult = false;
 };
 
 // The two families of the DC and single-voltage collectors.

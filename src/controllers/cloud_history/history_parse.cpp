@@ -218,13 +218,18 @@ const Json* historyTimeCell(const Json& row, int at)
     return &cell;
 }
 
-bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
+// A time that does not read skips its row: a line per row, so in the
+// readings' log, with no more of the cell than a time takes; a family that
+// skips such rows quietly writes none.
+bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets, bool log = true)
 {
     const std::string& text = timeCell.get_ref<const std::string&>();
     out.time = parseHistoryTimeUtf8(text, offsets);
     if (!out.time.isValid()) {
-        qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
-                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        if (log)
+            qCDebug(lcReadings).noquote() << QStringLiteral("时间解析失败: ")
+                    + QString::fromStdString(text.substr(0, 40))
+                    + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return false;
     }
     return true;
@@ -281,7 +286,7 @@ bool readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& p
     if (family.channelGroup)
         readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(timeCell, out, offsets))
+    if (!parseRowTime(timeCell, out, offsets, !family.quietTimeFailures))
         return false;
     return true;
 }

@@ -383,6 +383,30 @@ TEST_F(MeterQuery, TheFunctionTravelsAndAResultKeepsItsOwn)
     EXPECT_EQ(c->headerContext().option, 14);
 }
 
+// A deletion on either multimeter stamps the result as a query does, with
+// the lists already empty, so whatever follows the results empties at once.
+template <class Controller> void expectDeletionStamp(Controller& c)
+{
+    runTask(c.getCloudData());
+    ASSERT_FALSE(c.dataList().empty());
+    std::vector<size_t> rowsAtStamp;
+    QObject::connect(
+        &c, &CloudHistoryController::dataVersionChanged, [&] { rowsAtStamp.push_back(c.dataList().size()); });
+    runTask(c.deleteCloudData());
+    EXPECT_EQ(rowsAtStamp, std::vector<size_t> { 0 }) << c.family().name.toStdString();
+    EXPECT_EQ(c.statistics(0), HistoryStats {});
+}
+
+TEST_F(MeterQuery, ADeletionStampsTheResultLikeAQuery)
+{
+    expectDeletionStamp(*controllerOf(kId));
+    auto h4 = std::make_unique<MultimeterNolcdCloudDataController>(env.device(QStringLiteral("H4A1000001")));
+    env.setRecords(QStringLiteral("H4A1000001"), 60, 60, kEnd);
+    h4->setStartTime(kEnd.addSecs(-3600));
+    h4->setEndTime(kEnd);
+    expectDeletionStamp(*h4);
+}
+
 class TransmitterQuery : public family_history_query_fixture::FamilyHistoryQueryTest<D9CloudDataController>
 {
 protected:

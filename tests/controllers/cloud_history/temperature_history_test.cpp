@@ -11,8 +11,11 @@
 #include "controllers/cloud_history/history_period_read.h"
 #include "history_test_rows.h"
 #include "models/device_model.h"
+#include "models/device_settings.h"
+#include "services/storage_service.h"
 #include "support/history_env.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -133,6 +136,15 @@ TEST(TemperatureHistoryParse, PointsAndStatisticsOfOneDecimalRowsWhole)
     EXPECT_EQ(stats[1].count, "2");
     EXPECT_EQ(stats[1].min, "40.0");
     EXPECT_EQ(stats[1].max, "45.5");
+    // The phone's copy plots and counts the readings as they came.
+    const auto phone = parseHistoryPeriod(tempHumidityPhoneHistoryFamily(),
+        periodBody(e6Columns(),
+            Json::array({ row("2026-03-01 10:00:02", 1040, 50000), row("2026-03-01 10:00:01", 1040, 50000),
+                row("2026-03-01 10:00:00", 1080, 50000) })));
+    EXPECT_DOUBLE_EQ(
+        CloudHistoryController::pointsOf(tempHumidityPhoneHistoryFamily(), phone.rows, 0)[0].value, 1.04);
+    EXPECT_EQ(historyStatisticsOf(tempHumidityPhoneHistoryFamily(), phone.rows)[0].average, "1.1");
+    EXPECT_EQ(historyStatisticsOf(e6(), phone.rows)[0].average, "1.0"); // of 1.0, 1.0 and 1.1
 
     const auto two = parseHistoryPeriod(e5(),
         periodBody(e5Columns(),
@@ -169,6 +181,40 @@ TEST(TemperatureHistoryParse, MissingColumnsNullCellsAndWrongKinds)
         const auto bad = parseHistoryPeriod(
             *f, periodBody(full, Json::array({ row("2026-03-01 10:00:00", "20", 1000) })));
         EXPECT_EQ(bad.kind, Kind::Failed) << f->name.toStdString();
+    }
+}
+
+// A time that does not read skips its record: the E6 says nothing of it,
+// the others write a line to the readings' log (a line per record: none
+// while that log is off).
+TEST(TemperatureHistoryParse, AnUnreadableTimeIsSkippedQuietlyOnlyByTheE6)
+{
+    struct Case {
+        const HistoryFamily& family;
+        Json columns;
+        bool logged;
+    };
+    const std::vector<Case> cases {
+        { e6(), e6Columns(), false },
+        { tempHumidityPhoneHistoryFamily(), e6Columns(), false },
+        { e5(), e5Columns(), true },
+    };
+    const QString line = QString::fromUtf8("时间解析失败: 03/01/2026 10:00, ");
+    for (const Case& k : cases) {
+        const Json body = periodBody(k.columns,
+            Json::array({ row("2026-03-01 10:00:00", 1000, 1000), row("03/01/2026 10:00", 1000, 1000) }));
+        {
+            LogCapture quiet;
+            EXPECT_EQ(parseHistoryPeriod(k.family, body).rows.size(), 1u) << k.family.name.toStdString();
+            EXPECT_FALSE(quiet.containsPart(line)) << k.family.name.toStdString();
+        }
+        const testsupport::ReadingLines readings;
+        LogCapture log;
+        const auto p = parseHistoryPeriod(k.family, body);
+        ASSERT_EQ(p.kind, Kind::Rows) << k.family.name.toStdString();
+        EXPECT_EQ(p.rows.size(), 1u) << k.family.name.toStdString();
+        EXPECT_EQ(log.containsPart(line), k.logged) << k.family.name.toStdString() << "\n"
+                                                    << log.lines().join('\n').toStdString();
     }
 }
 
@@ -333,6 +379,83 @@ TEST_F(TwoChannelTemperatureQuery, UnreadableContactsWriteTheCommonLine)
 {
     auto c = controllerOf(kId);
     expectContactsFailureLine(*c, env, QString::fromUtf8("加载联系人列表失败: a contact lacks \"id\""));
+}
+
+// While the e-mail request is under way the E6 says "sending", the E5
+// "exporting"; a request that gets no answer is told in "send_failed", and
+// only the E5 writes it to the debug log.
+template <class Controller>
+void expectEmailWaitAndFailure(
+    Controller& c, testsupport::HistoryEnv& env, const char* sendingKey, bool logged)
+{
+    env.fake.service().addFault(fake::Fault { .path = "/v2/history/email", .status = 500, .times = 1 });
+    env.toasts.toasts.clear();
+    LogCapture log;
+    runTask(c.sendToMail(QStringLiteral("me@example.com")));
+    ASSERT_GE(env.toasts.toasts.size(), 2);
+    EXPECT_EQ(
+        env.toasts.toasts.first(), qMakePair(ToastUtil::Kind::Info, tr_(QString::fromLatin1(sendingKey))));
+    EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Error);
+    EXPECT_TRUE(env.toasts.toasts.last().second.startsWith(tr_("send_failed").section('@', 0, 0)))
+        << env.toasts.toasts.last().second.toStdString();
+    EXPECT_EQ(log.containsPart(QString::fromUtf8("请求错误: ")), logged)
+        << log.lines().join('\n').toStdString();
+}
+
+TEST_F(TempHumidityQuery, TheEmailSaysSendingAndAnUnansweredRequestIsNotLogged)
+{
+    auto c = controllerOf(kId);
+    expectEmailWaitAndFailure(*c, env, "sending", false);
+}
+
+TEST_F(TwoChannelTemperatureQuery, TheEmailSaysExportingAndAnUnansweredRequestIsLogged)
+{
+    auto c = controllerOf(kId);
+    expectEmailWaitAndFailure(*c, env, "exporting", true);
+}
+
+// The last query's range: a store that refuses it, and a stored text that
+// does not read back, each write the family's line (the E6's own words, the
+// E5's the common ones).
+template <class Controller>
+void expectRangeLines(
+    testsupport::HistoryEnv& env, const QString& model, const char* saveLine, const char* readLine)
+{
+    // A path separator in the id: the store refuses the settings' key.
+    Controller refused(DeviceModel(model + QStringLiteral("A1/../x"), QStringLiteral("Bench"), model));
+    refused.setStartTime(QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+    refused.setEndTime(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
+    const Json columns = model == QLatin1String("E6") ? e6Columns() : e5Columns();
+    env.replyOnce("/v2/history/period",
+        Json { { "code", 0 },
+            { "data",
+                periodBody(columns, Json::array({ row("2026-03-02 11:30:00", 1000, 1000) }))["data"] } });
+    LogCapture log;
+    runTask(refused.getCloudData());
+    ASSERT_EQ(refused.dataList().size(), 1u);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.containsPart(QString::fromUtf8(saveLine)); }))
+        << log.lines().join('\n').toStdString();
+
+    const QString id = model + QStringLiteral("A1000001");
+    runTask(StorageService::instance().saveDeviceSettings(id,
+        StorageService::instance().getDeviceSettingsOrDefault(id).copyWith(
+            { .lastQueryStartTime = QStringLiteral("yesterday"),
+                .lastQueryEndTime = QStringLiteral("today") })));
+    Controller stored(env.device(id));
+    EXPECT_FALSE(stored.getLastQueryTimeRange());
+    EXPECT_TRUE(log.containsPart(QString::fromUtf8(readLine))) << log.lines().join('\n').toStdString();
+}
+
+TEST_F(TempHumidityQuery, TheLastRangesFailuresWriteTheFamilysLines)
+{
+    expectRangeLines<TempHumidityCloudDataController>(
+        env, QStringLiteral("E6"), "保存上次查询时间范围失败: ", "获取上次查询时间范围失败: ");
+}
+
+TEST_F(TwoChannelTemperatureQuery, TheLastRangesFailuresWriteTheCommonLines)
+{
+    expectRangeLines<TwoChannelTemperatureCloudDataController>(
+        env, QStringLiteral("E5"), "保存上次查询日期时间范围失败: ", "获取上次查询日期时间范围失败: ");
 }
 
 // Channel 1's probe unplugged in runs: those records keep their rows and give
