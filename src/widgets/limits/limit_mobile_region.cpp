@@ -176,6 +176,10 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
     look.lineGap = m_controller.family().sizes.rowGap;
     look.chipGap = 14;
     look.hintColour = QColor::fromRgba(kFieldHint);
+    // The phase rows' header line: the title 3 after its badge, the field
+    // at least 6 after the title, the unit 4 after the field.
+    if (!col.chips.isEmpty())
+        look.headerGaps = LimitLiveRowView::Look::HeaderGaps { 3, 6, 4 };
     auto* pair = new QWidget(parent);
     auto* rows = new QVBoxLayout(pair);
     rows->setContentsMargins(0, 0, 0, 0);

@@ -145,4 +145,37 @@ TEST_F(AcMobileLimitPages, EachPanelPartsItsRowsWithAFaintDividerAtItsFamilysGap
     }
 }
 
+// The phase rows' header line on the A8 and A9 pages: the title 3 after its
+// badge, the field at least 6 after the title, the unit 4 after the field,
+// on every tab.
+TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
+        ASSERT_TRUE(tabs);
+        QStackedWidget* area = tabs->panelArea();
+        for (int p = 0; p < tabs->tabs().size(); ++p) {
+            tabs->tabs()[p]->click();
+            ASSERT_TRUE(
+                waitUntil([&] { return area->currentIndex() == p && area->currentWidget()->isVisible(); }));
+            area->currentWidget()->layout()->activate();
+            for (LimitLiveRowView* r : tabs->panelRows(p)) {
+                SCOPED_TRACE(r->key().toStdString());
+                const QRect badge = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitArrow")));
+                const QRect title = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitRowTitle")));
+                const QRect unit = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitRowUnit")));
+                const QRect field = rectIn(r, r->field());
+                EXPECT_EQ(title.left() - badge.right() - 1, 3);
+                EXPECT_GE(field.left() - title.right() - 1, 6);
+                EXPECT_EQ(unit.left() - field.right() - 1, 4);
+                EXPECT_LE(unit.right(), r->width() - 1);
+            }
+        }
+        Router::back();
+    }
+}
+
 }
