@@ -419,6 +419,7 @@ LimitFamily mobileThreePhaseA9()
     d.sizes.panel = 187;
     d.sizes.block = 275;
     d.sizes.dividerGap = 12;
+    d.sizes.blockRadius = 8;
     return d;
 }
 

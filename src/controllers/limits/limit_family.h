@@ -174,13 +174,14 @@ struct LimitFamily {
     // (channel section and the repeat column beside it); in a panel, the
     // inner margin above and below its rows and, in a limit row, the gap
     // between its header line and its field; the room between each row's
-    // content and the divider that parts the two rows.
+    // content and the divider that parts the two rows; the block's corners.
     struct Sizes {
         int panel = 183;
         int block = 270;
         int panelMargin = 10;
         int rowGap = 8;
         int dividerGap = 6;
+        int blockRadius = 12;
     } sizes;
 
     // Raw limit = displayed value × factor (a power of ten).

@@ -63,7 +63,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     // Set once per build: a theme change builds the page's body anew.
     setStyleSheet(
         QStringLiteral(
-            "#limitMobileChannels { background: %1; border-radius: 12px; }"
+            "#limitMobileChannels { background: %1; border-radius: %10px; }"
             "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
             " border-top-right-radius: 6px; padding: 0 2px; }"
             "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
@@ -81,7 +81,8 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
                 cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
                 cssColor(AppTheme::current().scaffoldBackground),
                 cssColor(Style::withAlpha(ext.textColor, 0.3)), cssColor(QColor::fromRgba(Style::kBlue)),
-                cssColor(ext.textColor), cssColor(Style::withAlpha(ext.textColor, 0.1))));
+                cssColor(ext.textColor), cssColor(Style::withAlpha(ext.textColor, 0.1)),
+                QString::number(family.sizes.blockRadius)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);

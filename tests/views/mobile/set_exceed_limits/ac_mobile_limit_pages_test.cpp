@@ -101,13 +101,15 @@ protected:
 // Every tab's panel of the three AC pages: the upper row, a divider 1 high
 // of the text colour at 10 % over the panel, the lower row, all inside the
 // panel area. The A9's panel, 4 taller, stands the divider 12 clear of both
-// rows; the A6's and A8's 183 hold their rows only with the closer gap.
+// rows; the A6's and A8's 183 hold their rows only with the closer gap. The
+// A9's block rounds its corners at 8, the others at 12.
 TEST_F(AcMobileLimitPages, EachPanelPartsItsRowsWithAFaintDividerAtItsFamilysGap)
 {
     const struct {
         const char* id;
         int clear; // between each row's content and the divider
-    } cases[] = { { "A6A1000001", 6 }, { "A8A1000001", 6 }, { "A9A1000001", 12 } };
+        bool tightCorners; // the block's corners at 8: a pixel 3 in from its corner is the block's
+    } cases[] = { { "A6A1000001", 6, false }, { "A8A1000001", 6, false }, { "A9A1000001", 12, true } };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.id);
         auto* page = open(QString::fromLatin1(k.id));
@@ -116,6 +118,9 @@ TEST_F(AcMobileLimitPages, EachPanelPartsItsRowsWithAFaintDividerAtItsFamilysGap
         ASSERT_TRUE(tabs);
         QStackedWidget* area = tabs->panelArea();
         const AppThemeExtension& ext = AppThemeExtension::current();
+        const QColor corner
+            = nav.grab().toImage().pixelColor(tabs->mapTo(&nav, QPoint(3, 3)) * nav.devicePixelRatioF());
+        EXPECT_EQ(near(corner, ext.highlightBackgroundColor), k.tightCorners) << corner.name().toStdString();
         const QColor panel = ext.cardBackgroundColor;
         const QColor faint = LimitPageStyle::withAlpha(ext.textColor, 0.1);
         const QColor line = QColor::fromRgbF(panel.redF() + (faint.redF() - panel.redF()) * faint.alphaF(),
