@@ -182,8 +182,9 @@ QCoro::Task<void> LimitController::loadExceedLimit()
 {
     auto keep = shared_from_this();
     if (!m_device) {
-        // A phone page without a device leaves nothing waiting on a load.
-        if (m_family.isMobile()) {
+        // A phone page, or a three-phase page, without a device leaves
+        // nothing waiting on a load.
+        if (m_family.isMobile() || m_family.loadWithoutDeviceEnds) {
             m_loadingTimer.stop();
             m_isBusy = false;
             m_showLoadingOverlay = false;

@@ -141,6 +141,7 @@ LimitFamily threePhaseFamily(const QString& id, const QString& modelCode, QList<
 {
     LimitFamily d = gated(id, modelCode, { modelCode }, LimitGatePolicy::NoRows);
     d.valueSource = LimitValueSource::Rows;
+    d.loadWithoutDeviceEnds = true;
     d.groups = phaseGroups(*d.catalogue);
     d.postLoad = [syncCodes](QList<ChannelConfig>& rows, QHash<QString, QString>& texts, bool channelsCame) {
         if (channelsCame)
@@ -422,6 +423,8 @@ LimitFamily mobileThreePhaseA9()
     LimitFamily d = mobileThreePhase(desktopThreePhaseA9());
     d.sizes.panel = 187;
     d.sizes.block = 275;
+    d.sizes.dividerGap = 12;
+    d.sizes.blockRadius = 8;
     return d;
 }
 

@@ -134,6 +134,10 @@ struct LimitFamily {
     // With the catalogue's ChannelMatch::ExceedFunction only; empty admits every code.
     QList<qint64> admittedCodes;
     LimitValueSource valueSource = LimitValueSource::Texts;
+    // A load asked for without a device ends what waits on one (busy, the
+    // overlay and its timer), as on every phone page; the other desktop
+    // pages leave those flags as they stand.
+    bool loadWithoutDeviceEnds = false;
     // Shared texts of quantity groups; empty: two texts per row under its
     // stored name.
     QList<LimitGroup> groups;
@@ -169,12 +173,15 @@ struct LimitFamily {
     // The phone page's fixed heights: the channel panel area and the block
     // (channel section and the repeat column beside it); in a panel, the
     // inner margin above and below its rows and, in a limit row, the gap
-    // between its header line and its field.
+    // between its header line and its field; the room between each row's
+    // content and the divider that parts the two rows; the block's corners.
     struct Sizes {
         int panel = 183;
         int block = 270;
         int panelMargin = 10;
         int rowGap = 8;
+        int dividerGap = 6;
+        int blockRadius = 12;
     } sizes;
 
     // Raw limit = displayed value × factor (a power of ten).

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ LimitLiveRowView::LimitLiveRowView(
     lines->setContentsMargins(0, margin, 0, margin);
     lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(m_look.headerGaps ? 0 : 8);
     lines->addLayout(top);
     m_top = top;
     m_bottom = new QHBoxLayout;
@@ -150,6 +151,8 @@ void LimitLiveRowView::addArrow(QHBoxLayout* top)
         m_badge = new LimitBadge(upper ? Symbol::ArrowUp : Symbol::ArrowDown, 28, this);
         m_badge->setObjectName(QStringLiteral("limitArrow"));
         top->addWidget(m_badge);
+        if (m_look.headerGaps)
+            top->addSpacing(m_look.headerGaps->arrow);
     } else {
         m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
         m_arrow->setObjectName(QStringLiteral("limitArrow"));
@@ -172,6 +175,8 @@ void LimitLiveRowView::addTitleAndSwitch(QHBoxLayout* top)
     if (m_look.badge)
         title->setObjectName(QStringLiteral("limitRowTitle")); // the phone's lighter type
     top->addWidget(title);
+    if (m_look.headerGaps)
+        top->addSpacing(m_look.headerGaps->title);
     top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
@@ -189,6 +194,11 @@ void LimitLiveRowView::addFieldAndUnit(QHBoxLayout* top, const QString& unit)
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(m_look.fieldSize);
     top->addWidget(m_field);
+    if (m_look.headerGaps) {
+        // Kept to move with the field and the unit (setCompact).
+        m_unitGap = new QSpacerItem(m_look.headerGaps->unit, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        top->addItem(m_unitGap);
+    }
     m_unit = Style::title(unit, this, 14);
     if (m_look.badge)
         m_unit->setObjectName(QStringLiteral("limitRowUnit"));
@@ -234,6 +244,8 @@ void LimitLiveRowView::setCompact(bool compact)
     QHBoxLayout* from = compact ? m_top : m_bottom;
     QHBoxLayout* to = compact ? m_bottom : m_top;
     from->removeWidget(m_field);
+    if (m_unitGap)
+        from->removeItem(m_unitGap);
     from->removeWidget(m_unit);
     if (compact)
         to->addStretch(1);
@@ -241,6 +253,8 @@ void LimitLiveRowView::setCompact(bool compact)
         while (QLayoutItem* gap = m_bottom->takeAt(0))
             delete gap;
     to->addWidget(m_field);
+    if (m_unitGap)
+        to->addItem(m_unitGap);
     to->addWidget(m_unit);
 }
 

@@ -18,6 +18,7 @@ class LimitLiveBinding;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QSpacerItem;
 class QVBoxLayout;
 class ToggleSwitch;
 
@@ -89,6 +90,15 @@ public:
         int chipGap = -1; // above the chips' line; -1: lineGap
         QColor hintColour = {}; // the empty field's hint; invalid: the style's
         QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
+        // The header line's own gaps, where they differ from its spacing:
+        // arrow to title, title to field (at least: the field stands at the
+        // line's end), field to unit.
+        struct HeaderGaps {
+            int arrow = 0;
+            int title = 0;
+            int unit = 0;
+        };
+        std::optional<HeaderGaps> headerGaps = {};
     };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
     LimitLiveRowView(
@@ -121,6 +131,7 @@ private:
     Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
+    QSpacerItem* m_unitGap = nullptr; // the header line's gap before the unit, where it has one
     LimitBadge* m_badge = nullptr;
     std::optional<bool> m_arrowOn;
     ToggleSwitch* m_switch = nullptr;

@@ -61,25 +61,28 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     const LimitFamily& family = controller.family();
     const AppThemeExtension& ext = AppThemeExtension::current();
     // Set once per build: a theme change builds the page's body anew.
-    setStyleSheet(QStringLiteral(
-        "#limitMobileChannels { background: %1; border-radius: 12px; }"
-        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
-        " border-top-right-radius: 6px; padding: 0 2px; }"
-        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
-        "#limitPanelArea { background: %2; border-radius: 8px; }"
-        "#limitHint { color: %3; font-size: 10px; background: transparent; }"
-        "#limitHint[lead=\"true\"] { font-size: 11px; }"
-        // The fields on the page's colour, in a frame of the text colour at 30 %.
-        "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
-        "QLineEdit#limitField:focus { border: 1px solid %7; }"
-        // A row's label at 13 in medium weight, its unit at 13.
-        "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
-        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
-                      .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
-                          cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
-                          cssColor(AppTheme::current().scaffoldBackground),
-                          cssColor(Style::withAlpha(ext.textColor, 0.3)),
-                          cssColor(QColor::fromRgba(Style::kBlue)), cssColor(ext.textColor)));
+    setStyleSheet(
+        QStringLiteral(
+            "#limitMobileChannels { background: %1; border-radius: %10px; }"
+            "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
+            " border-top-right-radius: 6px; padding: 0 2px; }"
+            "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
+            "#limitPanelArea { background: %2; border-radius: 8px; }"
+            "#limitDivider { background: %9; }"
+            "#limitHint { color: %3; font-size: 10px; background: transparent; }"
+            "#limitHint[lead=\"true\"] { font-size: 11px; }"
+            // The fields on the page's colour, in a frame of the text colour at 30 %.
+            "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
+            "QLineEdit#limitField:focus { border: 1px solid %7; }"
+            // A row's label at 13 in medium weight, its unit at 13.
+            "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
+            "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
+            .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
+                cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
+                cssColor(AppTheme::current().scaffoldBackground),
+                cssColor(Style::withAlpha(ext.textColor, 0.3)), cssColor(QColor::fromRgba(Style::kBlue)),
+                cssColor(ext.textColor), cssColor(Style::withAlpha(ext.textColor, 0.1)),
+                QString::number(family.sizes.blockRadius)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
@@ -174,10 +177,13 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
     look.lineGap = m_controller.family().sizes.rowGap;
     look.chipGap = 14;
     look.hintColour = QColor::fromRgba(kFieldHint);
+    // The phase rows' header line: the title 3 after its badge, the field
+    // at least 6 after the title, the unit 4 after the field.
+    if (!col.chips.isEmpty())
+        look.headerGaps = LimitLiveRowView::Look::HeaderGaps { 3, 6, 4 };
     auto* pair = new QWidget(parent);
     auto* rows = new QVBoxLayout(pair);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
     LimitController* controller = &m_controller;
     const auto rowsOf
         = [controller, col] { return controller->family().tabRows(col, controller->channels()); };
@@ -192,6 +198,11 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
         rows->addWidget(row);
         m_rows << row;
         m_panelOf << p;
+        // The divider stands the family's gap clear of each row's content,
+        // the row's own margin counted in.
+        if (upper)
+            rows->setSpacing(std::max(
+                0, m_controller.family().sizes.dividerGap - row->layout()->contentsMargins().bottom()));
     }
     return pair;
 }

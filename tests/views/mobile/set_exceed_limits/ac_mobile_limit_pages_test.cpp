@@ -1,0 +1,186 @@
+// The AC collectors' phone limit pages (A6, A8, A9) at 375 x 812 against the
+// service stand-in: how each tab's panel parts its upper and lower rows.
+#include "../../../controllers/device_registry_env.h"
+
+#include "app/navigator.h"
+#include "controllers/auth_controller.h"
+#include "controllers/limits/limit_controller.h"
+#include "translations/app_translations.h"
+#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_mobile_region.h"
+#include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/set_exceed_limits_mobile_page_base.h"
+
+#include <QImage>
+#include <QLayout>
+#include <QStackedWidget>
+
+#include <cstdlib>
+
+namespace ac_mobile_limit_pages_test
+{
+
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+
+class AcMobileLimitPages : public registrytest::RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        Registry::instance().put(std::make_unique<AuthController>());
+        registry = registerController();
+        ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
+        nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
+            { QStringLiteral("/set_exceed_limits"),
+                [] { return new SetExceedLimitsMobilePage(PageServices::fromRegistry()); } } });
+        Router::setBackend(&nav);
+        nav.resize(375, 812);
+        nav.show();
+        Router::offAllNamed(QStringLiteral("/panel"));
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        AppTranslations::setLocale(std::nullopt);
+        RegistryTest::TearDown();
+    }
+
+    DeviceModel deviceOf(const QString& id) const
+    {
+        for (const auto& d : registry->getDevicesForView())
+            if (d.deviceId == id)
+                return d;
+        ADD_FAILURE() << "no device " << id.toStdString();
+        return {};
+    }
+
+    // A family's page once its first load has ended.
+    SetExceedLimitsMobilePageBase* open(const QString& id)
+    {
+        Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)));
+        auto* dispatcher = qobject_cast<SetExceedLimitsMobilePage*>(nav.currentPage());
+        auto* page = dispatcher ? qobject_cast<SetExceedLimitsMobilePageBase*>(dispatcher->page()) : nullptr;
+        EXPECT_NE(page, nullptr) << id.toStdString();
+        if (page)
+            EXPECT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+        return page;
+    }
+
+    static QRect rectIn(QWidget* in, QWidget* w) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+    // Where a row's content ends or begins, its own margin left out.
+    static int contentBottom(QWidget* in, LimitLiveRowView* r)
+    {
+        return rectIn(in, r).bottom() - r->layout()->contentsMargins().bottom();
+    }
+    static int contentTop(QWidget* in, LimitLiveRowView* r)
+    {
+        return rectIn(in, r).top() + r->layout()->contentsMargins().top();
+    }
+
+    static bool near(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+            && std::abs(a.blue() - b.blue()) <= 2;
+    }
+
+    Navigator nav;
+    DeviceController* registry = nullptr;
+};
+
+}
+
+// Every tab's panel of the three AC pages: the upper row, a divider 1 high
+// of the text colour at 10 % over the panel, the lower row, all inside the
+// panel area. The A9's panel, 4 taller, stands the divider 12 clear of both
+// rows; the A6's and A8's 183 hold their rows only with the closer gap. The
+// A9's block rounds its corners at 8, the others at 12.
+TEST_F(AcMobileLimitPages, EachPanelPartsItsRowsWithAFaintDividerAtItsFamilysGap)
+{
+    const struct {
+        const char* id;
+        int clear; // between each row's content and the divider
+        bool tightCorners; // the block's corners at 8: a pixel 3 in from its corner is the block's
+    } cases[] = { { "A6A1000001", 6, false }, { "A8A1000001", 6, false }, { "A9A1000001", 12, true } };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        auto* page = open(QString::fromLatin1(k.id));
+        ASSERT_TRUE(page);
+        auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
+        ASSERT_TRUE(tabs);
+        QStackedWidget* area = tabs->panelArea();
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        const QColor corner
+            = nav.grab().toImage().pixelColor(tabs->mapTo(&nav, QPoint(3, 3)) * nav.devicePixelRatioF());
+        EXPECT_EQ(near(corner, ext.highlightBackgroundColor), k.tightCorners) << corner.name().toStdString();
+        const QColor panel = ext.cardBackgroundColor;
+        const QColor faint = LimitPageStyle::withAlpha(ext.textColor, 0.1);
+        const QColor line = QColor::fromRgbF(panel.redF() + (faint.redF() - panel.redF()) * faint.alphaF(),
+            panel.greenF() + (faint.greenF() - panel.greenF()) * faint.alphaF(),
+            panel.blueF() + (faint.blueF() - panel.blueF()) * faint.alphaF());
+        for (int p = 0; p < tabs->tabs().size(); ++p) {
+            SCOPED_TRACE(p);
+            tabs->tabs()[p]->click();
+            ASSERT_TRUE(
+                waitUntil([&] { return area->currentIndex() == p && area->currentWidget()->isVisible(); }));
+            area->currentWidget()->layout()->activate();
+            const QList<LimitLiveRowView*> rows = tabs->panelRows(p);
+            ASSERT_EQ(rows.size(), 2);
+            QWidget* divider = rows[0]->parentWidget()->findChild<QWidget*>(QStringLiteral("limitDivider"));
+            ASSERT_TRUE(divider);
+            const QRect d = rectIn(area, divider);
+            EXPECT_EQ(d.height(), 1);
+            EXPECT_EQ(d.top() - contentBottom(area, rows[0]) - 1, k.clear);
+            EXPECT_EQ(contentTop(area, rows[1]) - d.bottom() - 1, k.clear);
+            EXPECT_LE(rectIn(area, rows[1]).bottom(), area->height() - 1) << "the lower row stands out";
+            const QImage shot = area->grab().toImage();
+            const QColor drawn = shot.pixelColor(d.center() * area->devicePixelRatioF());
+            EXPECT_TRUE(near(drawn, line))
+                << drawn.name().toStdString() << " for " << line.name().toStdString();
+        }
+        Router::back();
+    }
+}
+
+// The phase rows' header line on the A8 and A9 pages: the title 3 after its
+// badge, the field at least 6 after the title, the unit 4 after the field,
+// on every tab.
+TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
+        ASSERT_TRUE(tabs);
+        QStackedWidget* area = tabs->panelArea();
+        for (int p = 0; p < tabs->tabs().size(); ++p) {
+            tabs->tabs()[p]->click();
+            ASSERT_TRUE(
+                waitUntil([&] { return area->currentIndex() == p && area->currentWidget()->isVisible(); }));
+            area->currentWidget()->layout()->activate();
+            for (LimitLiveRowView* r : tabs->panelRows(p)) {
+                SCOPED_TRACE(r->key().toStdString());
+                const QRect badge = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitArrow")));
+                const QRect title = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitRowTitle")));
+                const QRect unit = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitRowUnit")));
+                const QRect field = rectIn(r, r->field());
+                EXPECT_EQ(title.left() - badge.right() - 1, 3);
+                EXPECT_GE(field.left() - title.right() - 1, 6);
+                EXPECT_EQ(unit.left() - field.right() - 1, 4);
+                EXPECT_LE(unit.right(), r->width() - 1);
+            }
+        }
+        Router::back();
+    }
+}
+
+}
