@@ -50,6 +50,26 @@ QHBoxLayout* headerStrip(QFrame* card, QVBoxLayout* column, const QString& title
     return row;
 }
 
+// The phone's tooltip as rich text: its plain lines, each cell's row after a
+// small circle in that cell's colour.
+QString phoneTooltipHtml(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+{
+    const QStringList lines = historyCellPhoneTooltip(time, cells, multiDay).split(QLatin1Char('\n'));
+    // The time, the rows, and "..." when some cells were left out.
+    const bool more = lines.last() == QLatin1String("...") && cells.size() > lines.size() - 2;
+    const qsizetype rows = lines.size() - 1 - (more ? 1 : 0);
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype row = i - 1; // line 0 is the time
+        QString line = lines[i].toHtmlEscaped();
+        if (row >= 0 && row < rows)
+            line = QStringLiteral("<span style=\"color:%1; font-size:9px;\">\u25CF</span>&nbsp;%2")
+                       .arg(historyCellColour(cells[row].first).name(), line);
+        out << line;
+    }
+    return out.join(QStringLiteral("<br>"));
+}
+
 }
 
 QColor historyCellColour(int cell)
@@ -181,7 +201,8 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
     m_stack->addWidget(m_hint);
     ChartOptions options = chartOptions(look);
     // The tooltip names each row by its own drawn cell.
-    const auto tooltip = look == Look::Phone ? &historyCellPhoneTooltip : &historyCellTooltip;
+    const auto tooltip = look == Look::Phone ? &phoneTooltipHtml : &historyCellTooltip;
+    options.trackballRichText = look == Look::Phone;
     options.trackballText
         = [this, tooltip](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
               QList<std::pair<int, double>> cells;
