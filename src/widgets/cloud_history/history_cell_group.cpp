@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "platform/off_thread.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -15,10 +16,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -212,11 +215,32 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
               return tooltip(time, cells, multiDay);
           };
     m_chart = new TimeSeriesChart(options, this);
-    m_stack->addWidget(m_chart);
+    m_chartPage = m_chart;
+    if (look == Look::Phone) {
+        // The phone's chart stands at the top of its place, 94 % as high.
+        m_chartPage = new QWidget(this);
+        auto* column = new QVBoxLayout(m_chartPage);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_chart);
+        column->addStretch(1);
+        m_heightShare = 0.94;
+    }
+    m_stack->addWidget(m_chartPage);
     connect(&m_controller, &CloudHistoryController::updated, this, &HistoryCellChart::refresh);
     connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
         &HistoryCellChart::refresh);
     refresh();
+}
+
+void HistoryCellChart::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_heightShare > 0) {
+        // No room given yet: the chart's own 400.
+        const int place = height() > 0 ? height() : ScreenUtil::hPx(400);
+        m_chart->setFixedHeight(std::max(1, int(std::floor(m_heightShare * place))));
+    }
 }
 
 QString HistoryCellChart::hintText() const
@@ -247,7 +271,7 @@ void HistoryCellChart::refresh()
         return;
     }
     m_chart->setSeries(toChartSeries(m_controller.cellSeries(m_cells, columns)));
-    m_stack->setCurrentWidget(m_chart);
+    m_stack->setCurrentWidget(m_chartPage);
 }
 
 QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int columns)
@@ -270,7 +294,7 @@ QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int colum
         co_return;
     m_controller.addCellSeries(rows, missing, std::move(built));
     m_chart->setSeries(toChartSeries(m_controller.cellSeries(cells, columns)));
-    m_stack->setCurrentWidget(m_chart);
+    m_stack->setCurrentWidget(m_chartPage);
 }
 
 // ---- statistics ----

@@ -391,9 +391,10 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesListHeadingsReadWhole)
     }
 }
 
-// The phone's cell tooltip: every row after a small circle in its cell's
-// colour, the time above and the "..." below without one.
-TEST_F(HistoryPhoneChartsTest, TheCellTooltipMarksEachRowWithACircleInItsCellsColour)
+// The phone's cell chart 94 % as high as its place, and its tooltip: every
+// row after a small circle in its cell's colour, the time above and the
+// "..." below without one.
+TEST_F(HistoryPhoneChartsTest, TheCellChartTakes94PercentAndItsTooltipMarksEachRowInItsCellsColour)
 {
     const QString d8 = QStringLiteral("D8B1000001");
     env.setRecords(d8, 20, 60, kEnd);
@@ -442,6 +443,10 @@ TEST_F(HistoryPhoneChartsTest, TheCellTooltipMarksEachRowWithACircleInItsCellsCo
     }
     // The text stays inside its box.
     EXPECT_TRUE(chart->trackballBox().contains(chart->trackballTextRect()));
+    // The chart stands at the top of the row's 520 under the controls, 94 % as high.
+    EXPECT_EQ(cellChart->height(), ScreenUtil::hPx(600 - 80));
+    EXPECT_EQ(chart->mapTo(cellChart, QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(chart->height(), int(std::floor(0.94 * cellChart->height())));
 }
 
 // The pack's chart/list toggle reads 14 in segments at least 80 wide; the
