@@ -410,6 +410,22 @@ TEST_P(MobilePanelCardsTest, D7TabsSwitchTheCardsAndCurrentsTakeTheirUnitBySize)
     EXPECT_EQ(phone.cards->card(0, 0)->labelText(), "Forward");
     EXPECT_EQ(phone.cards->card(1, 1)->labelText(), "Reverse");
     EXPECT_EQ(phone.cards->card(0, 0)->lineTexts().first(), "Today: Unknown");
+    // The energy values large and bold, their captions plain beside them.
+    for (int line = 0; line < 3; ++line) {
+        const QWidget* row = phone.cards->card(0, 0)->lineWidget(line);
+        ASSERT_TRUE(row);
+        const auto* caption = row->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->isVisibleTo(row)) << line;
+        for (const QLabel* l : row->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(row))
+                continue;
+            const bool caption = l->objectName() == QLatin1String("lineCaption");
+            EXPECT_EQ(l->font().bold(), !caption) << l->text().toStdString();
+            if (!caption)
+                EXPECT_EQ(l->font().pixelSize(), 15) << l->text().toStdString();
+        }
+    }
     // The tab stays across redraws.
     core.stateChanged();
     EXPECT_EQ(phone.cards->tab(), 2);
