@@ -194,6 +194,8 @@ HistoryFamily makeFamily()
     f.mobile.table.minimumWidth = 2871;
     f.csvColumns = csvColumns();
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
+    f.mobile.toggleTextPt = 14;
+    f.mobile.toggleMinWidth = 80;
     f.mobile.savedShareLead = QStringLiteral("分享文件: ");
     // The phone stacks the pack's voltage, its current and both
     // temperatures, their time axes aligned on the readings' own bounds. Their

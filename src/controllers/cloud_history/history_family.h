@@ -192,6 +192,10 @@ struct HistoryMobileSetup {
     // save at the left, the chart/list toggle in the middle, back to the top
     // and full screen at the right (as the full-screen bar always is).
     enum class Controls { Spread, Grouped } controls = Controls::Spread;
+    // The normal bar's chart/list toggle: its labels' size and each
+    // segment's least width (0: as wide as its label).
+    int toggleTextPt = 12;
+    int toggleMinWidth = 0;
     // The daily record chart: its height, and how far a column's count
     // stands above the column's top.
     int dailyChartHeight = 100;

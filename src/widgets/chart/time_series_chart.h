@@ -19,6 +19,7 @@
 struct ChartPrepareInput;
 struct ChartPrepared;
 struct ChartLinesInput;
+class QGraphicsItem;
 
 // One line of a chart: its legend entry, colour and points, oldest first. A
 // point flagged absent, or whose value is not finite, is no point: the
@@ -164,6 +165,8 @@ struct ChartOptions {
     // point near the pointer, its index among the drawn series and value.
     std::function<QString(const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay)>
         trackballText = {};
+    // That text is rich text (HTML): rows that carry a mark of their own colour.
+    bool trackballRichText = false;
 };
 
 // A time-series chart on Qt Charts: the selected quantity's series against a
@@ -307,6 +310,8 @@ public:
     // hidden when no visible series has enough points.
     void showTrackballAt(qreal x);
     bool trackballVisible() const;
+    // The trackball's text as it reads (a rich text's plain text, its lines
+    // split by '\n').
     QString trackballText() const;
     // The shown trackball's box and its text, in the box's own coordinates.
     QRectF trackballBox() const;
@@ -374,6 +379,9 @@ private:
     void thinMarks();
     void showMarks();
     void hideTrackball();
+    // The trackball's text into its item (the rich one when the options say
+    // so), which it returns.
+    QGraphicsItem* setTrackballText(const QString& text);
     void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;
 };

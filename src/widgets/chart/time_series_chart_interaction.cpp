@@ -10,8 +10,10 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <QXYSeries>
 
@@ -246,6 +248,27 @@ QStringList trackballLines(const ChartOptions& o, const ChartDataPoint& anchor, 
 }
 }
 
+QGraphicsItem* TimeSeriesChart::setTrackballText(const QString& text)
+{
+    const bool rich = d->options.trackballRichText;
+    d->trackText->setVisible(!rich);
+    if (d->trackRich)
+        d->trackRich->setVisible(rich);
+    if (!rich) {
+        d->trackText->setText(text);
+        return d->trackText;
+    }
+    if (!d->trackRich) {
+        // The plain item's look: white, 12 px bold, no margin of its own.
+        d->trackRich = new QGraphicsTextItem(d->trackBox);
+        d->trackRich->setDefaultTextColor(Qt::white);
+        d->trackRich->setFont(d->trackText->font());
+        d->trackRich->document()->setDocumentMargin(0);
+    }
+    d->trackRich->setHtml(text);
+    return d->trackRich;
+}
+
 void TimeSeriesChart::showTrackballAt(qreal x)
 {
     bool enough = false;
@@ -290,11 +313,11 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     }
     lines = trackballLines(d->options, *anchor, std::move(lines), values, d->multiDay,
         d->present[anchorSeries].first().point->seriesName, format, unit);
-    d->trackText->setText(lines.join(QLatin1Char('\n')));
+    QGraphicsItem* text = setTrackballText(lines.join(QLatin1Char('\n')));
     const QPointF at = d->chart->mapToPosition(
         QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);
     d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());
-    const QRectF textRect = d->trackText->boundingRect();
+    const QRectF textRect = text->boundingRect();
     const int inset = d->options.tooltipInset;
     const QRectF box(0, 0, textRect.width() + 2 * inset, textRect.height() + 2 * inset);
     double left = at.x() + 8;
@@ -303,7 +326,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     d->trackBox->setPen(QPen(d->options.tooltipBorder, 1));
     d->trackBox->setRect(box);
     d->trackBox->setPos(left, plot.top() + 4);
-    d->trackText->setPos(inset, inset);
+    text->setPos(inset, inset);
     d->trackLine->show();
     d->trackBox->show();
 }
@@ -355,6 +378,12 @@ bool TimeSeriesChart::trackballVisible() const
 
 QString TimeSeriesChart::trackballText() const
 {
+    if (d->trackRich && d->trackRich->isVisibleTo(d->trackBox)) {
+        // Line breaks inside a block read as U+2028.
+        QString plain = d->trackRich->document()->toPlainText();
+        plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return plain;
+    }
     return d->trackText->text();
 }
 
@@ -365,5 +394,8 @@ QRectF TimeSeriesChart::trackballBox() const
 
 QRectF TimeSeriesChart::trackballTextRect() const
 {
-    return d->trackText->mapRectToParent(d->trackText->boundingRect());
+    const QGraphicsItem* text = d->trackRich && d->trackRich->isVisibleTo(d->trackBox)
+        ? static_cast<const QGraphicsItem*>(d->trackRich)
+        : d->trackText;
+    return text->mapRectToParent(text->boundingRect());
 }

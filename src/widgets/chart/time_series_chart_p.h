@@ -22,6 +22,7 @@ class QCategoryAxis;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QHBoxLayout;
 class QLabel;
 class QScatterSeries;
@@ -157,6 +158,9 @@ struct TimeSeriesChart::Impl {
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
     QGraphicsSimpleTextItem* trackText = nullptr;
+    // The rich text's item, made when the options ask for it (trackText is
+    // hidden then).
+    QGraphicsTextItem* trackRich = nullptr;
 
     QList<ChartQuantity> quantities;
     int selected = 0;

@@ -118,7 +118,7 @@ QHBoxLayout* controlBarRow(bool fullscreen, QWidget* bar)
 // colour (the full-screen bar's in its fixed light blue), the other on the
 // input background. The full-screen bar's colours are fixed, its white label
 // on the light blue included; the normal bar's follow the theme.
-QPushButton* toggleSegment(int i, bool fullscreen, QWidget* toggle)
+QPushButton* toggleSegment(int i, bool fullscreen, const HistoryMobileSetup& setup, QWidget* toggle)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor on = fullscreen ? QColor(0xFF49A1FF) : ext.headerBackgroundColor;
@@ -140,9 +140,11 @@ QPushButton* toggleSegment(int i, bool fullscreen, QWidget* toggle)
             .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
                 cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
             .arg(ScreenUtil::wPx(8))
-            .arg(ScreenUtil::spPx(12))
+            .arg(ScreenUtil::spPx(fullscreen ? 12 : setup.toggleTextPt))
             .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
                 i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
+    if (!fullscreen && setup.toggleMinWidth > 0)
+        s->setMinimumWidth(ScreenUtil::wPx(setup.toggleMinWidth));
     return s;
 }
 
@@ -394,7 +396,7 @@ QWidget* CloudHistoryMobilePage::buildDisplayToggle(
     segments->setSpacing(0);
     auto* group = new QButtonGroup(toggle);
     for (int i = 0; i < 2; ++i) {
-        QPushButton* s = toggleSegment(i, fullscreen, toggle);
+        QPushButton* s = toggleSegment(i, fullscreen, m_controller->family().mobile, toggle);
         group->addButton(s, i);
         segments->addWidget(s);
         controls.append(s);

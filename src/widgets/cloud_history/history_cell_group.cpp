@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
 #include "platform/off_thread.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -15,10 +16,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -48,6 +51,26 @@ QHBoxLayout* headerStrip(QFrame* card, QVBoxLayout* column, const QString& title
     row->addStretch(1);
     column->addWidget(header);
     return row;
+}
+
+// The phone's tooltip as rich text: its plain lines, each cell's row after a
+// small circle in that cell's colour.
+QString phoneTooltipHtml(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+{
+    const QStringList lines = historyCellPhoneTooltip(time, cells, multiDay).split(QLatin1Char('\n'));
+    // The time, the rows, and "..." when some cells were left out.
+    const bool more = lines.last() == QLatin1String("...") && cells.size() > lines.size() - 2;
+    const qsizetype rows = lines.size() - 1 - (more ? 1 : 0);
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype row = i - 1; // line 0 is the time
+        QString line = lines[i].toHtmlEscaped();
+        if (row >= 0 && row < rows)
+            line = QStringLiteral("<span style=\"color:%1; font-size:9px;\">\u25CF</span>&nbsp;%2")
+                       .arg(historyCellColour(cells[row].first).name(), line);
+        out << line;
+    }
+    return out.join(QStringLiteral("<br>"));
 }
 
 }
@@ -181,7 +204,8 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
     m_stack->addWidget(m_hint);
     ChartOptions options = chartOptions(look);
     // The tooltip names each row by its own drawn cell.
-    const auto tooltip = look == Look::Phone ? &historyCellPhoneTooltip : &historyCellTooltip;
+    const auto tooltip = look == Look::Phone ? &phoneTooltipHtml : &historyCellTooltip;
+    options.trackballRichText = look == Look::Phone;
     options.trackballText
         = [this, tooltip](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
               QList<std::pair<int, double>> cells;
@@ -191,11 +215,32 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
               return tooltip(time, cells, multiDay);
           };
     m_chart = new TimeSeriesChart(options, this);
-    m_stack->addWidget(m_chart);
+    m_chartPage = m_chart;
+    if (look == Look::Phone) {
+        // The phone's chart stands at the top of its place, 94 % as high.
+        m_chartPage = new QWidget(this);
+        auto* column = new QVBoxLayout(m_chartPage);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_chart);
+        column->addStretch(1);
+        m_heightShare = 0.94;
+    }
+    m_stack->addWidget(m_chartPage);
     connect(&m_controller, &CloudHistoryController::updated, this, &HistoryCellChart::refresh);
     connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
         &HistoryCellChart::refresh);
     refresh();
+}
+
+void HistoryCellChart::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_heightShare > 0) {
+        // No room given yet: the chart's own 400.
+        const int place = height() > 0 ? height() : ScreenUtil::hPx(400);
+        m_chart->setFixedHeight(std::max(1, int(std::floor(m_heightShare * place))));
+    }
 }
 
 QString HistoryCellChart::hintText() const
@@ -226,7 +271,7 @@ void HistoryCellChart::refresh()
         return;
     }
     m_chart->setSeries(toChartSeries(m_controller.cellSeries(m_cells, columns)));
-    m_stack->setCurrentWidget(m_chart);
+    m_stack->setCurrentWidget(m_chartPage);
 }
 
 QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int columns)
@@ -249,7 +294,7 @@ QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int colum
         co_return;
     m_controller.addCellSeries(rows, missing, std::move(built));
     m_chart->setSeries(toChartSeries(m_controller.cellSeries(cells, columns)));
-    m_stack->setCurrentWidget(m_chart);
+    m_stack->setCurrentWidget(m_chartPage);
 }
 
 // ---- statistics ----

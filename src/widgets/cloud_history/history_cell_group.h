@@ -90,6 +90,9 @@ public:
     // once.
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QCoro::Task<void> prepareOffThread(QList<int> cells, int columns);
 
@@ -97,6 +100,8 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_hint = nullptr;
     TimeSeriesChart* m_chart = nullptr;
+    QWidget* m_chartPage = nullptr; // what the stack shows for the chart
+    double m_heightShare = 0; // the chart's share of the height (0: all of it)
     QList<int> m_cells;
     quint64 m_drawing = 0; // renewed by every drawing asked for
 };

@@ -46,9 +46,12 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     m_notes = new QWidget(this);
     m_notes->setObjectName(QStringLiteral("mobileCardNotes"));
     m_notes->setAttribute(Qt::WA_StyledBackground);
+    // The row of notes: 16 across from the edges (the grid's own margin
+    // gives it) and 8 up and down; the refresh button, 15, the first note,
+    // 25, the next.
     auto* notes = new QHBoxLayout(m_notes);
-    notes->setContentsMargins(8, 2, 12, 2);
-    notes->setSpacing(15);
+    notes->setContentsMargins(0, ScreenUtil::hPx(8), 0, ScreenUtil::hPx(8));
+    notes->setSpacing(0);
     m_refresh = new QToolButton(m_notes);
     m_refresh->setObjectName(QStringLiteral("notesRefresh"));
     m_refresh->setText(QStringLiteral("↻"));
@@ -59,6 +62,8 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
             m_notesRefresh();
     });
     notes->addWidget(m_refresh);
+    notes->addSpacing(ScreenUtil::wPx(15));
+    notes->addStretch(1);
     column->addWidget(m_notes);
 
     m_hint = new HintBubble(130, kHintMs, this);
@@ -137,12 +142,22 @@ void MobilePanelCards::refresh()
             card->setVisible(m_area.rows[r][c].kind != PanelCardCell::Kind::Blank);
         }
     auto* notes = static_cast<QHBoxLayout*>(m_notes->layout());
-    while (m_noteLabels.size() > m_area.notes.size())
-        delete m_noteLabels.takeLast();
+    while (m_noteLabels.size() > m_area.notes.size()) {
+        QLabel* last = m_noteLabels.takeLast();
+        // The gap before it goes with it (the first keeps the button's).
+        const int at = notes->indexOf(last);
+        if (!m_noteLabels.isEmpty() && at > 0)
+            delete notes->takeAt(at - 1);
+        delete last;
+    }
     while (m_noteLabels.size() < m_area.notes.size()) {
         auto* l = MobilePanelCardLook::makeLabel("secondary", m_notes);
+        // Each takes the width its text needs, and breaks between its words
+        // where two long ones would pass the row.
         l->setWordWrap(true);
-        notes->addWidget(l, 1);
+        if (!m_noteLabels.isEmpty())
+            notes->insertSpacing(notes->count() - 1, ScreenUtil::wPx(25));
+        notes->insertWidget(notes->count() - 1, l);
         m_noteLabels.append(l);
     }
     for (qsizetype i = 0; i < m_area.notes.size(); ++i)

@@ -10,15 +10,17 @@
 namespace MobilePanelCardLook
 {
 
-// The cards stand on the page's gradient as white at 20 % over it; a
-// placeholder's texts take the page's own background colour, the selected
-// segment of a tab switch a light blue. Sizes are design units.
+// The cards stand on the page's gradient as white at 20 % over it, the row
+// of notes on the gradient itself, its texts white at 70 %; a placeholder's
+// texts take the page's own background colour, the selected segment of a
+// tab switch a light blue. Sizes are design units.
 QString styleText()
 {
     const QString scaffold = AppTheme::current().scaffoldBackground.name();
     return QStringLiteral(
-        "MobilePanelCard, QWidget#mobileCardNotes { background: rgba(255,255,255,0.2); border-radius: 8px; }"
-        "MobilePanelCard QLabel, QWidget#mobileCardNotes QLabel { color: white; background: transparent; }"
+        "MobilePanelCard { background: rgba(255,255,255,0.2); border-radius: 8px; }"
+        "QWidget#mobileCardNotes { background: transparent; }"
+        "MobilePanelCard QLabel { color: white; background: transparent; }"
         "QLabel[role=\"secondary\"] { color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"value\"] { font-weight: bold; font-size: %1px; }"
         "QLabel[role=\"unit\"] { font-size: %2px; }"
@@ -40,9 +42,11 @@ QString styleText()
         "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardEmpty QLabel { color: %12; }"
-        "QWidget#mobileCardNotes QLabel { font-size: 13px; }"
+        "QWidget#mobileCardNotes QLabel { color: rgba(255,255,255,0.7); background: transparent;"
+        " font-size: %14px; }"
         "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"
         " background: transparent; border: none; font-size: 20px; min-width: 36px; min-height: 36px; }"
+        "QWidget#mobileCardNotes QToolButton { font-size: %15px; padding: 0; }"
         "QWidget#mobileCardTabs QPushButton { color: rgba(255,255,255,0.7); background: "
         "rgba(255,255,255,0.2);"
         " border: none; padding: 0 12px; font-size: 13px; min-height: %13px; max-height: %13px; }"
@@ -60,7 +64,9 @@ QString styleText()
         .arg(ScreenUtil::spPx(12))
         .arg(ScreenUtil::spPx(16))
         .arg(scaffold)
-        .arg(ScreenUtil::hPx(MobilePanelCards::kTabHeight));
+        .arg(ScreenUtil::hPx(MobilePanelCards::kTabHeight))
+        .arg(ScreenUtil::spPx(13))
+        .arg(ScreenUtil::spPx(22));
 }
 
 // A phase's letter in black on the phase's colour (white reads under

@@ -39,6 +39,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFFFFFFFu, { 0x42A5F5, 0x85ADD9, 0x868C92 } },
         { 0xFFF8FAFDu, { 0x3476C0 } },
         { 0xFF040A13u, { 0x353F49 } },
+        // The single-voltage phone's outage row: its notes in white at 70 %
+        // on the header's gradient itself, as the page fixes them (4.35).
+        { 0xB2FFFFFFu, { 0x0154B0 }, {}, { "mobileCardNotes" } },
         // The theme's own pairs, kept wherever a page draws them: every page takes
         // these colours by their names (the accent for links, fields' values,
         // tabs and text buttons; white on the buttons' fill; the header's

@@ -1,7 +1,7 @@
 // The phone's history charts and cards as a user reads them at 375 x 812:
 // the interval help on the phone's screen, the E6's value axes labelled evenly where the plot is short, the
 // D9's two stacked charts naming their units, and the battery pack's statistics card no taller than the tab
-// it shows.
+// it shows, and the cell chart's tooltip marking each row with its cell's colour.
 #include "../../controllers/cloud_history/history_test_rows.h"
 #include "phone_history_page_fixture.h"
 
@@ -19,6 +19,7 @@
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_cell_group.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_email_dialog.h"
@@ -27,11 +28,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +388,95 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesListHeadingsReadWhole)
             QRect(0, 0, head->sectionSize(c) - 12, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
         EXPECT_LE(needs.height() + 12, head->height()) << text.toStdString();
         EXPECT_TRUE(text.size() < 12 || head->defaultAlignment() & Qt::TextWordWrap) << text.toStdString();
+    }
+}
+
+// The phone's cell chart 94 % as high as its place, and its tooltip: every
+// row after a small circle in its cell's colour, the time above and the
+// "..." below without one.
+TEST_F(HistoryPhoneChartsTest, TheCellChartTakes94PercentAndItsTooltipMarksEachRowInItsCellsColour)
+{
+    const QString d8 = QStringLiteral("D8B1000001");
+    env.setRecords(d8, 20, 60, kEnd);
+    auto page = open<BattCollectCloudDataMobilePage>(d8);
+    ASSERT_TRUE(query(*page));
+    page->battStatistics()->tab(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == 2; }));
+    HistoryCellChart* cellChart = page->cellChart();
+    TimeSeriesChart* chart = cellChart->chart();
+    ASSERT_EQ(cellChart->drawnCells().size(), BattCollectCloudDataController::kCells);
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+
+    const QGraphicsTextItem* tip = nullptr;
+    for (const QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
+        if (const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+            text && text->isVisible() && text->toPlainText().startsWith(QString::fromUtf8("时间: ")))
+            tip = text;
+    ASSERT_TRUE(tip) << "the tooltip is rich text";
+    // Per line, the colour of its circle (none: invalid).
+    QList<QColor> circles;
+    for (QTextBlock b = tip->document()->begin(); b.isValid(); b = b.next()) {
+        circles << QColor();
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QString text = f.fragment().text();
+            for (QChar ch : text) {
+                if (ch == QChar::LineSeparator)
+                    circles << QColor();
+                else if (ch == QChar(0x25CF))
+                    circles.last() = f.fragment().charFormat().foreground().color();
+            }
+        }
+    }
+    const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 18) << lines.join('|').toStdString();
+    ASSERT_EQ(circles.size(), lines.size());
+    EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8("时间: "))) << lines.first().toStdString();
+    EXPECT_FALSE(circles.first().isValid());
+    EXPECT_EQ(lines.last(), QStringLiteral("..."));
+    EXPECT_FALSE(circles.last().isValid());
+    for (int row = 0; row < 16; ++row) {
+        const int cell = cellChart->drawnCells()[row];
+        EXPECT_EQ(circles[row + 1].rgb(), historyCellColour(cell).rgb()) << row;
+        EXPECT_TRUE(lines[row + 1].startsWith(QString::fromUtf8("● ") + historyCellLabel(cell) + ": "))
+            << lines[row + 1].toStdString();
+    }
+    // The text stays inside its box.
+    EXPECT_TRUE(chart->trackballBox().contains(chart->trackballTextRect()));
+    // The chart stands at the top of the row's 520 under the controls, 94 % as high.
+    EXPECT_EQ(cellChart->height(), ScreenUtil::hPx(600 - 80));
+    EXPECT_EQ(chart->mapTo(cellChart, QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(chart->height(), int(std::floor(0.94 * cellChart->height())));
+}
+
+// The pack's chart/list toggle reads 14 in segments at least 80 wide; the
+// other families' keep the template's 12 at their labels' width, and the
+// pack's controls still fit the phone's width.
+TEST_F(HistoryPhoneChartsTest, ThePacksToggleReadsFourteenInSegmentsOfAtLeastEighty)
+{
+    const struct {
+        const char* id;
+        int pt;
+        int least;
+    } cases[] = { { "D8B1000001", 14, 80 }, { "H4A1000001", 12, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (c.least)
+            page = open<BattCollectCloudDataMobilePage>(QString::fromLatin1(c.id));
+        else
+            page = open<MultimeterNolcdCloudDataMobilePage>(QString::fromLatin1(c.id));
+        QApplication::processEvents();
+        for (const char* key : { "waveform_chart", "measurement_list_short" }) {
+            QAbstractButton* segment = page->control(QString::fromLatin1(key));
+            ASSERT_TRUE(segment) << key;
+            segment->ensurePolished();
+            EXPECT_EQ(segment->font().pixelSize(), ScreenUtil::spPx(c.pt)) << key;
+            EXPECT_GE(segment->width(), c.least) << key;
+            EXPECT_EQ(segment->minimumWidth(), c.least) << key;
+        }
+        QAbstractButton* screen = page->control(QStringLiteral("fullscreen"));
+        EXPECT_LE(screen->mapTo(page.get(), QPoint(screen->width(), 0)).x(), page->width() - 10);
     }
 }
 

@@ -410,6 +410,22 @@ TEST_P(MobilePanelCardsTest, D7TabsSwitchTheCardsAndCurrentsTakeTheirUnitBySize)
     EXPECT_EQ(phone.cards->card(0, 0)->labelText(), "Forward");
     EXPECT_EQ(phone.cards->card(1, 1)->labelText(), "Reverse");
     EXPECT_EQ(phone.cards->card(0, 0)->lineTexts().first(), "Today: Unknown");
+    // The energy values large and bold, their captions plain beside them.
+    for (int line = 0; line < 3; ++line) {
+        const QWidget* row = phone.cards->card(0, 0)->lineWidget(line);
+        ASSERT_TRUE(row);
+        const auto* caption = row->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->isVisibleTo(row)) << line;
+        for (const QLabel* l : row->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(row))
+                continue;
+            const bool caption = l->objectName() == QLatin1String("lineCaption");
+            EXPECT_EQ(l->font().bold(), !caption) << l->text().toStdString();
+            if (!caption)
+                EXPECT_EQ(l->font().pixelSize(), 15) << l->text().toStdString();
+        }
+    }
     // The tab stays across redraws.
     core.stateChanged();
     EXPECT_EQ(phone.cards->tab(), 2);
@@ -439,6 +455,49 @@ TEST_P(MobilePanelCardsTest, SingleVoltageOutageRowAsksTheDeviceAgain)
     QCoreApplication::processEvents();
     EXPECT_EQ(phone.cards->card(0, 0)->cell().kind, PanelCardCell::Kind::Value);
     EXPECT_EQ(phone.cards->card(0, 0)->size(), QSize(ScreenUtil::wPx(200), ScreenUtil::hPx(120)));
+}
+
+// The single-voltage outage row on both families' phones: on the gradient
+// itself (no card face), 16 from the edge and 8 up and down, the refresh
+// button 36 square, its first note 15 after it and the next 25 after that,
+// both notes 13 and white at 70 %.
+TEST_P(MobilePanelCardsTest, TheOutageRowStandsOnTheGradientWithItsGapsAndFadedNotes)
+{
+    for (const char* model : { "D3", "A3" }) {
+        SCOPED_TRACE(model);
+        const QString id = QLatin1String(model) + QStringLiteral("A0000001");
+        MeasuringPanelBase core(
+            SingleVoltageCollect::coreFamily(model), deviceWithLimits(id, {}), PanelPlatform::Mobile);
+        PhoneWindow phone(SingleVoltageCollectPanelMobilePage::makeMobileCards(core, nullptr));
+        QToolButton* refresh = phone.cards->notesRefreshButton();
+        ASSERT_TRUE(refresh->isVisible());
+        QWidget* row = refresh->parentWidget();
+        const QList<QLabel*> notes = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(notes.size(), 2);
+        EXPECT_EQ(refresh->mapTo(&phone.window, QPoint(0, 0)).x(), 16);
+        EXPECT_EQ(phone.window.width() - row->mapTo(&phone.window, QPoint(row->width(), 0)).x(), 16);
+        EXPECT_EQ(refresh->y(), 8);
+        EXPECT_EQ(row->height() - refresh->geometry().bottom() - 1, 8);
+        EXPECT_GE(refresh->width(), 36);
+        EXPECT_GE(refresh->height(), 36);
+        EXPECT_EQ(refresh->font().pixelSize(), 22);
+        EXPECT_EQ(notes[0]->x() - refresh->geometry().right() - 1, 15);
+        EXPECT_EQ(notes[1]->x() - notes[0]->geometry().right() - 1, 25);
+        for (const QLabel* l : notes) {
+            EXPECT_EQ(l->font().pixelSize(), 13) << l->text().toStdString();
+            const QColor c = l->palette().color(QPalette::WindowText);
+            EXPECT_EQ(c.rgb(), QColor(Qt::white).rgb()) << c.name().toStdString();
+            EXPECT_NEAR(c.alphaF(), 0.7, 0.01);
+        }
+        // The row's empty end shows the gradient as it is just under the row.
+        const QImage shot = phone.window.grab().toImage();
+        const QPoint end = row->mapTo(&phone.window, QPoint(row->width() - 2, row->height() / 2));
+        const QPoint below = row->mapTo(&phone.window, QPoint(row->width() - 2, row->height() + 2));
+        const QColor a = shot.pixelColor(end), b = shot.pixelColor(below);
+        EXPECT_LE(
+            std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 6)
+            << a.name().toStdString() << " over " << b.name().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MobilePanelCardsTest, ::testing::Bool(),

@@ -338,7 +338,7 @@ TEST_F(MultimeterMobileCore, TheBatteryItemByPercentageAndCharging)
 
 // The conversion line under the card follows the stored rule: a PT100
 // sensor on a resistance gear, a 4-20 mA linear range on a current gear;
-// nothing for a gear the rule does not read.
+// nothing for a gear the rule does not read, and a blank 8 in its place.
 TEST_F(MultimeterMobileCore, TheConversionLineFollowsTheStoredRule)
 {
     struct Case {
@@ -364,6 +364,17 @@ TEST_F(MultimeterMobileCore, TheConversionLineFollowsTheStoredRule)
         QLabel* line = cardsOf(*page.view())->conversionLine();
         EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
         EXPECT_EQ(line->isVisibleTo(&page), *c.line != 0);
+        // Right under the card area: the line in white at 16, or a blank 8
+        // in its place.
+        const auto* gap = cardsOf(*page.view())->findChild<QWidget*>(QStringLiteral("conversionGap"));
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(gap->isVisibleTo(&page), *c.line == 0);
+        const QWidget* place = *c.line ? static_cast<const QWidget*>(line) : gap;
+        EXPECT_EQ(place->y(), cardsOf(*page.view())->cards()->geometry().bottom() + 1);
+        if (*c.line)
+            EXPECT_EQ(line->font().pixelSize(), 16);
+        else
+            EXPECT_EQ(gap->height(), 8);
     }
 }
 

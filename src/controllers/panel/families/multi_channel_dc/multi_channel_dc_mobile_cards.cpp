@@ -65,9 +65,13 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core, int tab)
                 cell.badge = QString::number(c);
                 cell.label = tr_(e == 0 ? "forward" : "reverse");
                 cell.foot = QStringLiteral("KWh");
-                cell.lines = { { {}, tr_("today_colon") + text(dailyAt(daily.today, at)) },
-                    { {}, tr_("yesterday_colon") + text(dailyAt(daily.yesterday, at)) },
-                    { {}, tr_("total_colon") + text(total) } };
+                // Each value large and bold after its caption.
+                const auto line = [](const char* caption, const QString& value) {
+                    return PanelCardLine { {}, value, tr_(caption).trimmed() };
+                };
+                cell.lines = { line("today_colon", text(dailyAt(daily.today, at))),
+                    line("yesterday_colon", text(dailyAt(daily.yesterday, at))),
+                    line("total_colon", text(total)) };
                 row.append(cell);
             }
             area.rows.append(row);

@@ -22,7 +22,7 @@ Cards::Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent)
     setObjectName(QStringLiteral("multimeterMobileCards"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(std::lround(ScreenUtil::h(8))));
+    column->setSpacing(0);
     m_cards = new MobilePanelCards(
         core, [model](const MeasuringPanelBase& c, int) { return Multimeter::mobileCards(c, model); }, this);
     column->addWidget(m_cards);
@@ -33,6 +33,10 @@ Cards::Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent)
     m_conversion->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: %1px;")
                                     .arg(int(std::lround(ScreenUtil::sp(16)))));
     column->addWidget(m_conversion);
+    m_conversionGap = new QWidget(this);
+    m_conversionGap->setObjectName(QStringLiteral("conversionGap"));
+    m_conversionGap->setFixedHeight(ScreenUtil::hPx(8));
+    column->addWidget(m_conversionGap);
     connect(&core, &MeasuringPanelBase::redraw, this, &Cards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &Cards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &Cards::refresh);
@@ -48,6 +52,7 @@ void Cards::refresh()
     const QString line = Multimeter::transformText(m_core);
     m_conversion->setText(line);
     m_conversion->setVisible(!line.isEmpty());
+    m_conversionGap->setVisible(line.isEmpty());
 }
 
 void setUp(MobilePanelView& view, Multimeter::Model model, QWidget* host)

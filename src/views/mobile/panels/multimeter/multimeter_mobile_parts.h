@@ -16,7 +16,8 @@ namespace MultimeterMobileParts
 {
 
 // The value card (the empty card without a reading) over the conversion
-// line (white, shown only while it has a text), following the core's redraws.
+// line (white, shown only while it has a text; a blank 8 in its place
+// otherwise), following the core's redraws.
 class Cards : public QWidget
 {
     Q_OBJECT
@@ -26,12 +27,15 @@ public:
     Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent);
     MobilePanelCards* cards() const { return m_cards; }
     QLabel* conversionLine() const { return m_conversion; }
+    // The blank 8 that stands in the line's place while it is empty.
+    QWidget* conversionGap() const { return m_conversionGap; }
     void refresh();
 
 private:
     MeasuringPanelBase& m_core;
     MobilePanelCards* m_cards;
     QLabel* m_conversion;
+    QWidget* m_conversionGap;
 };
 
 // Sets the cards on the view and the round gear button ("gear" on the H4,
