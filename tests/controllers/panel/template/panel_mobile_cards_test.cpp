@@ -50,8 +50,11 @@ QString describe(const PanelCardArea& area)
                 break;
             case PanelCardCell::Kind::Lines: {
                 QStringList lines;
-                for (const PanelCardLine& l : c.lines)
-                    lines << (l.badge.isEmpty() ? l.text : l.badge + QLatin1Char(' ') + l.text);
+                for (const PanelCardLine& l : c.lines) {
+                    // A caption stands before its value ("Today: 1.250").
+                    const QString text = l.caption.isEmpty() ? l.text : l.caption + QLatin1Char(' ') + l.text;
+                    lines << (l.badge.isEmpty() ? text : l.badge + QLatin1Char(' ') + text);
+                }
                 s += c.label + QLatin1Char(':') + lines.join(QLatin1Char(';'))
                     + (c.foot.isEmpty() ? QString() : QLatin1Char(' ') + c.foot);
                 break;
