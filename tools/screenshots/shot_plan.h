@@ -55,6 +55,15 @@ public:
     static constexpr const char* kNoLcdMultimeterDevice = "H4A1000001";
 
 private:
+    // The group CORVANE_SHOTS_ONLY names, in each theme; false when it names none.
+    bool runGroup(const QString& only);
+    // Every route of the route table, then the dialogs, the small list pages,
+    // the limit pages and the captcha, in one theme.
+    void captureEveryRoute(const QString& theme);
+    // The live panels of every family, their tools, histories and records.
+    void captureEveryPanel(const QString& theme);
+    // The sign-in and home pages in every language and theme.
+    void captureLanguageSeries();
     bool signIn();
     // The mobile page set's road (shot_plan_mobile.cpp): the splash, the
     // sign-in page (also in each language), the captcha, the account pages,
