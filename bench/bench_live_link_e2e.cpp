@@ -144,6 +144,126 @@ bool brokerSubscribed(const testsupport::BrokerFixture& broker, const QString& c
         std::chrono::seconds(10));
 }
 
+// The service subscribed to the device's topic on a broker of its own, the
+// publisher's account beside the user's.
+struct ServiceOnBroker {
+    enum class Failed { None, Broker, Connection, Subscription };
+
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("publisher"), QStringLiteral("pub-pw") } } };
+    testsupport::TempStorage storage;
+    MqttMessageService service;
+
+    Failed start()
+    {
+        broker.setLogEveryMessage(false);
+        if (!broker.start())
+            return Failed::Broker;
+        testsupport::runTask(storage.storage().init());
+        testsupport::runTask(storage.storage().saveUserPhone(kPhone));
+        service.setTestModeProvider([] { return false; });
+        service.setPortOverride(broker.port());
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        testsupport::runTask(service.init({ kDevice }));
+        if (!service.isConnected())
+            return Failed::Connection;
+        // init() returns once the subscriptions are sent; the broker's answer is what counts.
+        if (!brokerSubscribed(broker, service.clientId()))
+            return Failed::Subscription;
+        return Failed::None;
+    }
+};
+
+// mosquitto_sub beside the service (QoS 1, one short line per message,
+// line-buffered into a pipe): what it received, and when it had all.
+struct CountingSub {
+    QProcess process;
+    qint64 received = 0;
+    qint64 done = -1;
+
+    // False when the broker did not confirm its subscription.
+    bool start(
+        const testsupport::BrokerFixture& broker, const QString& id, int frames, const QElapsedTimer& clock)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+            [this] { received += process.readAllStandardOutput().count('\n'); });
+        QObject::connect(&process, &QProcess::finished, [this, frames, &clock] {
+            received += process.readAllStandardOutput().count('\n');
+            if (received >= frames)
+                done = clock.elapsed();
+        });
+        // Line-buffered output, so each message's line arrives when it is received
+        // (the broker may drop messages for a slow subscriber, and then -C never ends it).
+        process.start(QStringLiteral("/usr/bin/stdbuf"),
+            { "-oL", "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p", QString::number(broker.port()),
+                "-u", "publisher", "-P", "pub-pw", "-i", id, "-q", "1", "-t", "device_txd/" + kDevice, "-C",
+                QString::number(frames), "-F", "%l" });
+        return brokerSubscribed(broker, id);
+    }
+    void stop()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(2000);
+        }
+    }
+};
+
+// When each receiver last made progress.
+struct LastProgress {
+    qint64 service = 0;
+    qint64 sub = 0;
+};
+
+// Ends when both have everything, or when neither has made progress for
+// 3 s after the publisher finished (the broker drops QoS 1 messages for a
+// subscriber whose queue is full: that shows as frames missing).
+LastProgress waitForBoth(const QElapsedTimer& clock, const QProcess& publisher, const qint64& received,
+    const qint64& serviceDone, const CountingSub& sub)
+{
+    LastProgress last;
+    qint64 lastService = -1, lastSub = -1, stillSince = -1;
+    testsupport::waitUntil(
+        [&] {
+            const qint64 now = clock.elapsed();
+            if (received != lastService) {
+                lastService = received;
+                last.service = now;
+                stillSince = -1;
+            }
+            if (sub.received != lastSub) {
+                lastSub = sub.received;
+                last.sub = now;
+                stillSince = -1;
+            }
+            if (serviceDone >= 0 && sub.done >= 0)
+                return true;
+            if (publisher.state() == QProcess::NotRunning) {
+                if (stillSince < 0)
+                    stillSince = now;
+                return now - stillSince > 3000;
+            }
+            return false;
+        },
+        std::chrono::seconds(300));
+    return last;
+}
+
+// Each rate over the time from the publisher's start to its last frame received.
+void reportRates(
+    benchmark::State& state, int frames, qint64 received, double serviceMs, qint64 subReceived, double subMs)
+{
+    const double serviceFps = serviceMs > 0 ? double(received) * 1000.0 / serviceMs : 0;
+    const double subFps = subMs > 0 ? double(subReceived) * 1000.0 / subMs : 0;
+    state.SetIterationTime(qMax(serviceMs, subMs) / 1000.0);
+    state.counters["frames"] = frames;
+    state.counters["service_received"] = double(received);
+    state.counters["sub_received"] = double(subReceived);
+    state.counters["service_fps"] = serviceFps;
+    state.counters["mosquitto_sub_fps"] = subFps;
+    state.counters["ratio"] = subFps > 0 ? serviceFps / subFps : 0;
+}
+
 // One run: the publishing process sends `frames` measurement frames (QoS 1) on
 // the device's topic; the service (through its measurement stream) and
 // mosquitto_sub (QoS 1, one short line per message, line-buffered into a pipe) receive
@@ -155,27 +275,17 @@ void BM_EndToEnd(benchmark::State& state)
         ? qEnvironmentVariableIntValue("CORVANE_E2E_FRAMES")
         : 100000;
     for (auto _ : state) {
-        testsupport::BrokerFixture broker(
-            { { kPhone, kPhone }, { QStringLiteral("publisher"), QStringLiteral("pub-pw") } });
-        broker.setLogEveryMessage(false);
-        if (!broker.start()) {
+        ServiceOnBroker peers;
+        switch (peers.start()) {
+        case ServiceOnBroker::Failed::None:
+            break;
+        case ServiceOnBroker::Failed::Broker:
             state.SkipWithError("broker did not start");
             return;
-        }
-        testsupport::TempStorage storage;
-        testsupport::runTask(storage.storage().init());
-        testsupport::runTask(storage.storage().saveUserPhone(kPhone));
-        MqttMessageService service;
-        service.setTestModeProvider([] { return false; });
-        service.setPortOverride(broker.port());
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        testsupport::runTask(service.init({ kDevice }));
-        if (!service.isConnected()) {
+        case ServiceOnBroker::Failed::Connection:
             state.SkipWithError("service did not connect");
             return;
-        }
-        // init() returns once the subscriptions are sent; the broker's answer is what counts.
-        if (!brokerSubscribed(broker, service.clientId())) {
+        case ServiceOnBroker::Failed::Subscription:
             state.SkipWithError("service subscription not confirmed");
             return;
         }
@@ -183,80 +293,27 @@ void BM_EndToEnd(benchmark::State& state)
         QElapsedTimer clock;
         qint64 received = 0;
         qint64 serviceDone = -1;
-        auto sub = service.getDeviceStream(kDevice)->listen([&](const MeasurementPtr&) {
+        auto sub = peers.service.getDeviceStream(kDevice)->listen([&](const MeasurementPtr&) {
             if (++received == frames)
                 serviceDone = clock.elapsed();
         });
-
-        const QString subId = QStringLiteral("e2e-mosquitto-sub");
-        QProcess mosquittoSub;
-        qint64 subReceived = 0;
-        qint64 subDone = -1;
-        QObject::connect(&mosquittoSub, &QProcess::readyReadStandardOutput,
-            [&] { subReceived += mosquittoSub.readAllStandardOutput().count('\n'); });
-        QObject::connect(&mosquittoSub, &QProcess::finished, [&] {
-            subReceived += mosquittoSub.readAllStandardOutput().count('\n');
-            if (subReceived >= frames)
-                subDone = clock.elapsed();
-        });
-        // Line-buffered output, so each message's line arrives when it is received
-        // (the broker may drop messages for a slow subscriber, and then -C never ends it).
-        mosquittoSub.start(QStringLiteral("/usr/bin/stdbuf"),
-            { "-oL", "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p", QString::number(broker.port()),
-                "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q", "1", "-t", "device_txd/" + kDevice,
-                "-C", QString::number(frames), "-F", "%l" });
-        if (!brokerSubscribed(broker, subId)) {
+        CountingSub mosquittoSub;
+        if (!mosquittoSub.start(peers.broker, QStringLiteral("e2e-mosquitto-sub"), frames, clock)) {
             state.SkipWithError("mosquitto_sub did not subscribe");
             return;
         }
 
         QProcess publisher;
         clock.start();
-        publisher.start(
-            self, { "--publish", broker.host(), QString::number(broker.port()), QString::number(frames) });
-        // Ends when both have everything, or when neither has made progress for
-        // 3 s after the publisher finished (the broker drops QoS 1 messages for a
-        // subscriber whose queue is full: that shows as frames missing).
-        qint64 lastService = -1, lastSub = -1, serviceLast = 0, subLast = 0, stillSince = -1;
-        testsupport::waitUntil(
-            [&] {
-                const qint64 now = clock.elapsed();
-                if (received != lastService) {
-                    lastService = received;
-                    serviceLast = now;
-                    stillSince = -1;
-                }
-                if (subReceived != lastSub) {
-                    lastSub = subReceived;
-                    subLast = now;
-                    stillSince = -1;
-                }
-                if (serviceDone >= 0 && subDone >= 0)
-                    return true;
-                if (publisher.state() == QProcess::NotRunning) {
-                    if (stillSince < 0)
-                        stillSince = now;
-                    return now - stillSince > 3000;
-                }
-                return false;
-            },
-            std::chrono::seconds(300));
+        publisher.start(self,
+            { "--publish", peers.broker.host(), QString::number(peers.broker.port()),
+                QString::number(frames) });
+        const LastProgress last = waitForBoth(clock, publisher, received, serviceDone, mosquittoSub);
         publisher.waitForFinished(10000);
-        if (mosquittoSub.state() != QProcess::NotRunning) {
-            mosquittoSub.terminate();
-            mosquittoSub.waitForFinished(2000);
-        }
-        const double serviceMs = double(serviceDone >= 0 ? serviceDone : serviceLast);
-        const double subMs = double(subDone >= 0 ? subDone : subLast);
-        const double serviceFps = serviceMs > 0 ? double(received) * 1000.0 / serviceMs : 0;
-        const double subFps = subMs > 0 ? double(subReceived) * 1000.0 / subMs : 0;
-        state.SetIterationTime(qMax(serviceMs, subMs) / 1000.0);
-        state.counters["frames"] = frames;
-        state.counters["service_received"] = double(received);
-        state.counters["sub_received"] = double(subReceived);
-        state.counters["service_fps"] = serviceFps;
-        state.counters["mosquitto_sub_fps"] = subFps;
-        state.counters["ratio"] = subFps > 0 ? serviceFps / subFps : 0;
+        mosquittoSub.stop();
+        const double serviceMs = double(serviceDone >= 0 ? serviceDone : last.service);
+        const double subMs = double(mosquittoSub.done >= 0 ? mosquittoSub.done : last.sub);
+        reportRates(state, frames, received, serviceMs, mosquittoSub.received, subMs);
     }
 }
 BENCHMARK(BM_EndToEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -286,6 +343,71 @@ double cpuSeconds(int who)
         + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// mosquitto_sub's CPU seconds (GNU time's user and system ones, in `times`)
+// and the frames it wrote to `out`.
+struct SubUse {
+    double cpu = 0;
+    qint64 received = 0;
+};
+
+SubUse readSubUse(const QString& times, const QString& out)
+{
+    QFile timesFile(times);
+    timesFile.open(QIODevice::ReadOnly);
+    const QList<QByteArray> userSystem = timesFile.readAll().simplified().split(' ');
+    SubUse use;
+    use.cpu = userSystem.size() == 2 ? userSystem[0].toDouble() + userSystem[1].toDouble() : 0;
+    QFile outFile(out);
+    outFile.open(QIODevice::ReadOnly);
+    use.received = outFile.readAll().count('\n');
+    return use;
+}
+
+// Until the service has every frame, or nothing came for 3 s after the publisher ended.
+void waitForFrames(const qint64& received, int frames, const QProcess& publisher, const QElapsedTimer& clock,
+    std::chrono::milliseconds bound)
+{
+    qint64 last = -1, stillSince = -1;
+    waitBlocking(
+        [&] {
+            if (received >= frames)
+                return true;
+            if (received != last) {
+                last = received;
+                stillSince = -1;
+            }
+            if (publisher.state() == QProcess::NotRunning) {
+                if (stillSince < 0)
+                    stillSince = clock.elapsed();
+                return clock.elapsed() - stillSince > 3000;
+            }
+            return false;
+        },
+        bound);
+}
+
+void reportCpu(
+    benchmark::State& state, int frames, qint64 received, double selfCpu, const SubUse& sub, qint64 wallMs)
+{
+    if (received < frames || sub.received < frames) {
+        const std::string lost = QStringLiteral("frames lost: service %1, mosquitto_sub %2 of %3")
+                                     .arg(received)
+                                     .arg(sub.received)
+                                     .arg(frames)
+                                     .toStdString();
+        state.SkipWithError(lost.c_str());
+    }
+    const double serviceUs = received > 0 ? selfCpu * 1e6 / double(received) : 0;
+    const double subUs = sub.received > 0 ? sub.cpu * 1e6 / double(sub.received) : 0;
+    state.counters["frames"] = frames;
+    state.counters["service_received"] = double(received);
+    state.counters["sub_received"] = double(sub.received);
+    state.counters["service_us_per_frame"] = serviceUs;
+    state.counters["sub_us_per_frame"] = subUs;
+    state.counters["ratio"] = subUs > 0 ? serviceUs / subUs : 0;
+    state.counters["wall_s"] = double(wallMs) / 1000.0;
+}
+
 // CPU per frame at a steady pace: the publisher sends rate × seconds frames at
 // QoS 0; this process's CPU time (the service, its broker client's threads and
 // the event loop; nothing else runs here meanwhile) from the publisher's start
@@ -296,40 +418,33 @@ void BM_CpuPerFrame(benchmark::State& state)
     const int rate = int(state.range(0));
     const int frames = rate * int(state.range(1));
     for (auto _ : state) {
-        testsupport::BrokerFixture broker(
-            { { kPhone, kPhone }, { QStringLiteral("publisher"), QStringLiteral("pub-pw") } });
-        broker.setLogEveryMessage(false);
-        if (!broker.start()) {
+        ServiceOnBroker peers;
+        switch (peers.start()) {
+        case ServiceOnBroker::Failed::None:
+            break;
+        case ServiceOnBroker::Failed::Broker:
             state.SkipWithError("broker did not start");
             return;
-        }
-        testsupport::TempStorage storage;
-        testsupport::runTask(storage.storage().init());
-        testsupport::runTask(storage.storage().saveUserPhone(kPhone));
-        MqttMessageService service;
-        service.setTestModeProvider([] { return false; });
-        service.setPortOverride(broker.port());
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        testsupport::runTask(service.init({ kDevice }));
-        if (!service.isConnected() || !brokerSubscribed(broker, service.clientId())) {
+        case ServiceOnBroker::Failed::Connection:
+        case ServiceOnBroker::Failed::Subscription:
             state.SkipWithError("service did not subscribe");
             return;
         }
         qint64 received = 0;
-        auto sub = service.getDeviceStream(kDevice)->listen([&](const MeasurementPtr&) { ++received; });
+        auto sub = peers.service.getDeviceStream(kDevice)->listen([&](const MeasurementPtr&) { ++received; });
 
         const QString subId = QStringLiteral("cpu-mosquitto-sub");
-        const QString subOut = storage.dir() + QStringLiteral("/sub.txt");
-        const QString subTimes = storage.dir() + QStringLiteral("/sub-times.txt");
+        const QString subOut = peers.storage.dir() + QStringLiteral("/sub.txt");
+        const QString subTimes = peers.storage.dir() + QStringLiteral("/sub-times.txt");
         QProcess mosquittoSub;
         mosquittoSub.setStandardOutputFile(subOut);
         // GNU time reports the user and system seconds of mosquitto_sub alone.
         mosquittoSub.start(QStringLiteral("/usr/bin/time"),
-            { "-f", "%U %S", "-o", subTimes, "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p",
-                QString::number(broker.port()), "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q", "0",
-                "-t", "device_txd/" + kDevice, "-C", QString::number(frames), "-W",
+            { "-f", "%U %S", "-o", subTimes, "/usr/bin/mosquitto_sub", "-h", peers.broker.host(), "-p",
+                QString::number(peers.broker.port()), "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q",
+                "0", "-t", "device_txd/" + kDevice, "-C", QString::number(frames), "-W",
                 QString::number(state.range(1) + 30), "-F", "%l" });
-        if (!brokerSubscribed(broker, subId)) {
+        if (!brokerSubscribed(peers.broker, subId)) {
             state.SkipWithError("mosquitto_sub did not subscribe");
             return;
         }
@@ -339,57 +454,16 @@ void BM_CpuPerFrame(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         publisher.start(self,
-            { "--publish", broker.host(), QString::number(broker.port()), QString::number(frames),
+            { "--publish", peers.broker.host(), QString::number(peers.broker.port()), QString::number(frames),
                 QString::number(rate), "0" });
-        // Until the service has every frame, or nothing came for 3 s after the publisher ended.
-        qint64 last = -1, stillSince = -1;
-        waitBlocking(
-            [&] {
-                if (received >= frames)
-                    return true;
-                if (received != last) {
-                    last = received;
-                    stillSince = -1;
-                }
-                if (publisher.state() == QProcess::NotRunning) {
-                    if (stillSince < 0)
-                        stillSince = clock.elapsed();
-                    return clock.elapsed() - stillSince > 3000;
-                }
-                return false;
-            },
-            std::chrono::seconds(state.range(1) + 60));
+        waitForFrames(received, frames, publisher, clock, std::chrono::seconds(state.range(1) + 60));
         const double selfCpu = cpuSeconds(RUSAGE_SELF) - selfBefore;
         const qint64 wallMs = clock.elapsed();
         publisher.waitForFinished(10000);
         if (!mosquittoSub.waitForFinished(int(state.range(1) + 40) * 1000))
             mosquittoSub.kill();
         mosquittoSub.waitForFinished(2000);
-        QFile times(subTimes);
-        times.open(QIODevice::ReadOnly);
-        const QList<QByteArray> userSystem = times.readAll().simplified().split(' ');
-        const double subCpu
-            = userSystem.size() == 2 ? userSystem[0].toDouble() + userSystem[1].toDouble() : 0;
-        QFile out(subOut);
-        out.open(QIODevice::ReadOnly);
-        const qint64 subReceived = out.readAll().count('\n');
-        if (received < frames || subReceived < frames) {
-            const std::string lost = QStringLiteral("frames lost: service %1, mosquitto_sub %2 of %3")
-                                         .arg(received)
-                                         .arg(subReceived)
-                                         .arg(frames)
-                                         .toStdString();
-            state.SkipWithError(lost.c_str());
-        }
-        const double serviceUs = received > 0 ? selfCpu * 1e6 / double(received) : 0;
-        const double subUs = subReceived > 0 ? subCpu * 1e6 / double(subReceived) : 0;
-        state.counters["frames"] = frames;
-        state.counters["service_received"] = double(received);
-        state.counters["sub_received"] = double(subReceived);
-        state.counters["service_us_per_frame"] = serviceUs;
-        state.counters["sub_us_per_frame"] = subUs;
-        state.counters["ratio"] = subUs > 0 ? serviceUs / subUs : 0;
-        state.counters["wall_s"] = double(wallMs) / 1000.0;
+        reportCpu(state, frames, received, selfCpu, readSubUse(subTimes, subOut), wallMs);
     }
 }
 BENCHMARK(BM_CpuPerFrame)->Args({ 20000, 5 })->Iterations(1)->Unit(benchmark::kMillisecond);

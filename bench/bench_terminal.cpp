@@ -436,6 +436,68 @@ void BM_MobileCanPageUnderFrames(benchmark::State& state)
 // Seconds, CAN frames/s.
 BENCHMARK(BM_MobileCanPageUnderFrames)->Args({ 30, 1000 })->Iterations(1)->Unit(benchmark::kSecond);
 
+// The serial chunks the bench's device streams: 83 frames of 1,000 to 1,082
+// printable bytes.
+std::vector<QByteArray> serialChunkFrames(const QString& id)
+{
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < 83; ++i) {
+        QByteArray data(1000 + i, Qt::Uninitialized);
+        for (int b = 0; b < data.size(); ++b)
+            data[b] = char(0x20 + (i * 7 + b) % 95);
+        frames.push_back(DeviceFrame::build(id, 0x0C05, data));
+    }
+    return frames;
+}
+
+// The serial page under test at 1200 x 800: the U4's own page, or the H5's
+// page on its serial tab.
+struct OpenSerialPage {
+    std::unique_ptr<MultimeterColorscreenPanelDesktopPage> panel;
+    std::unique_ptr<UartRs485PanelDesktopPage> own;
+
+    // The page shown; null where the H5's page has no serial tab.
+    UartRs485PanelDesktopPage* show(const QString& id, bool h5)
+    {
+        const DeviceModel model(id, QStringLiteral("bench"), id.left(2));
+        if (h5) {
+            panel = std::make_unique<MultimeterColorscreenPanelDesktopPage>(
+                model, nullptr, PageServices::fromRegistry());
+            panel->resize(1200, 800);
+            panel->show();
+            panel->selectTab(1);
+            return panel->findChild<UartRs485PanelDesktopPage*>();
+        }
+        own = std::make_unique<UartRs485PanelDesktopPage>(model, nullptr, PageServices::fromRegistry());
+        own->resize(1200, 800);
+        own->show();
+        return own.get();
+    }
+};
+
+// CORVANE_BENCH_HEX=1: the data as spaced hex with times.
+void showHexWhenAsked(UartTerminal& terminal)
+{
+    if (qEnvironmentVariableIntValue("CORVANE_BENCH_HEX") != 0) {
+        terminal.setHexReceive(true);
+        terminal.setHexSpace(true);
+        terminal.setShowTime(true);
+    }
+}
+
+// What reached the page, how long after the last chunk left the marker was
+// shown, and the resident memory.
+void reportSerialRun(benchmark::State& state, const UartTerminal& terminal, qint64 shownAt, qint64 sentAt,
+    double rssStart, double rssPeak)
+{
+    state.counters["received_chunks"] = double(terminal.rxCount()) / 1041.0;
+    state.counters["serial_bytes_per_s"] = double(terminal.rxCount()) / (double(shownAt) / 1000.0);
+    state.counters["tail_ms"] = double(shownAt - sentAt);
+    state.counters["rss_start_mib"] = rssStart;
+    state.counters["rss_peak_mib"] = rssPeak;
+    state.counters["rss_end_mib"] = benchsupport::residentMiB();
+}
+
 // A device streaming serial chunks of 1,000 to 1,082 bytes (the longest a
 // frame carries) as fast as its client sends them, through a real broker, at
 // the U4's serial page (0) or the H5's serial tab (1), both on the desktop
@@ -471,44 +533,19 @@ void BM_SerialPageUnderFastStream(benchmark::State& state)
         return;
     }
     const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
-    std::vector<QByteArray> frames;
-    for (int i = 0; i < 83; ++i) {
-        QByteArray data(1000 + i, Qt::Uninitialized);
-        for (int b = 0; b < data.size(); ++b)
-            data[b] = char(0x20 + (i * 7 + b) % 95);
-        frames.push_back(DeviceFrame::build(id, 0x0C05, data));
-    }
+    const std::vector<QByteArray> frames = serialChunkFrames(id);
     // 115200 baud: the page shows it once every chunk before it was taken.
     const QByteArray marker = DeviceFrame::build(id, 0x0C04, QByteArray::fromHex("0c000003"));
     const QString topic = QStringLiteral("device_txd/") + id;
     for (auto _ : state) {
-        std::unique_ptr<MultimeterColorscreenPanelDesktopPage> panel;
-        std::unique_ptr<UartRs485PanelDesktopPage> own;
-        UartRs485PanelDesktopPage* page = nullptr;
-        const DeviceModel model(id, QStringLiteral("bench"), id.left(2));
-        if (h5) {
-            panel = std::make_unique<MultimeterColorscreenPanelDesktopPage>(
-                model, nullptr, PageServices::fromRegistry());
-            panel->resize(1200, 800);
-            panel->show();
-            panel->selectTab(1);
-            page = panel->findChild<UartRs485PanelDesktopPage*>();
-        } else {
-            own = std::make_unique<UartRs485PanelDesktopPage>(model, nullptr, PageServices::fromRegistry());
-            own->resize(1200, 800);
-            own->show();
-            page = own.get();
-        }
+        OpenSerialPage open;
+        UartRs485PanelDesktopPage* page = open.show(id, h5);
         if (!page) {
             state.SkipWithError("no serial page");
             break;
         }
         UartTerminal& terminal = page->terminal();
-        if (qEnvironmentVariableIntValue("CORVANE_BENCH_HEX") != 0) {
-            terminal.setHexReceive(true);
-            terminal.setHexSpace(true);
-            terminal.setShowTime(true);
-        }
+        showHexWhenAsked(terminal);
         QCoreApplication::processEvents();
         const double rssStart = benchsupport::residentMiB();
         double rssPeak = rssStart;
@@ -539,12 +576,7 @@ void BM_SerialPageUnderFastStream(benchmark::State& state)
             state.SkipWithError("the end marker never reached the page");
             break;
         }
-        state.counters["received_chunks"] = double(terminal.rxCount()) / 1041.0;
-        state.counters["serial_bytes_per_s"] = double(terminal.rxCount()) / (double(shownAt) / 1000.0);
-        state.counters["tail_ms"] = double(shownAt - sentAt);
-        state.counters["rss_start_mib"] = rssStart;
-        state.counters["rss_peak_mib"] = rssPeak;
-        state.counters["rss_end_mib"] = benchsupport::residentMiB();
+        reportSerialRun(state, terminal, shownAt, sentAt, rssStart, rssPeak);
         probe.report(state);
     }
     qInstallMessageHandler(previous);

@@ -9,11 +9,14 @@
 #include <optional>
 
 class App;
+class BattCollectMobileCards;
 class CloudHistoryMobilePage;
 class QWidget;
 class MeasuringPanelBase;
 class MeasuringPanelView;
+class MobilePanelCards;
 class MobilePanelPage;
+class MobilePanelView;
 class SubPageStack;
 class QAbstractButton;
 
@@ -157,6 +160,49 @@ public:
 
 private:
     bool fail(const QString& what);
+    // The A9 panel's steps (walkMobileA9Panel): the card tabs and energy
+    // periods, a hint bubble, the view area, the frame's buttons, the sheets,
+    // the device alerts, the settings page with its two tools.
+    // The phone history's steps (queryMobileHistory): saved and shared, and
+    // the stored readings deleted.
+    bool saveAndShareMobileHistory(CloudHistoryMobilePage* history);
+    bool deleteMobileHistory(CloudHistoryMobilePage* history);
+    // The list pages' steps (walkMobileListPages): each page opened from its
+    // entry, one change on it, and back home.
+    template <class P> P* openMobileListPage(const QString& key, bool fromDeviceList);
+    bool leaveMobileListPage(const QString& what);
+    bool changeMobileContacts();
+    bool changeMobileShares();
+    bool removeMobileReceivedShare();
+    bool readMobileNotices();
+    bool addMobileGroup();
+    // The D8 panel's steps (useEveryBattControl): a cell's hint, the strip,
+    // pause, mark and sampling sheet, the series count, the view area, the
+    // file sheet and save dialog, the alarm limits and the clearing.
+    QAbstractButton* visibleD8Button(MobilePanelView* view, const char* key);
+    bool pressD8Button(MobilePanelView* view, const char* key);
+    bool showD8Hint(BattCollectMobileCards* cards);
+    bool useD8Buttons(MobilePanelPage* page);
+    bool setD8SeriesCount(MobilePanelPage* page);
+    bool useD8ViewArea(MobilePanelPage* page);
+    bool openD8FileSheets(MobilePanelPage* page);
+    bool openD8LimitsAndClear(MobilePanelPage* page);
+    // The E6 panel's steps (useEveryControlOfTheE6): its sampling sheet, its
+    // settings and limit pages, its file sheet and save dialog, its view area.
+    QAbstractButton* visibleE6Button(MobilePanelView* view, const char* key);
+    bool pressE6Button(MobilePanelView* view, const char* key);
+    bool useE6SamplingSheet(MobilePanelPage* page);
+    bool useE6SettingsAndLimits(MobilePanelPage* page);
+    bool useE6FileSheets(MobilePanelPage* page);
+    bool useE6ViewArea(MobilePanelPage* page);
+    bool pressA9Button(MobilePanelView* view, const QString& key);
+    bool walkA9CardTabs(MobilePanelCards* cards);
+    bool showA9Hint(MobilePanelPage* page, MobilePanelCards* cards);
+    bool useA9ViewArea(MobilePanelView* view);
+    bool useA9Frame(MobilePanelPage* page);
+    bool openA9Sheets(MobilePanelPage* page);
+    bool openA9Limits(MobilePanelView* view);
+    bool openA9Settings(MobilePanelPage* page);
     // The three captcha clicks, each in sight, and the confirm button.
     bool passCaptcha();
     // The mark button, the note, confirm: a reading of the core marked with the note.

@@ -138,18 +138,8 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
 {
     MobilePanelView* view = page->view();
     MeasuringPanelBase& core = *page->core();
-    const auto button = [&](const char* key) -> QAbstractButton* {
-        QAbstractButton* b = view->button(QString::fromLatin1(key));
-        if (!b || !b->isVisible())
-            fail(QStringLiteral("the E6 panel has no %1 button in sight").arg(QLatin1String(key)));
-        return b && b->isVisible() ? b : nullptr;
-    };
-    const auto press = [&](const char* key) {
-        QAbstractButton* b = button(key);
-        if (b)
-            click(b);
-        return b != nullptr;
-    };
+    const auto button = [&](const char* key) { return visibleE6Button(view, key); };
+    const auto press = [&](const char* key) { return pressE6Button(view, key); };
     if (!waitFor([&] { return !core.measurements().empty(); },
             QStringLiteral("the E6 panel of %1 got no reading").arg(m_deviceId)))
         return false;
@@ -161,7 +151,34 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
         return false;
     if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, core))
         return false;
-    // The sampling sheet: one slider step, confirmed by the device.
+    return useE6SamplingSheet(page) && useE6SettingsAndLimits(page) && useE6FileSheets(page)
+        && useE6ViewArea(page);
+}
+
+// The E6's button of that key when it is in sight; null (and the walk
+// failed) otherwise.
+QAbstractButton* RoadWalker::visibleE6Button(MobilePanelView* view, const char* key)
+{
+    QAbstractButton* b = view->button(QString::fromLatin1(key));
+    if (!b || !b->isVisible())
+        fail(QStringLiteral("the E6 panel has no %1 button in sight").arg(QLatin1String(key)));
+    return b && b->isVisible() ? b : nullptr;
+}
+
+// The E6's button of that key, in sight, clicked.
+bool RoadWalker::pressE6Button(MobilePanelView* view, const char* key)
+{
+    QAbstractButton* b = visibleE6Button(view, key);
+    if (b)
+        click(b);
+    return b != nullptr;
+}
+
+// The sampling sheet: one slider step, confirmed by the device.
+bool RoadWalker::useE6SamplingSheet(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const char* key) { return pressE6Button(view, key); };
     if (!press("set_sampling_rate"))
         return false;
     MobileSamplingSheet* sheet = nullptr;
@@ -177,7 +194,14 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
     if (!waitFor([&] { return !sheetGuard || !sheetGuard->isOpen(); },
             QStringLiteral("the device did not confirm the E6's interval")))
         return false;
-    // The settings page, and back.
+    return true;
+}
+
+// The settings page, and back; the family's limit page, loaded, and back.
+bool RoadWalker::useE6SettingsAndLimits(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const char* key) { return pressE6Button(view, key); };
     if (!press("other_settings"))
         return false;
     MobileOtherSettingsPage* settings = nullptr;
@@ -213,7 +237,14 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
             },
             QStringLiteral("back from the limit page did not return to the E6 panel")))
         return false;
-    // The file sheet, the save dialog.
+    return true;
+}
+
+// The file sheet, the save dialog.
+bool RoadWalker::useE6FileSheets(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const char* key) { return pressE6Button(view, key); };
     if (!press("file_list"))
         return false;
     MobileFileSheet* files = nullptr;
@@ -235,7 +266,15 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
         return false;
     shot(QStringLiteral("e6-saved"));
     dialog->reject();
-    // Chart and list, to top, full screen and back.
+    return true;
+}
+
+// Chart and list, to top, full screen and back; the hide strip; clearing.
+bool RoadWalker::useE6ViewArea(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    MeasuringPanelBase& core = *page->core();
+    const auto press = [&](const char* key) { return pressE6Button(view, key); };
     view->selectView(1);
     if (!press("quick_to_top"))
         return false;
@@ -271,7 +310,28 @@ bool RoadWalker::walkMobileA9Panel()
     if (!waitFor([&] { return !page->core()->measurements().empty(); },
             QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
         return false;
-    // Every tab; on the energy tab every period, back to the meter's totals.
+    if (!walkA9CardTabs(cards) || !showA9Hint(page, cards) || !useA9ViewArea(view) || !useA9Frame(page)
+        || !openA9Sheets(page) || !openA9Limits(view) || !openA9Settings(page))
+        return false;
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
+
+// The A9's button of that key, pressed; false where its view has none.
+bool RoadWalker::pressA9Button(MobilePanelView* view, const QString& key)
+{
+    QAbstractButton* b = view->button(key);
+    if (!b)
+        return fail(QStringLiteral("the A9 panel has no %1 button").arg(key));
+    b->click();
+    return true;
+}
+
+// Every tab; on the energy tab every period, back to the meter's totals.
+bool RoadWalker::walkA9CardTabs(MobilePanelCards* cards)
+{
     for (QAbstractButton* tab : cards->tabButtons()) {
         click(tab);
         if (!tab->isChecked())
@@ -286,8 +346,13 @@ bool RoadWalker::walkMobileA9Panel()
         shot(QStringLiteral("a9-energy-%1").arg(period));
     }
     click(cards->tabButtons().first());
-    // The hint of the first value beyond its limit (the demo's neutral
-    // current), closed by the next tap anywhere.
+    return true;
+}
+
+// The hint of the first value beyond its limit (the demo's neutral
+// current), closed by the next tap anywhere.
+bool RoadWalker::showA9Hint(MobilePanelPage* page, MobilePanelCards* cards)
+{
     QWidget* anchor = nullptr;
     QWidget* tapped = nullptr;
     for (int r = 0; r < cards->rowCount() && !anchor; ++r)
@@ -313,14 +378,13 @@ bool RoadWalker::walkMobileA9Panel()
         if (!waitFor([&] { return !cards->hint(); }, QStringLiteral("a tap beside the hint left it open")))
             return false;
     }
-    // The view area: the list and the chart, to top, full screen and back.
-    const auto press = [&](const QString& key) {
-        QAbstractButton* b = view->button(key);
-        if (!b)
-            return fail(QStringLiteral("the A9 panel has no %1 button").arg(key));
-        b->click();
-        return true;
-    };
+    return true;
+}
+
+// The view area: the list and the chart, to top, full screen and back.
+bool RoadWalker::useA9ViewArea(MobilePanelView* view)
+{
+    const auto press = [&](const QString& key) { return pressA9Button(view, key); };
     for (const char* key : { "list", "quick_to_top", "fullscreen", "waveform_chart@full", "quick_to_top@full",
              "exit_fullscreen@full", "quick_to_top" }) {
         if (!press(QLatin1String(key)))
@@ -329,8 +393,15 @@ bool RoadWalker::walkMobileA9Panel()
     }
     if (view->isFullscreen() || !view->showsWaveform())
         return fail(QStringLiteral("the A9 panel did not come back from full screen on its chart"));
-    // The frame: the button panel hidden and shown, pause and resume, clear,
-    // the mark, the cloud's toast.
+    return true;
+}
+
+// The frame: the button panel hidden and shown, pause and resume, clear,
+// the mark, the cloud's toast.
+bool RoadWalker::useA9Frame(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const QString& key) { return pressA9Button(view, key); };
     view->hideStrip()->click();
     view->hideStrip()->click();
     if (!view->buttonPanelShown())
@@ -345,7 +416,14 @@ bool RoadWalker::walkMobileA9Panel()
         return false;
     if (!markWith(view->button(QStringLiteral("mark_measurement")), *page->core()))
         return false;
-    // The sheets: sampling, files, save.
+    return true;
+}
+
+// The sheets: sampling, files, save.
+bool RoadWalker::openA9Sheets(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const QString& key) { return pressA9Button(view, key); };
     if (!press(QStringLiteral("set_sampling_rate")))
         return false;
     MobileSamplingSheet* sampling = nullptr;
@@ -375,7 +453,13 @@ bool RoadWalker::walkMobileA9Panel()
         return false;
     shot(QStringLiteral("a9-saved"));
     saved->reject();
-    // Device alerts: the limit page, and back.
+    return true;
+}
+
+// Device alerts: the limit page, and back.
+bool RoadWalker::openA9Limits(MobilePanelView* view)
+{
+    const auto press = [&](const QString& key) { return pressA9Button(view, key); };
     if (!press(QStringLiteral("device_notification_settings")))
         return false;
     if (!waitFor([] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
@@ -386,7 +470,14 @@ bool RoadWalker::walkMobileA9Panel()
     if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
             QStringLiteral("back from the limit page did not return to the A9 panel")))
         return false;
-    // The settings: the transformer page (queried, then left) and the reset dialog (cancelled).
+    return true;
+}
+
+// The settings: the transformer page (queried, then left) and the reset dialog (cancelled).
+bool RoadWalker::openA9Settings(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    const auto press = [&](const QString& key) { return pressA9Button(view, key); };
     if (!press(QStringLiteral("other_settings")))
         return false;
     MobileOtherSettingsPage* settings = nullptr;
@@ -415,169 +506,5 @@ bool RoadWalker::walkMobileA9Panel()
     shot(QStringLiteral("a9-reset"));
     reset->reject();
     closeSubPage(settings);
-    if (!mobileBackHome())
-        return false;
-    m_mobilePanels << m_deviceId;
-    return true;
-}
-
-bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
-{
-    MobilePanelView* view = page->view();
-    auto* cards = page->findChild<BattCollectMobileCards*>();
-    if (!cards)
-        return fail(QStringLiteral("the D8 panel has no cell tiles"));
-    if (!waitFor([&] { return cards->shown().hasReading; }, QStringLiteral("the D8 panel got no reading")))
-        return false;
-    auto button = [&](const char* key) -> QAbstractButton* {
-        QAbstractButton* b = view->button(QString::fromLatin1(key));
-        if (!b || !b->isVisible()) {
-            fail(QStringLiteral("the D8 panel shows no %1 button").arg(QLatin1String(key)));
-            return nullptr;
-        }
-        return b;
-    };
-    auto press = [&](const char* key) {
-        QAbstractButton* b = button(key);
-        if (b)
-            click(b);
-        return b != nullptr;
-    };
-
-    // A cell in alarm (the demo pack's cells cross 3.31 V): its hint.
-    const auto& tiles = cards->shown().tiles;
-    const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
-    if (alarm != tiles.cend()) {
-        BattMobileCellGrid* grid = cards->grid();
-        click(grid, grid->tileRect(int(alarm - tiles.cbegin())).center());
-        if (!waitFor([&] { return cards->hintBubble() && cards->hintBubble()->isVisible(); },
-                QStringLiteral("a touch on a D8 cell in alarm showed no hint")))
-            return false;
-        shot(QStringLiteral("d8-hint"));
-        cards->hideHint();
-    }
-
-    // The strip hides the buttons and brings them back.
-    click(view->hideStrip());
-    if (!waitFor([&] { return !view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not hide")))
-        return false;
-    click(view->hideStrip());
-    if (!waitFor(
-            [&] { return view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not come back")))
-        return false;
-
-    if (!press("pause_measurement")
-        || !waitFor([&] { return page->core()->isPaused(); }, QStringLiteral("the D8 panel did not pause"))
-        || !press("pause_measurement")
-        || !waitFor([&] { return !page->core()->isPaused(); }, QStringLiteral("the D8 panel did not resume")))
-        return false;
-    // A reading taken since the page opened (the cards show the device's last one before).
-    if (!waitFor([&] { return !page->core()->measurements().empty(); },
-            QStringLiteral("the D8 panel took no reading")))
-        return false;
-    if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, *page->core()))
-        return false;
-
-    if (!press("set_sampling_rate"))
-        return false;
-    MobileSamplingSheet* sheet = nullptr;
-    if (!waitFor([&] { return (sheet = page->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
-            QStringLiteral("the D8 sampling sheet did not open")))
-        return false;
-    shot(QStringLiteral("d8-sampling"));
-    sheet->close();
-
-    // Other settings, and the series page: the device's count sent back to it.
-    if (!press("other_settings"))
-        return false;
-    auto* stack = page->findChild<SubPageStack*>();
-    MobileOtherSettingsPage* settings = nullptr;
-    if (!waitFor(
-            [&] {
-                return stack && (settings = qobject_cast<MobileOtherSettingsPage*>(stack->currentSubPage()));
-            },
-            QStringLiteral("the D8 other settings did not open")))
-        return false;
-    settings->activate(QStringLiteral("set_series_count"));
-    QPointer<BattSeriesSettingsMobilePage> series;
-    if (!waitFor(
-            [&] {
-                series = qobject_cast<BattSeriesSettingsMobilePage*>(stack->currentSubPage());
-                return series && series->isVisible();
-            },
-            QStringLiteral("the D8 series page did not open")))
-        return false;
-    const auto* newest = BattCollect::battery(page->core()->currentReading().get());
-    const int reported = newest ? BattCollect::liveCells(*newest) : 0;
-    if (!waitFor([&] { return series->model()->count() == reported; },
-            QStringLiteral("the D8 series page did not show the pack's %1 cells").arg(reported)))
-        return false;
-    shot(QStringLiteral("d8-series"));
-    click(series->confirmButton());
-    if (!waitFor([&] { return series.isNull() || stack->currentSubPage() == settings; },
-            QStringLiteral("the D8 device did not take its series count")))
-        return false;
-    closeSubPage(settings);
-    if (!waitFor([&] { return !stack->currentSubPage(); }, QStringLiteral("the D8 other settings stayed")))
-        return false;
-
-    // The view area: list and chart, to top, full screen and back.
-    for (const char* key : { "list", "quick_to_top", "waveform_chart", "quick_to_top", "fullscreen" })
-        if (!press(key))
-            return false;
-    // The charts made afresh by "quick_to_top" show once the layout placed them.
-    if (!waitFor(
-            [&] {
-                const QList<TimeSeriesChart*>& charts = view->chart()->charts();
-                return view->isFullscreen() && charts.size() == 3
-                    && std::all_of(
-                        charts.cbegin(), charts.cend(), [](TimeSeriesChart* c) { return c->isVisible(); });
-            },
-            QStringLiteral("the D8 charts did not fill the screen")))
-        return false;
-    shot(QStringLiteral("d8-fullscreen"));
-    if (!press("exit_fullscreen@full")
-        || !waitFor([&] { return !view->isFullscreen(); }, QStringLiteral("the D8 full screen did not end")))
-        return false;
-
-    if (!press("file_list"))
-        return false;
-    MobileFileSheet* files = nullptr;
-    if (!waitFor(
-            [&] {
-                files = page->findChild<MobileFileSheet*>();
-                return files && files->state() != MobileFileSheet::State::Closed
-                    && files->state() != MobileFileSheet::State::Loading;
-            },
-            QStringLiteral("the D8 file sheet did not list the folder")))
-        return false;
-    files->close();
-    if (!press("save_to_file"))
-        return false;
-    MobileSaveDialog* dialog = nullptr;
-    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
-            QStringLiteral("the D8 save dialog did not open")))
-        return false;
-    shot(QStringLiteral("d8-saved"));
-    dialog->close();
-
-    // The alarm limits open their route; back returns to the panel.
-    if (!press("device_notification_settings")
-        || !waitFor([&] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
-            QStringLiteral("the D8 alarm limits did not open")))
-        return false;
-    Router::back();
-    if (!waitFor(
-            [&] {
-                return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
-            },
-            QStringLiteral("back from the D8 alarm limits did not return to the panel")))
-        return false;
-    const size_t buffered = page->core()->measurements().size();
-    // Its Cloud Data opens the phone history, walked before these controls.
-    if (!press("clear_local_data")
-        || !waitFor([&] { return page->core()->measurements().size() < buffered; },
-            QStringLiteral("the D8 data was not cleared")))
-        return false;
     return true;
 }

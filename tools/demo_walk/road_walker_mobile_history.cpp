@@ -296,62 +296,73 @@ bool RoadWalker::queryMobileHistory(MobilePanelPage* page, bool saveAndShare, bo
     shot(QStringLiteral("history-") + m_deviceId);
     if (!useMobileHistoryExtras(history))
         return false;
-    if (saveAndShare) {
-        click(history->control(QStringLiteral("fullscreen")));
-        if (!history->isFullscreen())
-            return fail(QStringLiteral("the history page did not go full screen"));
-        shot(QStringLiteral("history-fullscreen"));
-        click(history->control(QStringLiteral("save_to_file"), true));
-        MobileSaveDialog* dialog = nullptr;
-        if (!waitFor([&] { return (dialog = history->saveDialog()) && dialog->isVisible(); },
-                QStringLiteral("the history's save dialog did not open")))
-            return false;
-        const QFileInfo saved = dialog->file();
-        const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
-        QFile::remove(shared);
-        QPointer<MobileSaveDialog> guard(dialog);
-        click(dialog->shareButton());
-        if (!waitFor(
-                [&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
-                QStringLiteral("the history's share did not hand %1 on").arg(saved.fileName())))
-            return false;
-        shot(QStringLiteral("history-shared"));
-        click(history->control(QStringLiteral("exit_fullscreen"), true));
-        // The saved file deleted from the file sheet, which opens again without it.
-        MobileFileSheet* files = history->showFileList();
-        const auto listed = [&] { return files->state() == MobileFileSheet::State::Listed; };
-        if (!waitFor([&] { return listed() && files->listedNames().contains(saved.fileName()); },
-                QStringLiteral("the history's file sheet did not list %1").arg(saved.fileName())))
-            return false;
-        const int row = int(files->listedNames().indexOf(saved.fileName()));
-        click(files->sheet()->findChildren<QPushButton*>(QStringLiteral("deleteButton")).value(row));
-        if (!waitFor(
-                [&] {
-                    return !QFileInfo::exists(saved.filePath())
-                        && files->state() != MobileFileSheet::State::Loading
-                        && !files->listedNames().contains(saved.fileName());
-                },
-                QStringLiteral("the history's file sheet did not delete %1").arg(saved.fileName())))
-            return false;
-        shot(QStringLiteral("history-deleted"));
-        files->close();
-    }
-    if (deleteStored) {
-        // The dialog's confirm deletes only once its countdown has run out.
-        click(history->deleteButton());
-        HistoryDeleteDialog* dialog = nullptr;
-        if (!waitFor(
-                [&] { return (dialog = findVisible<HistoryDeleteDialog>(QString())) && dialog->isReady(); },
-                QStringLiteral("the delete dialog of %1 did not count down").arg(m_deviceId)))
-            return false;
-        shot(QStringLiteral("history-delete"));
-        click(dialog->confirmButton());
-        if (!waitFor([&] { return c.dataList().empty() && !c.isQuerying(); },
-                QStringLiteral("deleting the history of %1 left its readings").arg(m_deviceId)))
-            return false;
-    }
+    if (saveAndShare && !saveAndShareMobileHistory(history))
+        return false;
+    if (deleteStored && !deleteMobileHistory(history))
+        return false;
     QPointer<CloudHistoryMobilePage> open(history);
     click(history->backButton());
     return waitFor([&] { return (!open || !open->isVisible()) && page->view()->isVisible(); },
         QStringLiteral("back from the history of %1 did not return to the panel").arg(m_deviceId));
+}
+
+// Full screen, the save dialog's share handing the file on, and the file
+// deleted from the file sheet.
+bool RoadWalker::saveAndShareMobileHistory(CloudHistoryMobilePage* history)
+{
+    click(history->control(QStringLiteral("fullscreen")));
+    if (!history->isFullscreen())
+        return fail(QStringLiteral("the history page did not go full screen"));
+    shot(QStringLiteral("history-fullscreen"));
+    click(history->control(QStringLiteral("save_to_file"), true));
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = history->saveDialog()) && dialog->isVisible(); },
+            QStringLiteral("the history's save dialog did not open")))
+        return false;
+    const QFileInfo saved = dialog->file();
+    const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
+    QFile::remove(shared);
+    QPointer<MobileSaveDialog> guard(dialog);
+    click(dialog->shareButton());
+    if (!waitFor([&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
+            QStringLiteral("the history's share did not hand %1 on").arg(saved.fileName())))
+        return false;
+    shot(QStringLiteral("history-shared"));
+    click(history->control(QStringLiteral("exit_fullscreen"), true));
+    // The saved file deleted from the file sheet, which opens again without it.
+    MobileFileSheet* files = history->showFileList();
+    const auto listed = [&] { return files->state() == MobileFileSheet::State::Listed; };
+    if (!waitFor([&] { return listed() && files->listedNames().contains(saved.fileName()); },
+            QStringLiteral("the history's file sheet did not list %1").arg(saved.fileName())))
+        return false;
+    const int row = int(files->listedNames().indexOf(saved.fileName()));
+    click(files->sheet()->findChildren<QPushButton*>(QStringLiteral("deleteButton")).value(row));
+    if (!waitFor(
+            [&] {
+                return !QFileInfo::exists(saved.filePath())
+                    && files->state() != MobileFileSheet::State::Loading
+                    && !files->listedNames().contains(saved.fileName());
+            },
+            QStringLiteral("the history's file sheet did not delete %1").arg(saved.fileName())))
+        return false;
+    shot(QStringLiteral("history-deleted"));
+    files->close();
+    return true;
+}
+
+// The dialog's confirm deletes only once its countdown has run out.
+bool RoadWalker::deleteMobileHistory(CloudHistoryMobilePage* history)
+{
+    CloudHistoryController& c = history->controller();
+    click(history->deleteButton());
+    HistoryDeleteDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<HistoryDeleteDialog>(QString())) && dialog->isReady(); },
+            QStringLiteral("the delete dialog of %1 did not count down").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("history-delete"));
+    click(dialog->confirmButton());
+    if (!waitFor([&] { return c.dataList().empty() && !c.isQuerying(); },
+            QStringLiteral("deleting the history of %1 left its readings").arg(m_deviceId)))
+        return false;
+    return true;
 }

@@ -217,46 +217,56 @@ bool slidIn(QWidget* panel, SlideDrawer* slide);
 
 bool RoadWalker::walkMobileListPages()
 {
-    // Opens `key` from the user menu (or the device-list drawer's tools) and
-    // waits for the page of class P to show.
-    const auto openFromMenu = [this](const QString& key, bool fromDeviceList, auto* typeTag) {
-        using P = std::remove_pointer_t<decltype(typeTag)>;
-        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
-        if (!home)
-            return static_cast<P*>(nullptr);
-        click(fromDeviceList ? home->deviceListButton() : home->userMenuButton());
-        QAbstractButton* entry = nullptr;
-        waitFor(
-            [&] {
-                if (fromDeviceList) {
-                    auto* d = home->findChild<DeviceListMobileDrawer*>();
-                    entry = d && slidIn(d, d->slide()) ? d->toolButton(key) : nullptr;
-                } else {
-                    for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
-                        if (slidIn(m, m->slide()))
-                            entry = m->entry(key);
-                }
-                return entry && entry->isVisible();
-            },
-            QStringLiteral("the entry %1 did not show").arg(key));
-        if (!entry)
-            return static_cast<P*>(nullptr);
-        click(entry);
-        P* page = nullptr;
-        waitFor([&] { return (page = dynamic_cast<P*>(currentPage())) && page->isVisible(); },
-            QStringLiteral("%1 did not open its page").arg(key));
-        return page;
-    };
-    const auto backHome = [this](const QString& what) {
-        QCoreApplication::processEvents(); // rows added by the last rebuild show in a later turn
-        shot(QStringLiteral("mobile_") + what);
-        Router::back();
-        return waitFor([&] { return dynamic_cast<HomeMobilePage*>(currentPage()) != nullptr; },
-            QStringLiteral("back from %1 did not return to the home page").arg(what));
-    };
+    return changeMobileContacts() && changeMobileShares() && removeMobileReceivedShare()
+        && readMobileNotices() && addMobileGroup();
+}
 
+// Opens `key` from the user menu (or the device-list drawer's tools) and
+// waits for the page of class P to show.
+template <class P> P* RoadWalker::openMobileListPage(const QString& key, bool fromDeviceList)
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return static_cast<P*>(nullptr);
+    click(fromDeviceList ? home->deviceListButton() : home->userMenuButton());
+    QAbstractButton* entry = nullptr;
+    waitFor(
+        [&] {
+            if (fromDeviceList) {
+                auto* d = home->findChild<DeviceListMobileDrawer*>();
+                entry = d && slidIn(d, d->slide()) ? d->toolButton(key) : nullptr;
+            } else {
+                for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
+                    if (slidIn(m, m->slide()))
+                        entry = m->entry(key);
+            }
+            return entry && entry->isVisible();
+        },
+        QStringLiteral("the entry %1 did not show").arg(key));
+    if (!entry)
+        return static_cast<P*>(nullptr);
+    click(entry);
+    P* page = nullptr;
+    waitFor([&] { return (page = dynamic_cast<P*>(currentPage())) && page->isVisible(); },
+        QStringLiteral("%1 did not open its page").arg(key));
+    return page;
+}
+
+// The list page shot and left by the back gesture: the home page again.
+bool RoadWalker::leaveMobileListPage(const QString& what)
+{
+    QCoreApplication::processEvents(); // rows added by the last rebuild show in a later turn
+    shot(QStringLiteral("mobile_") + what);
+    Router::back();
+    return waitFor([&] { return dynamic_cast<HomeMobilePage*>(currentPage()) != nullptr; },
+        QStringLiteral("back from %1 did not return to the home page").arg(what));
+}
+
+// The contacts page: an e-mail address added.
+bool RoadWalker::changeMobileContacts()
+{
     auto* contacts
-        = openFromMenu(QStringLiteral("notification_contacts"), false, (NotificationContactsMobilePage*)0);
+        = openMobileListPage<NotificationContactsMobilePage>(QStringLiteral("notification_contacts"), false);
     if (!contacts
         || !waitFor([&] { return !contacts->controller()->isLoading(); }, QStringLiteral("no contacts")))
         return false;
@@ -264,10 +274,15 @@ bool RoadWalker::walkMobileListPages()
     click(contacts->addEmailButton());
     if (!waitFor([&] { return contacts->emailRowTexts().contains(QStringLiteral("walk@example.com")); },
             QStringLiteral("the new contact did not show"))
-        || !backHome(QStringLiteral("contacts")))
+        || !leaveMobileListPage(QStringLiteral("contacts")))
         return false;
+    return true;
+}
 
-    auto* mine = openFromMenu(QStringLiteral("my_shared_devices"), false, (MySharedDevicesPage*)0);
+// The own shares: the first one's control right turned over.
+bool RoadWalker::changeMobileShares()
+{
+    auto* mine = openMobileListPage<MySharedDevicesPage>(QStringLiteral("my_shared_devices"), false);
     if (!mine
         || !waitFor([&] { return !mine->isLoading() && !mine->entries().isEmpty(); },
             QStringLiteral("the own shares did not load")))
@@ -280,13 +295,17 @@ bool RoadWalker::walkMobileListPages()
                     && mine->entries().first().allowControl != first.allowControl;
             },
             QStringLiteral("the share's control right did not change"))
-        || !backHome(QStringLiteral("my_shares")))
+        || !leaveMobileListPage(QStringLiteral("my_shares")))
         return false;
+    return true;
+}
 
-    // The device the second account shared with the demo account: a tap on
-    // its row, the sheet's one entry and the confirmation remove it.
+// The device the second account shared with the demo account: a tap on
+// its row, the sheet's one entry and the confirmation remove it.
+bool RoadWalker::removeMobileReceivedShare()
+{
     auto* received
-        = openFromMenu(QStringLiteral("received_shared_devices"), false, (ReceivedSharedDevicesPage*)0);
+        = openMobileListPage<ReceivedSharedDevicesPage>(QStringLiteral("received_shared_devices"), false);
     if (!received
         || !waitFor([&] { return !received->isLoading() && !received->shareRows().isEmpty(); },
             QStringLiteral("the received shares did not load")))
@@ -313,10 +332,15 @@ bool RoadWalker::walkMobileListPages()
                         [&](const DeviceShareModel& e) { return e.deviceId == removed; });
             },
             QStringLiteral("the received share %1 was not removed").arg(removed))
-        || !backHome(QStringLiteral("received_shares")))
+        || !leaveMobileListPage(QStringLiteral("received_shares")))
         return false;
+    return true;
+}
 
-    auto* notices = openFromMenu(QStringLiteral("device_notices"), false, (DeviceNoticeView*)0);
+// The device notices all marked read; a system notice read.
+bool RoadWalker::readMobileNotices()
+{
+    auto* notices = openMobileListPage<DeviceNoticeView>(QStringLiteral("device_notices"), false);
     if (!notices
         || !waitFor([&] { return !notices->cards().isEmpty(); }, QStringLiteral("no device notices")))
         return false;
@@ -330,17 +354,22 @@ bool RoadWalker::walkMobileListPages()
                     && std::none_of(cards.begin(), cards.end(), [](auto* c) { return c->isUnread(); });
             },
             QStringLiteral("the notices were not all marked read"))
-        || !backHome(QStringLiteral("device_notices")))
+        || !leaveMobileListPage(QStringLiteral("device_notices")))
         return false;
 
-    auto* system = openFromMenu(QStringLiteral("system_notices"), false, (SystemNoticeView*)0);
+    auto* system = openMobileListPage<SystemNoticeView>(QStringLiteral("system_notices"), false);
     if (!system || !waitFor([&] { return !system->items().isEmpty(); }, QStringLiteral("no system notices")))
         return false;
     system->controller()->readSystemNotice(0);
-    if (!backHome(QStringLiteral("system_notices")))
+    if (!leaveMobileListPage(QStringLiteral("system_notices")))
         return false;
+    return true;
+}
 
-    auto* groups = openFromMenu(QStringLiteral("group_management"), true, (GroupManagementMobilePage*)0);
+// The group page: a group created, its card shown.
+bool RoadWalker::addMobileGroup()
+{
+    auto* groups = openMobileListPage<GroupManagementMobilePage>(QStringLiteral("group_management"), true);
     if (!groups
         || !waitFor(
             [&] { return groups->state() == ListPageFrame::State::List; }, QStringLiteral("no groups")))
@@ -361,7 +390,7 @@ bool RoadWalker::walkMobileListPages()
     };
     if (!waitFor(hasWalkGroup, QStringLiteral("the new group did not show")))
         return false;
-    return backHome(QStringLiteral("groups"));
+    return leaveMobileListPage(QStringLiteral("groups"));
 }
 
 bool RoadWalker::mobileBackHome()

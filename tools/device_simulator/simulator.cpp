@@ -282,6 +282,19 @@ bool Simulator::control(const QString& line)
     const QList<SimulatedDevice*> devices = select(w[1]);
     if (devices.isEmpty())
         return false;
+    if (const auto done = controlLink(verb, w, devices))
+        return *done;
+    if (const auto done = controlReadings(verb, w, devices))
+        return *done;
+    if (const auto done = controlEvents(verb, w, line, devices))
+        return *done;
+    return false;
+}
+
+// The link's side: the streams, the counters, the replies' delay and hold, online and offline.
+std::optional<bool> Simulator::controlLink(
+    const QString& verb, const QStringList& w, const QList<SimulatedDevice*>& devices)
+{
     if ((verb == QLatin1String("serial-stream") || verb == QLatin1String("can-stream")) && w.size() == 3) {
         bool ok = false;
         const int rate = w[2].toInt(&ok);
@@ -321,6 +334,19 @@ bool Simulator::control(const QString& line)
         }
         return true;
     }
+    if (verb == QLatin1String("offline") || verb == QLatin1String("online")) {
+        for (auto* d : devices)
+            d->setOnline(verb == QLatin1String("online"));
+        return true;
+    }
+    return std::nullopt;
+}
+
+// What the device measures and reports: its frequency, gear, function, overload, sensors, ratios, cells and
+// channel.
+std::optional<bool> Simulator::controlReadings(
+    const QString& verb, const QStringList& w, const QList<SimulatedDevice*>& devices)
+{
     if (verb == QLatin1String("frequency") && w.size() == 3
         && (w[2] == QLatin1String("on") || w[2] == QLatin1String("off"))) {
         bool any = false;
@@ -389,11 +415,13 @@ bool Simulator::control(const QString& line)
             any = (ok && d->setTransmitterChannel(channel)) || any;
         return any;
     }
-    if (verb == QLatin1String("offline") || verb == QLatin1String("online")) {
-        for (auto* d : devices)
-            d->setOnline(verb == QLatin1String("online"));
-        return true;
-    }
+    return std::nullopt;
+}
+
+// What the device sends once: an upgrade's outcome, a malformed frame, its hardware, a reading, a notice.
+std::optional<bool> Simulator::controlEvents(
+    const QString& verb, const QStringList& w, const QString& line, const QList<SimulatedDevice*>& devices)
+{
     if (verb == QLatin1String("upgrade") && w.size() == 3) {
         SimulatedDevice::Upgrade outcome;
         if (w[2] == QLatin1String("ok"))
@@ -429,7 +457,7 @@ bool Simulator::control(const QString& line)
             d->sendNotice(json);
         return true;
     }
-    return false;
+    return std::nullopt;
 }
 
 void Simulator::setStream(const QString& id, bool can, int perSecond)

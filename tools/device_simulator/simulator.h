@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class SimulatedDevice;
 class QSocketNotifier;
@@ -57,6 +58,14 @@ private:
     void answer(const QString& id, const QByteArray& payload);
     void restartTimer(const QString& id);
     QList<SimulatedDevice*> select(const QString& which);
+    // The control verbs by what they steer, each answering whether it took
+    // the line; none where the verb is another group's.
+    std::optional<bool> controlLink(
+        const QString& verb, const QStringList& w, const QList<SimulatedDevice*>& devices);
+    std::optional<bool> controlReadings(
+        const QString& verb, const QStringList& w, const QList<SimulatedDevice*>& devices);
+    std::optional<bool> controlEvents(const QString& verb, const QStringList& w, const QString& line,
+        const QList<SimulatedDevice*>& devices);
     void readStdin();
     // Background serial (bytes/s) or CAN (frames/s) traffic of a device; 0 stops it.
     void setStream(const QString& id, bool can, int perSecond);

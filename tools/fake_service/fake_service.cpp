@@ -245,85 +245,99 @@ std::string FakeService::baseUrl() const
     return std::string(m_tls ? "https://" : "http://") + m_options.host + ":" + std::to_string(m_port);
 }
 
+namespace
+{
+
+// The request as the log keeps it: method, path and query, the query's pairs
+// in the order of the target itself (the parsed parameters come sorted by name).
+RecordedRequest recordTarget(const httplib::Request& req)
+{
+    RecordedRequest rec;
+    rec.method = req.method;
+    rec.path = req.path;
+    const auto mark = req.target.find('?');
+    if (mark == std::string::npos) {
+        for (const auto& [k, v] : req.params)
+            rec.query.emplace_back(k, v);
+        return rec;
+    }
+    std::string rest = req.target.substr(mark + 1);
+    size_t from = 0;
+    while (from <= rest.size()) {
+        size_t to = rest.find('&', from);
+        if (to == std::string::npos)
+            to = rest.size();
+        const std::string pair = rest.substr(from, to - from);
+        if (!pair.empty()) {
+            const auto eq = pair.find('=');
+            const std::string key = pair.substr(0, eq);
+            const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+            rec.query.emplace_back(
+                httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+        }
+        from = to + 1;
+    }
+    return rec;
+}
+
+// A posted body into the log: a form's fields in their order, JSON, or text.
+void readPostedBody(const httplib::Request& req, const httplib::ContentReader& reader, RecordedRequest& rec)
+{
+    if (req.is_multipart_form_data()) {
+        // Read part by part, so the order of the fields is kept.
+        std::vector<httplib::MultipartFormData> parts;
+        reader(
+            [&parts](const httplib::MultipartFormData& part) {
+                parts.push_back(part);
+                return true;
+            },
+            [&parts](const char* data, size_t n) {
+                parts.back().content.append(data, n);
+                return true;
+            });
+        rec.bodyKind = "form";
+        for (const auto& p : parts)
+            rec.fields.emplace_back(p.name, p.content);
+        return;
+    }
+    std::string body;
+    reader([&body](const char* data, size_t n) {
+        body.append(data, n);
+        return true;
+    });
+    const std::string type = req.get_header_value("Content-Type");
+    if (body.empty()) {
+        rec.bodyKind = "none";
+    } else if (type.find("json") != std::string::npos) {
+        try {
+            rec.json = jsondepth::parse<nlohmann::ordered_json>(body);
+            rec.bodyKind = "json";
+        } catch (const std::exception&) {
+            rec.bodyKind = "text";
+        }
+    } else {
+        rec.bodyKind = "text";
+    }
+}
+
+}
+
 void FakeService::route(const std::string& method, const std::string& path, Handler handler, Auth auth)
 {
     auto shared = std::make_shared<Route>(Route { method, path, std::move(handler), auth });
-    auto record = [](const httplib::Request& req) {
-        RecordedRequest rec;
-        rec.method = req.method;
-        rec.path = req.path;
-        // From the target itself: the parsed parameters come sorted by name.
-        const auto mark = req.target.find('?');
-        if (mark == std::string::npos) {
-            for (const auto& [k, v] : req.params)
-                rec.query.emplace_back(k, v);
-            return rec;
-        }
-        std::string rest = req.target.substr(mark + 1);
-        size_t from = 0;
-        while (from <= rest.size()) {
-            size_t to = rest.find('&', from);
-            if (to == std::string::npos)
-                to = rest.size();
-            const std::string pair = rest.substr(from, to - from);
-            if (!pair.empty()) {
-                const auto eq = pair.find('=');
-                const std::string key = pair.substr(0, eq);
-                const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
-                rec.query.emplace_back(
-                    httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
-            }
-            from = to + 1;
-        }
-        return rec;
-    };
     if (method == "GET") {
-        m_server->Get(path, [this, shared, record](const httplib::Request& req, httplib::Response& res) {
-            RecordedRequest rec = record(req);
+        m_server->Get(path, [this, shared](const httplib::Request& req, httplib::Response& res) {
+            RecordedRequest rec = recordTarget(req);
             rec.bodyKind = "none";
             dispatch(*shared, req, res, std::move(rec));
         });
         return;
     }
     m_server->Post(path,
-        [this, shared, record](
+        [this, shared](
             const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-            RecordedRequest rec = record(req);
-            if (req.is_multipart_form_data()) {
-                // Read part by part, so the order of the fields is kept.
-                std::vector<httplib::MultipartFormData> parts;
-                reader(
-                    [&parts](const httplib::MultipartFormData& part) {
-                        parts.push_back(part);
-                        return true;
-                    },
-                    [&parts](const char* data, size_t n) {
-                        parts.back().content.append(data, n);
-                        return true;
-                    });
-                rec.bodyKind = "form";
-                for (const auto& p : parts)
-                    rec.fields.emplace_back(p.name, p.content);
-            } else {
-                std::string body;
-                reader([&body](const char* data, size_t n) {
-                    body.append(data, n);
-                    return true;
-                });
-                const std::string type = req.get_header_value("Content-Type");
-                if (body.empty()) {
-                    rec.bodyKind = "none";
-                } else if (type.find("json") != std::string::npos) {
-                    try {
-                        rec.json = jsondepth::parse<nlohmann::ordered_json>(body);
-                        rec.bodyKind = "json";
-                    } catch (const std::exception&) {
-                        rec.bodyKind = "text";
-                    }
-                } else {
-                    rec.bodyKind = "text";
-                }
-            }
+            RecordedRequest rec = recordTarget(req);
+            readPostedBody(req, reader, rec);
             dispatch(*shared, req, res, std::move(rec));
         });
 }

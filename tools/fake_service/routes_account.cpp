@@ -60,9 +60,9 @@ void dropAccount(FakeState& s, const std::string& phone)
     std::erase_if(s.shares, [&](const Share& x) { return x.owner == phone || x.receiver == phone; });
     std::erase_if(s.tokens, [&](const auto& t) { return t.second.phone == phone; });
 }
-}
 
-void registerAccountRoutes(FakeService& service)
+// The password sign-in and its click captcha.
+void addSignInRoutes(FakeService& service)
 {
     service.route(
         "POST", "/user/login/v2",
@@ -93,7 +93,11 @@ void registerAccountRoutes(FakeService& service)
                 { "imageHeight", kCaptchaHeight } });
         },
         Auth::Optional);
+}
 
+// The text-message codes, registration, password reset and cancellation.
+void addCodeRoutes(FakeService& service)
+{
     service.route(
         "GET", "/user/smsregister", [](Call& c) { return smsRequest(c, "register", "SafetyID"); },
         Auth::Optional);
@@ -145,7 +149,11 @@ void registerAccountRoutes(FakeService& service)
         dropAccount(c.state, c.account);
         return Reply::ok();
     });
+}
 
+// The WeChat sign-in and binding, and the Huawei sign-in the desktop does not offer.
+void addThirdPartyRoutes(FakeService& service)
+{
     service.route(
         "GET", "/user/wechat-qrcode",
         [](Call& c) {
@@ -207,7 +215,11 @@ void registerAccountRoutes(FakeService& service)
     service.route(
         "POST", "/user/huawei-login", [](Call&) { return Reply::error(5000, "华为登录仅支持鸿蒙系统端"); },
         Auth::Optional);
+}
 
+// The account's details and the token refresh.
+void addAccountInfoRoutes(FakeService& service)
+{
     service.route("GET", "/user/info-v2", [](Call& c) {
         if (c.field("PhoneNumber") != c.account)
             return Reply::error(403, "无权查看该账号", 403);
@@ -229,6 +241,16 @@ void registerAccountRoutes(FakeService& service)
             return Reply::ok(tokenData(c.state.issueTokens(phone)));
         },
         Auth::Optional);
+}
+
+}
+
+void registerAccountRoutes(FakeService& service)
+{
+    addSignInRoutes(service);
+    addCodeRoutes(service);
+    addThirdPartyRoutes(service);
+    addAccountInfoRoutes(service);
 }
 
 }

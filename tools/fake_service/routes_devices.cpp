@@ -48,9 +48,9 @@ nlohmann::ordered_json* controllable(Call& c, const std::string& id)
         return c.state.anyDevice(id);
     return nullptr;
 }
-}
 
-void registerDeviceRoutes(FakeService& service)
+// The bound devices: list, bind, unbind, name and address.
+void addBindingRoutes(FakeService& service)
 {
     service.route("GET", "/v2/bind/query", [](Call& c) { return Reply::ok(c.state.deviceList(c.account)); });
 
@@ -100,9 +100,11 @@ void registerDeviceRoutes(FakeService& service)
         (*d)["address"] = c.field("address");
         return Reply::ok();
     });
+}
 
-    // ---- sharing ----
-
+// The shares the user gives: create, update, cancel, list.
+void addGivenShareRoutes(FakeService& service)
+{
     service.route("POST", "/v2/bind/share/create", [](Call& c) {
         const std::string id = c.field("DeviceId");
         if (!c.state.ownDevice(c.account, id))
@@ -163,7 +165,11 @@ void registerDeviceRoutes(FakeService& service)
         }
         return Reply::ok(rows);
     });
+}
 
+// The shares the user receives: their list and the acceptance.
+void addReceivedShareRoutes(FakeService& service)
+{
     service.route("GET", "/v2/bind/share/received", [](Call& c) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (const auto& s : c.state.shares) {
@@ -209,6 +215,15 @@ void registerDeviceRoutes(FakeService& service)
         it->receiver = c.account;
         return Reply::ok();
     });
+}
+
+}
+
+void registerDeviceRoutes(FakeService& service)
+{
+    addBindingRoutes(service);
+    addGivenShareRoutes(service);
+    addReceivedShareRoutes(service);
 }
 
 }

@@ -132,9 +132,9 @@ std::map<std::string, nlohmann::ordered_json>& limitsOf(Call& c, const std::stri
 
 const Reply kNoSuchDevice = Reply::error(5001, "设备不存在或无权限");
 const Reply kWrongAccount = Reply::error(403, "账号与token不符", 403);
-}
 
-void registerGroupRoutes(FakeService& service)
+// The user's device groups: list, create, rename, delete, assign a device.
+void addGroupRoutes(FakeService& service)
 {
     service.route("GET", "/v2/group/list", [](Call& c) { return Reply::ok(c.state.groupList(c.account)); });
 
@@ -196,9 +196,11 @@ void registerGroupRoutes(FakeService& service)
         (*d)["group_id"] = *id;
         return Reply::ok();
     });
+}
 
-    // ---- alarm limits ----
-
+// The alarm limits: every device's, one device's, and their change.
+void addLimitRoutes(FakeService& service)
+{
     service.route("GET", "/v2/device/exceed/all", [](Call& c) {
         nlohmann::ordered_json devices = nlohmann::ordered_json::array();
         for (const auto& row : c.state.deviceList(c.account)) {
@@ -263,9 +265,11 @@ void registerGroupRoutes(FakeService& service)
         r.body["code"] = 200;
         return r;
     });
+}
 
-    // ---- notification contacts ----
-
+// The notification contacts: list, add, delete.
+void addContactRoutes(FakeService& service)
+{
     service.route("GET", "/v2/alert/notification/contacts", [](Call& c) {
         if (c.field("phone_number") != c.account)
             return kWrongAccount;
@@ -303,9 +307,11 @@ void registerGroupRoutes(FakeService& service)
         }
         return Reply::error(5001, "联系人不存在");
     });
+}
 
-    // ---- other ----
-
+// The carousel's total size.
+void addCarouselRoutes(FakeService& service)
+{
     // The service sends this one's data as JSON text.
     service.route(
         "GET", "/carousel/total-size",
@@ -313,6 +319,16 @@ void registerGroupRoutes(FakeService& service)
             return Reply::ok(nlohmann::ordered_json({ { "total_size", c.state.carouselTotalSize } }).dump());
         },
         Auth::Optional);
+}
+
+}
+
+void registerGroupRoutes(FakeService& service)
+{
+    addGroupRoutes(service);
+    addLimitRoutes(service);
+    addContactRoutes(service);
+    addCarouselRoutes(service);
 }
 
 }

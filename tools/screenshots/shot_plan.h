@@ -7,8 +7,10 @@
 #include <functional>
 
 class MeasuringPanelView;
+class DeviceModel;
 class MobilePanelPage;
 class MobilePanelView;
+struct MobilePanelShot;
 class QDialog;
 class App;
 class DemoStack;
@@ -55,38 +57,67 @@ public:
     static constexpr const char* kNoLcdMultimeterDevice = "H4A1000001";
 
 private:
+    // The group CORVANE_SHOTS_ONLY names, in each theme; false when it names none.
+    bool runGroup(const QString& only);
+    // Every route of the route table, then the dialogs, the small list pages,
+    // the limit pages and the captcha, in one theme.
+    void captureEveryRoute(const QString& theme);
+    // The live panels of every family, their tools, histories and records.
+    void captureEveryPanel(const QString& theme);
+    // The sign-in and home pages in every language and theme.
+    void captureLanguageSeries();
     bool signIn();
     // The mobile page set's road (shot_plan_mobile.cpp): the splash, the
     // sign-in page (also in each language), the captcha, the account pages,
     // the binding page and a toast, in both themes, at the phone frame's size.
     bool runMobile();
+    // The phone group CORVANE_SHOTS_ONLY names, in each theme; false when it names none.
+    bool runMobileGroup(const QString& only);
+    void captureMobileAuthPages(const QString& theme);
     // The phone's home: full, each family's card, bubbles, empty (shot_plan_mobile_home.cpp).
     void captureMobileHome(const QString& theme);
     bool fillHome();
     // The phone's home drawers, action sheet, device dialogs, scanner and
     // user menu (shot_plan_mobile_home_drawers.cpp).
     void captureMobileHomeDrawers(const QString& theme);
+    void captureMobileDeviceDrawer(
+        const DeviceModel& device, const DeviceModel& shared, const QString& theme);
+    void captureMobileScanner(const QString& theme);
+    void captureMobileUserMenus(const QString& theme);
     // The phone card's menu and its dialogs (shot_plan_mobile_card_menu.cpp).
     void captureMobileCardMenu(const QString& theme);
     void captureMobileTools(const QString& theme); // shot_plan_mobile_tools.cpp
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
+    void captureMobilePanel(const MobilePanelShot& panel, const QString& theme);
+    void captureMobileTemperatureLimits(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobileSignalSource(const QString& theme); // shot_plan_mobile_signal_source.cpp
     void captureMobileBusTerminals(const QString& theme); // shot_plan_mobile_bus.cpp
+    bool captureMobileSerialTerminal(const QString& theme);
+    void captureMobileCanTerminal(const QString& theme);
     void captureMobileRelay(const QString& theme); // shot_plan_mobile_relay.cpp
     void captureMobileMultimeter(const QString& theme); // shot_plan_mobile_multimeter.cpp
     void captureMobileRecords(const QString& theme); // shot_plan_mobile_records.cpp
     void captureMobileMaintenance(const QString& theme); // shot_plan_mobile_maintenance.cpp
     void captureMobileHistories(const QString& theme); // shot_plan_history_mobile.cpp
+    void captureMobileHistory(const QString& id, const QString& family, const QString& theme);
     void captureMobileLimits(const QString& theme); // shot_plan_mobile_limits.cpp
     void captureMobileLists(const QString& theme); // shot_plan_mobile_lists.cpp
+    void captureMobileGroupList(const QString& theme);
+    void captureMobileShareLists(const QString& theme);
+    void captureMobileNoticeLists(const QString& theme);
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     // The D8 phone panel's hint bubble over a cell in alarm.
     void captureMobileBattHint(MobilePanelPage* panel, const QString& name);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
+    void captureMobileDataSheets(
+        MobilePanelPage* panel, const QString& prefix, const QString& theme, bool fileSheets);
+    void captureMobileSettingsTools(
+        MobilePanelPage* panel, const QString& prefix, const QString& theme, const QStringList& tools);
+    bool pressMobilePanelButton(MobilePanelPage* panel, const QString& prefix, const QString& key);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);
@@ -105,6 +136,9 @@ private:
     void captureMultimeterPanel(const QString& theme); // shot_plan_h4.cpp
     void captureColourScreenMultimeterPanel(const QString& theme); // shot_plan_h5.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
+    MeasuringPanelView* captureDcHistoryPage(const QString& theme);
+    void captureElectricHistories(MeasuringPanelView* panel, const QString& theme);
+    void captureSensorHistories(MeasuringPanelView* panel, const QString& theme);
     void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureRecordPages(const QString& theme); // shot_plan_records.cpp
     void captureHomeDialogs(const QString& theme);

@@ -63,8 +63,19 @@ bool fillHistoryPage(CloudHistoryDesktopPage& page)
 
 void ShotPlan::captureHistoryPages(const QString& theme)
 {
-    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kPanelDevice))))
+    MeasuringPanelView* panel = captureDcHistoryPage(theme);
+    if (!panel)
         return;
+    captureElectricHistories(panel, theme);
+    captureSensorHistories(panel, theme);
+}
+
+// The DC page opened from its live panel after a query, and its dialogs; the
+// panel whose pages the other histories are pushed on, or null.
+MeasuringPanelView* ShotPlan::captureDcHistoryPage(const QString& theme)
+{
+    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kPanelDevice))))
+        return nullptr;
     Navigator* nav = App::globalNavigatorKey();
     auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
     auto* dc = page ? qobject_cast<DCCollectPanelDesktopPage*>(page->content()) : nullptr;
@@ -72,13 +83,13 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     const QString name = QStringLiteral("dc_cloud_history-") + theme;
     if (!panel) {
         problem(QStringLiteral("%1: the live panel did not open").arg(name));
-        return;
+        return nullptr;
     }
     panel->topBar()->cloudDataButton()->click();
     auto* history = qobject_cast<CloudHistoryDesktopPage*>(panel->currentSubPage());
     if (!history) {
         problem(QStringLiteral("%1: the cloud-data entry opened no history page").arg(name));
-        return;
+        return nullptr;
     }
     if (!fillHistoryPage(*history))
         problem(QStringLiteral("%1: the page did not fill with a query's readings").arg(name));
@@ -94,7 +105,12 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     history->showDeleteDialog();
     m_shots.take(QStringLiteral("cloud_history_delete-") + theme);
     closeDialogs();
+    return panel;
+}
 
+// The single-voltage, single-phase, two-channel DC and three-phase pages.
+void ShotPlan::captureElectricHistories(MeasuringPanelView* panel, const QString& theme)
+{
     // The single-voltage page as its panel will open it, over this panel's pages,
     // for the seed's D3 under the name the home page and its panel show.
     auto* single = new SingleVoltageCollectCloudDataDesktopPage(
@@ -159,7 +175,11 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (QAbstractButton* temperature = a9->waveformSection()->channelToggle()->button(5))
         temperature->click();
     m_shots.take(QStringLiteral("three_phase_a9_cloud_history_temperature-") + theme);
+}
 
+// The temperature, multimeter and transmitter pages.
+void ShotPlan::captureSensorHistories(MeasuringPanelView* panel, const QString& theme)
+{
     // The temperature pages: the E6's temperature tab, then its humidity tab;
     // the E5 with both channels, channel 1 unplugged in runs.
     auto* e6 = new TempHumidityCloudDataDesktopPage(

@@ -118,6 +118,37 @@ void captureMobileHistoryDialogs(CloudHistoryMobilePage& page, Shot& shot, Close
     close();
 }
 
+// The family's own statistics card where it has one, and the energy tab
+// where the family has one.
+template <class Shot> void showMobileHistoryStatistics(CloudHistoryMobilePage& page, Shot& shot)
+{
+    QScrollBar* bar = page.pageScroll()->verticalScrollBar();
+    QWidget* statistics = page.ownStatistics() ? static_cast<QWidget*>(page.ownStatistics())
+                                               : static_cast<QWidget*>(page.statisticsCard());
+    const int energy = page.controller().family().energyTabIndex();
+    if (page.ownStatistics()) {
+        page.controller().switchChannel(energy == 0 ? 1 : 0);
+        bar->setValue(statistics->y() - 8);
+        shot(QStringLiteral("statistics"));
+    }
+    if (energy >= 0) {
+        page.controller().switchChannel(energy);
+        bar->setValue(0);
+        page.pageScroll()->ensureWidgetVisible(statistics, 0, 0);
+        // An own card from its top, the chart under its table, once the
+        // rows are laid out for the tab's table.
+        if (page.ownStatistics()) {
+            // The tab's table and chart change the rows' heights: let
+            // every pending layout settle before reading the card's place.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page.pageScroll()->widget()->layout()->activate();
+            bar->setValue(statistics->mapTo(page.pageScroll()->widget(), QPoint()).y() - 8);
+        }
+        shot(QStringLiteral("energy"));
+        page.controller().switchChannel(0);
+    }
+}
+
 }
 
 void ShotPlan::captureMobileHistories(const QString& theme)
@@ -136,87 +167,70 @@ void ShotPlan::captureMobileHistories(const QString& theme)
         { "D8B1000001", "battery_pack" },
         { "D9A1000001", "transmitter" },
     };
-    for (const auto& [id, family] : devices) {
-        const QString name = QStringLiteral("mobile_cloud_history_") + QString::fromLatin1(family);
-        auto shot = [&](const QString& what) {
-            m_shots.take(
-                name + (what.isEmpty() ? QString() : QLatin1Char('_') + what) + QLatin1Char('-') + theme);
-        };
-        if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(id))))
-            continue;
-        auto* route = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
-        auto* panel = route ? route->findChild<MobilePanelPage*>() : nullptr;
-        if (!panel) {
-            problem(name + QStringLiteral(": the live panel did not open"));
-            continue;
-        }
-        emit panel->view()->cloudDataAsked();
-        auto* page = panel->findChild<CloudHistoryMobilePage*>();
-        if (!page) {
-            problem(name + QStringLiteral(": Cloud Data opened no history page"));
-            continue;
-        }
-        if (!fillMobileHistory(*page))
-            problem(name + QStringLiteral(": the page did not fill"));
-        shot(QString());
+    for (const auto& [id, family] : devices)
+        captureMobileHistory(QString::fromLatin1(id), QString::fromLatin1(family), theme);
+}
 
-        // The fourth row in view, with the list.
-        QScrollBar* bar = page->pageScroll()->verticalScrollBar();
-        page->pageScroll()->ensureWidgetVisible(page->fourthRow(), 0, 0);
-        shot(QStringLiteral("chart"));
-        page->setDisplayMode(1);
-        shot(QStringLiteral("list"));
-        page->setDisplayMode(0);
-        // The family's own statistics card where it has one.
-        QWidget* statistics = page->ownStatistics() ? static_cast<QWidget*>(page->ownStatistics())
-                                                    : static_cast<QWidget*>(page->statisticsCard());
-        const int energy = page->controller().family().energyTabIndex();
-        if (page->ownStatistics()) {
-            page->controller().switchChannel(energy == 0 ? 1 : 0);
-            bar->setValue(statistics->y() - 8);
-            shot(QStringLiteral("statistics"));
-        }
-        if (energy >= 0) {
-            page->controller().switchChannel(energy);
-            bar->setValue(0);
-            page->pageScroll()->ensureWidgetVisible(statistics, 0, 0);
-            // An own card from its top, the chart under its table, once the
-            // rows are laid out for the tab's table.
-            if (page->ownStatistics()) {
-                // The tab's table and chart change the rows' heights: let
-                // every pending layout settle before reading the card's place.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                page->pageScroll()->widget()->layout()->activate();
-                bar->setValue(statistics->mapTo(page->pageScroll()->widget(), QPoint()).y() - 8);
-            }
-            shot(QStringLiteral("energy"));
-            page->controller().switchChannel(0);
-        }
-        bar->setValue(0);
-        captureMobileHistoryExtras(*page, shot);
-        if (QString::fromLatin1(id).startsWith(QLatin1String("E6")))
-            captureMobileHistoryDialogs(*page, shot, [] { closeDialogs(); });
-
-        page->showFullscreen();
-        shot(QStringLiteral("fullscreen"));
-        page->exitFullscreen();
-
-        // The file's text is written on the pool, which on a small machine
-        // shares its cores with other work: a generous bound.
-        QSignalSpy saved(page, &CloudHistoryMobilePage::fileSaved);
-        page->saveToFile();
-        if (saved.wait(30000) && page->saveDialog())
-            shot(QStringLiteral("save_dialog"));
-        else
-            problem(name + QStringLiteral(": the save dialog did not open"));
-        closeDialogs();
-        // The sheet over a folder of a few earlier saves besides this one.
-        testsupport::CsvFolder(QString::fromLatin1(id)).fill(3, QDateTime::currentDateTime().addDays(-1));
-        MobileFileSheet* files = page->showFileList();
-        if (waitUntil([&] { return files->state() == MobileFileSheet::State::Listed; }, 5s))
-            shot(QStringLiteral("file_sheet"));
-        else
-            problem(name + QStringLiteral(": the file sheet listed nothing"));
-        files->close();
+// One family's history page from its live panel: filled, its chart, list,
+// statistics and energy, its extras, full screen, the save dialog and the
+// file sheet.
+void ShotPlan::captureMobileHistory(const QString& id, const QString& family, const QString& theme)
+{
+    const QString name = QStringLiteral("mobile_cloud_history_") + family;
+    auto shot = [&](const QString& what) {
+        m_shots.take(
+            name + (what.isEmpty() ? QString() : QLatin1Char('_') + what) + QLatin1Char('-') + theme);
+    };
+    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(id)))
+        return;
+    auto* route = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
+    auto* panel = route ? route->findChild<MobilePanelPage*>() : nullptr;
+    if (!panel) {
+        problem(name + QStringLiteral(": the live panel did not open"));
+        return;
     }
+    emit panel->view()->cloudDataAsked();
+    auto* page = panel->findChild<CloudHistoryMobilePage*>();
+    if (!page) {
+        problem(name + QStringLiteral(": Cloud Data opened no history page"));
+        return;
+    }
+    if (!fillMobileHistory(*page))
+        problem(name + QStringLiteral(": the page did not fill"));
+    shot(QString());
+
+    // The fourth row in view, with the list.
+    QScrollBar* bar = page->pageScroll()->verticalScrollBar();
+    page->pageScroll()->ensureWidgetVisible(page->fourthRow(), 0, 0);
+    shot(QStringLiteral("chart"));
+    page->setDisplayMode(1);
+    shot(QStringLiteral("list"));
+    page->setDisplayMode(0);
+    showMobileHistoryStatistics(*page, shot);
+    bar->setValue(0);
+    captureMobileHistoryExtras(*page, shot);
+    if (id.startsWith(QLatin1String("E6")))
+        captureMobileHistoryDialogs(*page, shot, [] { closeDialogs(); });
+
+    page->showFullscreen();
+    shot(QStringLiteral("fullscreen"));
+    page->exitFullscreen();
+
+    // The file's text is written on the pool, which on a small machine
+    // shares its cores with other work: a generous bound.
+    QSignalSpy saved(page, &CloudHistoryMobilePage::fileSaved);
+    page->saveToFile();
+    if (saved.wait(30000) && page->saveDialog())
+        shot(QStringLiteral("save_dialog"));
+    else
+        problem(name + QStringLiteral(": the save dialog did not open"));
+    closeDialogs();
+    // The sheet over a folder of a few earlier saves besides this one.
+    testsupport::CsvFolder(id).fill(3, QDateTime::currentDateTime().addDays(-1));
+    MobileFileSheet* files = page->showFileList();
+    if (waitUntil([&] { return files->state() == MobileFileSheet::State::Listed; }, 5s))
+        shot(QStringLiteral("file_sheet"));
+    else
+        problem(name + QStringLiteral(": the file sheet listed nothing"));
+    files->close();
 }

@@ -11,6 +11,9 @@
 #include "widgets/toast_layer.h"
 
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -19,71 +22,11 @@ bool ShotPlan::runMobile()
     // The sign-in runs through the mobile page and its captcha.
     if (!signIn())
         return false;
-    const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
-    if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
-        || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
-        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
-        || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")
-        || only == QLatin1String("mobile_maintenance") || only == QLatin1String("mobile_history")
-        || only == QLatin1String("mobile_limits") || only == QLatin1String("mobile_lists")) {
-        for (const QString& theme : m_themes) {
-            setTheme(theme);
-            if (only == QLatin1String("mobile_panels")) {
-                captureMobilePanels(theme);
-                captureMobileHistories(theme);
-            } else if (only == QLatin1String("mobile_relay")) {
-                captureMobileRelay(theme);
-            } else if (only == QLatin1String("mobile_multimeter")) {
-                captureMobileMultimeter(theme);
-            } else if (only == QLatin1String("mobile_tools")) {
-                captureMobileTools(theme);
-            } else if (only == QLatin1String("mobile_history")) {
-                captureMobileHistories(theme);
-            } else if (only == QLatin1String("mobile_limits")) {
-                captureMobileLimits(theme);
-            } else if (only == QLatin1String("mobile_lists")) {
-                captureMobileLists(theme);
-            } else if (only == QLatin1String("mobile_bus")) {
-                captureMobileBusTerminals(theme);
-            } else if (only == QLatin1String("mobile_records")) {
-                captureMobileRecords(theme);
-            } else if (only == QLatin1String("mobile_maintenance")) {
-                captureMobileMaintenance(theme);
-            } else if (only == QLatin1String("mobile_home")) {
-                captureMobileHome(theme);
-                captureMobileCardMenu(theme);
-            } else {
-                captureMobileHomeDrawers(theme);
-            }
-        }
-        setTheme(QStringLiteral("light"));
+    if (runMobileGroup(qEnvironmentVariable("CORVANE_SHOTS_ONLY")))
         return true;
-    }
-    const QStringList languages
-        = { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") };
     for (const QString& theme : m_themes) {
         setTheme(theme);
-        captureSplash(QStringLiteral("mobile_splash-") + theme);
-        for (const char* route : { "/login", "/register", "/retrieve_password", "/change_password",
-                 "/cancellation", "/wechat_bind_phone" }) {
-            const QString name = QString::fromLatin1(route).mid(1);
-            capturePage(QString::fromLatin1(route), QStringLiteral("mobile_%1-%2").arg(name, theme));
-        }
-        if (theme != QLatin1String("light")) // the light one was taken while signing in
-            captureCaptcha(theme);
-        if (open(QStringLiteral("/login"))) {
-            const QString text = tr_("login_success");
-            ToastUtil::showSuccess(text);
-            if (!testsupport::waitUntil([&] { return m_app.toastLayer()->currentToastText() == text; }, 3s))
-                problem(QStringLiteral("mobile_toast-%1: the toast did not show").arg(theme));
-            m_shots.takeWithToast(QStringLiteral("mobile_toast-") + theme);
-            testsupport::runTask(ToastUtil::cancelAllToasts());
-        }
-        for (const QString& language : languages) {
-            setLanguage(language);
-            capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
-        }
-        setLanguage(QStringLiteral("en_US"));
+        captureMobileAuthPages(theme);
         captureMobileHome(theme);
         captureMobileCardMenu(theme);
         captureMobileHomeDrawers(theme);
@@ -98,4 +41,73 @@ bool ShotPlan::runMobile()
     setTheme(QStringLiteral("light"));
     closeDialogs();
     return true;
+}
+
+bool ShotPlan::runMobileGroup(const QString& only)
+{
+    // CORVANE_SHOTS_ONLY=<name>: only that group of phone pages, in each theme.
+    const std::vector<std::pair<QString, std::function<void(const QString&)>>> groups {
+        { QStringLiteral("mobile_home_drawers"),
+            [this](const QString& theme) { captureMobileHomeDrawers(theme); } },
+        { QStringLiteral("mobile_home"),
+            [this](const QString& theme) {
+                captureMobileHome(theme);
+                captureMobileCardMenu(theme);
+            } },
+        { QStringLiteral("mobile_panels"),
+            [this](const QString& theme) {
+                captureMobilePanels(theme);
+                captureMobileHistories(theme);
+            } },
+        { QStringLiteral("mobile_relay"), [this](const QString& theme) { captureMobileRelay(theme); } },
+        { QStringLiteral("mobile_multimeter"),
+            [this](const QString& theme) { captureMobileMultimeter(theme); } },
+        { QStringLiteral("mobile_bus"), [this](const QString& theme) { captureMobileBusTerminals(theme); } },
+        { QStringLiteral("mobile_records"), [this](const QString& theme) { captureMobileRecords(theme); } },
+        { QStringLiteral("mobile_tools"), [this](const QString& theme) { captureMobileTools(theme); } },
+        { QStringLiteral("mobile_maintenance"),
+            [this](const QString& theme) { captureMobileMaintenance(theme); } },
+        { QStringLiteral("mobile_history"), [this](const QString& theme) { captureMobileHistories(theme); } },
+        { QStringLiteral("mobile_limits"), [this](const QString& theme) { captureMobileLimits(theme); } },
+        { QStringLiteral("mobile_lists"), [this](const QString& theme) { captureMobileLists(theme); } },
+    };
+    for (const auto& [name, capture] : groups) {
+        if (only != name)
+            continue;
+        for (const QString& theme : m_themes) {
+            setTheme(theme);
+            capture(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        return true;
+    }
+    return false;
+}
+
+// The splash, the account pages, the captcha, a toast, and the sign-in page in
+// each language.
+void ShotPlan::captureMobileAuthPages(const QString& theme)
+{
+    captureSplash(QStringLiteral("mobile_splash-") + theme);
+    for (const char* route : { "/login", "/register", "/retrieve_password", "/change_password",
+             "/cancellation", "/wechat_bind_phone" }) {
+        const QString name = QString::fromLatin1(route).mid(1);
+        capturePage(QString::fromLatin1(route), QStringLiteral("mobile_%1-%2").arg(name, theme));
+    }
+    if (theme != QLatin1String("light")) // the light one was taken while signing in
+        captureCaptcha(theme);
+    if (open(QStringLiteral("/login"))) {
+        const QString text = tr_("login_success");
+        ToastUtil::showSuccess(text);
+        if (!testsupport::waitUntil([&] { return m_app.toastLayer()->currentToastText() == text; }, 3s))
+            problem(QStringLiteral("mobile_toast-%1: the toast did not show").arg(theme));
+        m_shots.takeWithToast(QStringLiteral("mobile_toast-") + theme);
+        testsupport::runTask(ToastUtil::cancelAllToasts());
+    }
+    for (const QString& language :
+        { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") }) {
+        setLanguage(language);
+        capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
+    }
+    setLanguage(QStringLiteral("en_US"));
 }

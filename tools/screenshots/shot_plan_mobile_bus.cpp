@@ -54,15 +54,25 @@ void scrollTo(QScrollArea* scroll, bool end)
 
 void ShotPlan::captureMobileBusTerminals(const QString& theme)
 {
+    // The CAN tab follows a serial terminal that opened.
+    if (captureMobileSerialTerminal(theme))
+        captureMobileCanTerminal(theme);
+}
+
+// The U4's serial terminal: an echo, the receive box, the control panel
+// collapsed, the send list, the settings and the serial parameters; false
+// when its page did not open.
+bool ShotPlan::captureMobileSerialTerminal(const QString& theme)
+{
     const QString uartName = QStringLiteral("mobile_panel_uart");
     if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kSerialDevice))))
-        return;
+        return false;
     Navigator* nav = App::globalNavigatorKey();
     auto* route = qobject_cast<MeasurementPanelMobilePage*>(nav->currentPage());
     auto* uart = route ? qobject_cast<UartRs485PanelMobilePage*>(route->content()) : nullptr;
     if (!uart) {
         problem(uartName + QStringLiteral(": the route showed no UartRs485PanelMobilePage"));
-        return;
+        return false;
     }
     uart->sendField()->setPlainText(QStringLiteral("Hello Corvane"));
     uart->button(QStringLiteral("send_now"))->click();
@@ -86,14 +96,19 @@ void ShotPlan::captureMobileBusTerminals(const QString& theme)
     } else {
         problem(uartName + QStringLiteral(": the settings page did not open"));
     }
+    return true;
+}
 
-    // The multimeter's CAN tab: the terminal built with the device, over the
-    // multimeter's page.
+// The multimeter's CAN tab: the terminal built with the device, over the
+// multimeter's page; a frame sent, the device's stream, the send list, the
+// settings, the filter and the baud rate.
+void ShotPlan::captureMobileCanTerminal(const QString& theme)
+{
     const QString canName = QStringLiteral("mobile_panel_can");
     const QVariant device = deviceArgument(QString::fromLatin1(kMultimeterDevice));
     if (!open(QStringLiteral("/measurement_panel"), device))
         return;
-    route = qobject_cast<MeasurementPanelMobilePage*>(nav->currentPage());
+    auto* route = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
     if (!route || !route->content() || !device.isValid()) {
         problem(canName + QStringLiteral(": the H5 page did not open"));
         return;

@@ -55,13 +55,22 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
         problem(QStringLiteral("mobile drawers-%1: the registry has no devices").arg(theme));
         return;
     }
-    QWidget* host = App::globalNavigatorKey();
-    const PageServices services = PageServices::fromRegistry();
     const DeviceModel device = devices->getDeviceRx(QString::fromLatin1(kPanelDevice))->value();
     DeviceModel shared = devices->getDeviceRx(QString::fromLatin1(kNoLcdMultimeterDevice))->value();
     shared.isShared = true;
 
-    QPointer<DeviceListMobileDrawer> list = DeviceListMobileDrawer::open(host, services);
+    captureMobileDeviceDrawer(device, shared, theme);
+    captureMobileScanner(theme);
+    captureMobileUserMenus(theme);
+}
+
+// The device drawer, its network menu, a device's action sheet (own and
+// shared) and the dialogs of its entries.
+void ShotPlan::captureMobileDeviceDrawer(
+    const DeviceModel& device, const DeviceModel& shared, const QString& theme)
+{
+    QPointer<DeviceListMobileDrawer> list
+        = DeviceListMobileDrawer::open(App::globalNavigatorKey(), PageServices::fromRegistry());
     m_shots.take(QStringLiteral("mobile_device_drawer-") + theme);
     if (auto* network = qobject_cast<QAbstractButton*>(list->toolButton(QStringLiteral("network_config")))) {
         network->click();
@@ -104,8 +113,11 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
     }
     if (list)
         list->closeDrawer();
+}
 
-    // The scanner without a camera (none on this machine), then with one.
+// The scanner without a camera (none on this machine), then with one.
+void ShotPlan::captureMobileScanner(const QString& theme)
+{
     for (const bool camera : { false, true }) {
         ShotCamera shotCamera;
         if (camera)
@@ -116,7 +128,13 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
         if (camera)
             QrCameraScanner::setBackend(nullptr);
     }
+}
 
+// The user menu for each state of the WeChat binding.
+void ShotPlan::captureMobileUserMenus(const QString& theme)
+{
+    QWidget* host = App::globalNavigatorKey();
+    const PageServices services = PageServices::fromRegistry();
     for (const int bind : { 0, 1, 2 }) {
         m_stack.setWechatBind(bind);
         QPointer<UserMenuMobileDrawer> menu = UserMenuMobileDrawer::open(host, services);

@@ -41,14 +41,28 @@ void closeSheets()
             s->close();
     QCoreApplication::processEvents();
 }
+
+// "mobile_<page>[_<what>]-<theme>".
+QString mobileListShot(const char* page, const QString& what, const QString& theme)
+{
+    return QStringLiteral("mobile_%1%2-%3")
+        .arg(QString::fromLatin1(page), what.isEmpty() ? QString() : QLatin1Char('_') + what, theme);
+}
 }
 
 void ShotPlan::captureMobileLists(const QString& theme)
 {
-    auto name = [&theme](const char* page, const QString& what = {}) {
-        return QStringLiteral("mobile_%1%2-%3")
-            .arg(QString::fromLatin1(page), what.isEmpty() ? QString() : QLatin1Char('_') + what, theme);
-    };
+    captureMobileGroupList(theme);
+    captureMobileShareLists(theme);
+    captureMobileNoticeLists(theme);
+}
+
+// The group list, a card's menu, the group's devices, the name dialog and the
+// assignment sheet.
+void ShotPlan::captureMobileGroupList(const QString& theme)
+{
+    const auto name
+        = [&theme](const char* page, const QString& what = {}) { return mobileListShot(page, what, theme); };
 
     // The seed holds names a card must show whole (8 CJK characters, 16 Latin
     // ones) and a device whose group id names no group.
@@ -96,7 +110,13 @@ void ShotPlan::captureMobileLists(const QString& theme)
             closeSheets();
         }
     }
+}
 
+// The shares given and received, each with a row's menu sheet.
+void ShotPlan::captureMobileShareLists(const QString& theme)
+{
+    const auto name
+        = [&theme](const char* page, const QString& what = {}) { return mobileListShot(page, what, theme); };
     const auto shareShots = [&](const char* route, const char* shot, auto* page) {
         if (!page || !waitUntil([&] { return !page->isLoading(); }, 10s)) {
             problem(name(shot) + QStringLiteral(": the list did not load"));
@@ -116,7 +136,14 @@ void ShotPlan::captureMobileLists(const QString& theme)
     if (open(QStringLiteral("/received_shared_devices")))
         shareShots(
             "/received_shared_devices", "received_shared_devices", shownPage<ReceivedSharedDevicesPage>());
+}
 
+// The notification contacts, the device notices (all, in select mode, one
+// device's) and the system notices.
+void ShotPlan::captureMobileNoticeLists(const QString& theme)
+{
+    const auto name
+        = [&theme](const char* page, const QString& what = {}) { return mobileListShot(page, what, theme); };
     if (open(QStringLiteral("/notification_contacts"))) {
         auto* page = shownPage<NotificationContactsMobilePage>();
         if (!page

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <tuple>
+#include <vector>
 
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
@@ -52,23 +53,27 @@ QDialog* shownDialogOfAnyName()
 
 }
 
-// The phone's live panels as the route shows them: each family's page by a
-// device of the demo's, a later family's page that still names its class,
-// and the route without a device; with each family's sheets, settings page
-// and device tools.
-void ShotPlan::captureMobilePanels(const QString& theme)
+// A family's page on the phone, by the device the route opens it for.
+struct MobilePanelShot {
+    const char* deviceId; // empty: no device
+    const char* name;
+    const char* page;
+    bool area; // the view area's chart, list and full screen
+    bool fileSheets; // the file sheet and the save dialog
+    QStringList tools; // the settings entries that open a device tool
+    // Simulator control lines before the page opens and after its pictures.
+    const char* before = nullptr;
+    const char* after = nullptr;
+};
+
+namespace
 {
-    const struct {
-        const char* deviceId; // empty: no device
-        const char* name;
-        const char* page;
-        bool area; // the view area's chart, list and full screen
-        bool fileSheets; // the file sheet and the save dialog
-        QStringList tools; // the settings entries that open a device tool
-        // Simulator control lines before the page opens and after its pictures.
-        const char* before = nullptr;
-        const char* after = nullptr;
-    } panels[] = {
+
+// Each family's page by a device of the demo's, a later family's page that
+// still names its class, and the route without a device.
+const std::vector<MobilePanelShot>& mobilePanelShots()
+{
+    static const std::vector<MobilePanelShot> panels {
         { "D4A1000001", "mobile_panel_dc", "DCCollectPanelMobilePage", true, true,
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
         // The shunt entry is shown on a D6 only.
@@ -82,10 +87,10 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_outage_report") } },
         // The A6 with the frequency, the A7 without it (its grid shows the
         // power factor alone) and with its transformer page.
-        { kSinglePhaseDevice, "mobile_panel_a6", "SinglePhaseACCollectPanelMobilePage", true, false,
+        { ShotPlan::kSinglePhaseDevice, "mobile_panel_a6", "SinglePhaseACCollectPanelMobilePage", true, false,
             { QStringLiteral("reset_total_energy") } },
-        { kSinglePhaseCtDevice, "mobile_panel_a7", "SinglePhaseACCollectPanelMobilePage", false, false,
-            { QStringLiteral("set_current_transformer") }, "frequency A7B1000001 off",
+        { ShotPlan::kSinglePhaseCtDevice, "mobile_panel_a7", "SinglePhaseACCollectPanelMobilePage", false,
+            false, { QStringLiteral("set_current_transformer") }, "frequency A7B1000001 off",
             "frequency A7B1000001 on" },
         { "E6A1000001", "mobile_panel_e6", "TempHumidityPanelMobilePage", true, true, {} },
         { "E5A1000001", "mobile_panel_e5", "TwoChannelTemperaturePanelMobilePage", true, false, {} },
@@ -97,41 +102,66 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_series_count") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
-    for (const auto& p : panels) {
-        const QString name = QString::fromLatin1(p.name) + QLatin1Char('-') + theme;
-        const QString id = QString::fromLatin1(p.deviceId);
-        if (p.before)
-            m_stack.simulatorControl(QString::fromLatin1(p.before));
-        const auto restore = qScopeGuard([&] {
-            if (p.after)
-                m_stack.simulatorControl(QString::fromLatin1(p.after));
-        });
-        if (!open(QStringLiteral("/measurement_panel"), id.isEmpty() ? QVariant() : deviceArgument(id)))
-            continue;
-        auto* page = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
-        if (!page || page->panelName() != QLatin1String(p.page))
-            problem(
-                QStringLiteral("%1: the route showed %2, not %3")
+    return panels;
+}
+
+}
+
+// The phone's live panels as the route shows them: each family's page by a
+// device of the demo's, a later family's page that still names its class,
+// and the route without a device; with each family's sheets, settings page
+// and device tools.
+void ShotPlan::captureMobilePanels(const QString& theme)
+{
+    for (const MobilePanelShot& p : mobilePanelShots())
+        captureMobilePanel(p, theme);
+    captureMobileTemperatureLimits(theme);
+    captureMobileSignalSource(theme);
+    captureMobileBusTerminals(theme);
+    captureMobileRelay(theme);
+    captureMobileMultimeter(theme);
+}
+
+// One family's page: its picture, its cards, view area and hints, its sheets,
+// settings page and device tools.
+void ShotPlan::captureMobilePanel(const MobilePanelShot& p, const QString& theme)
+{
+    const QString name = QString::fromLatin1(p.name) + QLatin1Char('-') + theme;
+    const QString id = QString::fromLatin1(p.deviceId);
+    if (p.before)
+        m_stack.simulatorControl(QString::fromLatin1(p.before));
+    const auto restore = qScopeGuard([&] {
+        if (p.after)
+            m_stack.simulatorControl(QString::fromLatin1(p.after));
+    });
+    if (!open(QStringLiteral("/measurement_panel"), id.isEmpty() ? QVariant() : deviceArgument(id)))
+        return;
+    auto* page = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
+    if (!page || page->panelName() != QLatin1String(p.page))
+        problem(QStringLiteral("%1: the route showed %2, not %3")
                     .arg(name, page ? page->panelName() : QStringLiteral("no panel"), QLatin1String(p.page)));
-        auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
-        // What the control changed shows once a reading of its own is drawn.
-        if (panel && p.before) {
-            QSignalSpy redrawn(panel->view(), &MobilePanelView::redrawn);
-            if (!redrawn.wait(8000))
-                problem(name + QStringLiteral(": no reading reached the panel"));
-        }
-        m_shots.take(name);
-        if (!panel)
-            continue;
-        captureMobileCardViews(panel, QString::fromLatin1(p.name), theme);
-        if (p.area)
-            captureMobilePanelArea(panel->view(), name);
-        captureMobileHint(panel, QString::fromLatin1(p.name), theme);
-        if (QLatin1String(p.page) == QLatin1String("BattCollectPanelMobilePage"))
-            captureMobileBattHint(panel, name);
-        captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
+    auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
+    // What the control changed shows once a reading of its own is drawn.
+    if (panel && p.before) {
+        QSignalSpy redrawn(panel->view(), &MobilePanelView::redrawn);
+        if (!redrawn.wait(8000))
+            problem(name + QStringLiteral(": no reading reached the panel"));
     }
-    // The temperature families' own limit pages, opened by "Device Alerts".
+    m_shots.take(name);
+    if (!panel)
+        return;
+    captureMobileCardViews(panel, QString::fromLatin1(p.name), theme);
+    if (p.area)
+        captureMobilePanelArea(panel->view(), name);
+    captureMobileHint(panel, QString::fromLatin1(p.name), theme);
+    if (QLatin1String(p.page) == QLatin1String("BattCollectPanelMobilePage"))
+        captureMobileBattHint(panel, name);
+    captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
+}
+
+// The temperature families' own limit pages, opened by "Device Alerts".
+void ShotPlan::captureMobileTemperatureLimits(const QString& theme)
+{
     for (const auto& [id, name, pageClass] :
         { std::tuple { "E6A1000001", "mobile_panel_e6_limits", "TempHumiditySetExceedLimitsMobilePage" },
             std::tuple {
@@ -166,10 +196,6 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         m_shots.take(shot);
         Router::back();
     }
-    captureMobileSignalSource(theme);
-    captureMobileBusTerminals(theme);
-    captureMobileRelay(theme);
-    captureMobileMultimeter(theme);
 }
 
 // A panel's sampling sheet, file sheet and save dialog, its settings page and
@@ -177,18 +203,29 @@ void ShotPlan::captureMobilePanels(const QString& theme)
 void ShotPlan::captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
     bool fileSheets, const QStringList& tools)
 {
-    MobilePanelView* view = panel->view();
+    captureMobileDataSheets(panel, prefix, theme, fileSheets);
+    captureMobileSettingsTools(panel, prefix, theme, tools);
+}
+
+// The button of the panel's view by its key, pressed; false (and a problem
+// noted) when the view has none.
+bool ShotPlan::pressMobilePanelButton(MobilePanelPage* panel, const QString& prefix, const QString& key)
+{
+    QAbstractButton* b = panel->view()->button(key);
+    if (!b)
+        problem(QStringLiteral("%1: no %2 button").arg(prefix, key));
+    else
+        b->click();
+    return b != nullptr;
+}
+
+// The sampling sheet, and with `fileSheets` the file sheet and the save dialog.
+void ShotPlan::captureMobileDataSheets(
+    MobilePanelPage* panel, const QString& prefix, const QString& theme, bool fileSheets)
+{
     auto shotName
         = [&](const QString& what) { return prefix + QLatin1Char('_') + what + QLatin1Char('-') + theme; };
-    auto press = [&](const QString& key) {
-        QAbstractButton* b = view->button(key);
-        if (!b)
-            problem(QStringLiteral("%1: no %2 button").arg(prefix, key));
-        else
-            b->click();
-        return b != nullptr;
-    };
-
+    auto press = [&](const QString& key) { return pressMobilePanelButton(panel, prefix, key); };
     if (press(QStringLiteral("set_sampling_rate"))) {
         MobileSamplingSheet* sheet = nullptr;
         if (waitUntil(
@@ -226,7 +263,15 @@ void ShotPlan::captureMobilePanelSheets(MobilePanelPage* panel, const QString& p
             problem(prefix + QStringLiteral(": the save dialog did not open"));
         closeDialogs();
     }
+}
 
+// The settings page, and each device tool the page opens from it.
+void ShotPlan::captureMobileSettingsTools(
+    MobilePanelPage* panel, const QString& prefix, const QString& theme, const QStringList& tools)
+{
+    auto shotName
+        = [&](const QString& what) { return prefix + QLatin1Char('_') + what + QLatin1Char('-') + theme; };
+    auto press = [&](const QString& key) { return pressMobilePanelButton(panel, prefix, key); };
     if (!press(QStringLiteral("other_settings")))
         return;
     auto* stack = panel->findChild<SubPageStack*>();

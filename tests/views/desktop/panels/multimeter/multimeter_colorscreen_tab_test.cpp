@@ -1,0 +1,243 @@
+// The colour-screen multimeter's tab without a live link: the value card's
+// limit lines, the status strip, the hideable button panel and its place in
+// the stored settings, the waveform and the value axis.
+#include "multimeter_panel_fixture.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "models/dc_measurements.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "support/ui_chart_probe.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/reading_table_model.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace multimeter_colorscreen_tab_test
+{
+
+using namespace paneltest;
+using namespace multimeter_panel_fixture;
+using testsupport::waitUntil;
+
+TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThem)
+{
+    DeviceModel d = dcDevice(kH5);
+    ExceedLimitV2 limits;
+    ExceedLimitChannel voltage;
+    voltage.exceedFun = 1;
+    voltage.exceedUpperB = true;
+    voltage.exceedUpperValue = 5000000;
+    voltage.exceedLowerB = false; // off, whatever its value
+    voltage.exceedLowerValue = 1000000;
+    limits.channels = { voltage };
+    d.exceedLimitV2 = limits;
+    MeasuringPanelView view(
+        Multimeter::family(Multimeter::Model::ColourScreen), d, nullptr, PageServices::fromRegistry());
+    auto* tab = view.findChild<MultimeterColorscreenTab*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->showsEmptyCard());
+    EXPECT_EQ(tab->upperText(), QStringLiteral("Disabled"));
+
+    struct Case {
+        qint64 gear;
+        qint64 raw;
+        bool above;
+        const char* upper;
+    } cases[] = {
+        { 1, 5000000, false, "5.00 V" }, // equal crosses nothing
+        { 1, 5000001, true, "5.00 V" }, { 4, 9000000, false, "Disabled" }, // no channel for this gear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        d.lastMeasurement = h5Reading(c.gear, c.raw);
+        view.core().setDevice(d);
+        EXPECT_FALSE(tab->showsEmptyCard());
+        EXPECT_EQ(tab->isAbove(), c.above);
+        EXPECT_FALSE(tab->isBelow());
+        EXPECT_EQ(tab->upperText(), QString::fromLatin1(c.upper));
+        EXPECT_EQ(tab->lowerText(), QStringLiteral("Disabled"));
+        EXPECT_EQ(tab->gearText(), MultimeterNoLcdMeasurement::gearDisplayName(c.gear));
+    }
+    // The chart and list stand without headers; the list shows four columns
+    // at fixed widths and copies no row.
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("chartHeader")), nullptr);
+    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("quickToTop")), nullptr);
+    view.core().acceptReading(h5Reading(1, 1000));
+    ASSERT_EQ(view.listModel()->rowCount(), 1);
+    EXPECT_EQ(view.listModel()->columnKeys(), (QStringList { "time", "gear", "measured_value", "remarks" }));
+    int width = 0;
+    for (const PanelListColumn& c : view.listModel()->columns())
+        width += c.fixedWidth;
+    EXPECT_EQ(width, 600);
+    EXPECT_TRUE(view.listModel()->copyText(0).isEmpty());
+}
+
+TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
+{
+    // The registry's device copies, with a broker service that never connects.
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    DeviceModel d = dcDevice(kH5);
+    d.deviceOnline = true;
+    d.connectionType = ConnectionType::wifi;
+    devices->getDeviceRx(kH5)->setValue(d);
+    MeasuringPanelView view(
+        Multimeter::family(Multimeter::Model::ColourScreen), d, nullptr, PageServices::fromRegistry());
+    auto* tab = view.findChild<MultimeterColorscreenTab*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->statusText(), QStringLiteral("Online | -- | 0 | Unknown | MAC IP"));
+    EXPECT_EQ(tab->batteryIcon(), QString()) << "no battery item without a percentage or charging";
+
+    struct Case {
+        std::optional<int> percent;
+        bool charging;
+        const char* icon;
+        const char* text;
+    } cases[] = {
+        { 100, false, "full", "100%" },
+        { 99, false, "bars5", "99%" },
+        { 75, false, "bars5", "75%" },
+        { 74, false, "bars3", "74%" },
+        { 50, false, "bars3", "50%" },
+        { 49, false, "bars2", "49%" },
+        { 25, false, "bars2", "25%" },
+        { 24, false, "bars1", "24%" },
+        { std::nullopt, true, "charging", "Charging" },
+        { 80, true, "charging", "Charging" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        d.batteryPercent = c.percent;
+        d.isCharging = c.charging;
+        devices->getDeviceRx(kH5)->setValue(d);
+        EXPECT_EQ(tab->batteryIcon(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(tab->statusText().section(QStringLiteral(" | "), 4, 4), QString::fromLatin1(c.text));
+    }
+    // Offline, a 4G link and new alert points, at once.
+    d.deviceOnline = false;
+    d.connectionType = ConnectionType::lte4g;
+    d.alertPoints = 3;
+    devices->getDeviceRx(kH5)->setValue(d);
+    EXPECT_EQ(tab->statusText(), QStringLiteral("Offline | -- | 3 | Unknown | Charging | IMEI ICCID"));
+}
+
+TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
+{
+    auto open = [](const QString& id) {
+        return std::make_unique<MeasuringPanelView>(Multimeter::family(Multimeter::Model::ColourScreen),
+            dcDevice(id), nullptr, PageServices::fromRegistry());
+    };
+    {
+        auto view = open(kH5);
+        auto* tab = view->findChild<MultimeterColorscreenTab*>();
+        EXPECT_TRUE(tab->buttonPanelShown());
+        // The pause button reads "Resume" on dark grey while paused.
+        tab->button(QStringLiteral("pause_measurement"))->click();
+        EXPECT_EQ(tab->button(QStringLiteral("pause_measurement"))->text(), tr_("resume_measurement"));
+        EXPECT_TRUE(tab->button(QStringLiteral("pause_measurement"))->property("active").toBool());
+        tab->button(QStringLiteral("hide_button_panel"))->click();
+        EXPECT_FALSE(tab->buttonPanelShown());
+        ASSERT_TRUE(waitUntil(
+            [&] { return StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
+    }
+    auto view = open(kH5);
+    auto* tab = view->findChild<MultimeterColorscreenTab*>();
+    EXPECT_FALSE(tab->buttonPanelShown());
+    EXPECT_TRUE(
+        open(QStringLiteral("H5A1000002"))->findChild<MultimeterColorscreenTab*>()->buttonPanelShown());
+    tab->button(QStringLiteral("show_button_panel"))->click();
+    EXPECT_TRUE(tab->buttonPanelShown());
+    ASSERT_TRUE(waitUntil(
+        [&] { return !StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
+}
+
+// Readings at uneven times, each a step after a long flat run: the waveform
+// keeps to the span and the values of its readings (a natural spline through
+// them loops back in time and overshoots beyond the newest one).
+TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAndValue)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::pair<double, qint64> shape[]
+        = { { -20, 1 }, { -19.95, 3 }, { -10, 3 }, { -9.95, 1 }, { -1, 1 }, { -0.95, 3 } };
+    for (Multimeter::Model model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const bool h5 = model == Multimeter::Model::ColourScreen;
+        SCOPED_TRACE(h5 ? "H5" : "H4");
+        const QString id = h5 ? kH5 : kDevice;
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        for (const auto& [seconds, volts] : shape)
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(id,
+                now.addMSecs(qint64(seconds * 1000)), MultimeterNoLcdFields { 0, 1, 0, volts * 1000000, 0 }));
+        TimeSeriesChart* chart = view.chart();
+        ASSERT_TRUE(waitUntil([&] { return chart->primaryPointCount() == 6; }));
+        QXYSeries* line = testsupport::chartLine(*chart);
+        ASSERT_NE(line, nullptr);
+        const double unit = h5 ? 1000 : 1; // mV on the H5, V on the H4
+        QChart* c = testsupport::chartViewOf(*chart)->chart();
+        const QPointF oldestLow
+            = c->mapToPosition(QPointF(double(now.addSecs(-20).toMSecsSinceEpoch()), unit), line);
+        const QPointF newestHigh
+            = c->mapToPosition(QPointF(double(now.addMSecs(-950).toMSecsSinceEpoch()), 3 * unit), line);
+        const QRectF readings = QRectF(oldestLow, newestHigh).normalized().adjusted(-3, -3, 3, 3);
+        EXPECT_EQ(
+            testsupport::pixelsOutside(testsupport::chartImage(*chart), line->pen().color(), readings), 0)
+            << "the curve leaves " << readings.left() << "," << readings.top() << " " << readings.right()
+            << "," << readings.bottom();
+    }
+}
+
+// The H5 value axis speaks the unit its gear's readings are drawn in.
+TEST_F(ColourScreenTab, TheValueAxisLabelsCarryTheGearsChartUnit)
+{
+    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+        PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    const std::pair<qint64, const char*> gears[] = { { 1, "mV" }, { 4, "µA" }, { 8, "mΩ" }, { 14, "℃" } };
+    for (const auto& entry : gears) {
+        // Named copies: a lambda may not capture a structured binding before clang 16.
+        const qint64 gear = entry.first;
+        const char* const unit = entry.second;
+        SCOPED_TRACE(gear);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 4; ++i)
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(kH5,
+                now.addMSecs(i * 500 - 2000), MultimeterNoLcdFields { 0, gear, 0, 2802700 + i * 200000, 0 }));
+        TimeSeriesChart* chart = view.chart();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
+            return chart->primaryPointCount() == 4 && !labels.isEmpty()
+                && labels.first().text.endsWith(QString::fromUtf8(unit));
+        }));
+        const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
+        ASSERT_GE(labels.size(), 2);
+        for (const testsupport::ChartLabel& l : labels) {
+            EXPECT_TRUE(l.text.endsWith(QStringLiteral(" ") + QString::fromUtf8(unit)))
+                << l.text.toStdString();
+            bool number = false;
+            l.text.section(QLatin1Char(' '), 0, 0).toDouble(&number);
+            EXPECT_TRUE(number) << l.text.toStdString();
+        }
+        // The readings, 2802.7 to 3402.7, lie inside the labelled range.
+        const double top = labels.first().text.section(QLatin1Char(' '), 0, 0).toDouble();
+        const double bottom = labels.last().text.section(QLatin1Char(' '), 0, 0).toDouble();
+        EXPECT_LE(bottom, 2802.7);
+        EXPECT_GE(top, 3402.7);
+    }
+}
+
+} // namespace multimeter_colorscreen_tab_test

@@ -1,0 +1,123 @@
+// The H4's phone page at 375 × 812 against the device simulator on a real
+// broker: its queries, the gear sheet's frames and the control guard; and
+// an unknown code on the H4 page.
+#include "multimeter_mobile_fixture.h"
+
+#include "controllers/panel/families/multimeter/gear_model.h"
+#include "controllers/panel/families/multimeter/multimeter_cards.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/redraw_throttle.h"
+#include "services/mqtt_message_service.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
+#include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
+#include "views/placeholder_page.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+
+namespace multimeter_nolcd_mobile_page_test
+{
+
+using namespace paneltest;
+using namespace multimeter_mobile_fixture;
+using testsupport::waitUntil;
+
+TEST_F(MultimeterMobilePage, OpensWithItsQueriesAndTheGearSheetSendsGearAndZero)
+{
+    const PageFactory& row = *MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("H4"));
+    EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterNolcdPanelMobilePage"));
+    std::unique_ptr<QWidget> made(row.make(limitedMeter(), PageServices::fromRegistry(), nullptr));
+    auto* page = qobject_cast<MultimeterNolcdPanelMobilePage*>(made.get());
+    ASSERT_NE(page, nullptr);
+    showPhone(*page);
+    ASSERT_TRUE(waitUntil([&] { return sent(0x0803).size() == 1; }));
+    const auto frames = peers.commandsTo(kH4);
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_EQ(frames[0].code, 0x0806);
+    EXPECT_EQ(frames[1].code, 0x0803);
+    ASSERT_TRUE(waitUntil([&] { return cellOf(*page->view()).kind == PanelCardCell::Kind::Value; }));
+    EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Bench meter"));
+    QAbstractButton* gear = page->view()->button(QStringLiteral("gear"));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(gear->text(), QStringLiteral("Gear"));
+    // The round button fits between the pills on the phone's width.
+    EXPECT_LE(gear->mapTo(page, QPoint(gear->width(), 0)).x(), 375);
+    QAbstractButton* other = page->view()->button(QStringLiteral("other_settings"));
+    EXPECT_LE(other->mapTo(page, QPoint(other->width(), 0)).x(), 375);
+    EXPECT_GE(other->x(), gear->x() + gear->width());
+
+    gear->click();
+    auto* sheet = page->findChild<MultimeterGearMobileSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    int tiles = 0;
+    for (int g = 1; g <= 14; ++g)
+        tiles += sheet->gearButton(g) != nullptr;
+    EXPECT_EQ(tiles, 11);
+    EXPECT_EQ(sheet->gearButton(3), nullptr);
+    EXPECT_TRUE(sheet->gearButton(1)->property("selectedGear").toBool());
+    sheet->gearButton(8)->click();
+    ASSERT_TRUE(waitUntil([&] { return sent(0x0801).size() == 1; }));
+    EXPECT_EQ(sent(0x0801).last().toHex(), QByteArray("ffff08"));
+    EXPECT_FALSE(sheet->isOpen());
+    ASSERT_TRUE(waitUntil([&] { return Multimeter::currentGear(*page->core()) == 8; }));
+
+    // Zero behind its confirmation.
+    MultimeterGearMobileSheet* again = page->openGearSheet();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->gearButton(8)->property("selectedGear").toBool());
+    again->askToZero();
+    ASSERT_NE(again->zeroConfirmation(), nullptr);
+    again->zeroConfirmation()->confirmButton()->click();
+    ASSERT_TRUE(toastShown("Zero success"));
+    EXPECT_EQ(sent(0x0807), QList<QByteArray> { QByteArray() });
+}
+
+TEST_F(MultimeterMobilePage, ADeviceSharedWithoutControlOpensNoGearSheet)
+{
+    DeviceModel shared = limitedMeter();
+    shared.isShared = true;
+    shared.allowControl = false;
+    MultimeterNolcdPanelMobilePage page(shared, nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    EXPECT_EQ(page.openGearSheet(), nullptr);
+    EXPECT_TRUE(toastShown(tr_("share_permission_not_controllable")));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sent(0x0801).isEmpty());
+}
+
+TEST_F(UnknownCodePage, OpensTheH4PageWhichAsksAndShowsNoReading)
+{
+    ASSERT_TRUE(startPeers());
+    phoneScreen();
+    const PageFactory& row = *MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("X1"));
+    EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterNolcdPanelMobilePage"));
+    DeviceModel unknown = dcDevice(kX1, QStringLiteral("Mystery"));
+    std::unique_ptr<QWidget> made(row.make(unknown, PageServices::fromRegistry(), nullptr));
+    auto* page = qobject_cast<MultimeterNolcdPanelMobilePage*>(made.get());
+    ASSERT_NE(page, nullptr);
+    showPhone(*page);
+    ASSERT_TRUE(waitUntil([&] { return framesOf(0x0803).size() == 1; }));
+    EXPECT_EQ(codesSent(), (QList<int> { 0x0806, 0x0803 }));
+    EXPECT_EQ(cellOf(*page->view()).kind, PanelCardCell::Kind::Empty);
+    // The empty card keeps the value card's 250 × 120.
+    EXPECT_EQ(cardsOf(*page->view())->cards()->card(0, 0)->size(),
+        QSize(ScreenUtil::wPx(250), ScreenUtil::hPx(120)));
+    EXPECT_TRUE(page->core()->measurements().empty());
+    EXPECT_TRUE(page->view()->statusText().contains(QStringLiteral("--")));
+    // The H4's empty chart names the gear it waits for, in 14 units.
+    QLabel* empty = page->view()->chart()->emptyText();
+    EXPECT_EQ(empty->text(), QStringLiteral("No data (current gear)"));
+    empty->ensurePolished();
+    EXPECT_EQ(empty->font().pixelSize(), ScreenUtil::spPx(14));
+}
+
+} // namespace multimeter_nolcd_mobile_page_test

@@ -1,0 +1,123 @@
+// The A9's phone panel at 375 × 812 against real peers: the charts' time
+// axes and heights, and the 34-column list.
+#include "three_phase_ac_a9_mobile_fixture.h"
+
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/reading_table_model.h"
+
+namespace three_phase_ac_a9_mobile_charts_test
+{
+
+using namespace paneltest;
+using namespace three_phase_ac_a9_mobile_fixture;
+
+// The axis runs over the drawn entries, guarded against a clock ahead or a
+// single entry (the phone's four charts alike).
+TEST_F(A9MobilePanel, TheChartsTimeAxisFollowsItsEntriesAndNow)
+{
+    startPeers();
+    struct Case {
+        const char* what;
+        QList<qint64> agoSecs; // negative: ahead of now
+        // Seconds before now of the axis ends; none: now.
+        std::optional<qint64> fromAgo, toAgo;
+    };
+    const QList<Case> cases {
+        { "one entry 10 s ago: from a minute ago to it", { 10 }, 60, 10 },
+        { "one entry 5 min ago: the last minute", { 300 }, 60, std::nullopt },
+        { "the newest more than a day ahead: from the oldest to now", { 600, -90000 }, 600, std::nullopt },
+        { "two in the past: from the oldest to the newest", { 120, 30 }, 120, 30 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = open(a9Device());
+        StepClock* clock = stepRedraws(*page);
+        const QDateTime before = QDateTime::currentDateTime();
+        for (qint64 ago : c.agoSecs)
+            page->core()->acceptReading(
+                std::make_shared<ThreePhaseACMeasurement>(kA9, before.addSecs(-ago), fields()));
+        clock->fire();
+        const QDateTime after = QDateTime::currentDateTime();
+        const QList<TimeSeriesChart*>& charts = page->view()->chart()->charts();
+        ASSERT_EQ(charts.size(), 4);
+        for (TimeSeriesChart* chart : charts) {
+            const auto within = [&](const QDateTime& t, const std::optional<qint64>& ago) {
+                const qint64 back = ago.value_or(0);
+                return t >= before.addSecs(-back).addMSecs(-1) && t <= after.addSecs(-back).addMSecs(1);
+            };
+            const bool entryEnd = c.toAgo && c.agoSecs.contains(*c.toAgo);
+            EXPECT_TRUE(within(chart->axisMin(), c.fromAgo)) << chart->axisMin().toString().toStdString();
+            if (entryEnd)
+                EXPECT_EQ(chart->axisMax(), before.addSecs(-*c.toAgo));
+            else
+                EXPECT_TRUE(within(chart->axisMax(), c.toAgo)) << chart->axisMax().toString().toStdString();
+        }
+    }
+}
+
+// The area of four charts is 1100 high: each chart takes a quarter of
+// what the control row leaves, its plot tall enough to read a line; the
+// page scrolls to them.
+TEST_F(A9MobilePanel, EachOfTheFourChartsIsReadable)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    for (int i = 0; i < 20; ++i)
+        page->core()->acceptReading(std::make_shared<ThreePhaseACMeasurement>(
+            kA9, QDateTime::currentDateTime().addSecs(i - 20), fields(2000 + i)));
+    clock->fire();
+    QCoreApplication::processEvents();
+    QWidget* area = page->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->height(), 1100);
+    const QList<TimeSeriesChart*>& charts = page->view()->chart()->charts();
+    ASSERT_EQ(charts.size(), 4);
+    for (TimeSeriesChart* chart : charts) {
+        EXPECT_GE(chart->height(), 200);
+        EXPECT_GE(chart->plotArea().height(), 100) << chart->objectName().toStdString();
+    }
+}
+
+// 250 readings: the newest 200, newest first, in 34 columns; the
+// temperature of a phase without its sensor reads "--".
+TEST_F(A9MobilePanel, TheListShowsTheNewestTwoHundredInThirtyFourColumns)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    for (int i = 0; i < 250; ++i)
+        page->core()->acceptReading(std::make_shared<ThreePhaseACMeasurement>(
+            kA9, QDateTime::currentDateTime().addSecs(i - 250), fields(2000 + i)));
+    clock->fire();
+    page->view()->selectView(1);
+    ReadingTableModel* model = page->view()->list()->model();
+    ASSERT_EQ(model->columnCount(), 34);
+    ASSERT_EQ(model->rowCount(), 200);
+    QStringList headers;
+    for (int col = 0; col < 34; ++col)
+        headers << model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headers,
+        QStringList({ "Time", "VA(V)", "VB(V)", "VC(V)", "IA(A)", "IB(A)", "IC(A)", "IN(A)", "PA(W)", "PB(W)",
+            "PC(W)", "Ptotal(W)", "Qa(Var)", "Qb(Var)", "Qc(Var)", "Qtotal(Var)", "Freq(Hz)", "TempA(°C)",
+            "TempB(°C)", "TempC(°C)", "PFa", "PFb", "PFc", "Ea(kWh)", "Eb(kWh)", "Ec(kWh)", "Etotal(kWh)",
+            "Qa(kVarh)", "Qb(kVarh)", "Qc(kVarh)", "Qtotal(kVarh)", "Device ID", "Device Name", "Remarks" }));
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "224.9");
+    EXPECT_EQ(model->data(model->index(199, 1), Qt::DisplayRole).toString(), "205.0");
+    EXPECT_EQ(model->data(model->index(0, 7), Qt::DisplayRole).toString(), "12.35");
+    EXPECT_EQ(model->data(model->index(0, 18), Qt::DisplayRole).toString(), "--");
+    EXPECT_EQ(model->data(model->index(0, 32), Qt::DisplayRole).toString(), "Plant A9");
+    // Each column at least its width: the list is far wider than the phone
+    // and scrolls sideways.
+    QTableView* table = page->view()->list()->table();
+    const PanelPlatformRules& rules = page->core()->rules();
+    int width = 0;
+    for (int col = 0; col < 34; ++col) {
+        const QString key = model->columns()[col].key;
+        EXPECT_GE(table->columnWidth(col), rules.listColumnWidths.value(key)) << key.toStdString();
+        width += table->columnWidth(col);
+    }
+    EXPECT_GT(width, 8 * table->viewport()->width());
+}
+
+} // namespace three_phase_ac_a9_mobile_charts_test

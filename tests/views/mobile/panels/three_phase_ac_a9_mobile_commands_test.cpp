@@ -1,0 +1,171 @@
+// The A9's phone panel at 375 × 812 against real peers: the control guard,
+// the energy reset's reply, time-out and late reply (the device simulator
+// answers), and the transformer entry's ratios.
+#include "three_phase_ac_a9_mobile_fixture.h"
+
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
+#include "widgets/panel/command_confirm_dialog.h"
+#include "widgets/panel/mobile_other_settings_page.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace three_phase_ac_a9_mobile_commands_test
+{
+
+using namespace paneltest;
+using namespace three_phase_ac_a9_mobile_fixture;
+using testsupport::waitUntil;
+
+// A device shared without the control right refuses the sheet, the alarm
+// limits and the settings' device entries with the guard's toast and sends
+// nothing; with the right they open.
+TEST_F(A9MobilePanel, TheControlGuardHoldsUnlessControlIsAllowed)
+{
+    startPeers();
+    const QString denied
+        = QStringLiteral("This device share permission is uncontrollable, cannot perform this operation");
+    struct Case {
+        const char* what;
+        bool shared, allowControl;
+        bool refused;
+    };
+    for (const Case& c :
+        { Case { "shared, no control", true, false, true }, Case { "shared with control", true, true, false },
+            Case { "own device", false, false, false } }) {
+        SCOPED_TRACE(c.what);
+        auto page = open(a9Device({}, c.shared, c.allowControl));
+        ASSERT_TRUE(peers.settle(kA9));
+        const qsizetype sent = deviceCommands();
+        toasts.toasts.clear();
+        tap(page->view()->button(QStringLiteral("set_sampling_rate")));
+        EXPECT_EQ(toasts.texts().contains(denied), c.refused);
+        tap(page->view()->button(QStringLiteral("other_settings")));
+        auto* settings = page->findChild<MobileOtherSettingsPage*>();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->entryKeys().contains("set_current_transformer"));
+        toasts.toasts.clear();
+        settings->activate(QStringLiteral("reset_total_energy"));
+        auto* dialog = page->findChild<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog"));
+        EXPECT_EQ(dialog == nullptr, c.refused);
+        EXPECT_EQ(toasts.texts().contains(denied), c.refused);
+        if (dialog)
+            dialog->reject();
+        ASSERT_TRUE(peers.settle(kA9));
+        if (c.refused) {
+            EXPECT_EQ(deviceCommands(), sent);
+        }
+    }
+}
+
+// The reset sends 0x0F07 without payload; the device's answer closes the
+// dialog with its toast; a silent device leaves it open with the time-out's
+// toast, and an answer that comes after it still counts.
+TEST_F(A9MobilePanel, TheEnergyResetTakesTheAnswerTimesOutAndTakesALateAnswer)
+{
+    startPeers(true);
+    auto page = open(a9Device());
+    const auto openReset = [&]() -> CommandConfirmDialog* {
+        tap(page->view()->button(QStringLiteral("other_settings")));
+        auto* settings = page->findChild<MobileOtherSettingsPage*>();
+        EXPECT_NE(settings, nullptr);
+        if (!settings)
+            return nullptr;
+        settings->activate(QStringLiteral("reset_total_energy"));
+        // The one open now (an earlier one may wait for its deletion).
+        for (auto* d : page->findChildren<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog")))
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    };
+    const QString success = QStringLiteral("Energy reset successfully");
+    {
+        QPointer<CommandConfirmDialog> dialog = openReset();
+        ASSERT_NE(dialog, nullptr);
+        QSignalSpy accepted(dialog.data(), &QDialog::accepted);
+        tap(dialog->findChild<QPushButton*>(QStringLiteral("confirm")));
+        ASSERT_TRUE(accepted.wait(8000));
+        EXPECT_TRUE(toastShown(success));
+        ASSERT_TRUE(peers.settle(kA9));
+        const QList<QByteArray> sent = peers.payloadsTo(kA9, 0x0F07);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent[0].isEmpty());
+    }
+    toasts.toasts.clear();
+    ASSERT_TRUE(peers.simulator().control("hold " + kA9.toLatin1()));
+    QPointer<CommandConfirmDialog> dialog = openReset();
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy accepted(dialog.data(), &QDialog::accepted);
+    tap(dialog->findChild<QPushButton*>(QStringLiteral("confirm")));
+    EXPECT_TRUE(dialog->isBusy());
+    ASSERT_TRUE(toastShown(QStringLiteral("Operation timeout, please retry")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_EQ(accepted.size(), 0);
+    // The answer may be taken while the release line is still being
+    // acknowledged: counted, not waited for as a signal still to come.
+    ASSERT_TRUE(peers.simulator().control("release " + kA9.toLatin1()));
+    ASSERT_TRUE(waitUntil([&] { return accepted.size() == 1; }, std::chrono::seconds(8)));
+    EXPECT_TRUE(toastShown(success));
+}
+
+// The settings' transformer entry opens the page of both selectors: what is
+// picked goes in one 0x0F01, the phase ratio in bytes 2-3 and the neutral
+// one in 5-6; a ratio the device reports that no rating lists shows the
+// first rating and goes back as it came.
+TEST_F(A9MobilePanel, TheTransformerEntrySendsThePhaseAndTheNeutralRatio)
+{
+    startPeers(true);
+    struct Case {
+        const char* what;
+        QString held; // the device's phase and neutral ratio
+        QStringList shown;
+        QList<int> picks; // empty: none
+        QByteArray bytes;
+    };
+    const QList<Case> cases {
+        { "800 A and 100 A picked", "300 25", { "1500A/5A", "50A/5A" }, { 160, 20 },
+            QByteArray::fromHex("FFFF00A0FF0014") },
+        { "10000 A for both", "10 10", { "50A/5A", "50A/5A" }, { 2000, 2000 },
+            QByteArray::fromHex("FFFF07D0FF07D0") },
+        { "unlisted ratios sent back", "250 25", { "50A/5A", "50A/5A" }, {},
+            QByteArray::fromHex("FFFF00FAFF0019") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(peers.simulator().control(("ratio " + kA9 + " " + c.held).toLatin1()));
+        auto page = open(a9Device());
+        tap(page->view()->button(QStringLiteral("other_settings")));
+        auto* settings = page->findChild<MobileOtherSettingsPage*>();
+        ASSERT_NE(settings, nullptr);
+        toasts.toasts.clear();
+        settings->activate(QStringLiteral("set_current_transformer"));
+        auto* ct = page->findChild<CurrentTransformerMobilePage*>();
+        ASSERT_NE(ct, nullptr);
+        ASSERT_TRUE(toastShown(QStringLiteral("Received device response")));
+        ASSERT_NE(ct->selector(1), nullptr);
+        EXPECT_EQ(ct->selector(0)->currentText(), c.shown[0]);
+        EXPECT_EQ(ct->selector(1)->currentText(), c.shown[1]);
+        for (qsizetype i = 0; i < c.picks.size(); ++i) {
+            QComboBox* list = ct->selector(int(i));
+            const int at = list->findData(c.picks[i]);
+            ASSERT_GE(at, 0);
+            list->setCurrentIndex(at);
+            emit list->activated(at);
+        }
+        const qsizetype before = peers.payloadsTo(kA9, 0x0F01).size();
+        QSignalSpy closed(ct, &DeviceSettingPage::closeRequested);
+        for (QPushButton* b : ct->findChildren<QPushButton*>())
+            if (b->text() == tr_("complete_settings"))
+                tap(b);
+        ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_TRUE(toastShown(QStringLiteral("Set Success")));
+        ASSERT_TRUE(peers.settle(kA9));
+        const QList<QByteArray> sent = peers.payloadsTo(kA9, 0x0F01);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(QString::fromLatin1(sent.last().toHex()), QString::fromLatin1(c.bytes.toHex()));
+    }
+}
+
+} // namespace three_phase_ac_a9_mobile_commands_test
