@@ -275,8 +275,8 @@ TEST_F(GearLimitsTest, RowsAreNamedByTheirTitlesInEveryLanguage)
 
 // A contacts answer that cannot be read: the phone's H4 writes the text of
 // "load_contacts_failed" in the language in force, its "{error}" left as it
-// stands, then ": " and the reason; its desktop page and the H5's phone
-// page the common line.
+// stands, then ": " and the reason; its desktop page, the H5's phone page
+// and the E6's pages the common line; the E5's pages an English line.
 TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
 {
     const QString reason = QStringLiteral("a contact lacks \"id\"");
@@ -294,6 +294,15 @@ TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
             QString::fromUtf8("加载联系人列表失败: ") + reason },
         { LimitFamily::multimeterColourScreen(LimitFamily::Set::Mobile), "H5A1000001", "en_US",
             QString::fromUtf8("加载联系人列表失败: ") + reason },
+        // The temperature collectors' pages, alike on both page sets.
+        { LimitFamily::temperatureHumidity(), "E6A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::temperatureHumidity(LimitFamily::Set::Mobile), "E6A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::twoChannelTemperature(), "E5A1000001", "zh_CN",
+            QStringLiteral("Failed to load contacts: ") + reason },
+        { LimitFamily::twoChannelTemperature(LimitFamily::Set::Mobile), "E5A1000001", "zh_CN",
+            QStringLiteral("Failed to load contacts: ") + reason },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.line.toStdString());
