@@ -209,6 +209,24 @@ TEST_F(GearLimitsTest, WithoutTheShownGearTheColourScreenMeterSendsNothing)
     EXPECT_EQ(sentChannels(), Json::array());
 }
 
+// The temperature pages of both page sets open for another model without
+// rows or texts, and save the notification settings with no channel.
+TEST_F(GearLimitsTest, TheTemperaturePagesForAnotherModelSaveNoChannel)
+{
+    for (LimitPageSet set : { LimitPageSet::Desktop, LimitPageSet::Mobile }) {
+        for (const LimitFamily* f :
+            { &LimitFamily::temperatureHumidity(set), &LimitFamily::twoChannelTemperature(set) }) {
+            const std::string label = f->id.toStdString() + (f->isMobile() ? " phone" : " desktop");
+            serveLimit(limitRecord("H5A1000001", Json::array({ channel("温度", 14, 1, 30500, 0, 0) })));
+            auto c = opened(*f, QStringLiteral("H5A1000001"));
+            EXPECT_TRUE(c->channels().isEmpty()) << label;
+            EXPECT_TRUE(c->limitTexts().isEmpty()) << label;
+            runTask(c->saveSettings());
+            EXPECT_EQ(sentChannels(), Json::array()) << label;
+        }
+    }
+}
+
 TEST_F(GearLimitsTest, TheNoDisplayMeterSendsEveryGearAndAGearOffScreenCanRefuse)
 {
     serveLimit(limitRecord("H4A1000001", Json::array()));
