@@ -164,6 +164,8 @@ TEST_F(MobileLimitsTest, TheOrderCheckNamesThePhoneRowByItsStoredName)
         { LimitFamily::singleVoltage(kPhone), "D3A1000001", "电压" },
         { LimitFamily::temperatureHumidity(kPhone), "E6A1000001", "温度" },
         { LimitFamily::twoChannelTemperature(kPhone), "E5A1000001", "温度1" },
+        // A gear page names the gear shown (code 1 at the start) as its row stores it.
+        { LimitFamily::multimeterColourScreen(kPhone), "H5A1000001", "直流电压" },
     };
     for (const auto& k : cases) {
         const LocaleScope locale("en_US");
