@@ -411,18 +411,11 @@ void LimitChannelSection::refresh()
 }
 
 LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
-    : LimitGearCard(controller, Layout::Desktop, parent)
-{
-}
-
-LimitGearCard::LimitGearCard(LimitController& controller, Layout layout, QWidget* parent)
     : LimitChannelRegion(parent)
     , m_controller(controller)
-    , m_phone(layout == Layout::Phone)
 {
     setObjectName(QStringLiteral("limitGearCard"));
-    if (!m_phone)
-        setMinimumWidth(300);
+    setMinimumWidth(300);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* cardWidget = Style::card(this);
@@ -441,51 +434,33 @@ QWidget* LimitGearCard::buildGearStrip(QWidget* cardWidget)
 {
     auto* strip = Style::card(cardWidget, QStringLiteral("limitStrip"));
     auto* stripLines = new QVBoxLayout(strip);
-    stripLines->setContentsMargins(m_phone ? 12 : 16, 10, m_phone ? 12 : 16, 10);
+    stripLines->setContentsMargins(16, 10, 16, 10);
     stripLines->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    if (m_phone) {
-        // The phone's caption, translated, over the list.
-        m_caption = Style::title(tr_("gear_selection"), strip, 15);
-        header->addWidget(m_caption);
-        header->addStretch(1);
-        stripLines->addLayout(header);
-        header = new QHBoxLayout;
-        header->setSpacing(8);
-        stripLines->addLayout(header);
-    } else {
-        // The desktop header's texts are the same in every language.
-        header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
-        header->addStretch(1);
-        stripLines->addLayout(header);
-        m_caption = new QLabel(QStringLiteral("当前配置档位："), strip);
-        m_caption->setObjectName(QStringLiteral("limitText"));
-        QFont captionFont = m_caption->font();
-        captionFont.setPixelSize(14);
-        m_caption->setFont(captionFont);
-        header->addWidget(m_caption);
-    }
+    // The header's texts are the same in every language.
+    header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
+    header->addStretch(1);
+    stripLines->addLayout(header);
+    m_caption = new QLabel(QStringLiteral("当前配置档位："), strip);
+    m_caption->setObjectName(QStringLiteral("limitText"));
+    QFont captionFont = m_caption->font();
+    captionFont.setPixelSize(14);
+    m_caption->setFont(captionFont);
+    header->addWidget(m_caption);
     m_gears = new LimitSelect(strip);
-    if (m_phone) {
-        m_gears->setFixedHeight(36);
-        m_gears->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        header->addWidget(m_gears, 1);
-    } else {
-        m_gears->setFixedSize(180, 36);
-    }
+    m_gears->setFixedSize(180, 36);
     QFont listFont = m_gears->font();
     listFont.setPixelSize(14);
     m_gears->setFont(listFont);
-    if (!m_phone)
-        header->addWidget(m_gears);
+    header->addWidget(m_gears);
     return strip;
 }
 
 QHBoxLayout* LimitGearCard::buildGearBody(QWidget* cardWidget)
 {
     auto* centre = new QHBoxLayout;
-    const int margin = m_phone ? 12 : 32;
+    const int margin = 32;
     centre->setContentsMargins(margin, margin, margin, margin);
     centre->addStretch(1);
     m_body = new QWidget(cardWidget);
@@ -504,11 +479,7 @@ void LimitGearCard::connectGearList()
     connect(m_gears, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= m_controller.channels().size())
             return;
-        // A family that holds its gear as a code (the phone's) is told the code.
-        if (m_controller.family().gearSelection == LimitGearSelection::FirstMatchedCode)
-            m_controller.setSelectedGearCode(m_controller.channels()[index].exceedFun);
-        else
-            m_controller.setSelectedGearIndex(index);
+        m_controller.setSelectedGearIndex(index);
     });
     connect(&m_controller, &LimitController::gearChanged, this, [this] {
         fillList();
@@ -552,44 +523,20 @@ void LimitGearCard::showGear()
         m_shownRow = row;
         qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         m_rows.clear();
-        m_liveRows.clear();
         if (valid) {
             const ChannelConfig& gear = m_controller.channels()[at];
             const QString unit = unitFor(gear.exceedFun);
             auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-            QWidget* upper = nullptr;
-            QWidget* lower = nullptr;
-            if (m_phone) {
-                LimitLiveRowView::Look look;
-                look.fieldSize = { 80, 30 };
-                look.hint = m_controller.family().fieldHint;
-                look.alwaysEditable = true;
-                const auto rowsOf = [at] { return QList<int> { at }; };
-                for (bool up : { true, false }) {
-                    auto* live = new LimitLiveRowView(m_controller,
-                        { gear.channelName + (up ? QStringLiteral("_upper") : QStringLiteral("_lower")), up,
-                            rowsOf, {} },
-                        unit, look, m_body);
-                    live->setCompact(true);
-                    m_liveRows << live;
-                    (up ? upper : lower) = live;
-                }
-            } else {
-                auto* upperRow = new LimitRowView(
-                    m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
-                auto* lowerRow = new LimitRowView(
-                    m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
-                m_rows << upperRow << lowerRow;
-                upper = upperRow;
-                lower = lowerRow;
-            }
+            auto* upper
+                = new LimitRowView(m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
+            auto* lower
+                = new LimitRowView(m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
+            m_rows << upper << lower;
             column->addWidget(upper);
             column->addWidget(Style::divider(m_body));
             column->addWidget(lower);
         }
     }
-    for (LimitLiveRowView* r : m_liveRows)
-        r->refresh();
     for (LimitRowView* r : m_rows) {
         r->setVisible(m_controller.limitTexts().contains(r->key()));
         r->refresh();

@@ -155,18 +155,12 @@ class LimitGearCard : public LimitChannelRegion
 {
     Q_OBJECT
 public:
-    // The phone's card puts the drop-down on a line of its own under the
-    // title and each field under its label.
-    enum class Layout { Desktop, Phone };
     LimitGearCard(LimitController& controller, QWidget* parent);
-    LimitGearCard(LimitController& controller, Layout layout, QWidget* parent);
     void refresh() override;
     LimitSelect* gearList() const { return m_gears; }
-    // The caption before (desktop) or over (phone) the list.
+    // The caption before the list.
     QLabel* caption() const { return m_caption; }
     QList<LimitRowView*> rows() const { return m_rows; }
-    // The phone's card: live rows, which write the gear's row as typed.
-    QList<LimitLiveRowView*> liveRows() const { return m_liveRows; }
     // The unit beside a gear code's fields: the family's row of that code, none without one.
     QString unitFor(qint64 exceedFun) const;
 
@@ -182,7 +176,5 @@ private:
     QLabel* m_caption = nullptr;
     QWidget* m_body = nullptr;
     int m_shownRow = -2; // the row whose editors the body holds
-    bool m_phone = false;
-    QList<LimitLiveRowView*> m_liveRows;
     QList<LimitRowView*> m_rows;
 };

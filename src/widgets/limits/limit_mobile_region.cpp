@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -22,8 +24,60 @@ namespace limit_mobile_region
 constexpr int kTabHeight = 25;
 constexpr int kTabPx = 11;
 constexpr quint32 kFieldHint = 0xFF757575; // the grey of an empty field's "0.000"
+
+// The phone channel section's looks, the tabs' and the gear section's alike:
+// the section on the highlight colour, its panel area on the card colour.
+QString sectionStyle(const QString& section, const LimitFamily& family)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    return QStringLiteral(
+        "#%9 { background: %1; border-radius: %10px; }"
+        "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
+        " border-top-right-radius: 6px; padding: 0 2px; }"
+        "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
+        "#limitPanelArea { background: %2; border-radius: 8px; }"
+        "#limitDivider { background: %11; }"
+        "#limitHint { color: %3; font-size: 10px; background: transparent; }"
+        "#limitHint[lead=\"true\"] { font-size: 11px; }"
+        // The fields on the page's colour, in a frame of the text colour at 30 %.
+        "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
+        "QLineEdit#limitField:focus { border: 1px solid %7; }"
+        // A row's label at 13 in medium weight, its unit at 13.
+        "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
+        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
+        .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
+            cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
+            cssColor(AppTheme::current().scaffoldBackground), cssColor(Style::withAlpha(ext.textColor, 0.3)),
+            cssColor(QColor::fromRgba(Style::kBlue)), cssColor(ext.textColor))
+        .arg(section, QString::number(family.sizes.blockRadius),
+            cssColor(Style::withAlpha(ext.textColor, 0.1)));
 }
-using limit_mobile_region::kFieldHint;
+
+// The phone's limit row: field 80 × 30 on the page's colour, the arrow on its
+// badge, the family's hint and gap between the row's header and its field.
+LimitLiveRowView::Look rowLook(const LimitFamily& family)
+{
+    LimitLiveRowView::Look look;
+    look.fieldSize = { 80, 30 };
+    look.hint = family.fieldHint;
+    look.phoneChips = true;
+    look.alwaysEditable = true;
+    look.badge = true;
+    look.lineGap = family.sizes.rowGap;
+    look.chipGap = 14;
+    look.hintColour = QColor::fromRgba(kFieldHint);
+    return look;
+}
+
+// Where a panel's wrapped labels need more than the family's panel height at this width.
+int panelHeightFor(const LimitFamily& family, QWidget* panel, int width)
+{
+    int need = family.sizes.panel;
+    if (QLayout* l = panel->layout(); l && l->hasHeightForWidth())
+        need = std::max(need, l->heightForWidth(width));
+    return need;
+}
+}
 using limit_mobile_region::kTabHeight;
 using limit_mobile_region::kTabPx;
 
@@ -45,7 +99,7 @@ Factory gears()
 {
     return [](LimitController& controller, const std::optional<DeviceModel>&,
                QWidget* parent) -> LimitChannelRegion* {
-        return new LimitGearCard(controller, LimitGearCard::Layout::Phone, parent);
+        return new LimitMobileGearSection(controller, parent);
     };
 }
 
@@ -59,30 +113,8 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     setObjectName(QStringLiteral("limitMobileChannels"));
     setAttribute(Qt::WA_StyledBackground);
     const LimitFamily& family = controller.family();
-    const AppThemeExtension& ext = AppThemeExtension::current();
     // Set once per build: a theme change builds the page's body anew.
-    setStyleSheet(
-        QStringLiteral(
-            "#limitMobileChannels { background: %1; border-radius: %10px; }"
-            "QPushButton#limitTab { background: %1; color: %3; border: none; border-top-left-radius: 6px;"
-            " border-top-right-radius: 6px; padding: 0 2px; }"
-            "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
-            "#limitPanelArea { background: %2; border-radius: 8px; }"
-            "#limitDivider { background: %9; }"
-            "#limitHint { color: %3; font-size: 10px; background: transparent; }"
-            "#limitHint[lead=\"true\"] { font-size: 11px; }"
-            // The fields on the page's colour, in a frame of the text colour at 30 %.
-            "QLineEdit#limitField { background: %5; border: 1px solid %6; }"
-            "QLineEdit#limitField:focus { border: 1px solid %7; }"
-            // A row's label at 13 in medium weight, its unit at 13.
-            "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
-            "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
-            .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
-                cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
-                cssColor(AppTheme::current().scaffoldBackground),
-                cssColor(Style::withAlpha(ext.textColor, 0.3)), cssColor(QColor::fromRgba(Style::kBlue)),
-                cssColor(ext.textColor), cssColor(Style::withAlpha(ext.textColor, 0.1)),
-                QString::number(family.sizes.blockRadius)));
+    setStyleSheet(limit_mobile_region::sectionStyle(objectName(), family));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
     column->setSpacing(6);
@@ -168,15 +200,7 @@ QWidget* LimitMobileChannelTabs::buildPanel(const LimitTab& tab, int p)
 // A column's upper and lower live rows, a divider between them.
 QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, QWidget* parent)
 {
-    LimitLiveRowView::Look look;
-    look.fieldSize = { 80, 30 };
-    look.hint = m_controller.family().fieldHint;
-    look.phoneChips = true;
-    look.alwaysEditable = true;
-    look.badge = true;
-    look.lineGap = m_controller.family().sizes.rowGap;
-    look.chipGap = 14;
-    look.hintColour = QColor::fromRgba(kFieldHint);
+    LimitLiveRowView::Look look = limit_mobile_region::rowLook(m_controller.family());
     // The phase rows' header line: the title 3 after its badge, the field
     // at least 6 after the title, the unit 4 after the field.
     if (!col.chips.isEmpty())
@@ -301,8 +325,115 @@ void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
     const int room = width() - outer.left() - outer.right();
     int need = m_controller.family().sizes.panel;
     for (int i = 0; i < m_area->count(); ++i)
-        if (QLayout* l = m_area->widget(i)->layout(); l && l->hasHeightForWidth())
-            need = std::max(need, l->heightForWidth(room));
+        need = std::max(
+            need, limit_mobile_region::panelHeightFor(m_controller.family(), m_area->widget(i), room));
     m_area->setMinimumHeight(need);
+    LimitChannelRegion::resizeEvent(e);
+}
+
+LimitMobileGearSection::LimitMobileGearSection(LimitController& controller, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitMobileGears"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(limit_mobile_region::sectionStyle(objectName(), controller.family()));
+    const LimitFamily& family = controller.family();
+    auto* column = new QVBoxLayout(this);
+    // Tighter than the tabs' frame: caption, list and panel fit the family's block.
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    m_caption = Style::title(tr_("gear_selection"), this, 15);
+    column->addWidget(m_caption);
+    m_gears = new LimitSelect(this);
+    m_gears->setFixedHeight(36);
+    m_gears->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QFont listFont = m_gears->font();
+    listFont.setPixelSize(14);
+    m_gears->setFont(listFont);
+    m_gears->setPlaceholderText(tr_("please_select_gear"));
+    for (const LimitRow& gear : family.rows)
+        m_gears->addItem(gear.channelName, QVariant::fromValue(gear.exceedFun));
+    column->addWidget(m_gears);
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("limitPanelArea"));
+    m_area->setAttribute(Qt::WA_StyledBackground);
+    m_area->setMinimumHeight(family.sizes.panel);
+    m_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* areaLine = new QVBoxLayout(m_area);
+    areaLine->setContentsMargins(8, family.sizes.panelMargin, 8, family.sizes.panelMargin);
+    m_body = new QWidget(m_area);
+    auto* rows = new QVBoxLayout(m_body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    areaLine->addWidget(m_body);
+    areaLine->addStretch(1);
+    column->addWidget(m_area);
+    column->addStretch(1);
+    setMinimumHeight(family.sizes.block);
+    connect(m_gears, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_controller.setSelectedGearCode(m_gears->itemData(index).toLongLong());
+    });
+    connect(&controller, &LimitController::gearChanged, this, &LimitMobileGearSection::refresh);
+    refresh();
+}
+
+void LimitMobileGearSection::refresh()
+{
+    const qint64 code = m_controller.selectedGearCode();
+    {
+        const QSignalBlocker block(m_gears);
+        m_gears->setCurrentIndex(m_gears->findData(QVariant::fromValue(code)));
+    }
+    showGear();
+}
+
+void LimitMobileGearSection::showGear()
+{
+    const QList<ChannelConfig>& channels = m_controller.channels();
+    const qint64 code = m_controller.selectedGearCode();
+    const auto at = std::find_if(
+        channels.begin(), channels.end(), [code](const ChannelConfig& r) { return r.exceedFun == code; });
+    const int row = at == channels.end() ? -1 : int(at - channels.begin());
+    if (row != m_shownRow) {
+        m_shownRow = row;
+        qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        m_rows.clear();
+        if (row >= 0) {
+            const ChannelConfig& gear = channels[row];
+            QString unit;
+            for (const LimitRow& r : m_controller.family().rows)
+                if (r.exceedFun == gear.exceedFun && unit.isEmpty())
+                    unit = r.unit;
+            LimitLiveRowView::Look look = limit_mobile_region::rowLook(m_controller.family());
+            const auto rowsOf = [row] { return QList<int> { row }; };
+            auto* column = static_cast<QVBoxLayout*>(m_body->layout());
+            for (bool upper : { true, false }) {
+                if (!upper)
+                    column->addWidget(Style::divider(m_body));
+                const QString key
+                    = gear.channelName + (upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
+                auto* live
+                    = new LimitLiveRowView(m_controller, { key, upper, rowsOf, {} }, unit, look, m_body);
+                live->setCompact(width() < 300);
+                column->addWidget(live);
+                m_rows << live;
+            }
+        }
+    }
+    m_body->setVisible(row >= 0);
+    for (LimitLiveRowView* r : m_rows)
+        r->refresh();
+}
+
+void LimitMobileGearSection::resizeEvent(QResizeEvent* e)
+{
+    // A row narrower than its parts puts its field and unit on a line of their own.
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(width() < 300);
+    const QMargins outer = layout()->contentsMargins();
+    m_area->setMinimumHeight(limit_mobile_region::panelHeightFor(
+        m_controller.family(), m_area, width() - outer.left() - outer.right()));
     LimitChannelRegion::resizeEvent(e);
 }

@@ -11,8 +11,10 @@
 #include <optional>
 
 class LimitController;
+class LimitSelect;
 class QAbstractButton;
 class QHBoxLayout;
+class QLabel;
 class QStackedWidget;
 
 // The phone's channel region of a family's tabs (the controller's family's,
@@ -57,6 +59,42 @@ private:
     QList<LimitLiveRowView*> m_rows;
     QList<int> m_panelOf; // the panel of each row
     QList<int> m_columnsOf; // the columns of each panel
+};
+
+// The phone multimeters' gear section, in the channel tabs' frame and look:
+// the caption "gear_selection" over a drop-down of the family's gears (its
+// two gear lists, left then right, each named as its rows store it), and
+// under it the panel area with the live upper and lower rows of the first
+// row of the selected gear code. The list shows its hint and the panel is
+// empty while no row has that code; the list offers every gear even then.
+// Picking a gear only moves the selection: each gear keeps its own row and
+// texts, and a save sends the gear shown.
+class LimitMobileGearSection : public LimitChannelRegion
+{
+    Q_OBJECT
+public:
+    LimitMobileGearSection(LimitController& controller, QWidget* parent);
+    void refresh() override;
+
+    QLabel* caption() const { return m_caption; }
+    LimitSelect* gearList() const { return m_gears; }
+    QWidget* panelArea() const { return m_area; }
+    // The shown gear's upper and lower row; none while the panel is empty.
+    QList<LimitLiveRowView*> liveRows() const { return m_rows; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showGear();
+
+    LimitController& m_controller;
+    QLabel* m_caption = nullptr;
+    LimitSelect* m_gears = nullptr;
+    QWidget* m_area = nullptr;
+    QWidget* m_body = nullptr;
+    int m_shownRow = -2; // the row whose editors the panel holds
+    QList<LimitLiveRowView*> m_rows;
 };
 
 // The phone's channel-region factories a family's page descriptor takes.

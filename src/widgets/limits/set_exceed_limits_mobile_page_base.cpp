@@ -82,8 +82,9 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     } else {
         // The repeat region is a block of the channel section's height, its
         // notice card taking what the repeat card leaves; the channel tabs
-        // and the repeat region stand as one block of a height.
-        column->addLayout(halves(m_region, m_repeat, true, tabs != nullptr));
+        // (or the gear section) and the repeat region stand as one block of a height.
+        const bool sectionFills = tabs || qobject_cast<LimitMobileGearSection*>(m_region);
+        column->addLayout(halves(m_region, m_repeat, true, sectionFills));
     }
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));

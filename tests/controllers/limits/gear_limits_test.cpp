@@ -209,6 +209,24 @@ TEST_F(GearLimitsTest, WithoutTheShownGearTheColourScreenMeterSendsNothing)
     EXPECT_EQ(sentChannels(), Json::array());
 }
 
+// The temperature pages of both page sets open for another model without
+// rows or texts, and save the notification settings with no channel.
+TEST_F(GearLimitsTest, TheTemperaturePagesForAnotherModelSaveNoChannel)
+{
+    for (LimitPageSet set : { LimitPageSet::Desktop, LimitPageSet::Mobile }) {
+        for (const LimitFamily* f :
+            { &LimitFamily::temperatureHumidity(set), &LimitFamily::twoChannelTemperature(set) }) {
+            const std::string label = f->id.toStdString() + (f->isMobile() ? " phone" : " desktop");
+            serveLimit(limitRecord("H5A1000001", Json::array({ channel("温度", 14, 1, 30500, 0, 0) })));
+            auto c = opened(*f, QStringLiteral("H5A1000001"));
+            EXPECT_TRUE(c->channels().isEmpty()) << label;
+            EXPECT_TRUE(c->limitTexts().isEmpty()) << label;
+            runTask(c->saveSettings());
+            EXPECT_EQ(sentChannels(), Json::array()) << label;
+        }
+    }
+}
+
 TEST_F(GearLimitsTest, TheNoDisplayMeterSendsEveryGearAndAGearOffScreenCanRefuse)
 {
     serveLimit(limitRecord("H4A1000001", Json::array()));
@@ -275,8 +293,8 @@ TEST_F(GearLimitsTest, RowsAreNamedByTheirTitlesInEveryLanguage)
 
 // A contacts answer that cannot be read: the phone's H4 writes the text of
 // "load_contacts_failed" in the language in force, its "{error}" left as it
-// stands, then ": " and the reason; its desktop page and the H5's phone
-// page the common line.
+// stands, then ": " and the reason; its desktop page, the H5's phone page
+// and the E6's pages the common line; the E5's pages an English line.
 TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
 {
     const QString reason = QStringLiteral("a contact lacks \"id\"");
@@ -304,6 +322,15 @@ TEST_F(GearLimitsTest, UnreadableContactsWriteEachPagesLine)
             QString::fromUtf8("加载联系人列表失败: ") + reason },
         { LimitFamily::multiChannelDc(LimitFamily::Set::Mobile), "D7A1000001", "en_US",
             QString::fromUtf8("加载联系人列表失败: ") + reason },
+        // The temperature collectors' pages, alike on both page sets.
+        { LimitFamily::temperatureHumidity(), "E6A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::temperatureHumidity(LimitFamily::Set::Mobile), "E6A1000001", "en_US",
+            QString::fromUtf8("加载联系人列表失败: ") + reason },
+        { LimitFamily::twoChannelTemperature(), "E5A1000001", "zh_CN",
+            QStringLiteral("Failed to load contacts: ") + reason },
+        { LimitFamily::twoChannelTemperature(LimitFamily::Set::Mobile), "E5A1000001", "zh_CN",
+            QStringLiteral("Failed to load contacts: ") + reason },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.line.toStdString());

@@ -164,6 +164,8 @@ TEST_F(MobileLimitsTest, TheOrderCheckNamesThePhoneRowByItsStoredName)
         { LimitFamily::singleVoltage(kPhone), "D3A1000001", "电压" },
         { LimitFamily::temperatureHumidity(kPhone), "E6A1000001", "温度" },
         { LimitFamily::twoChannelTemperature(kPhone), "E5A1000001", "温度1" },
+        // A gear page names the gear shown (code 1 at the start) as its row stores it.
+        { LimitFamily::multimeterColourScreen(kPhone), "H5A1000001", "直流电压" },
     };
     for (const auto& k : cases) {
         const LocaleScope locale("en_US");
@@ -286,6 +288,53 @@ TEST_F(MobileLimitsTest, ThePhoneNoDisplayMeterHasElevenGearsNamedInItsFirstLang
     ASSERT_EQ(sent.size(), 1u) << sent.dump();
     EXPECT_EQ(sent[0]["channel_name"], names[8].toStdString());
     EXPECT_EQ(sent[0]["exceed_upper_value"], 2500000000);
+}
+
+// A phone page saves its rows' values as they stand, each by the factor of
+// the code the row holds: the gear's (the H5's mA of AC current in 10^9),
+// or the stored channel's where it gave the row another code (E5).
+TEST_F(MobileLimitsTest, PhoneRowsAreSentByTheFactorOfTheirCode)
+{
+    const struct {
+        const LimitFamily& family;
+        const char* device;
+        Json stored;
+        qint64 code; // the row's code, and the gear shown on a gear page
+        int row;
+        double upper;
+        qint64 sent;
+    } cases[] = {
+        { LimitFamily::multimeterColourScreen(kPhone), "H5A1000001", Json::array(), 3, 6, 0.0025, 2500000 },
+        { LimitFamily::multimeterColourScreen(kPhone), "H5A1000001", Json::array(), 12, 4, 1.9999999, 1999 },
+        { LimitFamily::multimeterColourScreen(kPhone), "H5A1000001", Json::array(), 6, 2, 1.5, 1500000000 },
+        { LimitFamily::multimeterNoLcd(kPhone), "H4A1000001", Json::array(), 13, 10, 12.5, 12500 },
+        { LimitFamily::temperatureHumidity(kPhone), "E6A1000001", Json::array(), 20, 1, 85.5, 85500 },
+        { LimitFamily::temperatureHumidity(kPhone), "E6A1000001", Json::array(), 14, 0, -10.0007, -10000 },
+        { LimitFamily::twoChannelTemperature(kPhone), "E5A1000001", Json::array(), 14, 1, 25.6789, 25678 },
+        { LimitFamily::twoChannelTemperature(kPhone), "E5A1000001",
+            Json::array({ channel("温度1", 1, 1, 30, 0, 0) }), 1, 0, 30, 30 },
+    };
+    for (const auto& k : cases) {
+        const std::string label = std::string(k.device) + " code " + std::to_string(k.code);
+        serveLimit(limitRecord(k.device, k.stored));
+        auto c = opened(k.family, QString::fromLatin1(k.device));
+        ASSERT_GT(c->channels().size(), k.row) << label;
+        ASSERT_EQ(c->channels()[k.row].exceedFun, k.code) << label;
+        if (k.family.gearSelection == LimitGearSelection::FirstMatchedCode)
+            c->setSelectedGearCode(k.code);
+        c->setRowEnabled(k.row, true, true);
+        c->setRowValue(k.row, true, k.upper);
+        serveLimit(limitRecord(k.device, Json::array()));
+        runTask(c->saveSettings());
+        const Json sent = sentChannels();
+        const std::string name = c->channels()[k.row].channelName.toStdString();
+        const auto entry = std::find_if(
+            sent.begin(), sent.end(), [&](const Json& e) { return e["channel_name"] == name; });
+        ASSERT_NE(entry, sent.end()) << label << " " << sent.dump();
+        EXPECT_EQ((*entry)["exceed_fun"], k.code) << label;
+        EXPECT_EQ((*entry)["exceed_upper_b"], 1) << label;
+        EXPECT_EQ((*entry)["exceed_upper_value"], k.sent) << label;
+    }
 }
 
 TEST(MobileLimitTabsTest, TabsFindTheirRowsInEveryLanguage)

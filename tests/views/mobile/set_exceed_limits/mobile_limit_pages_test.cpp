@@ -453,14 +453,14 @@ TEST_F(MobileLimitPages, TheGearListSavesTheGearShown)
 {
     auto* page = open(QStringLiteral("H5A1000001"));
     ASSERT_TRUE(page);
-    auto* card = qobject_cast<LimitGearCard*>(page->channelRegion());
+    auto* card = qobject_cast<LimitMobileGearSection*>(page->channelRegion());
     ASSERT_TRUE(card);
     const int gear = page->controller().rowIndex(QStringLiteral("直流电流mA"));
     ASSERT_GE(gear, 0);
     card->gearList()->setCurrentIndex(gear);
     emit card->gearList()->activated(gear);
     ASSERT_EQ(card->liveRows().size(), 2);
-    EXPECT_TRUE(card->rows().isEmpty()) << "the phone's gear rows are live";
+    EXPECT_TRUE(card->findChildren<LimitRowView*>().isEmpty()) << "the phone's gear rows are live";
     LimitLiveRowView* upper = card->liveRows()[0];
     if (!upper->toggle()->isChecked())
         upper->toggle()->click();
@@ -568,7 +568,7 @@ TEST_F(MobileLimitPages, TheMultimeterGearCardIsCaptionedAndStandsBesideTheRepea
     for (const char* id : { "H5A1000001", "H4A1000001" }) {
         auto* page = open(QString::fromLatin1(id));
         ASSERT_TRUE(page) << id;
-        auto* card = qobject_cast<LimitGearCard*>(page->channelRegion());
+        auto* card = qobject_cast<LimitMobileGearSection*>(page->channelRegion());
         ASSERT_TRUE(card) << id;
         EXPECT_EQ(card->caption()->text(), QStringLiteral("Gear Selection")) << id;
         for (QLabel* l : card->findChildren<QLabel*>())
