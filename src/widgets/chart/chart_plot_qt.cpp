@@ -84,7 +84,13 @@ public:
         });
     }
 
-    ~QtChartPlot() override { delete m_view; }
+    // The view goes with the plot, telling its owner nothing more.
+    ~QtChartPlot() override
+    {
+        m_plotAreaChanged = nullptr;
+        m_legendClicked = nullptr;
+        delete m_view;
+    }
 
     QGraphicsView* view() const override { return m_view; }
     QGraphicsWidget* chartItem() const override { return m_chart; }
@@ -306,7 +312,11 @@ public:
         m_view->setFrameShape(QFrame::NoFrame);
     }
 
-    ~QtDoughnutPlot() override { delete m_view; }
+    ~QtDoughnutPlot() override
+    {
+        m_hovered = nullptr;
+        delete m_view;
+    }
 
     QWidget* widget() const override { return m_view; }
     void setSlices(const QList<ChartSlice>& slices, double holeSize) override

@@ -140,6 +140,10 @@ TimeSeriesChart::~TimeSeriesChart()
     // Whatever the pool still holds of this chart is no longer wanted.
     d->renewData();
     d->renewLines();
+    // The plot's view goes now, while the chart is whole, hearing nothing of it.
+    d->view->viewport()->removeEventFilter(this);
+    d->view = nullptr;
+    d->plot.reset();
 }
 
 void TimeSeriesChart::setOptions(ChartOptions options)
