@@ -4,8 +4,12 @@
 #include "widgets/chart/chart_plot.h"
 #include "widgets/chart/time_series_chart.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,57 @@ TEST(ChartModule, QtChartsLoadsWhenTheFirstChartIsBuilt)
     EXPECT_EQ(doughnut.slices()[0].value, 5);
     EXPECT_EQ(doughnut.slices()[1].label, QStringLiteral("left"));
     EXPECT_EQ(ChartModuleLoader::load(), module);
+}
+
+// Run by the case below in a copy of this program outside the build tree,
+// where no module is to be found.
+TEST(ChartModule, DISABLED_WithoutTheModule)
+{
+    TimeSeriesChart chart;
+    ASSERT_FALSE(ChartModuleLoader::isLoaded());
+    chart.resize(400, 300);
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
+    ChartDataPoint first, second;
+    first.time = t0;
+    second.time = t0.addSecs(10);
+    second.value = 3;
+    chart.setSeries({ { QStringLiteral("a"), Qt::red, { first, second } } });
+    chart.zoomBy(0.5);
+    chart.showTrackballAt(200);
+    chart.clickLegendEntry(0);
+    bool said = false;
+    for (const QLabel* label : chart.findChildren<QLabel*>())
+        said = said
+            || label->text() == QStringLiteral("Charts are unavailable: libcorvane_charts.so not found");
+    EXPECT_TRUE(said);
+
+    ChartDoughnut doughnut;
+    EXPECT_FALSE(doughnut.isDrawn());
+    doughnut.setSlices({ { QStringLiteral("sent"), 3, Qt::blue, Qt::blue, 2 } }, 0.7);
+    doughnut.setValue(0, 4);
+    ASSERT_EQ(doughnut.slices().size(), 1);
+    EXPECT_EQ(doughnut.slices()[0].value, 4);
+    EXPECT_TRUE(doughnut.toolTip().startsWith(QStringLiteral("Charts are unavailable")));
+}
+
+// A chart without its module says why it draws nothing, and neither it nor
+// a doughnut fails.
+TEST(ChartModule, WithoutTheModuleAChartSaysSoAndNothingFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("chart_module_load"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(copy,
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=ChartModule.DISABLED_WithoutTheModule") });
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray output = run.readAll();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 }
