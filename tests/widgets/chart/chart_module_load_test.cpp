@@ -64,9 +64,9 @@ TEST(ChartModule, QtChartsLoadsWhenTheFirstChartIsBuilt)
     EXPECT_EQ(ChartModuleLoader::load(), module);
 }
 
-// Run by the case below in a copy of this program outside the build tree,
-// where no module is to be found.
-TEST(ChartModule, DISABLED_WithoutTheModule)
+// What a copy of this program outside the build tree, where no module is to
+// be found, checks (below).
+void checkWithoutTheModule()
 {
     TimeSeriesChart chart;
     ASSERT_FALSE(ChartModuleLoader::isLoaded());
@@ -99,15 +99,21 @@ TEST(ChartModule, DISABLED_WithoutTheModule)
 // a doughnut fails.
 TEST(ChartModule, WithoutTheModuleAChartSaysSoAndNothingFails)
 {
+    if (qEnvironmentVariableIsSet("CORVANE_CHART_MODULE_AWAY")) {
+        checkWithoutTheModule();
+        return;
+    }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString copy = dir.filePath(QStringLiteral("chart_module_load"));
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(copy,
-        { QStringLiteral("--gtest_also_run_disabled_tests"),
-            QStringLiteral("--gtest_filter=ChartModule.DISABLED_WithoutTheModule") });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_CHART_MODULE_AWAY"), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.start(
+        copy, { QStringLiteral("--gtest_filter=ChartModule.WithoutTheModuleAChartSaysSoAndNothingFails") });
     ASSERT_TRUE(run.waitForFinished(60000));
     const QByteArray output = run.readAll();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
