@@ -1,29 +1,83 @@
 #include "utils/qr_code_matrix.h"
 
-#include <qrencode.h>
+#include "platform/module_loader.h"
+#include "utils/qr_module.h"
 
-#ifdef CORVANE_HAVE_ZXING
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+namespace qr_code_matrix
+{
+
+// One module's table, looked for on the first call only.
+template <typename Module> struct Loaded {
+    bool tried = false;
+    const Module* module = nullptr;
+};
+
+QString& lastError()
+{
+    static QString error;
+    return error;
+}
+
+template <typename Module, typename Entry>
+const Module* load(Loaded<Module>& loaded, const char* fileName, const char* entryName)
+{
+    if (loaded.tried)
+        return loaded.module;
+    loaded.tried = true;
+    QString error;
+    const auto entry
+        = reinterpret_cast<Entry>(ModuleLoader::resolve(QString::fromLatin1(fileName), entryName, &error));
+    const Module* module = entry ? entry() : nullptr;
+    if (entry && (!module || module->version != Module::kVersion))
+        error = QStringLiteral("another version of ") + QString::fromLatin1(fileName);
+    else
+        loaded.module = module;
+    lastError() = error;
+    return loaded.module;
+}
+
+Loaded<QrEncoderModule>& encoder()
+{
+    static Loaded<QrEncoderModule> loaded;
+    return loaded;
+}
+
+Loaded<QrDecoderModule>& decoder()
+{
+    static Loaded<QrDecoderModule> loaded;
+    return loaded;
+}
+
+const QrEncoderModule* loadEncoder()
+{
+#ifdef CORVANE_QR_ENCODER_MODULE_NAME
+    const QrEncoderModule* module = load<QrEncoderModule, QrEncoderModuleEntry>(
+        encoder(), CORVANE_QR_ENCODER_MODULE_NAME, kQrEncoderModuleEntry);
+    return module && module->encode ? module : nullptr;
+#else
+    lastError() = QStringLiteral("this build has no QR encoder");
+    return nullptr;
 #endif
+}
 
-#include <memory>
+const QrDecoderModule* loadDecoder()
+{
+#ifdef CORVANE_QR_DECODER_MODULE_NAME
+    const QrDecoderModule* module = load<QrDecoderModule, QrDecoderModuleEntry>(
+        decoder(), CORVANE_QR_DECODER_MODULE_NAME, kQrDecoderModuleEntry);
+    return module && module->decodeGrey ? module : nullptr;
+#else
+    lastError() = QStringLiteral("this build has no QR decoder");
+    return nullptr;
+#endif
+}
+
+}
 
 std::optional<QrCodeMatrix> QrCodeMatrix::encode(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(
-            int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_M),
-        QRcode_free);
-    if (!code)
-        return std::nullopt;
-    QrCodeMatrix m;
-    m.size = code->width;
-    m.dark.resize(std::size_t(m.size) * std::size_t(m.size));
-    for (std::size_t i = 0; i < m.dark.size(); ++i)
-        m.dark[i] = (code->data[i] & 1) != 0;
-    return m;
+    const QrEncoderModule* module = qr_code_matrix::loadEncoder();
+    return module ? module->encode(text.toUtf8()) : std::nullopt;
 }
 
 namespace QrCodeDecoder
@@ -31,30 +85,33 @@ namespace QrCodeDecoder
 
 bool isAvailable()
 {
-#ifdef CORVANE_HAVE_ZXING
-    return true;
-#else
-    return false;
-#endif
+    return qr_code_matrix::loadDecoder() != nullptr;
 }
 
 std::optional<QString> decodeGrey(const unsigned char* pixels, int width, int height, int bytesPerLine)
 {
-#ifdef CORVANE_HAVE_ZXING
-    ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum, bytesPerLine);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(result.text());
-#else
-    Q_UNUSED(pixels)
-    Q_UNUSED(width)
-    Q_UNUSED(height)
-    Q_UNUSED(bytesPerLine)
-    return std::nullopt;
-#endif
+    const QrDecoderModule* module = qr_code_matrix::loadDecoder();
+    return module ? module->decodeGrey(pixels, width, height, bytesPerLine) : std::nullopt;
+}
+
+}
+
+namespace QrModules
+{
+
+bool encoderLoaded()
+{
+    return qr_code_matrix::encoder().module != nullptr;
+}
+
+bool decoderLoaded()
+{
+    return qr_code_matrix::decoder().module != nullptr;
+}
+
+QString lastError()
+{
+    return qr_code_matrix::lastError();
 }
 
 }

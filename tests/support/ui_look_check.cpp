@@ -4,18 +4,17 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/chart_doughnut.h"
 #include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
-#include <QChartView>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QPieSeries>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -264,30 +263,23 @@ QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget*
 QStringList LookCheck::graphicProblems(const PaintRecord& record, const QWidget* window) const
 {
     QStringList found;
-    for (const QChartView* view : window->findChildren<QChartView*>()) {
-        if (!view->isVisible() || view->window() != window || !view->chart())
+    for (const ChartDoughnut* view : window->findChildren<ChartDoughnut*>()) {
+        if (!view->isVisible() || view->window() != window || !view->isDrawn())
             continue;
-        // Outside the circle the pie is inscribed in: what it stands on.
+        // Outside the circle the doughnut is inscribed in: what it stands on.
         const QPointF corner = view->mapTo(window, QPoint(2, 2));
         const QColor back = record.colourAt(corner, int(record.fills.size()));
-        for (const QAbstractSeries* s : view->chart()->series()) {
-            const auto* pie = qobject_cast<const QPieSeries*>(s);
-            if (!pie || !pie->isVisible())
+        for (const ChartSlice& slice : view->slices()) {
+            if (!(slice.value > 0))
                 continue;
-            for (QPieSlice* slice : pie->slices()) {
-                if (!(slice->value() > 0))
-                    continue;
-                const double fill = contrastRatio(composite(slice->color(), back), back);
-                const double edge = slice->borderWidth() >= 1
-                    ? contrastRatio(composite(slice->borderColor(), back), back)
-                    : 0;
-                if (std::max(fill, edge) < kLargeContrast)
-                    found << describe(view)
-                            + QStringLiteral(": the slice \"%1\" %2 edged %3 on %4 reads %5 : 1")
-                                  .arg(slice->label(), slice->color().name(), slice->borderColor().name(),
-                                      back.name())
-                                  .arg(std::max(fill, edge), 0, 'f', 2);
-            }
+            const double fill = contrastRatio(composite(slice.color, back), back);
+            const double edge
+                = slice.borderWidth >= 1 ? contrastRatio(composite(slice.borderColor, back), back) : 0;
+            if (std::max(fill, edge) < kLargeContrast)
+                found << describe(view)
+                        + QStringLiteral(": the slice \"%1\" %2 edged %3 on %4 reads %5 : 1")
+                              .arg(slice.label, slice.color.name(), slice.borderColor.name(), back.name())
+                              .arg(std::max(fill, edge), 0, 'f', 2);
         }
     }
     return found;

@@ -1,14 +1,13 @@
 #include "support/ui_look_check.h"
+#include "widgets/chart/chart_doughnut.h"
 #include "widgets/elided_label.h"
 
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -267,18 +266,9 @@ TEST(LookCheck, ADoughnutSliceNeedsThreeToOneByItsFillOrItsEdge)
         QPalette pal = window.palette();
         pal.setColor(QPalette::Window, card);
         window.setPalette(pal);
-        auto* series = new QPieSeries();
-        series->setHoleSize(0.7);
-        QPieSlice* slice = series->append(QStringLiteral("remaining"), 20);
-        slice->setColor(faint);
-        slice->setBorderColor(edged ? edge : faint);
-        slice->setBorderWidth(2);
-        auto* chart = new QChart();
-        chart->addSeries(series);
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        auto* view = new QChartView(chart, &window);
-        view->setStyleSheet(QStringLiteral("background: transparent;"));
+        auto* view = new ChartDoughnut(&window);
+        view->setSlices({ { QStringLiteral("remaining"), 20, faint, edged ? edge : faint, 2 } }, 0.7);
+        ASSERT_TRUE(view->isDrawn()) << ChartModuleLoader::lastError().toStdString();
         view->setFixedSize(120, 120);
         window.resize(160, 160);
         window.show();

@@ -20,8 +20,8 @@
 #include "widgets/chart/time_series_chart.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QDialog>
+#include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -82,7 +82,7 @@ void ShotPlan::captureRelayPanels(const QString& theme)
                     id, start.addSecs(i), TemperatureHumidityFields { 21500 + 40 * i, 52000 - 90 * i }));
             TimeSeriesChart* chart = other->chart()->chart();
             if (waitUntil([&] { return chart->pointCount(1) == 60; }, 5s)) {
-                QWidget* viewport = chart->findChild<QChartView*>()->viewport();
+                QWidget* viewport = chart->findChild<QGraphicsView*>()->viewport();
                 for (int series : { 0, 1 })
                     if (const auto at = chart->pointPosition(series, 30 + 10 * series)) {
                         QMouseEvent press(QEvent::MouseButtonPress, *at, viewport->mapToGlobal(*at),

@@ -8,59 +8,29 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScatterSeries>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace
-{
-const QColor kChartMarkFill(0xFF53F82A);
-const QColor kChartMarkBorder(0xFF1404F8);
-constexpr double kChartMarkSize = 5;
-
-// A mark as a circle of kChartMarkSize whose outline of `border` px is
-// stroked across its edge, on an image as wide as that outline's outside.
-QImage chartMarkImage(double border)
-{
-    const double side = kChartMarkSize + border;
-    const qreal ratio = std::max<qreal>(qApp->devicePixelRatio(), 1);
-    const int pixels = int(std::ceil(side * ratio));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(pixels / side, pixels / side);
-    painter.setPen(border > 0 ? QPen(kChartMarkBorder, border) : QPen(Qt::NoPen));
-    painter.setBrush(kChartMarkFill);
-    painter.drawEllipse(QRectF(border / 2, border / 2, kChartMarkSize, kChartMarkSize));
-    return image;
-}
-}
 
 bool TimeSeriesChart::Impl::isVisible(int series) const
 {
@@ -107,45 +77,17 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     rebuild();
 }
 
-// The chart with its marks, axes and view.
+// The plot (the chart module's: its axes, marks and view).
 void TimeSeriesChart::buildPlot()
 {
-    d->chart = new QChart();
-    d->chart->setAnimationOptions(QChart::NoAnimation);
-    d->chart->setBackgroundRoundness(2);
-    d->chart->setMargins(QMargins(4, 5, 4, 5));
-    d->marks = new QScatterSeries();
-    d->marks->setColor(kChartMarkFill);
-    d->marks->setBorderColor(kChartMarkBorder);
-    d->chart->addSeries(d->marks);
-    // Qt Charts lays a circle marker out as an item of its own and strokes
-    // its outline again at every layout (a millisecond for every hundred or
-    // so marks): the marks are drawn as one image at each point instead, in
-    // one paint of the series, and the series' own markers (plain squares,
-    // cheap to lay out) stay hidden.
-    const double border = d->marks->pen().style() == Qt::NoPen ? 0 : d->marks->pen().widthF();
-    d->marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    d->marks->setMarkerSize(kChartMarkSize + border);
-    d->marks->setLightMarker(chartMarkImage(border));
-    d->marks->setPointsVisible(false);
-    d->x = new QCategoryAxis();
-    d->x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    d->y = new QValueAxis();
-    // On a short chart the labels stand closer than the font's line height;
-    // a number cut to "..." says nothing, a tight one still reads.
-    d->y->setTruncateLabels(false);
-    d->chart->addAxis(d->x, Qt::AlignBottom);
-    d->chart->addAxis(d->y, Qt::AlignLeft);
-    d->marks->attachAxis(d->x);
-    d->marks->attachAxis(d->y);
-    d->chart->legend()->setAlignment(Qt::AlignBottom);
-
-    d->view = new QChartView(d->chart, d->plotPage);
-    d->view->setRenderHint(QPainter::Antialiasing);
-    d->view->setCacheMode(QGraphicsView::CacheBackground);
+    d->plot = ChartModuleLoader::createPlot(d->plotPage);
+    if (!ChartModuleLoader::isLoaded())
+        d->plotMissing = QStringLiteral("Charts are unavailable: %1").arg(ChartModuleLoader::lastError());
+    d->view = d->plot->view();
     d->view->viewport()->installEventFilter(this);
+    d->plot->onLegendClicked([this](int line) { clickLegendEntry(line); });
     // A new plot width places the labels and thins the lines again.
-    connect(d->chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+    d->plot->onPlotAreaChanged([this](const QRectF& plot) {
         const bool curveScale
             = d->options.curve == ChartOptions::Curve::Spline && plot.size() != d->curvePlot;
         placeLineLayer();
@@ -163,9 +105,9 @@ void TimeSeriesChart::buildPlot()
 
 void TimeSeriesChart::buildTrackball()
 {
-    d->trackLine = new QGraphicsLineItem(d->chart);
+    d->trackLine = new QGraphicsLineItem(d->plot->chartItem());
     d->trackLine->setPen(QPen(QColor(33, 150, 243, 153), 1.5));
-    d->trackBox = new QGraphicsRectItem(d->chart);
+    d->trackBox = new QGraphicsRectItem(d->plot->chartItem());
     d->trackBox->setBrush(QColor(0xDD000000));
     d->trackBox->setPen(QPen(QColor(0xFF2196F3), 1));
     d->trackText = new QGraphicsSimpleTextItem(d->trackBox);
@@ -198,6 +140,10 @@ TimeSeriesChart::~TimeSeriesChart()
     // Whatever the pool still holds of this chart is no longer wanted.
     d->renewData();
     d->renewLines();
+    // The plot's view goes now, while the chart is whole, hearing nothing of it.
+    d->view->viewport()->removeEventFilter(this);
+    d->view = nullptr;
+    d->plot.reset();
 }
 
 void TimeSeriesChart::setOptions(ChartOptions options)
@@ -216,7 +162,7 @@ void TimeSeriesChart::setOptions(ChartOptions options)
 
 QRectF TimeSeriesChart::plotArea() const
 {
-    return d->chart->plotArea();
+    return d->plot->plotArea();
 }
 
 const ChartOptions& TimeSeriesChart::options() const
@@ -403,7 +349,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
     }
     d->present = std::move(prepared.present);
     d->presentSource = std::move(prepared.source);
-    if (!prepared.any) {
+    if (!prepared.any || !d->plotMissing.isEmpty()) {
         showEmpty();
         emit drawingCommitted();
         return;
@@ -414,12 +360,12 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
 
     // Every axis change lays out every series again: the axes change while
     // the series are empty, and each series is laid out once, with its points.
-    for (QXYSeries* line : d->lines)
-        line->clear();
+    for (int i = 0; i < d->lineCount; ++i)
+        d->plot->setLinePoints(i, {});
     if (d->lineLayer)
         for (int i = 0; i < d->lineLayer->lineCount(); ++i)
             d->lineLayer->setPoints(i, {});
-    d->marks->clear();
+    d->plot->setMarks({});
     applyRanges(prepared.first, prepared.last, prepared.lo, prepared.hi, now);
     // Data after none: a new chart, which draws in.
     if (wasEmpty && d->options.entryAnimationMs > 0) {
@@ -438,9 +384,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
         d->entry->start();
     }
     applyEntry();
-    for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
-        m->setVisible(false);
-    d->chart->legend()->setVisible(d->options.legend);
+    d->plot->setLegendVisible(d->options.legend);
     emit drawingCommitted();
 }
 
@@ -453,11 +397,11 @@ void TimeSeriesChart::showEmpty()
 {
     d->entry->stop();
     d->entryProgress = 1.0;
-    d->empty->setText(tr_("no_data"));
+    d->empty->setText(d->plotMissing.isEmpty() ? tr_("no_data") : d->plotMissing);
     d->stack->setCurrentWidget(d->empty);
     ensureLines(0);
     d->drawnCounts.clear();
-    d->marks->clear();
+    d->plot->setMarks({});
     if (d->lineLayer)
         d->lineLayer->setMarks({});
     d->marked.clear();
@@ -470,22 +414,12 @@ void TimeSeriesChart::showEmpty()
 void TimeSeriesChart::styleLines(const QList<ChartSeries>& series)
 {
     for (qsizetype i = 0; i < series.size(); ++i) {
-        QXYSeries* line = d->lines[i];
         const bool visible = !d->hidden.contains(series[i].name);
         const bool drawn = !d->present[i].isEmpty();
-        line->setName(series[i].name);
-        line->setPen(QPen(series[i].color, 2));
-        line->setVisible(visible && drawn);
+        d->plot->setLineStyle(
+            int(i), series[i].name, series[i].color, visible && drawn, d->options.legend && drawn, !visible);
         if (d->lineLayer)
             d->lineLayer->setStyle(int(i), series[i].color, 2, visible && drawn);
-        for (QLegendMarker* m : d->chart->legend()->markers(line)) {
-            m->setVisible(d->options.legend && drawn);
-            if (m->font().strikeOut() != !visible) {
-                QFont lf = m->font();
-                lf.setStrikeOut(!visible);
-                m->setFont(lf);
-            }
-        }
     }
 }
 
@@ -501,26 +435,15 @@ void TimeSeriesChart::applyTheme()
     if (theme == d->appliedTheme)
         return;
     d->appliedTheme = theme;
-    QColor text = ext.textColor;
-    QColor grid = text;
-    grid.setAlphaF(0.2f);
-    QFont lf;
-    lf.setPixelSize(10);
-    for (QAbstractAxis* a : { static_cast<QAbstractAxis*>(d->x), static_cast<QAbstractAxis*>(d->y) }) {
-        a->setLabelsFont(lf);
-        a->setLabelsColor(text);
-        a->setLinePen(QPen(QColor(0xFFBDBDBD), 1));
-        a->setGridLinePen(QPen(grid, 0.7));
-        a->setMinorGridLinePen(QPen(grid, 0.7));
-    }
-    QFont tf;
-    tf.setPixelSize(12);
-    d->y->setTitleFont(tf);
-    d->y->setTitleBrush(text);
-    d->chart->setBackgroundBrush(AppTheme::current().scaffoldBackground);
-    d->chart->legend()->setFont(lf);
-    d->chart->legend()->setLabelColor(text);
-    d->view->setBackgroundBrush(AppTheme::current().scaffoldBackground);
+    ChartPlotLook look;
+    look.text = ext.textColor;
+    look.grid = look.text;
+    look.grid.setAlphaF(0.2f);
+    look.axisLine = QColor(0xFFBDBDBD);
+    look.labels.setPixelSize(10);
+    look.title.setPixelSize(12);
+    look.background = AppTheme::current().scaffoldBackground;
+    d->plot->setLook(look);
 }
 
 void TimeSeriesChart::resizeEvent(QResizeEvent* e)
@@ -611,12 +534,12 @@ QDateTime TimeSeriesChart::axisMax() const
 
 QDateTime TimeSeriesChart::visibleMin() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(d->x->min()));
+    return QDateTime::fromMSecsSinceEpoch(qint64(d->plot->timeMin()));
 }
 
 QDateTime TimeSeriesChart::visibleMax() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(d->x->max()));
+    return QDateTime::fromMSecsSinceEpoch(qint64(d->plot->timeMax()));
 }
 
 TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const
@@ -626,10 +549,10 @@ TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const
 
 double TimeSeriesChart::visibleValueMin() const
 {
-    return d->y->min();
+    return d->plot->valueMin();
 }
 
 double TimeSeriesChart::visibleValueMax() const
 {
-    return d->y->max();
+    return d->plot->valueMax();
 }

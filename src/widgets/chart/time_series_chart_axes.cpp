@@ -4,16 +4,10 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/chart/time_series_chart_p.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QLocale>
-#include <QScatterSeries>
-#include <QValueAxis>
-#include <QXYSeries>
+#include <QGraphicsView>
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +59,8 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     d->fullMin = r.min.toMSecsSinceEpoch();
     d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
     d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
-    d->y->setTitleText(valueAxisTitle(d->options));
+    ChartPlot& plot = *d->plot;
+    plot.setValueTitle(valueAxisTitle(d->options));
     if (!std::isfinite(lo)) {
         lo = 0;
         hi = 1;
@@ -77,36 +72,29 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { min, max, 0 };
         labelStep = roundStep((max - min) / 4);
     }
-    d->y->setRange(d->yRange.min, d->yRange.max);
-    d->y->setMinorTickCount(0);
+    plot.setValueRange(d->yRange.min, d->yRange.max);
+    plot.setMinorValueTicks(0);
     if (labelStep > 0) {
-        d->y->setTickType(QValueAxis::TicksDynamic);
-        d->y->setTickAnchor(std::ceil(d->yRange.min / labelStep) * labelStep);
-        d->y->setTickInterval(labelStep);
+        plot.setDynamicValueTicks(std::ceil(d->yRange.min / labelStep) * labelStep, labelStep);
     } else if (d->yRange.tickCount > 0) {
-        d->y->setTickType(QValueAxis::TicksFixed);
-        d->y->setTickCount(d->yRange.tickCount);
+        plot.setFixedValueTicks(d->yRange.tickCount);
         applyValueTicks();
     } else {
-        d->y->setTickType(QValueAxis::TicksFixed);
-        d->y->applyNiceNumbers();
-        d->yRange = { d->y->min(), d->y->max(), 0 };
+        plot.setFixedValueTicks(0);
+        plot.niceValueRange();
+        d->yRange = { plot.valueMin(), plot.valueMax(), 0 };
     }
-    d->chart->setLocalizeNumbers(false);
-    if (d->y == d->yLabels) {
+    if (d->labelledY) {
         applyValueLabels();
     } else if (!d->options.valueLabelFormat.isEmpty()) {
         // A unit outside Latin-1 (℃) survives only the localized format.
         const QString& format = d->options.valueLabelFormat;
-        if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-            d->chart->setLocale(QLocale::c());
-            d->chart->setLocalizeNumbers(true);
-        }
-        d->y->setLabelFormat(format);
+        plot.setValueLabelFormat(
+            format, std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; }));
     } else if (!d->options.valueUnit.isEmpty()) {
         // As many decimals as the step between two labels has.
-        const int ticks = std::max(d->y->tickCount(), 2);
-        const double step = labelStep > 0 ? labelStep : (d->y->max() - d->y->min()) / (ticks - 1);
+        const int ticks = std::max(plot.valueTickCount(), 2);
+        const double step = labelStep > 0 ? labelStep : (plot.valueMax() - plot.valueMin()) / (ticks - 1);
         int decimals = 0;
         while (decimals < 6 && step > 0
             && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))
@@ -115,11 +103,9 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         // The plain format passes through Latin-1 (µ, Ω and ℃ would not
         // survive); the localized one keeps the text after the number as it
         // is, a "%" included (it reads no "%%" there).
-        d->chart->setLocale(QLocale::c());
-        d->chart->setLocalizeNumbers(true);
-        d->y->setLabelFormat(QStringLiteral("%.%1f ").arg(decimals) + d->options.valueUnit);
+        plot.setValueLabelFormat(QStringLiteral("%.%1f ").arg(decimals) + d->options.valueUnit, true);
     } else {
-        d->y->setLabelFormat(QString());
+        plot.setValueLabelFormat(QString(), false);
     }
     applyAxes();
 }
@@ -136,7 +122,7 @@ QString TimeSeriesChart::valueAxisTitle(const ChartOptions& o)
 
 QString TimeSeriesChart::valueAxisTitleText() const
 {
-    return d->y->titleText();
+    return d->plot->valueTitle();
 }
 
 void TimeSeriesChart::applyAxes()
@@ -144,12 +130,12 @@ void TimeSeriesChart::applyAxes()
     const double full = double(d->fullMax - d->fullMin);
     const double visible = full * d->zoomFactor;
     const double startMs = double(d->fullMin) + full * d->zoomPosition;
-    d->x->setRange(startMs, startMs + visible);
+    d->plot->setTimeRange(startMs, startMs + visible);
     if (d->options.zoomValueAxis) {
         // The window over the whole value range of the data, new data included.
         const double span = d->yRange.max - d->yRange.min;
         const double lo = d->yRange.min + span * d->valueZoomPosition;
-        d->y->setRange(lo, lo + span * d->valueZoomFactor);
+        d->plot->setValueRange(lo, lo + span * d->valueZoomFactor);
         applyValueLabels();
     }
     placeLineLayer();
@@ -158,48 +144,22 @@ void TimeSeriesChart::applyAxes()
 
 void TimeSeriesChart::ensureValueAxisKind()
 {
-    // Both axes stay on the chart, the one not in use hidden: a removed
-    // axis's items go only later, and would be drawn until then.
-    if (!d->yLabels) {
-        d->plainY = d->y;
-        d->yLabels = new QCategoryAxis();
-        d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        d->yLabels->setTruncateLabels(false);
-        d->yLabels->setVisible(false);
-        d->chart->addAxis(d->yLabels, Qt::AlignLeft);
-    }
-    // A category axis is a value axis whose labels are its own texts, placed
-    // on the ticks; the lines map through it as through the plain one.
-    QValueAxis* target = d->options.valueLabel ? static_cast<QValueAxis*>(d->yLabels) : d->plainY;
-    if (target == d->y)
-        return;
-    QValueAxis* old = d->y;
-    target->setRange(old->min(), old->max());
-    for (QXYSeries* s : d->lines) {
-        s->detachAxis(old);
-        s->attachAxis(target);
-    }
-    d->marks->detachAxis(old);
-    d->marks->attachAxis(target);
-    old->setVisible(false);
-    target->setVisible(true);
-    d->y = target;
-    d->appliedTheme = -1;
-    applyTheme();
+    d->labelledY = bool(d->options.valueLabel);
+    d->plot->setValueAxisLabelled(d->labelledY);
 }
 
 void TimeSeriesChart::applyValueLabels()
 {
-    if (!d->yLabels || d->y != d->yLabels)
+    if (!d->labelledY)
         return;
-    for (const QString& label : d->yLabels->categoriesLabels())
-        d->yLabels->remove(label);
-    const int ticks = std::max(d->y->tickCount(), 2);
-    const double lo = d->y->min(), hi = d->y->max();
+    const int ticks = std::max(d->plot->valueTickCount(), 2);
+    const double lo = d->plot->valueMin(), hi = d->plot->valueMax();
     const double step = (hi - lo) / (ticks - 1);
-    if (!(step > 0))
+    if (!(step > 0)) {
+        d->plot->setValueLabels(lo, {});
         return;
-    d->yLabels->setStartValue(lo - step);
+    }
+    QList<std::pair<QString, double>> labels;
     QStringList used;
     for (int i = 0; i < ticks; ++i) {
         const double v = i + 1 == ticks ? hi : lo + step * i;
@@ -209,8 +169,9 @@ void TimeSeriesChart::applyValueLabels()
         while (used.contains(text))
             text += QChar(0x200B);
         used.append(text);
-        d->yLabels->append(text, v);
+        labels.append({ text, v });
     }
+    d->plot->setValueLabels(lo - step, labels);
 }
 
 int TimeSeriesChart::valueLabelEvery(double plotHeight, int intervals, double labelSpacing)
@@ -230,27 +191,26 @@ int TimeSeriesChart::valueLabelEvery(double plotHeight, int intervals, double la
 // line instead, the lines between kept as minor grid lines.
 void TimeSeriesChart::applyValueTicks()
 {
-    d->tickPlotHeight = d->chart->plotArea().height();
-    if (d->options.valueRange || d->yRange.tickCount < 3 || d->y == d->yLabels)
+    ChartPlot& plot = *d->plot;
+    d->tickPlotHeight = plot.plotArea().height();
+    if (d->options.valueRange || d->yRange.tickCount < 3 || d->labelledY)
         return;
     const int intervals = d->yRange.tickCount - 1;
     const int every
-        = valueLabelEvery(d->tickPlotHeight, intervals, 2 * QFontMetricsF(d->y->labelsFont()).height());
+        = valueLabelEvery(d->tickPlotHeight, intervals, 2 * QFontMetricsF(plot.valueLabelsFont()).height());
     if (every == 1) {
-        d->y->setTickType(QValueAxis::TicksFixed);
-        d->y->setMinorTickCount(0);
+        plot.setFixedValueTicks(0);
+        plot.setMinorValueTicks(0);
         return;
     }
-    d->y->setTickType(QValueAxis::TicksDynamic);
-    d->y->setTickAnchor(d->yRange.min);
-    d->y->setTickInterval((d->yRange.max - d->yRange.min) / intervals * every);
-    d->y->setMinorTickCount(every - 1);
+    plot.setDynamicValueTicks(d->yRange.min, (d->yRange.max - d->yRange.min) / intervals * every);
+    plot.setMinorValueTicks(every - 1);
 }
 
 QStringList TimeSeriesChart::shownValueLabels(int* placed) const
 {
     // The axis's labels are text items left of the plot, beside it.
-    const QRectF plot = d->chart->plotArea();
+    const QRectF plot = d->plot->plotArea();
     QList<std::pair<double, QString>> found;
     if (placed)
         *placed = 0;
@@ -277,7 +237,7 @@ QStringList TimeSeriesChart::shownValueLabels(int* placed) const
 
 QStringList TimeSeriesChart::valueAxisLabels() const
 {
-    return d->yLabels && d->y == d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
+    return d->labelledY ? d->plot->valueLabels() : QStringList();
 }
 
 // Labels at whole steps of the pattern's finest field, far enough apart to
@@ -291,7 +251,7 @@ QStringList TimeSeriesChart::valueAxisLabels() const
 void TimeSeriesChart::endTimeLabels(
     double width, const QString& pattern, QList<qint64>& times, QStringList& labels) const
 {
-    const double lo = d->x->min(), hi = d->x->max();
+    const double lo = d->plot->timeMin(), hi = d->plot->timeMax();
     if (!(hi > lo) || width <= 0)
         return;
     const auto textAt = [](double ms, const QString& p) {
@@ -303,7 +263,7 @@ void TimeSeriesChart::endTimeLabels(
     const QString first = textAt(lo, p), last = textAt(hi, p);
     if (first == last)
         return;
-    const QFontMetricsF metrics(d->x->labelsFont());
+    const QFontMetricsF metrics(d->plot->timeLabelsFont());
     const double firstWidth = metrics.horizontalAdvance(first), lastWidth = metrics.horizontalAdvance(last);
     if (firstWidth + lastWidth + 12 > width)
         return;
@@ -315,20 +275,21 @@ void TimeSeriesChart::endTimeLabels(
 
 void TimeSeriesChart::applyTimeLabels()
 {
-    const QRectF plot = d->chart->plotArea();
+    const QRectF plot = d->plot->plotArea();
     const double width = plot.width() > 0 ? plot.width() : std::max(d->view->width() - 60, 100);
     d->tickPlotWidth = plot.width();
-    const qint64 from = qint64(std::ceil(d->x->min())), to = qint64(std::floor(d->x->max()));
-    const double span = std::max(d->x->max() - d->x->min(), 1.0);
+    const double min = d->plot->timeMin(), max = d->plot->timeMax();
+    const qint64 from = qint64(std::ceil(min)), to = qint64(std::floor(max));
+    const double span = std::max(max - min, 1.0);
     const QString pattern = timeLabelFormat();
-    const QFontMetricsF metrics(d->x->labelsFont());
+    const QFontMetricsF metrics(d->plot->timeLabelsFont());
     const double labelWidth = metrics.horizontalAdvance(QDateTime::currentDateTime().toString(pattern)) + 12;
     const qint64 minStep = qint64(std::max(span / (kTimeLabels - 1), span * labelWidth / width));
     QList<qint64> times;
     QStringList labels;
     for (qint64 t : timeTicks(from, to, pattern, minStep)) {
         QString text = QDateTime::fromMSecsSinceEpoch(t).toString(pattern);
-        const double x = (double(t) - d->x->min()) / span * width;
+        const double x = (double(t) - min) / span * width;
         if (x + metrics.horizontalAdvance(text) / 2 > width)
             continue;
         while (labels.contains(text))
@@ -342,11 +303,10 @@ void TimeSeriesChart::applyTimeLabels()
         return;
     d->tickTimes = times;
     d->tickLabels = labels;
-    for (const QString& label : d->x->categoriesLabels())
-        d->x->remove(label);
-    d->x->setStartValue(d->x->min());
+    QList<std::pair<QString, double>> placed;
     for (qsizetype i = 0; i < times.size(); ++i)
-        d->x->append(labels[i], double(times[i]));
+        placed.append({ labels[i], double(times[i]) });
+    d->plot->setTimeLabels(placed);
 }
 
 bool TimeSeriesChart::isMultiDay() const

@@ -5,17 +5,16 @@
 #include "utils/dc_format_util.h"
 #include "widgets/chart/time_series_chart_p.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QTextDocument>
 #include <QWheelEvent>
-#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +104,7 @@ void TimeSeriesChart::wheelEvent(QWheelEvent* e)
         e->ignore();
         return;
     }
-    const QRectF plot = d->chart->plotArea();
+    const QRectF plot = d->plot->plotArea();
     const QPointF pos = d->view->mapFromGlobal(e->globalPosition().toPoint());
     const double anchor = plot.width() > 0 ? (pos.x() - plot.left()) / plot.width() : 0.5;
     const double valueAnchor = plot.height() > 0 ? (plot.bottom() - pos.y()) / plot.height() : 0.5;
@@ -128,7 +127,7 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
             return QWidget::eventFilter(watched, e);
         // The gesture's value is the change of scale since its last step:
         // spreading the fingers (> 0) zooms in around their centre.
-        const QRectF plot = d->chart->plotArea();
+        const QRectF plot = d->plot->plotArea();
         const double anchor = plot.width() > 0 ? (g->position().x() - plot.left()) / plot.width() : 0.5;
         zoomBy(1.0 / (1.0 + g->value()), std::clamp(anchor, 0.0, 1.0));
         return true;
@@ -136,7 +135,7 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         // A press on the legend belongs to the legend's own markers.
-        if (!d->chart->plotArea().contains(m->pos()))
+        if (!d->plot->plotArea().contains(m->pos()))
             return QWidget::eventFilter(watched, e);
         d->dragging = true;
         d->dragMoved = false;
@@ -149,8 +148,8 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         if (!d->dragging)
             return false;
-        const double width = d->chart->plotArea().width();
-        const double height = d->chart->plotArea().height();
+        const double width = d->plot->plotArea().width();
+        const double height = d->plot->plotArea().height();
         const bool vertical = d->options.zoomValueAxis;
         const int dx = m->pos().x() - d->dragStart.x();
         const int dy = m->pos().y() - d->dragStart.y();
@@ -284,8 +283,8 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         hideTrackball();
         return;
     }
-    const QRectF plot = d->chart->plotArea();
-    const double ms = d->chart->mapToValue(QPointF(x, plot.center().y()), d->lines[anchorSeries]).x();
+    const QRectF plot = d->plot->plotArea();
+    const double ms = d->plot->mapToValue(QPointF(x, plot.center().y())).x();
     const int decimals = d->options.valueDecimals;
     const std::function<QString(double)> format = d->options.formatValue ? d->options.formatValue
         : d->options.valueLabel
@@ -314,8 +313,8 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     lines = trackballLines(d->options, *anchor, std::move(lines), values, d->multiDay,
         d->present[anchorSeries].first().point->seriesName, format, unit);
     QGraphicsItem* text = setTrackballText(lines.join(QLatin1Char('\n')));
-    const QPointF at = d->chart->mapToPosition(
-        QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);
+    const QPointF at
+        = d->plot->mapToPosition(QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value));
     d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());
     const QRectF textRect = text->boundingRect();
     const int inset = d->options.tooltipInset;
@@ -334,13 +333,13 @@ void TimeSeriesChart::showTrackballAt(qreal x)
 std::optional<QPointF> TimeSeriesChart::pointPosition(int series, int index) const
 {
     // The drawn points point into the lists they were taken from.
-    if (!d->isVisible(series) || series >= d->present.size() || series >= d->lines.size())
+    if (!d->isVisible(series) || series >= d->present.size() || series >= d->lineCount)
         return std::nullopt;
     const QList<ChartDataPoint>& points = std::as_const(d->presentSource)[series].points;
     for (const ChartDrawnPoint& p : d->present[series])
         if (p.point - points.constData() == index) {
-            const QPointF at = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[series]);
-            return QPointF(d->view->mapFromScene(d->chart->mapToScene(at)));
+            const QPointF at = d->plot->mapToPosition(QPointF(p.ms, p.point->value));
+            return QPointF(d->view->mapFromScene(d->plot->chartItem()->mapToScene(at)));
         }
     return std::nullopt;
 }
@@ -350,15 +349,15 @@ void TimeSeriesChart::clickPointAt(const QPoint& viewportPos)
     // Within a finger's breadth of a point; the nearest wins.
     constexpr double reach = 12;
     const QList<ChartSeries>& list = d->presentSource;
-    const QPointF at = d->chart->mapFromScene(d->view->mapToScene(viewportPos));
+    const QPointF at = d->plot->chartItem()->mapFromScene(d->view->mapToScene(viewportPos));
     int bestSeries = -1, bestIndex = -1;
     double best = reach * reach;
-    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
+    for (qsizetype i = 0; i < d->present.size() && i < d->lineCount; ++i) {
         if (!d->isVisible(int(i)))
             continue;
         const ChartDataPoint* first = list[i].points.constData();
         for (const ChartDrawnPoint& p : d->present[i]) {
-            const QPointF q = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[i]);
+            const QPointF q = d->plot->mapToPosition(QPointF(p.ms, p.point->value));
             const double dist = (q.x() - at.x()) * (q.x() - at.x()) + (q.y() - at.y()) * (q.y() - at.y());
             if (dist <= best) {
                 best = dist;

@@ -6,14 +6,9 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/chart/time_series_chart_p.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QLegendMarker>
-#include <QLineSeries>
+#include <QGraphicsWidget>
 #include <QPointer>
-#include <QScatterSeries>
 #include <QStackedLayout>
-#include <QValueAxis>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -22,29 +17,16 @@
 // One line per series, made or dropped as needed.
 void TimeSeriesChart::ensureLines(qsizetype count)
 {
-    while (d->lines.size() > count) {
-        QXYSeries* s = d->lines.takeLast();
-        d->chart->removeSeries(s);
-        delete s;
-    }
-    while (d->lines.size() < count) {
-        QXYSeries* s = new QLineSeries();
-        d->chart->addSeries(s);
-        s->attachAxis(d->x);
-        s->attachAxis(d->y);
-        const int index = int(d->lines.size());
-        for (QLegendMarker* m : d->chart->legend()->markers(s))
-            connect(m, &QLegendMarker::clicked, this, [this, index] { clickLegendEntry(index); });
-        d->lines.append(s);
-    }
+    d->plot->setLineCount(int(count));
+    d->lineCount = int(count);
     if (d->options.ownLines && !d->lineLayer) {
-        d->lineLayer = new ChartLineLayer(d->chart);
+        d->lineLayer = new ChartLineLayer(d->plot->chartItem());
         // Above the (empty) line series and the grid.
         d->lineLayer->setZValue(6);
         // The marks too, under its lines: Qt Charts' scatter makes an item of
         // its own per mark, which a commit of a long history would make anew.
-        d->lineLayer->setMarkImage(d->marks->lightMarker(), d->marks->markerSize());
-        d->marks->clear();
+        d->lineLayer->setMarkImage(d->plot->markImage(), d->plot->markSize());
+        d->plot->setMarks({});
         placeLineLayer();
     }
     if (d->lineLayer)
@@ -54,8 +36,8 @@ void TimeSeriesChart::ensureLines(qsizetype count)
 void TimeSeriesChart::placeLineLayer()
 {
     if (d->lineLayer)
-        d->lineLayer->setPlot(
-            d->chart->plotArea(), double(d->x->min()), double(d->x->max()), d->y->min(), d->y->max());
+        d->lineLayer->setPlot(d->plot->plotArea(), d->plot->timeMin(), d->plot->timeMax(),
+            d->plot->valueMin(), d->plot->valueMax());
 }
 
 void TimeSeriesChart::setLinePoints(qsizetype line, QList<QPointF> points)
@@ -63,12 +45,12 @@ void TimeSeriesChart::setLinePoints(qsizetype line, QList<QPointF> points)
     if (d->lineLayer)
         d->lineLayer->setPoints(int(line), std::move(points));
     else
-        d->lines[line]->replace(points);
+        d->plot->setLinePoints(int(line), points);
 }
 
 int TimeSeriesChart::lineColumns() const
 {
-    return std::max(int(d->chart->plotArea().width()), 600);
+    return std::max(int(d->plot->plotArea().width()), 600);
 }
 
 namespace
@@ -99,8 +81,8 @@ qsizetype pointsToDraw(const QList<QList<ChartDrawnPoint>>& present, bool thin, 
 // prepared on the pool, the lines drawn until then staying as they are.
 void TimeSeriesChart::drawLines()
 {
-    const double from = double(d->x->min()), to = double(d->x->max());
-    const QSizeF plot = d->chart->plotArea().size();
+    const double from = d->plot->timeMin(), to = d->plot->timeMax();
+    const QSizeF plot = d->plot->plotArea().size();
     d->curvePlot = plot;
     placeLineLayer();
     const int columns = lineColumns();
@@ -112,7 +94,7 @@ void TimeSeriesChart::drawLines()
         ChartLinesInput input;
         input.present = d->present;
         for (qsizetype i = 0; i < d->present.size(); ++i)
-            input.visible.append(d->isVisible(int(i)) && i < d->lines.size());
+            input.visible.append(d->isVisible(int(i)) && i < d->lineCount);
         input.curve = d->options.curve;
         input.curveMaxPoints = d->options.curveMaxPoints;
         input.thin = d->options.thinToWidth;
@@ -122,7 +104,7 @@ void TimeSeriesChart::drawLines()
         // The spline's pixels: at least those of a plot of columns × 400, so
         // that a chart not laid out yet is sampled finely enough.
         input.xScale = to > from ? columns / (to - from) : 0;
-        const double ySpan = d->y->max() - d->y->min();
+        const double ySpan = d->plot->valueMax() - d->plot->valueMin();
         input.yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
         if (pointsToDraw(d->present, input.thin, from, to) >= kChartOffThreadRedrawPoints) {
             input.source = d->presentSource;
@@ -138,7 +120,7 @@ void TimeSeriesChart::drawLines()
     d->entryLines.clear();
     if (entering)
         d->entryLines.resize(d->present.size());
-    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size() && i < lines.points.size(); ++i) {
+    for (qsizetype i = 0; i < d->present.size() && i < d->lineCount && i < lines.points.size(); ++i) {
         if (!d->isVisible(int(i)))
             continue;
         QList<QPointF> points = std::move(lines.points[i]);
@@ -195,9 +177,9 @@ void TimeSeriesChart::applyEntry()
         showMarks();
         return;
     }
-    const double from = double(d->x->min()), to = double(d->x->max());
+    const double from = d->plot->timeMin(), to = d->plot->timeMax();
     const double edge = from + d->entryProgress * (to - from);
-    for (qsizetype i = 0; i < d->entryLines.size() && i < d->lines.size(); ++i)
+    for (qsizetype i = 0; i < d->entryLines.size() && i < d->lineCount; ++i)
         if (!d->entryLines[i].isEmpty())
             setLinePoints(i, TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
     showMarks();
@@ -205,10 +187,10 @@ void TimeSeriesChart::applyEntry()
 
 void TimeSeriesChart::thinMarks()
 {
-    const double width = d->chart->plotArea().width();
+    const double width = d->plot->plotArea().width();
     // A plot not laid out yet thins as the lines do; its layout thins again.
     d->drawnMarks = TimeSeriesChartMath::thinMarks(
-        d->marked, double(d->x->min()), double(d->x->max()), width >= 1 ? int(width) : 600);
+        d->marked, d->plot->timeMin(), d->plot->timeMax(), width >= 1 ? int(width) : 600);
 }
 
 void TimeSeriesChart::showMarks()
@@ -217,7 +199,7 @@ void TimeSeriesChart::showMarks()
     if (d->entryProgress >= 1.0) {
         marks = d->drawnMarks;
     } else {
-        const double from = double(d->x->min()), to = double(d->x->max());
+        const double from = d->plot->timeMin(), to = d->plot->timeMax();
         const double edge = from + d->entryProgress * (to - from);
         for (const QPointF& m : d->drawnMarks)
             if (m.x() <= edge)
@@ -226,5 +208,5 @@ void TimeSeriesChart::showMarks()
     if (d->lineLayer)
         d->lineLayer->setMarks(std::move(marks));
     else
-        d->marks->replace(marks);
+        d->plot->setMarks(marks);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 // Internal state of TimeSeriesChart, shared by its source files.
+#include "widgets/chart/chart_plot.h"
 #include "widgets/chart/time_series_chart.h"
 
 #include <QList>
@@ -15,22 +16,18 @@
 #include <utility>
 
 class ChartLineLayer;
+class ChartPlot;
 class QButtonGroup;
-class QChart;
-class QChartView;
-class QCategoryAxis;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QGraphicsTextItem;
+class QGraphicsView;
 class QHBoxLayout;
 class QLabel;
-class QScatterSeries;
 class QStackedLayout;
-class QValueAxis;
 class QVariantAnimation;
 class QWidget;
-class QXYSeries;
 
 // A point to draw and its time in ms since the epoch: a local-time
 // conversion costs a time-zone lookup, so each point is converted once per
@@ -123,17 +120,19 @@ struct TimeSeriesChart::Impl {
     QWidget* selectorRow = nullptr;
     QHBoxLayout* selectorLayout = nullptr;
     QButtonGroup* selector = nullptr;
-    QChartView* view = nullptr;
-    QChart* chart = nullptr;
+    // The plot (axes, line series, marks, legend) the chart module draws;
+    // without the module one that draws nothing, and plotMissing says why.
+    std::unique_ptr<ChartPlot> plot;
+    QString plotMissing;
+    QGraphicsView* view = nullptr; // the plot's
     // Drawn series, reused across updates: straight lines, a curve's own
     // points sampled to the pixel (a Qt spline series strokes its Bezier
     // pieces twice per update, at several times the cost of lines).
-    QList<QXYSeries*> lines;
+    int lineCount = 0;
     QSizeF curvePlot; // the plot's size the lines were sampled for
     // With options.ownLines: the lines' points and pens; the series above
     // then stay empty (they keep the legend and the axes' mapping).
     ChartLineLayer* lineLayer = nullptr;
-    QScatterSeries* marks = nullptr;
     QList<QPointF> marked; // every mark of the shown series, ascending x
     // The marks of the visible range the scatter draws: at most one per
     // pixel column of the plot (Qt Charts lays out each marker as an item of
@@ -144,17 +143,14 @@ struct TimeSeriesChart::Impl {
     QVariantAnimation* entry = nullptr;
     double entryProgress = 1.0;
     QList<QList<QPointF>> entryLines;
-    // The time axis in ms since the epoch; its categories are the labels.
-    QCategoryAxis* x = nullptr;
+    // The time axis's labels, at their times in ms since the epoch.
     QList<qint64> tickTimes;
     QStringList tickLabels;
     double tickPlotWidth = -1;
     double tickPlotHeight = -1; // the plot's height the value ticks were placed for
-    QValueAxis* y = nullptr;
-    // The two value axes y is one of: the plain one, and the one the
-    // options' valueLabel function labels (made at the first need).
-    QValueAxis* plainY = nullptr;
-    QCategoryAxis* yLabels = nullptr;
+    // Whether the value axis is the one the options' valueLabel function
+    // labels (or the plain one).
+    bool labelledY = false;
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
     QGraphicsSimpleTextItem* trackText = nullptr;

@@ -5,16 +5,13 @@
 #include "platform/host_settings.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/chart_doughnut.h"
 #include "widgets/learn_more_button.h"
 #include "widgets/limits/limit_page_style.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -108,59 +105,42 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, Layout lay
 QWidget* LimitSummaryCard::buildChart(QWidget* parent, int size)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    m_series = new QPieSeries();
-    m_series->setHoleSize(0.7);
-    m_series->setPieSize(1.0);
     const LimitFamily& family = m_controller.family();
-    const struct {
-        bool sent;
-        QColor color;
-    } slices[] = { { true, ext.headerForegroundColor }, { false, ext.headerBackgroundColor } };
-    for (const auto& s : slices) {
-        auto* slice = m_series->append(family.doughnutLabel(s.sent), 0);
-        slice->setColor(s.color);
+    QList<ChartSlice> slices;
+    for (const auto& [sent, color] :
+        { std::pair { true, ext.headerForegroundColor }, std::pair { false, ext.headerBackgroundColor } }) {
         // A slice as faint as its card (the dark theme's "remaining", 1.4 : 1)
         // still shows its ring by an edge that stands out from the card.
-        slice->setBorderColor(readableOn(s.color, ext.cardBackgroundColor, kLargeContrast));
-        slice->setBorderWidth(2);
-        slice->setLabelVisible(false);
-        if (!family.doughnutTooltip)
-            continue;
-        connect(slice, &QPieSlice::hovered, this, [slice](bool on) {
-            if (on)
-                QToolTip::showText(
-                    QCursor::pos(), slice->label() + QStringLiteral(": ") + QString::number(slice->value()));
+        slices.append({ family.doughnutLabel(sent), 0, color,
+            readableOn(color, ext.cardBackgroundColor, kLargeContrast), 2 });
+    }
+    m_doughnut = new ChartDoughnut(parent);
+    m_doughnut->setObjectName(QStringLiteral("limitDailyChart"));
+    m_doughnut->setSlices(slices, 0.7);
+    m_doughnut->setFixedSize(size, size);
+    if (family.doughnutTooltip)
+        m_doughnut->onHovered([doughnut = m_doughnut](int slice, bool on) {
+            const QList<ChartSlice> now = doughnut->slices();
+            if (on && slice < now.size())
+                QToolTip::showText(QCursor::pos(),
+                    now[slice].label + QStringLiteral(": ") + QString::number(now[slice].value));
             else
                 QToolTip::hideText();
         });
-    }
-    auto* chart = new QChart();
-    chart->addSeries(m_series);
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    m_chartView = new QChartView(chart, parent);
-    m_chartView->setObjectName(QStringLiteral("limitDailyChart"));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setFixedSize(size, size);
-    m_chartView->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_chartView->setFrameShape(QFrame::NoFrame);
-    auto* overlay = new QVBoxLayout(m_chartView);
+    auto* overlay = new QVBoxLayout(m_doughnut);
     overlay->setContentsMargins(0, 0, 0, 0);
-    m_centre = Style::title(QString(), m_chartView, size < 120 ? 16 : 18);
+    m_centre = Style::title(QString(), m_doughnut, size < 120 ? 16 : 18);
     m_centre->setAlignment(Qt::AlignCenter);
     m_centre->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay->addWidget(m_centre);
-    return m_chartView;
+    return m_doughnut;
 }
 
 void LimitSummaryCard::refresh()
 {
     const qint64 n = m_controller.dailyExceedCount();
-    const auto slices = m_series->slices();
-    slices[0]->setValue(double(n));
-    slices[1]->setValue(double(std::max<qint64>(0, kDailyMax - n)));
+    m_doughnut->setValue(0, double(n));
+    m_doughnut->setValue(1, double(std::max<qint64>(0, kDailyMax - n)));
     m_centre->setText(QStringLiteral("%1/%2").arg(n).arg(kDailyMax));
     m_count->setText(
         trParams(QStringLiteral("sent_today_count"), { { QStringLiteral("count"), QString::number(n) } }));
@@ -178,16 +158,16 @@ QString LimitSummaryCard::centreText() const
 QList<int> LimitSummaryCard::sliceValues() const
 {
     QList<int> out;
-    for (const QPieSlice* s : m_series->slices())
-        out << int(s->value());
+    for (const ChartSlice& s : m_doughnut->slices())
+        out << int(s.value);
     return out;
 }
 
 QStringList LimitSummaryCard::sliceLabels() const
 {
     QStringList out;
-    for (const QPieSlice* s : m_series->slices())
-        out << s->label();
+    for (const ChartSlice& s : m_doughnut->slices())
+        out << s.label;
     return out;
 }
 

@@ -3,10 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class ChartDoughnut;
 class LimitController;
-class QChartView;
 class QLabel;
-class QPieSeries;
 
 // The summary card: the day's notification doughnut (20 a day), the device's
 // name and id, the day's count and the account's points, the three
@@ -36,8 +35,7 @@ private:
     QWidget* buildChart(QWidget* parent, int size);
 
     const LimitController& m_controller;
-    QChartView* m_chartView = nullptr;
-    QPieSeries* m_series = nullptr;
+    ChartDoughnut* m_doughnut = nullptr;
     QLabel* m_centre = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_points = nullptr;
