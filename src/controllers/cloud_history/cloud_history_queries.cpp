@@ -61,10 +61,11 @@ QCoro::Task<std::optional<HistoryEnergyResult>> CloudHistoryController::queryEne
         co_return std::nullopt;
     }
     const auto data = answer.value().find("data");
+    QString error;
     std::optional<HistoryEnergyResult> parsed
-        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data);
+        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data, &error);
     if (!parsed) {
-        qDebug().noquote() << failed + QString::fromUtf8("unreadable answer");
+        qDebug().noquote() << failed + error;
         co_return std::nullopt;
     }
     co_return parsed;
@@ -273,10 +274,12 @@ QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
     ToastUtil::showInfo(tr_("exporting"));
     const HistoryEmailTexts texts = m_family.email;
     const bool dismiss = m_family.dismissToastsBeforeResults;
+    const bool logFailure = m_family.emailFailureLogged;
     const ApiResult answer
         = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/email"), params);
     if (!answer.ok()) {
-        qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
+        if (logFailure)
+            qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
         if (dismiss)
             co_await ToastUtil::cancelAllToasts();
         ToastUtil::showError(

@@ -11,6 +11,7 @@ namespace
 {
 
 struct Unreadable {
+    std::string key;
 };
 
 std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
@@ -51,29 +52,35 @@ double energyOf(const HistoryEnergyQuery& query, const HistoryEnergySeries& seri
     if (it->is_number())
         return it->get<double>() / query.divisor;
     if (query.nonNumber == HistoryEnergyQuery::NonNumber::Unreadable)
-        throw Unreadable {};
+        throw Unreadable { key };
     return 0;
 }
 
 }
 
 std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
-    const HistoryEnergyQuery& query, const nlohmann::json& data)
+    const HistoryEnergyQuery& query, const nlohmann::json& data, QString* error)
 {
+    const auto unreadable = [error](const std::string& key, const char* what) {
+        if (error)
+            *error = QLatin1Char('"') + QString::fromStdString(key) + QStringLiteral("\" ")
+                + QString::fromLatin1(what);
+        return std::nullopt;
+    };
     HistoryEnergyResult out;
     if (!data.is_object())
         return out;
     const auto type = data.find("time_type");
     if (type != data.end() && !type->is_null()) {
         if (!type->is_string())
-            return std::nullopt;
+            return unreadable("time_type", "is not a text");
         out.timeType = QString::fromStdString(type->get<std::string>());
     }
     const auto list = data.find("data");
     if (list == data.end() || list->is_null())
         return out;
     if (!list->is_array())
-        return std::nullopt;
+        return unreadable("data", "is not a list");
     const bool daily = out.daily();
     if (!daily && out.timeType != QLatin1String("hourly"))
         return out;
@@ -95,8 +102,8 @@ std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
             item.time = *time;
             out.items.push_back(std::move(item));
         }
-    } catch (const Unreadable&) {
-        return std::nullopt;
+    } catch (const Unreadable& e) {
+        return unreadable(e.key, "is not a number");
     }
     std::stable_sort(out.items.begin(), out.items.end(),
         [](const EnergyByTimeRangeItem& a, const EnergyByTimeRangeItem& b) { return a.time < b.time; });

@@ -306,6 +306,10 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
               .energyHeaders
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
               .energyEntryWidth = 70,
+              // A column fills its slot but for a fifth left between
+              // neighbours; its figure at 10 units.
+              .energyColumnShare = 0.8,
+              .energyLabelPt = 10,
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
@@ -489,9 +493,9 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.mobile.infoPt = 13;
     // The phone's card names the channels by their numbers.
     // The energy figures without their unit.
-    f.mobile.statistics
-        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
-              .energyUnits = false };
+    f.mobile.statistics = HistoryMobileSetup::Statistics {
+        .rowLabels = { QStringLiteral("1"), QStringLiteral("2") }, .energyLabelPt = 9, .energyUnits = false
+    };
     f.modelCodes = { QStringLiteral("D7") };
     f.values = multiChannelDCValues();
     const QStringList channels = { QStringLiteral("channel_1_short"), QStringLiteral("channel_2_short") };
@@ -526,6 +530,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
     f.energyTab = energy;
     f.energyQuery = multiChannelDCEnergyQuery();
+    // A failed e-mailed export is told by its toast alone.
+    f.emailFailureLogged = false;
     f.csvColumns = multiChannelDCCsvColumns();
     return f;
 }

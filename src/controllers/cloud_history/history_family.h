@@ -250,6 +250,10 @@ struct HistoryMobileSetup {
         // The energy chart: design units per entry, and its height.
         int energyEntryWidth = 200;
         int energyChartHeight = 120;
+        // Its columns' share of their slot, and their texts' size in design
+        // units (0: the size the desktop's columns take).
+        double energyColumnShare = 0.6;
+        int energyLabelPt = 0;
         // Whether the energy table's figures carry their unit (false: the
         // bare number, the tab naming the unit).
         bool energyUnits = true;
@@ -415,6 +419,9 @@ struct HistoryFamily {
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;
+    // An e-mailed export whose request fails writes "请求错误: " and the
+    // error to the debug log besides its toast.
+    bool emailFailureLogged = true;
     // A deletion empties the energy-by-time-range result too.
     bool deletionEmptiesEnergy = false;
     // Ticking the "energy_by_time" box selects the (first) energy tab at once.

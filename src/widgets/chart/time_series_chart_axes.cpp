@@ -77,12 +77,17 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { min, max, 0 };
         labelStep = roundStep((max - min) / 4);
     }
+    // Ticks at a step of an earlier range (a step of 1 set before the first
+    // data) would lay out one line per step across the new range: thousands
+    // for a range of thousands, for seconds. The fixed few come first; each
+    // step is set before the axis steps by it.
+    d->y->setTickType(QValueAxis::TicksFixed);
     d->y->setRange(d->yRange.min, d->yRange.max);
     d->y->setMinorTickCount(0);
     if (labelStep > 0) {
-        d->y->setTickType(QValueAxis::TicksDynamic);
         d->y->setTickAnchor(std::ceil(d->yRange.min / labelStep) * labelStep);
         d->y->setTickInterval(labelStep);
+        d->y->setTickType(QValueAxis::TicksDynamic);
     } else if (d->yRange.tickCount > 0) {
         d->y->setTickType(QValueAxis::TicksFixed);
         d->y->setTickCount(d->yRange.tickCount);
@@ -241,10 +246,10 @@ void TimeSeriesChart::applyValueTicks()
         d->y->setMinorTickCount(0);
         return;
     }
-    d->y->setTickType(QValueAxis::TicksDynamic);
     d->y->setTickAnchor(d->yRange.min);
     d->y->setTickInterval((d->yRange.max - d->yRange.min) / intervals * every);
     d->y->setMinorTickCount(every - 1);
+    d->y->setTickType(QValueAxis::TicksDynamic);
 }
 
 QStringList TimeSeriesChart::shownValueLabels(int* placed) const

@@ -40,8 +40,12 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
     // 3.4 : 1; on a plate of the card's colour it reads as on the card.
     // The categories stand on the chart's backdrop, where it has one.
     const QColor under = chart.backdrop().isValid() ? chart.backdrop() : ext.cardBackgroundColor;
-    return HistoryColumnStyle { .share = 0.6,
-        .fontPx = grouped ? 9 : 11,
+    const HistoryEnergyChart::PhoneColumns phone
+        = chart.isPhoneForm() ? chart.phoneColumns() : HistoryEnergyChart::PhoneColumns {};
+    return HistoryColumnStyle { .share = phone.share,
+        .fontPx = phone.labelPx > 0 ? phone.labelPx
+            : grouped               ? 9
+                                    : 11,
         .column = QColor(0xFF06A713),
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
@@ -330,6 +334,18 @@ void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
         m_legendBox->hide();
     setViewportMargins(kAxisWidth, 0, 0, 0);
     layoutCanvas();
+}
+
+void HistoryEnergyChart::setPhoneColumns(PhoneColumns columns)
+{
+    m_phoneColumns = columns;
+    m_canvas->update();
+}
+
+HistoryColumnStyle HistoryEnergyChart::columnStyle() const
+{
+    const QList<HistoryColumn> columns = paintedColumns(*this);
+    return paintedStyle(*this, columns);
 }
 
 int HistoryEnergyChart::chartWidth() const
