@@ -1,5 +1,7 @@
 #include "controllers/cloud_history/history_energy.h"
 
+#include "platform/log_categories.h"
+
 #include <QDebug>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@ struct Unreadable {
     std::string key;
 };
 
+// An entry whose time does not read writes a line to the readings' log.
 std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
 {
     const char* key = daily ? "date" : "hour_end_time";
@@ -25,8 +28,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
         // The date leads the text; what follows it (a time of day) is ignored.
         const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) {
-            qDebug().noquote() << QStringLiteral("日期解析失败: ") + text
-                    + QStringLiteral(", not yyyy-MM-dd");
+            qCDebug(lcReadings).noquote()
+                << QStringLiteral("日期解析失败: ") + text.left(40) + QStringLiteral(", not yyyy-MM-dd");
             return std::nullopt;
         }
         return QDateTime(d, QTime(0, 0));
@@ -35,8 +38,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
     if (!t.isValid())
         t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!t.isValid()) {
-        qDebug().noquote() << QStringLiteral("时间解析失败: ") + text
-                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        qCDebug(lcReadings).noquote()
+            << QStringLiteral("时间解析失败: ") + text.left(40) + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return std::nullopt;
     }
     return t;

@@ -223,8 +223,9 @@ bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
     const std::string& text = timeCell.get_ref<const std::string&>();
     out.time = parseHistoryTimeUtf8(text, offsets);
     if (!out.time.isValid()) {
-        qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
-                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        // A line per row: the readings' log, off unless asked for.
+        qCDebug(lcReadings).noquote() << QStringLiteral("时间解析失败: ")
+                + QString::fromStdString(text.substr(0, 40)) + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return false;
     }
     return true;

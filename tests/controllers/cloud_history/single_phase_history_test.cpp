@@ -86,6 +86,37 @@ TEST(SinglePhaseHistoryParse, EachFrequencyReadIsWrittenRawToTheReadingsLog)
         QStringList({ QString::fromUtf8("解析到频率值: 5000"), QString::fromUtf8("解析到频率值: 4990") }));
 }
 
+// A row or an energy entry whose time does not read is skipped with a line
+// of its own: in the readings' log, which is off unless asked for (an
+// answer of many such rows does not flood the console).
+TEST(SinglePhaseHistoryParse, AnUnreadableTimeIsWrittenToTheReadingsLogOnly)
+{
+    const Json rows = Json::array({ acRow("2026-03-01 10:00:01", 230, 1.5, 345, 12.5, nullptr, 0, 0, nullptr),
+        acRow("2026-13-45 10:00:00", 230, 1.5, 345, 12.5, nullptr, 0, 0, nullptr) });
+    const Json daily { { "time_type", "daily" },
+        { "data", Json::array({ { { "date", "bad" }, { "daily_energy", 1 } } }) } };
+    const Json hourly { { "time_type", "hourly" },
+        { "data", Json::array({ { { "hour_end_time", "x" }, { "hour_consumption", 1 } } }) } };
+    const auto readAll = [&] {
+        EXPECT_EQ(parseHistoryPeriod(ac(), periodBody(acColumns(), rows)).rows.size(), 1u);
+        EXPECT_TRUE(parseEnergyByTimeRange(*ac().energyQuery, daily)->items.empty());
+        EXPECT_TRUE(parseEnergyByTimeRange(*ac().energyQuery, hourly)->items.empty());
+    };
+    {
+        LogCapture log;
+        readAll();
+        EXPECT_TRUE(log.lines().filter(QString::fromUtf8("解析失败")).isEmpty())
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    const testsupport::ReadingLines readings;
+    LogCapture log;
+    readAll();
+    EXPECT_EQ(log.lines().filter(QString::fromUtf8("解析失败")),
+        QStringList({ QString::fromUtf8("时间解析失败: 2026-13-45 10:00:00, not yyyy-MM-dd HH:mm:ss"),
+            QString::fromUtf8("日期解析失败: bad, not yyyy-MM-dd"),
+            QString::fromUtf8("时间解析失败: x, not yyyy-MM-dd HH:mm:ss") }));
+}
+
 // Absent, null or cut off: apparent power and power factor read 0, the
 // frequency none; a required cell cut off or null drops the row.
 TEST(SinglePhaseHistoryParse, OptionalCellsTakeTheirStandInsAndRequiredOnesDropTheRow)
