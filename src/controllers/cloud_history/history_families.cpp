@@ -342,9 +342,9 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.name = QStringLiteral("single_phase_ac");
     f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
     f.values = singlePhaseACValues();
-    // A missing required column means the table cannot be read: nothing was
-    // found, rather than a success with no rows.
-    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    // A missing required column skips every row: the query succeeds with
+    // none (its range kept, its energy asked for as after any other).
+    f.missingColumn = HistoryFamily::MissingColumn::NoRows;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;

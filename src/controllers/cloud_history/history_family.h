@@ -375,8 +375,10 @@ struct HistoryFamily {
     QString timeColumn = QStringLiteral("time");
     QString signColumn = QStringLiteral("sign");
     QList<HistoryValueColumn> values;
-    // A required column (time, sign or a value) absent from the answer.
-    enum class MissingColumn { QueryFailed, NoDataFound } missingColumn = MissingColumn::QueryFailed;
+    // A required column (time, sign or a value) absent from the answer: the
+    // query fails, finds nothing, or reads every row as skipped (a success
+    // with no rows).
+    enum class MissingColumn { QueryFailed, NoDataFound, NoRows } missingColumn = MissingColumn::QueryFailed;
     // Rows shorter than this are skipped; 0: a row needs more cells than the
     // highest column position.
     int minCells = 0;

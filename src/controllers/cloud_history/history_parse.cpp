@@ -453,6 +453,10 @@ bool findHistoryColumns(
     if (!missing.isEmpty()) {
         if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
             return false;
+        if (family.missingColumn == HistoryFamily::MissingColumn::NoRows) {
+            result.kind = HistoryPeriodParse::Kind::Rows;
+            return false;
+        }
         result.kind = HistoryPeriodParse::Kind::Failed;
         result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
         return false;

@@ -173,7 +173,8 @@ TEST(SinglePhaseHistoryParse, OptionalCellsTakeTheirStandInsAndRequiredOnesDropT
 }
 
 // A missing required column is "nothing found", never a success with 0 rows.
-TEST(SinglePhaseHistoryParse, AMissingRequiredColumnFindsNothing)
+// A required column missing: every row skipped, a success with none.
+TEST(SinglePhaseHistoryParse, AMissingRequiredColumnSkipsEveryRow)
 {
     for (const char* dropped : { "time", "acv_value", "acc_value", "acp_value", "ace_value", "sign" }) {
         Json columns = Json::array();
@@ -182,7 +183,7 @@ TEST(SinglePhaseHistoryParse, AMissingRequiredColumnFindsNothing)
         const auto p = parseHistoryPeriod(ac(),
             periodBody(
                 columns, Json::array({ acRow("2026-03-01 10:00:00", 230, 1, 2, 3, nullptr, 0, 0, 0) })));
-        EXPECT_EQ(p.kind, Kind::NoData) << dropped;
+        EXPECT_EQ(p.kind, Kind::Rows) << dropped;
         EXPECT_TRUE(p.rows.empty()) << dropped;
     }
 }
@@ -491,6 +492,33 @@ TEST_F(SinglePhaseEnergyQuery, AnOvertakenQueryDropsItsEnergyAnswerToo)
     runTask(std::move(first));
     EXPECT_EQ(energy.count(), 1);
     EXPECT_EQ(c->energyResult().timeType, "hourly");
+}
+
+// An answer without the energy column: the rows all skipped, a success
+// with none that keeps its range, asks for the energy and selects its tab.
+TEST_F(SinglePhaseEnergyQuery, AnAnswerWithoutARequiredColumnSucceedsWithNoRows)
+{
+    auto c = controller();
+    runTask(c->getCloudData());
+    ASSERT_FALSE(c->dataList().empty());
+    c->setEnergyByTime(true);
+    c->setStartTime(kEnd.addSecs(-600));
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "acv_value", "acc_value", "acp_value", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:59:00", 230e6, 1e9, 230e3, nullptr }) })));
+    env.toasts.toasts.clear();
+    env.fake.service().clearRequests();
+    runTask(c->getCloudData());
+    EXPECT_TRUE(c->dataList().empty());
+    EXPECT_EQ(c->statistics(V), HistoryStats {});
+    EXPECT_EQ(c->selectedChannel(), 3);
+    EXPECT_FALSE(env.fake.requestsTo("/v2/accj/energy-by-time-range").empty());
+    ASSERT_FALSE(env.toasts.toasts.isEmpty());
+    EXPECT_EQ(env.toasts.toasts.last(),
+        qMakePair(ToastUtil::Kind::Success, trParams("query_success_with_count", { { "count", "0" } })));
+    const auto range = c->getLastQueryTimeRange();
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->first, kEnd.addSecs(-600));
 }
 
 }
