@@ -307,9 +307,11 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
               .energyEntryWidth = 70,
               // A column fills its slot but for a fifth left between
-              // neighbours; its figure at 10 units.
+              // neighbours; its figure at 10 units, its hour or day in
+              // the text colour at 70 %.
               .energyColumnShare = 0.8,
               .energyLabelPt = 10,
+              .energyCategoryOpacity = 0.7,
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
@@ -491,10 +493,14 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
     f.mobile.infoPt = 13;
-    // The phone's card names the channels by their numbers.
-    // The energy figures without their unit.
+    // The phone's card names the channels by their numbers, its energy
+    // figures without their unit; under them the columns' figures at 9
+    // units, their hours in the text colour at 70 %.
     f.mobile.statistics = HistoryMobileSetup::Statistics {
-        .rowLabels = { QStringLiteral("1"), QStringLiteral("2") }, .energyLabelPt = 9, .energyUnits = false
+        .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
+        .energyLabelPt = 9,
+        .energyCategoryOpacity = 0.7,
+        .energyUnits = false,
     };
     f.modelCodes = { QStringLiteral("D7") };
     f.values = multiChannelDCValues();

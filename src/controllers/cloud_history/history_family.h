@@ -250,10 +250,13 @@ struct HistoryMobileSetup {
         // The energy chart: design units per entry, and its height.
         int energyEntryWidth = 200;
         int energyChartHeight = 120;
-        // Its columns' share of their slot, and their texts' size in design
-        // units (0: the size the desktop's columns take).
+        // Its columns' share of their slot, their texts' size in design
+        // units (0: the size the desktop's columns take), and the opacity of
+        // the theme's text colour its categories take (0: as dark as they
+        // need to read).
         double energyColumnShare = 0.6;
         int energyLabelPt = 0;
+        double energyCategoryOpacity = 0;
         // Whether the energy table's figures carry their unit (false: the
         // bare number, the tab naming the unit).
         bool energyUnits = true;

@@ -30,6 +30,12 @@ QList<HistoryColumn> paintedColumns(const HistoryEnergyChart& chart)
     return columns;
 }
 
+QColor alphaOf(QColor c, double opacity)
+{
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
 HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<HistoryColumn>& columns)
 {
     const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
@@ -50,7 +56,8 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
         .plate = ext.cardBackgroundColor,
-        .category = readableOn(text, under),
+        .category
+        = phone.categoryOpacity > 0 ? alphaOf(ext.textColor, phone.categoryOpacity) : readableOn(text, under),
         // The phone's hours and days at 10 units, clear of the 9-unit figures.
         .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };
 }

@@ -63,10 +63,13 @@ public:
     // a zoom; its axis and categories read on the given backdrop.
     void setPhoneForm(int entryWidthPx, const QColor& backdrop);
     // The phone's columns: this share of their slot, their texts this many
-    // pixels (0: the size the desktop's columns take).
+    // pixels (0: the size the desktop's columns take), their categories in
+    // the theme's text colour at this opacity (0: as dark as they need to
+    // read on the backdrop).
     struct PhoneColumns {
         double share = 0.6;
         int labelPx = 0;
+        double categoryOpacity = 0;
     };
     void setPhoneColumns(PhoneColumns columns);
     PhoneColumns phoneColumns() const { return m_phoneColumns; }

@@ -558,7 +558,8 @@ HistoryEnergyChart* HistoryMobileStatistics::energyChartOf(int tab)
     const HistoryMobileSetup::Statistics& setup = phoneSetupOf(m_controller);
     chart->setPhoneForm(ScreenUtil::wPx(setup.energyEntryWidth), composite(tint, ext.cardBackgroundColor));
     chart->setPhoneColumns({ .share = setup.energyColumnShare,
-        .labelPx = setup.energyLabelPt > 0 ? ScreenUtil::spPx(setup.energyLabelPt) : 0 });
+        .labelPx = setup.energyLabelPt > 0 ? ScreenUtil::spPx(setup.energyLabelPt) : 0,
+        .categoryOpacity = setup.energyCategoryOpacity });
     m_chartHost->addWidget(chart);
     m_energyCharts.append({ tab, chart });
     return chart;

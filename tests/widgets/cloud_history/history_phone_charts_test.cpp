@@ -20,6 +20,7 @@
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -462,7 +463,8 @@ TEST_F(HistoryPhoneChartsTest, TheD7StackDrawsBothChannelsAtOnceAndGroupsTheTool
 
 // Under the energy table the phone's columns take their family's share of
 // their slot and their figures their family's size: the A6's fill the slot
-// but for a fifth at 10 units, the D7's groups 0.6 of it at 9.
+// but for a fifth at 10 units, the D7's groups 0.6 of it at 9; both name
+// their hours in the text colour at 70 %.
 TEST_F(HistoryPhoneChartsTest, ThePhonesEnergyColumnsTakeTheirFamilysWidthAndFigureSize)
 {
     const struct {
@@ -488,6 +490,9 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesEnergyColumnsTakeTheirFamilysWidthAndFig
         EXPECT_DOUBLE_EQ(style.share, c.share);
         EXPECT_EQ(style.fontPx, ScreenUtil::spPx(c.labelPt));
         EXPECT_EQ(style.categoryPx, ScreenUtil::spPx(10));
+        QColor category = AppThemeExtension::current().textColor;
+        category.setAlphaF(0.7f);
+        EXPECT_EQ(style.category, category);
     }
 }
 
