@@ -536,8 +536,10 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
     f.energyTab = energy;
     f.energyQuery = multiChannelDCEnergyQuery();
-    // A failed e-mailed export is told by its toast alone.
+    // A failed e-mailed export is told by its toast alone; a row of an
+    // unreadable time is left out without a line.
     f.emailFailureLogged = false;
+    f.timeFailureLogged = false;
     f.csvColumns = multiChannelDCCsvColumns();
     return f;
 }

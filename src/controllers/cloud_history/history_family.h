@@ -424,6 +424,9 @@ struct HistoryFamily {
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;
+    // A row whose time does not read writes "时间解析失败: " and the text to
+    // the readings' log as it is skipped.
+    bool timeFailureLogged = true;
     // An e-mailed export whose request fails writes "请求错误: " and the
     // error to the debug log besides its toast.
     bool emailFailureLogged = true;

@@ -218,17 +218,16 @@ const Json* historyTimeCell(const Json& row, int at)
     return &cell;
 }
 
-bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
+bool parseRowTime(const HistoryFamily& family, const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
 {
     const std::string& text = timeCell.get_ref<const std::string&>();
     out.time = parseHistoryTimeUtf8(text, offsets);
-    if (!out.time.isValid()) {
+    if (!out.time.isValid() && family.timeFailureLogged) {
         // A line per row: the readings' log, off unless asked for.
         qCDebug(lcReadings).noquote() << QStringLiteral("时间解析失败: ")
                 + QString::fromStdString(text.substr(0, 40)) + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
-        return false;
     }
-    return true;
+    return out.time.isValid();
 }
 
 namespace
@@ -282,7 +281,7 @@ bool readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& p
     if (family.channelGroup)
         readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(timeCell, out, offsets))
+    if (!parseRowTime(family, timeCell, out, offsets))
         return false;
     return true;
 }
@@ -353,7 +352,7 @@ bool readHistoryRowMinCells(const HistoryFamily& family, const HistoryColumnPosi
         return false;
     if (pos.sign >= 0 && size_t(pos.sign) < row.size())
         readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(*timeCell, out, offsets))
+    if (!parseRowTime(family, *timeCell, out, offsets))
         return false;
     return true;
 }
@@ -369,7 +368,7 @@ bool readMappedHistoryRow(const HistoryFamily& family, const HistoryColumnPositi
     if (!family.rowMapper(row, pos.mapped, out) || !timeCell)
         return false;
     readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(*timeCell, out, offsets))
+    if (!parseRowTime(family, *timeCell, out, offsets))
         return false;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "models/device_model.h"
 #include "support/history_env.h"
 #include "support/log_capture.h"
+#include "support/reading_lines.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -88,6 +89,21 @@ TEST(MultiChannelDCHistoryParse, ScalesEveryColumnAndReadsTheSign)
     EXPECT_TRUE(r.isMarked);
     EXPECT_EQ(r.remark, "");
     EXPECT_FALSE(p.rows[1].isMarked);
+}
+
+// A record whose time does not read is left out without a line, even where
+// the readings' log is asked for.
+TEST(MultiChannelDCHistoryParse, ARecordOfAnUnreadableTimeIsLeftOutSilently)
+{
+    const testsupport::ReadingLines readings;
+    LogCapture log;
+    const auto p = parseHistoryPeriod(d7(),
+        periodBody(d7Columns(),
+            Json::array({ d7Row("2026-03-01 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr),
+                d7Row("2026-13-45 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr) })));
+    EXPECT_EQ(p.rows.size(), 1u);
+    EXPECT_TRUE(log.lines().filter(QString::fromUtf8("解析失败")).isEmpty())
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(MultiChannelDCHistoryParse, AMissingColumnFindsNothing)
