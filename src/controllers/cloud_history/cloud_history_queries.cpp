@@ -61,10 +61,11 @@ QCoro::Task<std::optional<HistoryEnergyResult>> CloudHistoryController::queryEne
         co_return std::nullopt;
     }
     const auto data = answer.value().find("data");
+    QString error;
     std::optional<HistoryEnergyResult> parsed
-        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data);
+        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data, &error);
     if (!parsed) {
-        qDebug().noquote() << failed + QString::fromUtf8("unreadable answer");
+        qDebug().noquote() << failed + error;
         co_return std::nullopt;
     }
     co_return parsed;

@@ -1,5 +1,7 @@
 #include "controllers/cloud_history/history_energy.h"
 
+#include "platform/log_categories.h"
+
 #include <QDebug>
 
 #include <nlohmann/json.hpp>
@@ -11,8 +13,10 @@ namespace
 {
 
 struct Unreadable {
+    std::string key;
 };
 
+// An entry whose time does not read writes a line to the readings' log.
 std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
 {
     const char* key = daily ? "date" : "hour_end_time";
@@ -24,8 +28,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
         // The date leads the text; what follows it (a time of day) is ignored.
         const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) {
-            qDebug().noquote() << QStringLiteral("日期解析失败: ") + text
-                    + QStringLiteral(", not yyyy-MM-dd");
+            qCDebug(lcReadings).noquote()
+                << QStringLiteral("日期解析失败: ") + text.left(40) + QStringLiteral(", not yyyy-MM-dd");
             return std::nullopt;
         }
         return QDateTime(d, QTime(0, 0));
@@ -34,8 +38,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
     if (!t.isValid())
         t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!t.isValid()) {
-        qDebug().noquote() << QStringLiteral("时间解析失败: ") + text
-                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        qCDebug(lcReadings).noquote()
+            << QStringLiteral("时间解析失败: ") + text.left(40) + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return std::nullopt;
     }
     return t;
@@ -51,29 +55,35 @@ double energyOf(const HistoryEnergyQuery& query, const HistoryEnergySeries& seri
     if (it->is_number())
         return it->get<double>() / query.divisor;
     if (query.nonNumber == HistoryEnergyQuery::NonNumber::Unreadable)
-        throw Unreadable {};
+        throw Unreadable { key };
     return 0;
 }
 
 }
 
 std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
-    const HistoryEnergyQuery& query, const nlohmann::json& data)
+    const HistoryEnergyQuery& query, const nlohmann::json& data, QString* error)
 {
+    const auto unreadable = [error](const std::string& key, const char* what) {
+        if (error)
+            *error = QLatin1Char('"') + QString::fromStdString(key) + QStringLiteral("\" ")
+                + QString::fromLatin1(what);
+        return std::nullopt;
+    };
     HistoryEnergyResult out;
     if (!data.is_object())
         return out;
     const auto type = data.find("time_type");
     if (type != data.end() && !type->is_null()) {
         if (!type->is_string())
-            return std::nullopt;
+            return unreadable("time_type", "is not a text");
         out.timeType = QString::fromStdString(type->get<std::string>());
     }
     const auto list = data.find("data");
     if (list == data.end() || list->is_null())
         return out;
     if (!list->is_array())
-        return std::nullopt;
+        return unreadable("data", "is not a list");
     const bool daily = out.daily();
     if (!daily && out.timeType != QLatin1String("hourly"))
         return out;
@@ -95,8 +105,8 @@ std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
             item.time = *time;
             out.items.push_back(std::move(item));
         }
-    } catch (const Unreadable&) {
-        return std::nullopt;
+    } catch (const Unreadable& e) {
+        return unreadable(e.key, "is not a number");
     }
     std::stable_sort(out.items.begin(), out.items.end(),
         [](const EnergyByTimeRangeItem& a, const EnergyByTimeRangeItem& b) { return a.time < b.time; });

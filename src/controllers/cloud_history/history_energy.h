@@ -76,9 +76,10 @@ struct HistoryEnergyResult {
 // non-number under the Unreadable rule). Entries that are not objects, or
 // whose date or time is absent or unreadable, are skipped; a type other than
 // "daily" or "hourly" takes no entry. A daily date is read from the leading
-// "yyyy-MM-dd" of its text ("2024-05-01 00:00:00" is 1 May).
+// "yyyy-MM-dd" of its text ("2024-05-01 00:00:00" is 1 May). An unreadable
+// answer names, in `error` where given, the key that made it so.
 std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
-    const HistoryEnergyQuery& query, const nlohmann::json& data);
+    const HistoryEnergyQuery& query, const nlohmann::json& data, QString* error = nullptr);
 
 // The category under a column: "3月5日" for a daily entry, else "HH:mm".
 QString energyColumnCategory(const EnergyByTimeRangeItem& item, bool daily);

@@ -306,6 +306,12 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
               .energyHeaders
               = { QString::fromUtf8("起始电量"), QString::fromUtf8("结束电量"), QString::fromUtf8("累计") },
               .energyEntryWidth = 70,
+              // A column fills its slot but for a fifth left between
+              // neighbours; its figure at 10 units, its hour or day in
+              // the text colour at 70 %.
+              .energyColumnShare = 0.8,
+              .energyLabelPt = 10,
+              .energyCategoryOpacity = 0.7,
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
@@ -338,9 +344,9 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.name = QStringLiteral("single_phase_ac");
     f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
     f.values = singlePhaseACValues();
-    // A missing required column means the table cannot be read: nothing was
-    // found, rather than a success with no rows.
-    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    // A missing required column skips every row: the query succeeds with
+    // none (its range kept, its energy asked for as after any other).
+    f.missingColumn = HistoryFamily::MissingColumn::NoRows;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
@@ -487,11 +493,15 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.mobile.fourthRowHeight = 750;
     f.mobile.dailyLabelLift = 15;
     f.mobile.infoPt = 13;
-    // The phone's card names the channels by their numbers.
-    // The energy figures without their unit.
-    f.mobile.statistics
-        = HistoryMobileSetup::Statistics { .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
-              .energyUnits = false };
+    // The phone's card names the channels by their numbers, its energy
+    // figures without their unit; under them the columns' figures at 9
+    // units, their hours in the text colour at 70 %.
+    f.mobile.statistics = HistoryMobileSetup::Statistics {
+        .rowLabels = { QStringLiteral("1"), QStringLiteral("2") },
+        .energyLabelPt = 9,
+        .energyCategoryOpacity = 0.7,
+        .energyUnits = false,
+    };
     f.modelCodes = { QStringLiteral("D7") };
     f.values = multiChannelDCValues();
     const QStringList channels = { QStringLiteral("channel_1_short"), QStringLiteral("channel_2_short") };
@@ -526,6 +536,10 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
     f.energyTab = energy;
     f.energyQuery = multiChannelDCEnergyQuery();
+    // A failed e-mailed export is told by its toast alone; a row of an
+    // unreadable time is left out without a line.
+    f.email.logRequestError = false;
+    f.quietTimeFailures = true;
     f.csvColumns = multiChannelDCCsvColumns();
     return f;
 }

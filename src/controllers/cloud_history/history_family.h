@@ -254,6 +254,13 @@ struct HistoryMobileSetup {
         // The energy chart: design units per entry, and its height.
         int energyEntryWidth = 200;
         int energyChartHeight = 120;
+        // Its columns' share of their slot, their texts' size in design
+        // units (0: the size the desktop's columns take), and the opacity of
+        // the theme's text colour its categories take (0: as dark as they
+        // need to read).
+        double energyColumnShare = 0.6;
+        int energyLabelPt = 0;
+        double energyCategoryOpacity = 0;
         // Whether the energy table's figures carry their unit (false: the
         // bare number, the tab naming the unit).
         bool energyUnits = true;
@@ -378,8 +385,10 @@ struct HistoryFamily {
     QString timeColumn = QStringLiteral("time");
     QString signColumn = QStringLiteral("sign");
     QList<HistoryValueColumn> values;
-    // A required column (time, sign or a value) absent from the answer.
-    enum class MissingColumn { QueryFailed, NoDataFound } missingColumn = MissingColumn::QueryFailed;
+    // A required column (time, sign or a value) absent from the answer: the
+    // query fails, finds nothing, or reads every row as skipped (a success
+    // with no rows).
+    enum class MissingColumn { QueryFailed, NoDataFound, NoRows } missingColumn = MissingColumn::QueryFailed;
     // Rows shorter than this are skipped; 0: a row needs more cells than the
     // highest column position.
     int minCells = 0;

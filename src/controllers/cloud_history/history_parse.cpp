@@ -232,7 +232,7 @@ bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets, 
                     + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return false;
     }
-    return true;
+    return out.time.isValid();
 }
 
 namespace
@@ -357,7 +357,7 @@ bool readHistoryRowMinCells(const HistoryFamily& family, const HistoryColumnPosi
         return false;
     if (pos.sign >= 0 && size_t(pos.sign) < row.size())
         readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(*timeCell, out, offsets))
+    if (!parseRowTime(*timeCell, out, offsets, !family.quietTimeFailures))
         return false;
     return true;
 }
@@ -373,7 +373,7 @@ bool readMappedHistoryRow(const HistoryFamily& family, const HistoryColumnPositi
     if (!family.rowMapper(row, pos.mapped, out) || !timeCell)
         return false;
     readHistorySign(row, pos.sign, out);
-    if (!parseRowTime(*timeCell, out, offsets))
+    if (!parseRowTime(*timeCell, out, offsets, !family.quietTimeFailures))
         return false;
     return true;
 }
@@ -457,6 +457,10 @@ bool findHistoryColumns(
     if (!missing.isEmpty()) {
         if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
             return false;
+        if (family.missingColumn == HistoryFamily::MissingColumn::NoRows) {
+            result.kind = HistoryPeriodParse::Kind::Rows;
+            return false;
+        }
         result.kind = HistoryPeriodParse::Kind::Failed;
         result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
         return false;

@@ -171,11 +171,13 @@ public:
         if (count > 0)
             m_y->setTickCount(count);
     }
+    // The step comes before the axis steps by it: an axis stepping by an
+    // earlier, finer step lays out one line per step of the new range.
     void setDynamicValueTicks(double anchor, double interval) override
     {
-        m_y->setTickType(QValueAxis::TicksDynamic);
         m_y->setTickAnchor(anchor);
         m_y->setTickInterval(interval);
+        m_y->setTickType(QValueAxis::TicksDynamic);
     }
     void setMinorValueTicks(int count) override { m_y->setMinorTickCount(count); }
     void niceValueRange() override { m_y->applyNiceNumbers(); }

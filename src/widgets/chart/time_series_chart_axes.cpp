@@ -72,6 +72,10 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { min, max, 0 };
         labelStep = roundStep((max - min) / 4);
     }
+    // Ticks at a step of an earlier range (a step of 1 set before the first
+    // data) would lay out one line per step across the new range: thousands
+    // for a range of thousands, for seconds. The fixed few come first.
+    plot.setFixedValueTicks(0);
     plot.setValueRange(d->yRange.min, d->yRange.max);
     plot.setMinorValueTicks(0);
     if (labelStep > 0) {

@@ -36,6 +36,9 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     options.maxZoom = setup.maxZoom.value_or(family.chart.maxZoom);
     options.legend = setup.legend;
     options.legendClickHides = setup.legendClickHides;
+    // The phone's charts draw their lines at once, where the desktop's one
+    // chart may draw them in.
+    options.entryAnimationMs = 0;
     return options;
 }
 

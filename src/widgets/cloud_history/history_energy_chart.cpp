@@ -30,6 +30,12 @@ QList<HistoryColumn> paintedColumns(const HistoryEnergyChart& chart)
     return columns;
 }
 
+QColor alphaOf(QColor c, double opacity)
+{
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
 HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<HistoryColumn>& columns)
 {
     const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
@@ -40,13 +46,18 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
     // 3.4 : 1; on a plate of the card's colour it reads as on the card.
     // The categories stand on the chart's backdrop, where it has one.
     const QColor under = chart.backdrop().isValid() ? chart.backdrop() : ext.cardBackgroundColor;
-    return HistoryColumnStyle { .share = 0.6,
-        .fontPx = grouped ? 9 : 11,
+    const HistoryEnergyChart::PhoneColumns phone
+        = chart.isPhoneForm() ? chart.phoneColumns() : HistoryEnergyChart::PhoneColumns {};
+    return HistoryColumnStyle { .share = phone.share,
+        .fontPx = phone.labelPx > 0 ? phone.labelPx
+            : grouped               ? 9
+                                    : 11,
         .column = QColor(0xFF06A713),
         .text = readableOn(text, ext.cardBackgroundColor),
         .groupColumns = chart.shownColours(),
         .plate = ext.cardBackgroundColor,
-        .category = readableOn(text, under),
+        .category
+        = phone.categoryOpacity > 0 ? alphaOf(ext.textColor, phone.categoryOpacity) : readableOn(text, under),
         // The phone's hours and days at 10 units, clear of the 9-unit figures.
         .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };
 }
@@ -330,6 +341,18 @@ void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
         m_legendBox->hide();
     setViewportMargins(kAxisWidth, 0, 0, 0);
     layoutCanvas();
+}
+
+void HistoryEnergyChart::setPhoneColumns(PhoneColumns columns)
+{
+    m_phoneColumns = columns;
+    m_canvas->update();
+}
+
+HistoryColumnStyle HistoryEnergyChart::columnStyle() const
+{
+    const QList<HistoryColumn> columns = paintedColumns(*this);
+    return paintedStyle(*this, columns);
 }
 
 int HistoryEnergyChart::chartWidth() const

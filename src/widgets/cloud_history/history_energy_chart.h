@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/cloud_history/history_energy.h"
+#include "widgets/cloud_history/history_daily_chart.h"
 
 #include <QColor>
 #include <QList>
@@ -61,6 +62,19 @@ public:
     // scrolls sideways by a drag (or the wheel), without a bar, a legend or
     // a zoom; its axis and categories read on the given backdrop.
     void setPhoneForm(int entryWidthPx, const QColor& backdrop);
+    // The phone's columns: this share of their slot, their texts this many
+    // pixels (0: the size the desktop's columns take), their categories in
+    // the theme's text colour at this opacity (0: as dark as they need to
+    // read on the backdrop).
+    struct PhoneColumns {
+        double share = 0.6;
+        int labelPx = 0;
+        double categoryOpacity = 0;
+    };
+    void setPhoneColumns(PhoneColumns columns);
+    PhoneColumns phoneColumns() const { return m_phoneColumns; }
+    // How the columns and their texts are painted now.
+    HistoryColumnStyle columnStyle() const;
     // What the texts beside and under the columns must read on (none: the card).
     QColor backdrop() const { return m_backdrop; }
     bool isPhoneForm() const { return m_phoneEntryWidth > 0; }
@@ -92,6 +106,7 @@ private:
     double m_zoom = 1;
     int m_dragFrom = -1;
     int m_phoneEntryWidth = 0;
+    PhoneColumns m_phoneColumns;
     QColor m_backdrop;
     bool zooms() const { return m_query.fitWidth && m_phoneEntryWidth <= 0; }
 };

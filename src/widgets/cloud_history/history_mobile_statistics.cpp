@@ -555,8 +555,11 @@ HistoryEnergyChart* HistoryMobileStatistics::energyChartOf(int tab)
     const AppThemeExtension& ext = AppThemeExtension::current();
     QColor tint = ext.accentColor;
     tint.setAlphaF(0.05f);
-    chart->setPhoneForm(ScreenUtil::wPx(phoneSetupOf(m_controller).energyEntryWidth),
-        composite(tint, ext.cardBackgroundColor));
+    const HistoryMobileSetup::Statistics& setup = phoneSetupOf(m_controller);
+    chart->setPhoneForm(ScreenUtil::wPx(setup.energyEntryWidth), composite(tint, ext.cardBackgroundColor));
+    chart->setPhoneColumns({ .share = setup.energyColumnShare,
+        .labelPx = setup.energyLabelPt > 0 ? ScreenUtil::spPx(setup.energyLabelPt) : 0,
+        .categoryOpacity = setup.energyCategoryOpacity });
     m_chartHost->addWidget(chart);
     m_energyCharts.append({ tab, chart });
     return chart;

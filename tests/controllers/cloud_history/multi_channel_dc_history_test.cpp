@@ -12,6 +12,8 @@
 #include "history_test_rows.h"
 #include "models/device_model.h"
 #include "support/history_env.h"
+#include "support/log_capture.h"
+#include "support/reading_lines.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -87,6 +89,21 @@ TEST(MultiChannelDCHistoryParse, ScalesEveryColumnAndReadsTheSign)
     EXPECT_TRUE(r.isMarked);
     EXPECT_EQ(r.remark, "");
     EXPECT_FALSE(p.rows[1].isMarked);
+}
+
+// A record whose time does not read is left out without a line, even where
+// the readings' log is asked for.
+TEST(MultiChannelDCHistoryParse, ARecordOfAnUnreadableTimeIsLeftOutSilently)
+{
+    const testsupport::ReadingLines readings;
+    LogCapture log;
+    const auto p = parseHistoryPeriod(d7(),
+        periodBody(d7Columns(),
+            Json::array({ d7Row("2026-03-01 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr),
+                d7Row("2026-13-45 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr) })));
+    EXPECT_EQ(p.rows.size(), 1u);
+    EXPECT_TRUE(log.lines().filter(QString::fromUtf8("解析失败")).isEmpty())
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(MultiChannelDCHistoryParse, AMissingColumnFindsNothing)
@@ -263,9 +280,28 @@ TEST_F(MultiChannelDCQuery, ReadingsThenTheEnergyOfTheFourCounters)
         Json::parse(
             R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-03-02","forward1_energy":1},)"
             R"({"date":"2026-03-03","reverse1_energy":"x"}]}})"));
+    LogCapture log;
     runTask(c->getCloudData());
     EXPECT_EQ(c->energyResult(), readable);
     EXPECT_EQ(c->selectedChannel(), 3);
+    // The log names the key that made the answer unreadable.
+    EXPECT_TRUE(
+        log.contains(QString::fromUtf8("查询各时间段电能数据失败: \"reverse1_energy\" is not a number")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// A failed e-mailed export is told by its toast alone: no debug line.
+TEST_F(MultiChannelDCQuery, AFailedEmailRequestWritesNoLogLine)
+{
+    auto c = controller();
+    env.fake.service().addFault({ .path = "/v2/history/email", .status = 500, .times = 1 });
+    LogCapture log;
+    runTask(c->sendToMail(QStringLiteral("me@example.com")));
+    ASSERT_FALSE(env.toasts.toasts.isEmpty());
+    EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Error);
+    EXPECT_TRUE(env.toasts.toasts.last().second.startsWith(tr_("send_failed").section('@', 0, 0)));
+    EXPECT_FALSE(log.containsPart(QString::fromUtf8("请求错误")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 }

@@ -86,6 +86,37 @@ TEST(SinglePhaseHistoryParse, EachFrequencyReadIsWrittenRawToTheReadingsLog)
         QStringList({ QString::fromUtf8("解析到频率值: 5000"), QString::fromUtf8("解析到频率值: 4990") }));
 }
 
+// A row or an energy entry whose time does not read is skipped with a line
+// of its own: in the readings' log, which is off unless asked for (an
+// answer of many such rows does not flood the console).
+TEST(SinglePhaseHistoryParse, AnUnreadableTimeIsWrittenToTheReadingsLogOnly)
+{
+    const Json rows = Json::array({ acRow("2026-03-01 10:00:01", 230, 1.5, 345, 12.5, nullptr, 0, 0, nullptr),
+        acRow("2026-13-45 10:00:00", 230, 1.5, 345, 12.5, nullptr, 0, 0, nullptr) });
+    const Json daily { { "time_type", "daily" },
+        { "data", Json::array({ { { "date", "bad" }, { "daily_energy", 1 } } }) } };
+    const Json hourly { { "time_type", "hourly" },
+        { "data", Json::array({ { { "hour_end_time", "x" }, { "hour_consumption", 1 } } }) } };
+    const auto readAll = [&] {
+        EXPECT_EQ(parseHistoryPeriod(ac(), periodBody(acColumns(), rows)).rows.size(), 1u);
+        EXPECT_TRUE(parseEnergyByTimeRange(*ac().energyQuery, daily)->items.empty());
+        EXPECT_TRUE(parseEnergyByTimeRange(*ac().energyQuery, hourly)->items.empty());
+    };
+    {
+        LogCapture log;
+        readAll();
+        EXPECT_TRUE(log.lines().filter(QString::fromUtf8("解析失败")).isEmpty())
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    const testsupport::ReadingLines readings;
+    LogCapture log;
+    readAll();
+    EXPECT_EQ(log.lines().filter(QString::fromUtf8("解析失败")),
+        QStringList({ QString::fromUtf8("时间解析失败: 2026-13-45 10:00:00, not yyyy-MM-dd HH:mm:ss"),
+            QString::fromUtf8("日期解析失败: bad, not yyyy-MM-dd"),
+            QString::fromUtf8("时间解析失败: x, not yyyy-MM-dd HH:mm:ss") }));
+}
+
 // Absent, null or cut off: apparent power and power factor read 0, the
 // frequency none; a required cell cut off or null drops the row.
 TEST(SinglePhaseHistoryParse, OptionalCellsTakeTheirStandInsAndRequiredOnesDropTheRow)
@@ -142,7 +173,8 @@ TEST(SinglePhaseHistoryParse, OptionalCellsTakeTheirStandInsAndRequiredOnesDropT
 }
 
 // A missing required column is "nothing found", never a success with 0 rows.
-TEST(SinglePhaseHistoryParse, AMissingRequiredColumnFindsNothing)
+// A required column missing: every row skipped, a success with none.
+TEST(SinglePhaseHistoryParse, AMissingRequiredColumnSkipsEveryRow)
 {
     for (const char* dropped : { "time", "acv_value", "acc_value", "acp_value", "ace_value", "sign" }) {
         Json columns = Json::array();
@@ -151,7 +183,7 @@ TEST(SinglePhaseHistoryParse, AMissingRequiredColumnFindsNothing)
         const auto p = parseHistoryPeriod(ac(),
             periodBody(
                 columns, Json::array({ acRow("2026-03-01 10:00:00", 230, 1, 2, 3, nullptr, 0, 0, 0) })));
-        EXPECT_EQ(p.kind, Kind::NoData) << dropped;
+        EXPECT_EQ(p.kind, Kind::Rows) << dropped;
         EXPECT_TRUE(p.rows.empty()) << dropped;
     }
 }
@@ -460,6 +492,33 @@ TEST_F(SinglePhaseEnergyQuery, AnOvertakenQueryDropsItsEnergyAnswerToo)
     runTask(std::move(first));
     EXPECT_EQ(energy.count(), 1);
     EXPECT_EQ(c->energyResult().timeType, "hourly");
+}
+
+// An answer without the energy column: the rows all skipped, a success
+// with none that keeps its range, asks for the energy and selects its tab.
+TEST_F(SinglePhaseEnergyQuery, AnAnswerWithoutARequiredColumnSucceedsWithNoRows)
+{
+    auto c = controller();
+    runTask(c->getCloudData());
+    ASSERT_FALSE(c->dataList().empty());
+    c->setEnergyByTime(true);
+    c->setStartTime(kEnd.addSecs(-600));
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "acv_value", "acc_value", "acp_value", "sign" }),
+            Json::array({ Json::array({ "2026-03-02 11:59:00", 230e6, 1e9, 230e3, nullptr }) })));
+    env.toasts.toasts.clear();
+    env.fake.service().clearRequests();
+    runTask(c->getCloudData());
+    EXPECT_TRUE(c->dataList().empty());
+    EXPECT_EQ(c->statistics(V), HistoryStats {});
+    EXPECT_EQ(c->selectedChannel(), 3);
+    EXPECT_FALSE(env.fake.requestsTo("/v2/accj/energy-by-time-range").empty());
+    ASSERT_FALSE(env.toasts.toasts.isEmpty());
+    EXPECT_EQ(env.toasts.toasts.last(),
+        qMakePair(ToastUtil::Kind::Success, trParams("query_success_with_count", { { "count", "0" } })));
+    const auto range = c->getLastQueryTimeRange();
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->first, kEnd.addSecs(-600));
 }
 
 }

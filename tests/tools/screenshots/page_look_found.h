@@ -99,6 +99,11 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             { "optionCheck", "optionMark", "rangeChip", "scrollToTop" } },
         // Two-channel DC energy history: channel 2 forward in its blue on its tinted block (2.62–4.30)
         { 0xFF1E78C8u, { 0x32373B, 0xF4F8FC }, {}, { "historyEnergyBlock" } },
+        // The phone's single-phase and two-channel DC energy columns: their hours
+        // and days in the theme's text colour at 70 % on the chart's tint (3.48 dark,
+        // 4.33 light)
+        { 0xB3ADADADu, { 0x31373C }, {}, { "historyEnergyChart" } },
+        { 0xB33E3E3Eu, { 0xF5FAFE }, {}, { "historyEnergyChart" } },
         // Blue 500: the live panels' units and channel badges on their cards and tints,
         // the battery cells' numbers, the histories' values and channel names, the
         // phone card's phase C, the picker's "Done" in the light theme, the signal

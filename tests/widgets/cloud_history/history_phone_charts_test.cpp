@@ -14,20 +14,26 @@
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_colorscreen_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_cell_group.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_mobile_statistics.h"
 #include "widgets/cloud_history/history_query_card.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QHeaderView>
@@ -37,6 +43,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +484,109 @@ TEST_F(HistoryPhoneChartsTest, ThePacksToggleReadsFourteenInSegmentsOfAtLeastEig
         }
         QAbstractButton* screen = page->control(QStringLiteral("fullscreen"));
         EXPECT_LE(screen->mapTo(page.get(), QPoint(screen->width(), 0)).x(), page->width() - 10);
+    }
+}
+
+// The D7 page stacks voltage, current and power, each with both channels
+// by name and colour under a legend; the lines draw at once (no entry
+// animation on the phone); the grouped tooltip gives the time, then each
+// channel's value in its unit, the kilo prefix chosen on the whole value.
+TEST_F(HistoryPhoneChartsTest, TheD7StackDrawsBothChannelsAtOnceAndGroupsTheTooltip)
+{
+    const auto row
+        = [](int minutes, double v1, double a1, double w1, double v2, double a2, double w2, Json sign) {
+              return Json::array(
+                  { kEnd.addSecs(-60 * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+                      v1 * 1000, a1 * 1000, w1 * 100, 0, 0, v2 * 1000, a2 * 1000, w2 * 100, 0, 0, sign });
+          };
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "dcv1", "dca1", "dcp1", "forward1", "reverse1", "dcv2", "dca2",
+                       "dcp2", "forward2", "reverse2", "sign" }),
+            Json::array({ row(30, 12, 1, 20, 12, 1, 20, nullptr), row(20, 12, 1, 20, 12, 1, 20, ""),
+                row(10, 0, -2.5, 1500, 12.5, 999.9996, 12340, nullptr) })));
+    auto page = open<MultiChannelDCCollectCloudDataMobilePage>(QStringLiteral("D7A1000001"));
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_EQ(stack->chartCount(), 3);
+    // The most tick lines a value axis lays out at any of its ranges: a step
+    // left from an earlier range (1 W over 13 kW) would lay out thousands.
+    double mostTicks = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QChartView* view = stack->chart(i)->findChild<QChartView*>();
+        ASSERT_TRUE(view);
+        for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical))
+            if (auto* value = qobject_cast<QValueAxis*>(axis))
+                QObject::connect(
+                    value, &QValueAxis::rangeChanged, value, [&mostTicks, value](double lo, double hi) {
+                        if (value->tickType() == QValueAxis::TicksDynamic && value->tickInterval() > 0)
+                            mostTicks = std::max(mostTicks, (hi - lo) / value->tickInterval());
+                    });
+    }
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    EXPECT_LE(mostTicks, 50);
+    const QList<quint32> colours[3]
+        = { { 0xFF2196F3, 0xFFFF9800 }, { 0xFFE68021, 0xFFE91E63 }, { 0xFF4D96B3, 0xFF34E961 } };
+    const HistoryChartModel::StackFrame& frame = stack->model().stack();
+    const char* values[3][2]
+        = { { "0.000 V", "12.50 V" }, { "-2.500 A", "1000.0 A" }, { "1.500 kW", "12.34 kW" } };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TimeSeriesChart* chart = stack->chart(i);
+        ASSERT_EQ(chart->seriesCount(), 2);
+        EXPECT_EQ(chart->seriesName(0), tr_("channel_1_short"));
+        EXPECT_EQ(chart->seriesName(1), tr_("channel_2_short"));
+        ASSERT_EQ(frame.charts[i].lines.size(), 2);
+        EXPECT_EQ(frame.charts[i].lines[0].argb, colours[i][0]);
+        EXPECT_EQ(frame.charts[i].lines[1].argb, colours[i][1]);
+        EXPECT_TRUE(chart->options().legend);
+        EXPECT_DOUBLE_EQ(chart->options().maxZoom, 100);
+        // Drawn whole at once.
+        EXPECT_DOUBLE_EQ(chart->entryProgress(), 1.0);
+        EXPECT_EQ(chart->options().entryAnimationMs, 0);
+        EXPECT_EQ(chart->markedPointCount(), 2); // the one marked reading on each line
+        chart->showTrackballAt(chart->plotArea().right() - 1);
+        ASSERT_TRUE(chart->trackballVisible());
+        const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines,
+            (QStringList { tr_("time") + QStringLiteral(": 11:50:00"),
+                tr_("channel_1_short") + QStringLiteral(": ") + QString::fromLatin1(values[i][0]),
+                tr_("channel_2_short") + QStringLiteral(": ") + QString::fromLatin1(values[i][1]) }));
+    }
+}
+
+// Under the energy table the phone's columns take their family's share of
+// their slot and their figures their family's size: the A6's fill the slot
+// but for a fifth at 10 units, the D7's groups 0.6 of it at 9; both name
+// their hours in the text colour at 70 %.
+TEST_F(HistoryPhoneChartsTest, ThePhonesEnergyColumnsTakeTheirFamilysWidthAndFigureSize)
+{
+    const struct {
+        const char* id;
+        double share;
+        int labelPt;
+    } cases[] = { { "A6A1000001", 0.8, 10 }, { "D7A1000001", 0.6, 9 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        env.setRecords(id, 60, 60, kEnd);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (id.startsWith(QLatin1String("A6")))
+            page = open<SinglePhaseACCollectCloudDataMobilePage>(id);
+        else
+            page = open<MultiChannelDCCollectCloudDataMobilePage>(id);
+        page->controller().setEnergyByTime(true);
+        ASSERT_TRUE(query(*page));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(waitUntil([&] { return s->shownEnergyChart() != nullptr; }));
+        const HistoryColumnStyle style = s->shownEnergyChart()->columnStyle();
+        EXPECT_DOUBLE_EQ(style.share, c.share);
+        EXPECT_EQ(style.fontPx, ScreenUtil::spPx(c.labelPt));
+        EXPECT_EQ(style.categoryPx, ScreenUtil::spPx(10));
+        QColor category = AppThemeExtension::current().textColor;
+        category.setAlphaF(0.7f);
+        EXPECT_EQ(style.category, category);
     }
 }
 
