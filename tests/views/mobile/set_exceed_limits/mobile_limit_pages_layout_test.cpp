@@ -1,0 +1,279 @@
+// The phone's limit pages' layout on the navigator at 375 x 812 against the
+// service stand-in: the bar's centred title and the notice switches under
+// their labels, the repeat region beside the channel section, the two-channel
+// DC page's header chooser and notice cards, the multimeters' gear card, a
+// target cut with an ellipsis, an error toast clear of the save pill, every
+// family's panel area under an even tab strip, and the arrow's badge.
+#include "mobile_limit_pages_fixture.h"
+
+#include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_notify_blocks.h"
+#include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/limit_repeat_region.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/toast_layer.h"
+#include "widgets/toggle_switch.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <cstdlib>
+
+namespace mobile_limit_pages_layout_test
+{
+
+using namespace mobile_limit_pages_fixture;
+
+TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsUnderItsLabel)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->appBar()->hasHeaderLook());
+    auto* title = page->appBar()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    const QRect titleRect = rectIn(page->appBar(), title);
+    EXPECT_LE(std::abs(titleRect.center().x() - page->appBar()->width() / 2), 2) << "centred in the bar";
+
+    LimitRepeatRegion* repeat = page->repeatRegion();
+    for (ToggleSwitch* toggle : { repeat->onlineSwitch(), repeat->offlineSwitch() }) {
+        QWidget* row = toggle->parentWidget();
+        const QRect at = rectIn(row, toggle);
+        QLabel* label = nullptr;
+        for (QLabel* l : row->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Online") || l->text() == QStringLiteral("Offline"))
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_LT(toggle->width(), toggle->sizeHint().width()) << "smaller than its usual size";
+        EXPECT_GE(at.top(), rectIn(row, label).bottom()) << "under its label, not at the line's end";
+        EXPECT_LE(std::abs(at.center().x() - row->width() / 2), 2) << "centred";
+    }
+}
+
+// Beside the channel section the repeat region is a block of the section's
+// height: the repeat card on top, the notice card taking the rest.
+TEST_F(MobileLimitPages, TheRepeatRegionIsAsTallAsTheChannelSectionBesideIt)
+{
+    for (const char* id : { "D4A1000001", "D3A1000001", "D9A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        QWidget* section = page->channelRegion();
+        LimitRepeatRegion* repeat = page->repeatRegion();
+        const QRect left = rectIn(page, section), right = rectIn(page, repeat);
+        if (left.height() < repeat->minimumSizeHint().height()) {
+            // A section lower than the region's least: centred against it.
+            EXPECT_LE(std::abs(left.center().y() - right.center().y()), 1);
+            continue;
+        }
+        EXPECT_EQ(right.top(), left.top());
+        EXPECT_EQ(right.bottom(), left.bottom());
+        QWidget* notices = cardOf(repeat->onlineSwitch());
+        ASSERT_TRUE(notices);
+        EXPECT_EQ(rectIn(page, notices).bottom(), right.bottom()) << "the notice card takes the rest";
+    }
+}
+
+TEST_F(MobileLimitPages, TheTwoChannelDcPageHasItsRepeatChooserInTheTabsHeaderAndANoticeCardEach)
+{
+    auto* page = open(QStringLiteral("D7A1000001"));
+    ASSERT_TRUE(page);
+    LimitMobileChannelTabs* tabs = tabsOf(page);
+    ASSERT_TRUE(tabs);
+    LimitRepeatRegion* repeat = page->repeatRegion();
+    EXPECT_TRUE(tabs->isAncestorOf(repeat->repeatSelector()));
+    const QRect chooser = rectIn(tabs, repeat->repeatSelector());
+    EXPECT_LT(chooser.bottom(), rectIn(tabs, tabs->tabs().first()).top()) << "in the header, above the tabs";
+    EXPECT_GT(chooser.left(), tabs->width() / 3) << "beside the hint lines";
+    EXPECT_TRUE(repeat->repeatSelector()->isVisible());
+
+    QWidget* online = cardOf(repeat->onlineSwitch());
+    QWidget* offline = cardOf(repeat->offlineSwitch());
+    ASSERT_TRUE(online && offline);
+    EXPECT_NE(online, offline);
+    const QRect on = rectIn(page, online), off = rectIn(page, offline);
+    EXPECT_EQ(on.top(), off.top()) << "side by side";
+    EXPECT_LE(on.right(), off.left());
+    EXPECT_GT(on.top(), rectIn(page, tabs).bottom()) << "under the channel section";
+}
+
+TEST_F(MobileLimitPages, TheMultimeterGearCardIsCaptionedAndStandsBesideTheRepeatColumn)
+{
+    for (const char* id : { "H5A1000001", "H4A1000001" }) {
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page) << id;
+        auto* card = qobject_cast<LimitMobileGearSection*>(page->channelRegion());
+        ASSERT_TRUE(card) << id;
+        EXPECT_EQ(card->caption()->text(), QStringLiteral("Gear Selection")) << id;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QStringLiteral("档位"))) << id << " " << l->text().toStdString();
+        const QRect gear = rectIn(page, card), repeat = rectIn(page, page->repeatRegion());
+        EXPECT_LE(gear.right(), repeat.left()) << id << ": beside, not above";
+        EXPECT_TRUE(gear.top() < repeat.bottom() && repeat.top() < gear.bottom()) << id;
+        Router::back();
+    }
+}
+
+TEST_F(MobileLimitPages, ATargetTooLongForItsSelectorEndsInAnEllipsis)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    for (auto kind : { LimitTargetBlock::Kind::Email, LimitTargetBlock::Kind::Sms }) {
+        auto* box = qobject_cast<LimitSelect*>(page->targetBlock(kind)->selector());
+        ASSERT_TRUE(box);
+        const QString full = kind == LimitTargetBlock::Kind::Email
+            ? QStringLiteral("operations.night-shift@example-corvane.com")
+            : QStringLiteral("13900000000 (night shift, second line)");
+        box->addItem(full);
+        box->setCurrentIndex(box->count() - 1);
+        const QString shown = box->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), box->width() - 24);
+    }
+}
+
+TEST_F(MobileLimitPages, AnErrorToastLeavesTheSavePillFreeAtTheColumnsEnd)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect save = rectIn(&nav, page->saveButton());
+    ASSERT_LT(save.bottom(), nav.height()) << "the pill in view at the end";
+
+    // A toast layer of the navigator's size, as the window has it.
+    ToastLayer layer(new QWidget());
+    layer.resize(nav.size());
+    layer.setHasContext(true);
+    layer.show();
+    layer.showToast(ToastUtil::Kind::Error, QStringLiteral("Request timed out, please try again"));
+    QWidget* toast = layer.currentToastWidget();
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->geometry().intersects(save))
+        << "toast " << toast->geometry().y() << " pill " << save.y() << ".." << save.bottom();
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a tap on it reaches beneath";
+}
+
+// The channel section's panel area keeps its family's height, rows and all;
+// the tabs of a strip share one type and one height (25 for labels of one
+// line), the selected one at medium weight.
+TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEvenStrip)
+{
+    const struct {
+        const char* id;
+        int panel;
+        int tabHeight; // 0: labels of more than one line
+    } cases[] = {
+        { "D4A1000001", 183, 25 },
+        { "D3A1000001", 183, 0 },
+        { "D9A1000001", 183, 0 },
+        { "D8B1000001", 168, 0 },
+        { "D7A1000001", 183, 25 },
+        { "A6A1000001", 183, 25 },
+        { "A8A1000001", 183, 25 },
+        { "A9A1000001", 187, 0 },
+        { "E6A1000001", 183, 25 },
+        { "E5A1000001", 183, 25 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        const QString id = QString::fromLatin1(k.id);
+        serveLimit(limitRecord(k.id, Json::array()));
+        SetExceedLimitsMobilePageBase* page = nullptr;
+        if (id.startsWith(QLatin1Char('E'))) {
+            // The temperature panels push their own pages.
+            const bool e6 = id.startsWith(QStringLiteral("E6"));
+            Router::toPage(
+                QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)), [e6]() -> QWidget* {
+                    if (e6)
+                        return new TempHumiditySetExceedLimitsMobilePage();
+                    return new TwoChannelTempSetExceedLimitsMobilePage();
+                });
+            page = qobject_cast<SetExceedLimitsMobilePageBase*>(nav.currentPage());
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+        } else {
+            page = open(id);
+        }
+        ASSERT_TRUE(page);
+        LimitMobileChannelTabs* tabs = tabsOf(page);
+        ASSERT_TRUE(tabs);
+        QStackedWidget* area = tabs->panelArea();
+        EXPECT_EQ(area->height(), k.panel);
+        for (LimitLiveRowView* r : tabs->panelRows(area->currentIndex())) {
+            const QRect g = rectIn(area, r);
+            EXPECT_LE(g.bottom(), area->height() - 1) << r->key().toStdString() << " stands out of the panel";
+            EXPECT_TRUE(area->rect().contains(rectIn(area, r->field()))) << r->key().toStdString();
+            for (QLabel* label : r->findChildren<QLabel*>()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << r->key().toStdString() << " cuts " << label->text().toStdString();
+                EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 13) << label->text().toStdString();
+            }
+            if (auto* title = r->findChild<QLabel*>(QStringLiteral("limitRowTitle")))
+                EXPECT_EQ(title->font().weight(), QFont::Medium);
+            else
+                ADD_FAILURE() << r->key().toStdString() << " has no title";
+        }
+        const QList<QAbstractButton*> strip = tabs->tabs();
+        for (int i = 0; i < strip.size(); ++i) {
+            EXPECT_EQ(strip[i]->height(), strip[0]->height()) << i;
+            EXPECT_EQ(strip[i]->font().pixelSize(), strip[0]->font().pixelSize()) << i;
+            EXPECT_EQ(strip[i]->font().weight(), i == 0 ? QFont::Medium : QFont::Normal) << i;
+            for (const QString& line : strip[i]->text().split(QLatin1Char('\n')))
+                EXPECT_LE(strip[i]->fontMetrics().horizontalAdvance(line), strip[i]->width()) << i;
+        }
+        if (k.tabHeight && !strip.isEmpty())
+            EXPECT_EQ(strip[0]->height(), k.tabHeight);
+        Router::back();
+    }
+}
+
+// A limit row's arrow stands on a round badge: pale red under the red arrow
+// while the limit is on, a faint disc of the text colour while it is off.
+TEST_F(MobileLimitPages, TheArrowStandsOnABadgeThatFollowsItsLimit)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitLiveRowView* upper = row(page, QStringLiteral("voltage_upper"));
+    ASSERT_TRUE(upper);
+    QStackedWidget* area = tabsOf(page)->panelArea();
+    ASSERT_TRUE(upper->toggle()->isChecked()) << "the seed's 15 V limit is on";
+    EXPECT_EQ(upper->arrow()->size(), QSize(28, 28));
+    // A point of the disc beside the arrow, in the panel as drawn.
+    const auto disc = [&] {
+        const QPoint at = upper->arrow()->mapTo(area, QPoint(3, 14));
+        return area->grab().toImage().pixelColor(at * area->devicePixelRatioF());
+    };
+    EXPECT_EQ(disc().rgb(), QColor::fromRgba(0xFFFAC9D0).rgb());
+    upper->toggle()->click();
+    EXPECT_FALSE(upper->arrowIsRed());
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor card = ext.cardBackgroundColor, text = ext.textColor;
+    const auto mix = [](int under, int over) { return under + (over - under) * 0.1; };
+    const QColor off = disc();
+    EXPECT_NEAR(off.red(), mix(card.red(), text.red()), 3);
+    EXPECT_NEAR(off.green(), mix(card.green(), text.green()), 3);
+    EXPECT_NEAR(off.blue(), mix(card.blue(), text.blue()), 3);
+
+    // The field stands on the page's colour, its empty hint in a fixed grey.
+    QLineEdit* field = upper->field();
+    EXPECT_EQ(field->palette().color(QPalette::PlaceholderText).rgba(), 0xFF757575u);
+    const QColor fill = field->grab().toImage().pixelColor(
+        QPoint(field->width() - 4, field->height() / 2) * field->devicePixelRatioF());
+    EXPECT_EQ(fill.rgb(), AppTheme::current().scaffoldBackground.rgb());
+}
+
+} // namespace mobile_limit_pages_layout_test
