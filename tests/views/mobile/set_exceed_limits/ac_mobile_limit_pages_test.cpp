@@ -1,12 +1,7 @@
 // The AC collectors' phone limit pages (A6, A8, A9) at 375 x 812 against the
 // service stand-in: how each tab's panel parts its upper and lower rows.
-#include "../../../controllers/device_registry_env.h"
+#include "mobile_limit_pages_fixture.h"
 
-#include "app/navigator.h"
-#include "controllers/auth_controller.h"
-#include "controllers/limits/limit_controller.h"
-#include "translations/app_translations.h"
-#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
@@ -28,54 +23,10 @@ using Json = nlohmann::ordered_json;
 namespace
 {
 
-class AcMobileLimitPages : public registrytest::RegistryTest
+// The phone limit pages' navigator and stand-in, with the AC pages' own measures.
+class AcMobileLimitPages : public mobile_limit_pages_fixture::MobileLimitPages
 {
 protected:
-    void SetUp() override
-    {
-        RegistryTest::SetUp();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        Registry::instance().put(std::make_unique<AuthController>());
-        registry = registerController();
-        ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
-        nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
-            { QStringLiteral("/set_exceed_limits"),
-                [] { return new SetExceedLimitsMobilePage(PageServices::fromRegistry()); } } });
-        Router::setBackend(&nav);
-        nav.resize(375, 812);
-        nav.show();
-        Router::offAllNamed(QStringLiteral("/panel"));
-    }
-    void TearDown() override
-    {
-        Router::setBackend(nullptr);
-        AppTranslations::setLocale(std::nullopt);
-        RegistryTest::TearDown();
-    }
-
-    DeviceModel deviceOf(const QString& id) const
-    {
-        for (const auto& d : registry->getDevicesForView())
-            if (d.deviceId == id)
-                return d;
-        ADD_FAILURE() << "no device " << id.toStdString();
-        return {};
-    }
-
-    // A family's page once its first load has ended.
-    SetExceedLimitsMobilePageBase* open(const QString& id)
-    {
-        Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)));
-        auto* dispatcher = qobject_cast<SetExceedLimitsMobilePage*>(nav.currentPage());
-        auto* page = dispatcher ? qobject_cast<SetExceedLimitsMobilePageBase*>(dispatcher->page()) : nullptr;
-        EXPECT_NE(page, nullptr) << id.toStdString();
-        if (page)
-            EXPECT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
-        return page;
-    }
-
-    static QRect rectIn(QWidget* in, QWidget* w) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
-
     // Where a row's content ends or begins, its own margin left out.
     static int contentBottom(QWidget* in, LimitLiveRowView* r)
     {
@@ -91,9 +42,6 @@ protected:
         return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
             && std::abs(a.blue() - b.blue()) <= 2;
     }
-
-    Navigator nav;
-    DeviceController* registry = nullptr;
 };
 
 }

@@ -2,13 +2,8 @@
 // stand-in: the channel section's frame and limit rows at the family's
 // heights, and a drop-down that offers every gear by its stored name and its
 // hint while no row has the selected gear.
-#include "../../../controllers/device_registry_env.h"
+#include "mobile_limit_pages_fixture.h"
 
-#include "app/navigator.h"
-#include "controllers/auth_controller.h"
-#include "controllers/limits/limit_controller.h"
-#include "translations/app_translations.h"
-#include "views/mobile/set_exceed_limits/set_exceed_limits_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_live_rows.h"
@@ -27,50 +22,10 @@ using testsupport::waitUntil;
 namespace
 {
 
-class MobileGearLimitPages : public registrytest::RegistryTest
+// The phone limit pages' navigator and stand-in, with the gear section's parts.
+class MobileGearLimitPages : public mobile_limit_pages_fixture::MobileLimitPages
 {
 protected:
-    void SetUp() override
-    {
-        RegistryTest::SetUp();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        Registry::instance().put(std::make_unique<AuthController>());
-        registry = registerController();
-        ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
-        nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
-            { QStringLiteral("/set_exceed_limits"),
-                [] { return new SetExceedLimitsMobilePage(PageServices::fromRegistry()); } } });
-        Router::setBackend(&nav);
-        nav.resize(375, 812);
-        nav.show();
-        Router::offAllNamed(QStringLiteral("/panel"));
-    }
-    void TearDown() override
-    {
-        Router::setBackend(nullptr);
-        AppTranslations::setLocale(std::nullopt);
-        RegistryTest::TearDown();
-    }
-
-    // The family's page for a device of the seed, once its first load has ended.
-    SetExceedLimitsMobilePageBase* open(const QString& id)
-    {
-        std::optional<DeviceModel> device;
-        for (const auto& d : registry->getDevicesForView())
-            if (d.deviceId == id)
-                device = d;
-        EXPECT_TRUE(device) << id.toStdString();
-        if (!device)
-            return nullptr;
-        Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(*device));
-        auto* dispatcher = qobject_cast<SetExceedLimitsMobilePage*>(nav.currentPage());
-        auto* page = dispatcher ? qobject_cast<SetExceedLimitsMobilePageBase*>(dispatcher->page()) : nullptr;
-        EXPECT_NE(page, nullptr) << id.toStdString();
-        if (page)
-            EXPECT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
-        return page;
-    }
-
     // The section's parts by their roles, whatever builds them.
     static QWidget* panelArea(SetExceedLimitsMobilePageBase* page)
     {
@@ -88,10 +43,6 @@ protected:
                 shown << r;
         return shown;
     }
-    static QRect rectIn(QWidget* page, QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
-
-    Navigator nav;
-    DeviceController* registry = nullptr;
 };
 
 }
