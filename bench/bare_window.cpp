@@ -12,17 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QFile>
-#include <QHash>
 #include <QLabel>
-#include <QTextStream>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include <algorithm>
-#include <cstdio>
 
 using namespace startup_probe;
 
@@ -36,25 +28,5 @@ int main(int argc, char** argv)
     window.resize(1200, 800);
     auto* column = new QVBoxLayout(&window);
     column->addWidget(new QLabel(QStringLiteral("Corvane")));
-    FirstPaint watcher([&] {
-        const qint64 ms = clock.elapsed();
-        if (idleSeconds < 0) {
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
-            qApp->exit(0);
-            return;
-        }
-        QTimer::singleShot(idleSeconds * 1000, qApp, [ms] {
-            std::printf("first-frame-ms %lld %s\n", static_cast<long long>(ms),
-                residentMemory().toUtf8().constData());
-            writeMappedResidents();
-            qApp->exit(0);
-        });
-    });
-    app.installEventFilter(&watcher);
-    window.show();
-    QTimer::singleShot((std::max(idleSeconds, 0) + 10) * 1000, &app, [] {
-        std::printf("first-frame-ms none\n");
-        qApp->exit(1);
-    });
-    return app.exec();
+    return runToFirstFrame(app, window, clock, idleSeconds);
 }

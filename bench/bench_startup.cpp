@@ -114,27 +114,7 @@ int runMinimal(int argc, char** argv, int idleSeconds = -1)
     QApplication qapp(argc, argv);
     QWidget w;
     w.resize(1200, 800);
-    FirstPaint watcher([&] {
-        const qint64 ms = clock.elapsed();
-        if (idleSeconds < 0) {
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
-            qApp->exit(0);
-            return;
-        }
-        QTimer::singleShot(idleSeconds * 1000, qApp, [ms] {
-            std::printf("first-frame-ms %lld %s\n", static_cast<long long>(ms),
-                residentMemory().toUtf8().constData());
-            writeMappedResidents();
-            qApp->exit(0);
-        });
-    });
-    qapp.installEventFilter(&watcher);
-    w.show();
-    QTimer::singleShot((std::max(idleSeconds, 0) + 10) * 1000, &qapp, [] {
-        std::printf("first-frame-ms none\n");
-        qApp->exit(1);
-    });
-    return qapp.exec();
+    return runToFirstFrame(qapp, w, clock, idleSeconds);
 }
 
 }

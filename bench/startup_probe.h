@@ -3,6 +3,8 @@
 // header uses Qt Widgets and nothing of the application).
 #pragma once
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -89,6 +92,35 @@ inline void writeMappedResidents()
     stream << residentMemory() << "\n";
     for (const auto& [kib, name] : rows)
         stream << kib << " KiB " << name << "\n";
+}
+
+// Shows `window` and runs the program until its first frame (idleSeconds < 0:
+// prints the time from `clock`'s start and exits), or until idleSeconds past
+// it (prints the time and the resident memory, writes the mapped files');
+// "first-frame-ms none" and 1 when no frame came within ten seconds more.
+inline int runToFirstFrame(QApplication& app, QWidget& window, const QElapsedTimer& clock, int idleSeconds)
+{
+    FirstPaint watcher([&] {
+        const qint64 ms = clock.elapsed();
+        if (idleSeconds < 0) {
+            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
+            qApp->exit(0);
+            return;
+        }
+        QTimer::singleShot(idleSeconds * 1000, qApp, [ms] {
+            std::printf("first-frame-ms %lld %s\n", static_cast<long long>(ms),
+                residentMemory().toUtf8().constData());
+            writeMappedResidents();
+            qApp->exit(0);
+        });
+    });
+    app.installEventFilter(&watcher);
+    window.show();
+    QTimer::singleShot((std::max(idleSeconds, 0) + 10) * 1000, &app, [] {
+        std::printf("first-frame-ms none\n");
+        qApp->exit(1);
+    });
+    return app.exec();
 }
 
 } // namespace startup_probe

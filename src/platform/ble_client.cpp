@@ -64,13 +64,11 @@ private:
             return m_backend.get();
         m_tried = true;
 #ifdef CORVANE_BLE_MODULE_NAME
-        QString error;
-        const auto entry = reinterpret_cast<BleModuleEntry>(
-            ModuleLoader::resolve(QStringLiteral(CORVANE_BLE_MODULE_NAME), kBleModuleEntry, &error));
-        const BleModule* module = entry ? entry() : nullptr;
-        if (!module || module->version != BleModule::kVersion || !module->create) {
-            qDebug().noquote() << "Bluetooth LE module:"
-                               << (entry ? QStringLiteral("another version") : error);
+        ModuleLoader::Loaded<BleModule> loaded;
+        const BleModule* module = loaded.load(QStringLiteral(CORVANE_BLE_MODULE_NAME), kBleModuleEntry,
+            [](const BleModule& m) { return m.create != nullptr; });
+        if (!module) {
+            qDebug().noquote() << "Bluetooth LE module:" << loaded.error();
             return nullptr;
         }
         auto* self = const_cast<ModuleBleClient*>(this);

@@ -21,4 +21,44 @@ QStringList searchFolders();
 // is none, with the reason in *error.
 using Entry = void (*)();
 Entry resolve(const QString& fileName, const char* entry, QString* error);
+
+// A module's table of functions, looked for on the first ask only (later asks
+// answer at once): the table when the module is there, of this build's
+// version (Table::kVersion) and with every function `whole` asks for;
+// otherwise null, with the reason in error().
+template <typename Table> class Loaded
+{
+public:
+    using TableEntry = const Table* (*)();
+    const Table* load(const QString& fileName, const char* entry, bool (*whole)(const Table&))
+    {
+        if (m_tried)
+            return m_table;
+        m_tried = true;
+        const auto open = reinterpret_cast<TableEntry>(resolve(fileName, entry, &m_error));
+        if (!open)
+            return nullptr;
+        const Table* table = open();
+        if (!table || table->version != Table::kVersion || !whole(*table)) {
+            m_error = QStringLiteral("another version of ") + fileName;
+            return nullptr;
+        }
+        m_table = table;
+        return m_table;
+    }
+    // A build without the module: nothing to look for, and why.
+    const Table* none(const QString& why)
+    {
+        m_tried = true;
+        m_error = why;
+        return nullptr;
+    }
+    bool isLoaded() const { return m_table != nullptr; }
+    const QString& error() const { return m_error; }
+
+private:
+    bool m_tried = false;
+    const Table* m_table = nullptr;
+    QString m_error;
+};
 }

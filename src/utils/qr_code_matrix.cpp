@@ -6,70 +6,47 @@
 namespace qr_code_matrix
 {
 
-// One module's table, looked for on the first call only.
-template <typename Module> struct Loaded {
-    bool tried = false;
-    const Module* module = nullptr;
-};
+ModuleLoader::Loaded<QrEncoderModule>& encoder()
+{
+    static ModuleLoader::Loaded<QrEncoderModule> loaded;
+    return loaded;
+}
 
+ModuleLoader::Loaded<QrDecoderModule>& decoder()
+{
+    static ModuleLoader::Loaded<QrDecoderModule> loaded;
+    return loaded;
+}
+
+// Why the module asked for last is not there (empty when it is).
 QString& lastError()
 {
     static QString error;
     return error;
 }
 
-template <typename Module, typename Entry>
-const Module* load(Loaded<Module>& loaded, const char* fileName, const char* entryName)
-{
-    if (loaded.tried)
-        return loaded.module;
-    loaded.tried = true;
-    QString error;
-    const auto entry
-        = reinterpret_cast<Entry>(ModuleLoader::resolve(QString::fromLatin1(fileName), entryName, &error));
-    const Module* module = entry ? entry() : nullptr;
-    if (entry && (!module || module->version != Module::kVersion))
-        error = QStringLiteral("another version of ") + QString::fromLatin1(fileName);
-    else
-        loaded.module = module;
-    lastError() = error;
-    return loaded.module;
-}
-
-Loaded<QrEncoderModule>& encoder()
-{
-    static Loaded<QrEncoderModule> loaded;
-    return loaded;
-}
-
-Loaded<QrDecoderModule>& decoder()
-{
-    static Loaded<QrDecoderModule> loaded;
-    return loaded;
-}
-
 const QrEncoderModule* loadEncoder()
 {
 #ifdef CORVANE_QR_ENCODER_MODULE_NAME
-    const QrEncoderModule* module = load<QrEncoderModule, QrEncoderModuleEntry>(
-        encoder(), CORVANE_QR_ENCODER_MODULE_NAME, kQrEncoderModuleEntry);
-    return module && module->encode ? module : nullptr;
+    const QrEncoderModule* module = encoder().load(QStringLiteral(CORVANE_QR_ENCODER_MODULE_NAME),
+        kQrEncoderModuleEntry, [](const QrEncoderModule& m) { return m.encode != nullptr; });
 #else
-    lastError() = QStringLiteral("this build has no QR encoder");
-    return nullptr;
+    const QrEncoderModule* module = encoder().none(QStringLiteral("this build has no QR encoder"));
 #endif
+    lastError() = encoder().error();
+    return module;
 }
 
 const QrDecoderModule* loadDecoder()
 {
 #ifdef CORVANE_QR_DECODER_MODULE_NAME
-    const QrDecoderModule* module = load<QrDecoderModule, QrDecoderModuleEntry>(
-        decoder(), CORVANE_QR_DECODER_MODULE_NAME, kQrDecoderModuleEntry);
-    return module && module->decodeGrey ? module : nullptr;
+    const QrDecoderModule* module = decoder().load(QStringLiteral(CORVANE_QR_DECODER_MODULE_NAME),
+        kQrDecoderModuleEntry, [](const QrDecoderModule& m) { return m.decodeGrey != nullptr; });
 #else
-    lastError() = QStringLiteral("this build has no QR decoder");
-    return nullptr;
+    const QrDecoderModule* module = decoder().none(QStringLiteral("this build has no QR decoder"));
 #endif
+    lastError() = decoder().error();
+    return module;
 }
 
 }
@@ -101,12 +78,12 @@ namespace QrModules
 
 bool encoderLoaded()
 {
-    return qr_code_matrix::encoder().module != nullptr;
+    return qr_code_matrix::encoder().isLoaded();
 }
 
 bool decoderLoaded()
 {
-    return qr_code_matrix::decoder().module != nullptr;
+    return qr_code_matrix::decoder().isLoaded();
 }
 
 QString lastError()

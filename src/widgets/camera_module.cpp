@@ -5,33 +5,11 @@
 namespace camera_module
 {
 
-struct State {
-    bool tried = false;
-    const CameraModule* module = nullptr;
-    QString error;
-};
-
-State& state()
+ModuleLoader::Loaded<CameraModule>& loaded()
 {
-    static State s;
-    return s;
-}
-
-#ifdef CORVANE_CAMERA_MODULE_NAME
-const CameraModule* open(QString* error)
-{
-    const auto entry = reinterpret_cast<CameraModuleEntry>(
-        ModuleLoader::resolve(QStringLiteral(CORVANE_CAMERA_MODULE_NAME), kCameraModuleEntry, error));
-    if (!entry)
-        return nullptr;
-    const CameraModule* module = entry();
-    if (!module || module->version != CameraModule::kVersion || !module->hasVideoInput || !module->open) {
-        *error = QStringLiteral("another version of the camera module");
-        return nullptr;
-    }
+    static ModuleLoader::Loaded<CameraModule> module;
     return module;
 }
-#endif
 
 }
 
@@ -40,26 +18,22 @@ namespace CameraModuleLoader
 
 const CameraModule* load()
 {
-    camera_module::State& s = camera_module::state();
-    if (s.tried)
-        return s.module;
-    s.tried = true;
 #ifdef CORVANE_CAMERA_MODULE_NAME
-    s.module = camera_module::open(&s.error);
+    return camera_module::loaded().load(QStringLiteral(CORVANE_CAMERA_MODULE_NAME), kCameraModuleEntry,
+        [](const CameraModule& m) { return m.hasVideoInput && m.open; });
 #else
-    s.error = QStringLiteral("this build has no camera module");
+    return camera_module::loaded().none(QStringLiteral("this build has no camera module"));
 #endif
-    return s.module;
 }
 
 bool isLoaded()
 {
-    return camera_module::state().module != nullptr;
+    return camera_module::loaded().isLoaded();
 }
 
 QString lastError()
 {
-    return camera_module::state().error;
+    return camera_module::loaded().error();
 }
 
 }

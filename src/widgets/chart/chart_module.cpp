@@ -8,34 +8,11 @@
 namespace chart_module
 {
 
-struct State {
-    bool tried = false;
-    const ChartModule* module = nullptr;
-    QString error;
-};
-
-State& state()
+ModuleLoader::Loaded<ChartModule>& loaded()
 {
-    static State s;
-    return s;
-}
-
-#ifdef CORVANE_CHARTS_MODULE_NAME
-const ChartModule* open(QString* error)
-{
-    const auto entry = reinterpret_cast<ChartModuleEntry>(
-        ModuleLoader::resolve(QStringLiteral(CORVANE_CHARTS_MODULE_NAME), kChartModuleEntry, error));
-    if (!entry)
-        return nullptr;
-    const ChartModule* module = entry();
-    if (!module || module->version != ChartModule::kVersion || !module->createPlot
-        || !module->createDoughnut) {
-        *error = QStringLiteral("another version of the chart module");
-        return nullptr;
-    }
+    static ModuleLoader::Loaded<ChartModule> module;
     return module;
 }
-#endif
 
 // Without the module: an empty view whose axes keep what they are given, so
 // that a chart goes on answering (and shows why it draws nothing).
@@ -109,26 +86,22 @@ namespace ChartModuleLoader
 
 const ChartModule* load()
 {
-    chart_module::State& s = chart_module::state();
-    if (s.tried)
-        return s.module;
-    s.tried = true;
 #ifdef CORVANE_CHARTS_MODULE_NAME
-    s.module = chart_module::open(&s.error);
+    return chart_module::loaded().load(QStringLiteral(CORVANE_CHARTS_MODULE_NAME), kChartModuleEntry,
+        [](const ChartModule& m) { return m.createPlot && m.createDoughnut; });
 #else
-    s.error = QStringLiteral("this build has no chart module");
+    return chart_module::loaded().none(QStringLiteral("this build has no chart module"));
 #endif
-    return s.module;
 }
 
 bool isLoaded()
 {
-    return chart_module::state().module != nullptr;
+    return chart_module::loaded().isLoaded();
 }
 
 QString lastError()
 {
-    return chart_module::state().error;
+    return chart_module::loaded().error();
 }
 
 std::unique_ptr<ChartPlot> createPlot(QWidget* parent)
