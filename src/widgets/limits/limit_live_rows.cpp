@@ -175,9 +175,12 @@ void LimitLiveRowView::addTitleAndSwitch(QHBoxLayout* top)
     if (m_look.badge)
         title->setObjectName(QStringLiteral("limitRowTitle")); // the phone's lighter type
     top->addWidget(title);
+    // A row of fixed gaps keeps its field right after the label, the line's
+    // rest empty; the others spread the line and end it with the switch.
     if (m_look.headerGaps)
         top->addSpacing(m_look.headerGaps->title);
-    top->addStretch(1);
+    else
+        top->addStretch(1);
     if (m_binding.chips.isEmpty()) {
         m_switch = new ToggleSwitch(this);
         m_switch->setObjectName(QStringLiteral("limitSwitch"));
@@ -204,6 +207,8 @@ void LimitLiveRowView::addFieldAndUnit(QHBoxLayout* top, const QString& unit)
         m_unit->setObjectName(QStringLiteral("limitRowUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     top->addWidget(m_unit);
+    if (m_look.headerGaps)
+        top->addStretch(1);
 }
 
 void LimitLiveRowView::addChipLine(QVBoxLayout* lines)
@@ -238,7 +243,8 @@ bool LimitLiveRowView::eventFilter(QObject* watched, QEvent* e)
 
 void LimitLiveRowView::setCompact(bool compact)
 {
-    if (compact == m_compact)
+    // A row of fixed gaps keeps its field on the label's line at any width.
+    if (compact == m_compact || m_look.headerGaps)
         return;
     m_compact = compact;
     QHBoxLayout* from = compact ? m_top : m_bottom;
@@ -247,6 +253,7 @@ void LimitLiveRowView::setCompact(bool compact)
     if (m_unitGap)
         from->removeItem(m_unitGap);
     from->removeWidget(m_unit);
+    // On a line of their own the field and its unit stand centred.
     if (compact)
         to->addStretch(1);
     else
@@ -256,6 +263,8 @@ void LimitLiveRowView::setCompact(bool compact)
     if (m_unitGap)
         to->addItem(m_unitGap);
     to->addWidget(m_unit);
+    if (compact)
+        to->addStretch(1);
 }
 
 void LimitLiveRowView::typed(const QString& text)

@@ -103,6 +103,9 @@ QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
     }
     repeatColumn->addLayout(header);
     m_repeat = new LimitSelect(repeatCard);
+    // The phone's box and its open list lie on the page's own colour.
+    if (phone)
+        m_repeat->setProperty("tone", QStringLiteral("page"));
     m_repeat->setPlaceholderText(tr_("please_select"));
     const char* labels[] = { "minutes_10", "minutes_30", "hour_1", "hours_6", "hours_12" };
     for (int i = 0; i < repeatMinutes().size(); ++i)

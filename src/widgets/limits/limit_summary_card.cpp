@@ -29,6 +29,7 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, Layout lay
     , m_controller(controller)
 {
     const bool phone = layout == Layout::Phone;
+    m_phone = phone;
     setObjectName(QStringLiteral("limitSummaryCard"));
     setAttribute(Qt::WA_StyledBackground);
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -53,11 +54,12 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, Layout lay
     row->addWidget(buildChart(panel, phone ? 96 : 120), 0, Qt::AlignVCenter);
     auto* info = new QVBoxLayout;
     info->setSpacing(4);
-    const std::optional<DeviceModel>& device = controller.device();
-    auto* name = Style::title(device ? device->deviceName : QString(), panel, phone ? 15 : 17);
-    name->setObjectName(QStringLiteral("limitTitle"));
-    info->addWidget(name);
-    info->addWidget(Style::pale(device ? device->deviceId : QString(), panel));
+    // Filled by refresh(): the controller receives its device after the card
+    // is built.
+    m_name = Style::title(QString(), panel, phone ? 15 : 17);
+    info->addWidget(m_name);
+    m_id = Style::pale(QString(), panel);
+    info->addWidget(m_id);
     info->addSpacing(6);
     auto* left = new QVBoxLayout;
     m_count = new QLabel(panel);
@@ -90,6 +92,8 @@ LimitSummaryCard::LimitSummaryCard(const LimitController& controller, Layout lay
     info->addStretch(1);
     row->addLayout(info, 1);
     column->addWidget(panel);
+    if (phone)
+        fixPhoneTextColours(panel);
 
     for (const char* key :
         { "exceed_limit_instruction_1", "exceed_limit_instruction_2", "exceed_limit_instruction_3" }) {
@@ -136,18 +140,53 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent, int size)
     return m_doughnut;
 }
 
+void LimitSummaryCard::fixPhoneTextColours(QWidget* panel)
+{
+    // The phone's card keeps its texts near-black and grey in both themes;
+    // the name is semi-bold there.
+    const QString nearBlack = cssColor(QColor(0, 0, 0, 222));
+    const QString grey = cssColor(QColor::fromRgba(Style::kGrey));
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label == m_centre)
+            continue;
+        const bool pale = label->objectName() == QStringLiteral("limitPale") || label == m_id;
+        label->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(pale ? grey : nearBlack));
+    }
+    m_centre->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(nearBlack));
+    QFont f = m_name->font();
+    f.setWeight(QFont::DemiBold);
+    m_name->setFont(f);
+    m_name->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 600; background: transparent;").arg(nearBlack));
+}
+
 void LimitSummaryCard::refresh()
 {
+    const std::optional<DeviceModel>& device = m_controller.device();
+    m_name->setText(device ? device->deviceName : QString());
+    m_id->setText(device ? device->deviceId : QString());
     const qint64 n = m_controller.dailyExceedCount();
     m_doughnut->setValue(0, double(n));
     m_doughnut->setValue(1, double(std::max<qint64>(0, kDailyMax - n)));
     m_centre->setText(QStringLiteral("%1/%2").arg(n).arg(kDailyMax));
     m_count->setText(
         trParams(QStringLiteral("sent_today_count"), { { QStringLiteral("count"), QString::number(n) } }));
+    // The phone's figure is semi-bold, the desktop's bold.
+    const QString figure = m_phone ? QStringLiteral(" <span style=\"color:%1; font-weight:600\">%2</span>")
+                                   : QStringLiteral(" <b style=\"color:%1\">%2</b>");
     m_points->setText(tr_("phone_sms_points").toHtmlEscaped()
-        + QStringLiteral(" <b style=\"color:%1\">%2</b>")
-              .arg(QColor::fromRgba(Style::kBlue).name())
-              .arg(m_controller.alertPoints()));
+        + figure.arg(QColor::fromRgba(Style::kBlue).name()).arg(m_controller.alertPoints()));
+}
+
+QString LimitSummaryCard::nameText() const
+{
+    return m_name->text();
+}
+
+QString LimitSummaryCard::idText() const
+{
+    return m_id->text();
 }
 
 QString LimitSummaryCard::centreText() const

@@ -24,6 +24,8 @@ public:
     LimitSummaryCard(const LimitController& controller, Layout layout, QWidget* parent);
     void refresh();
 
+    QString nameText() const;
+    QString idText() const;
     QString centreText() const;
     // The slices' values and labels in order: sent, remaining.
     QList<int> sliceValues() const;
@@ -33,10 +35,14 @@ public:
 
 private:
     QWidget* buildChart(QWidget* parent, int size);
+    void fixPhoneTextColours(QWidget* panel);
 
     const LimitController& m_controller;
+    bool m_phone = false;
     ChartDoughnut* m_doughnut = nullptr;
     QLabel* m_centre = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_id = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_points = nullptr;
 };

@@ -42,6 +42,11 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // The single-voltage phone's outage row: its notes in white at 70 %
         // on the header's gradient itself, as the page fixes them (4.35).
         { 0xB2FFFFFFu, { 0x0154B0 }, {}, { "mobileCardNotes" } },
+        // The phone limit pages' summary card keeps its texts near-black and
+        // grey in both themes, as the pages fix them: near-black on the dark
+        // card (1.59), grey on the light card (2.68).
+        { 0xDE000000u, { 0x333333 }, {}, { "limitSummaryCard" } },
+        { 0xFF9E9E9Eu, { 0xFFFFFF }, {}, { "limitSummaryCard" } },
         // The theme's own pairs, kept wherever a page draws them: every page takes
         // these colours by their names (the accent for links, fields' values,
         // tabs and text buttons; white on the buttons' fill; the header's

@@ -24,6 +24,9 @@ TEST_F(LimitPagesTest, TheDcPageShowsTheStoredConfigurationInItsViews)
     EXPECT_EQ(page->summaryCard()->sliceValues(), (QList<int> { 3, 17 }));
     EXPECT_EQ(page->summaryCard()->countText(), QStringLiteral("Sent 3 notifications today"));
     EXPECT_TRUE(page->summaryCard()->pointsText().contains(QStringLiteral(">20</b>")));
+    // The device the page was opened for, named once the controller has it.
+    EXPECT_FALSE(page->summaryCard()->nameText().isEmpty());
+    EXPECT_EQ(page->summaryCard()->idText(), QStringLiteral("D4A1000001"));
 
     EXPECT_EQ(page->repeatRegion()->repeatSelector()->currentText(), QStringLiteral("1 hour"));
     EXPECT_EQ(page->repeatRegion()->repeatSelector()->count(), 5);

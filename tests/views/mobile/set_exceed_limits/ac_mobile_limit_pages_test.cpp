@@ -122,7 +122,14 @@ TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
                 const QRect unit = rectIn(r, r->findChild<QWidget*>(QStringLiteral("limitRowUnit")));
                 const QRect field = rectIn(r, r->field());
                 EXPECT_EQ(title.left() - badge.right() - 1, 3);
-                EXPECT_GE(field.left() - title.right() - 1, 6);
+                // The field follows its label on the first line: 6 after it
+                // on the A9, whose gaps are fixed.
+                if (QByteArray(id) == "A9A1000001")
+                    EXPECT_EQ(field.left() - title.right() - 1, 6);
+                else
+                    EXPECT_GE(field.left() - title.right() - 1, 6);
+                EXPECT_LT(field.top(), title.bottom());
+                EXPECT_GT(field.bottom(), title.top());
                 EXPECT_EQ(unit.left() - field.right() - 1, 4);
                 EXPECT_LE(unit.right(), r->width() - 1);
             }

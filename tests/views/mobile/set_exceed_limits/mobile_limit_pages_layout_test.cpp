@@ -12,12 +12,14 @@
 #include "widgets/limits/limit_notify_blocks.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/limits/limit_repeat_region.h"
+#include "widgets/limits/limit_summary_card.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/toast_layer.h"
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
@@ -274,6 +276,86 @@ TEST_F(MobileLimitPages, TheArrowStandsOnABadgeThatFollowsItsLimit)
     const QColor fill = field->grab().toImage().pixelColor(
         QPoint(field->width() - 4, field->height() / 2) * field->devicePixelRatioF());
     EXPECT_EQ(fill.rgb(), AppTheme::current().scaffoldBackground.rgb());
+}
+
+// The summary card names the device it was opened for: the controller
+// receives the device after the card is built. Name and id keep their
+// near-black and grey in both themes; the name is semi-bold.
+TEST_F(MobileLimitPages, TheSummaryCardNamesTheDeviceInNearBlackAndItsIdInGrey)
+{
+    for (const bool dark : { false, true }) {
+        AppTheme::setCurrentDark(dark);
+        for (const char* id : { "D4A1000001", "D3A1000001", "A8A1000001", "H5A1000001" }) {
+            SCOPED_TRACE(std::string(id) + (dark ? " dark" : " light"));
+            const DeviceModel device = deviceOf(QString::fromLatin1(id));
+            ASSERT_FALSE(device.deviceName.isEmpty());
+            auto* page = open(device.deviceId);
+            ASSERT_TRUE(page);
+            LimitSummaryCard* card = page->summaryCard();
+            EXPECT_EQ(card->nameText(), device.deviceName);
+            EXPECT_EQ(card->idText(), device.deviceId);
+            QLabel* name = nullptr;
+            QLabel* idLabel = nullptr;
+            for (QLabel* l : card->findChildren<QLabel*>()) {
+                if (l->text() == device.deviceName)
+                    name = l;
+                else if (l->text() == device.deviceId)
+                    idLabel = l;
+            }
+            ASSERT_TRUE(name && idLabel);
+            EXPECT_EQ(name->palette().color(name->foregroundRole()), QColor(0, 0, 0, 222));
+            EXPECT_EQ(name->font().weight(), QFont::DemiBold);
+            EXPECT_EQ(idLabel->palette().color(idLabel->foregroundRole()).rgba(), LimitPageStyle::kGrey);
+            Router::back();
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// The repeat chooser's box is filled with the page's own colour, in both
+// themes, as the target selectors are.
+TEST_F(MobileLimitPages, TheRepeatChooserLiesOnThePagesColour)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto* page = open(QStringLiteral("D4A1000001"));
+        ASSERT_TRUE(page);
+        QComboBox* box = page->repeatRegion()->repeatSelector();
+        const QColor fill
+            = box->grab().toImage().pixelColor(QPoint(box->width() / 2, 3) * box->devicePixelRatioF());
+        EXPECT_EQ(fill.rgb(), AppTheme::current().scaffoldBackground.rgb());
+        Router::back();
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// A template limit row puts its field and unit on a line of their own under
+// the label, centred in the row.
+TEST_F(MobileLimitPages, ATemplateRowCentresItsFieldAndUnitUnderItsLabel)
+{
+    for (const char* id : { "D4A1000001", "D3A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        LimitMobileChannelTabs* tabs = tabsOf(page);
+        tabs->panelArea()->currentWidget()->layout()->activate();
+        for (LimitLiveRowView* r : tabs->panelRows(tabs->panelArea()->currentIndex())) {
+            SCOPED_TRACE(r->key().toStdString());
+            r->layout()->activate();
+            const QRect field = r->field()->geometry();
+            QWidget* arrow = r->arrow();
+            ASSERT_TRUE(arrow);
+            EXPECT_GE(field.top(), arrow->geometry().bottom()) << "under the label's line";
+            // The field and its unit together, centred within a pixel or two.
+            int right = field.right();
+            for (QLabel* l : r->findChildren<QLabel*>())
+                if (l->geometry().top() >= arrow->geometry().bottom() && l->isVisible())
+                    right = std::max(right, l->geometry().right());
+            EXPECT_NEAR(field.left(), r->width() - 1 - right, 2);
+        }
+        Router::back();
+    }
 }
 
 } // namespace mobile_limit_pages_layout_test
