@@ -52,4 +52,13 @@ struct LimitPageFamily {
     // The phone's repeat chooser in the header of the family's tabs, and the
     // online and offline notices as two cards side by side under them.
     bool mobileRepeatInRegionHeader = false;
+    // The phone column's gaps where a family fixes them: the gap above the
+    // top card, between the regions and the halves of a line, the column's
+    // inset at each side, and the room above and below the save button.
+    // Unset, the template's tighter gaps.
+    struct PhoneGaps {
+        int gap = 12;
+        int save = 30;
+    };
+    std::optional<PhoneGaps> phoneGaps = {};
 };

@@ -24,6 +24,7 @@ QHBoxLayout* halves(QWidget* left, QWidget* right, bool rightFills = false, bool
 {
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
+    line->setObjectName(QStringLiteral("limitHalves"));
     line->addWidget(left, 1, leftFills ? Qt::Alignment() : Qt::AlignVCenter);
     line->addWidget(right, 1, rightFills ? Qt::Alignment() : Qt::AlignVCenter);
     return line;
@@ -89,7 +90,17 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));
     column->addLayout(halves(m_targets[1], m_targets[2]));
-    column->addWidget(buildSaveRow(content));
+    if (m_family.phoneGaps)
+        column->addSpacing(m_family.phoneGaps->save - m_family.phoneGaps->gap);
+    QWidget* save = buildSaveRow(content);
+    column->addWidget(save);
     column->addStretch(1);
     fitToPhoneWidth(content);
+    if (const auto& gaps = m_family.phoneGaps) {
+        column->setContentsMargins(gaps->gap, gaps->gap, gaps->gap, std::max(kToastRoom, gaps->save));
+        column->setSpacing(gaps->gap);
+        save->layout()->setContentsMargins(0, 0, 0, 0);
+        for (QHBoxLayout* line : content->findChildren<QHBoxLayout*>(QStringLiteral("limitHalves")))
+            line->setSpacing(gaps->gap);
+    }
 }

@@ -138,4 +138,36 @@ TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
     }
 }
 
+// The A9's column keeps its page's gaps: 12 above the top card, between the
+// regions and at each side, 30 above the save button.
+TEST_F(AcMobileLimitPages, TheA9ColumnKeepsItsTwelveAndThirtyGaps)
+{
+    auto* page = open(QStringLiteral("A9A1000001"));
+    ASSERT_TRUE(page);
+    QWidget* content = page->findChild<QWidget*>(QStringLiteral("page"));
+    ASSERT_TRUE(content);
+    content->layout()->activate();
+    const QRect summary = rectIn(content, page->summaryCard());
+    const QRect region = rectIn(content, page->channelRegion());
+    const QRect save = rectIn(content, page->saveButton());
+    EXPECT_EQ(summary.top(), 12);
+    EXPECT_EQ(summary.left(), 12);
+    EXPECT_EQ(content->width() - 1 - summary.right(), 12);
+    EXPECT_EQ(region.top() - summary.bottom() - 1, 12);
+    EXPECT_EQ(region.left(), 12);
+    const QRect email = rectIn(content, page->targetBlock(LimitTargetBlock::Kind::Email));
+    const QRect wechat = rectIn(content, page->wechatBlock());
+    EXPECT_EQ(wechat.left() - email.right() - 1, 12);
+    // Line to line: the taller of each line's halves.
+    const QRect phone = rectIn(content, page->targetBlock(LimitTargetBlock::Kind::Phone));
+    const QRect sms = rectIn(content, page->targetBlock(LimitTargetBlock::Kind::Sms));
+    EXPECT_EQ(std::min(phone.top(), sms.top()) - std::max(email.bottom(), wechat.bottom()) - 1, 12);
+    int above = 0;
+    for (QWidget* w : { static_cast<QWidget*>(page->targetBlock(LimitTargetBlock::Kind::Phone)),
+             static_cast<QWidget*>(page->targetBlock(LimitTargetBlock::Kind::Sms)) })
+        above = std::max(above, rectIn(content, w).bottom());
+    EXPECT_EQ(save.top() - above - 1, 30);
+    EXPECT_EQ(save.left(), 12);
+}
+
 }
