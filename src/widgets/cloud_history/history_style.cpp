@@ -78,19 +78,4 @@ QLabel* noDataLabel(QWidget* parent, int pixelSize)
     return l;
 }
 
-void paintLightShadow(QPainter& p, const QRectF& box, double radius)
-{
-    constexpr int kBlur = 4;
-    constexpr int kDrop = 2;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    // Four rings of 7/255 together: about 10 % just under the card.
-    p.setBrush(QColor(0, 0, 0, 7));
-    for (int ring = kBlur; ring > 0; --ring)
-        p.drawRoundedRect(
-            box.adjusted(-ring, -ring + kDrop, ring, ring + kDrop), radius + ring, radius + ring);
-    p.restore();
-}
-
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/light_shadow.h"
+
 #include <QColor>
 #include <QString>
 
@@ -42,10 +44,7 @@ QPushButton* raisedButton(const QString& icon, const QString& text, QWidget* par
 // The grey centred "no_data" text.
 QLabel* noDataLabel(QWidget* parent, int pixelSize = 16);
 
-// The light shadow of a phone card around `box` (painted on the widget that
-// holds the card, before the card): black at about 10 %, 2 px down, fading
-// out over 4 px. Rings rather than a graphics effect, which would render the
-// whole card (a list of every row) into a pixmap on each paint.
-void paintLightShadow(QPainter& p, const QRectF& box, double radius);
+// The phone cards' light shadow (widgets/light_shadow.h).
+using ::paintLightShadow;
 
 }

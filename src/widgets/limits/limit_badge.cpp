@@ -4,6 +4,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 LimitBadge::LimitBadge(Symbol symbol, int side, QWidget* parent)
@@ -192,16 +194,49 @@ void LimitBadge::paintEvent(QPaintEvent*)
 }
 
 LimitSpinner::LimitSpinner(int side, QWidget* parent)
+    : LimitSpinner(side, Kind::Arc, parent)
+{
+}
+
+LimitSpinner::LimitSpinner(int side, Kind kind, QWidget* parent)
     : QWidget(parent)
     , m_side(side)
+    , m_kind(kind)
 {
     setFixedSize(side, side);
+    m_clock.start();
+}
+
+void LimitSpinner::paintFadingCircle(QPainter& p) const
+{
+    // Each dot is brightest when the turn reaches it and fades out over the
+    // rest of the cycle, the next one lit a twelfth of the cycle later.
+    constexpr int kDots = 12;
+    const double dot = m_side * 0.15;
+    const double ring = (m_side - dot) / 2.0;
+    const QPointF centre(m_side / 2.0, m_side / 2.0);
+    const double turn = double(m_clock.elapsed() % kFadingCycleMs) / kFadingCycleMs;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < kDots; ++i) {
+        const double since = std::fmod(turn - double(i) / kDots + 1.0, 1.0);
+        const double opacity = since < 0.4 ? 1.0 - since / 0.4 : 0.0;
+        QColor c(Qt::white);
+        c.setAlphaF(std::max(0.0, opacity));
+        p.setBrush(c);
+        const double angle = 2 * std::numbers::pi * i / kDots - std::numbers::pi / 2;
+        const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * ring;
+        p.drawEllipse(at, dot / 2, dot / 2);
+    }
 }
 
 void LimitSpinner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_kind == Kind::FadingCircle) {
+        paintFadingCircle(p);
+        return;
+    }
     QPen pen(Qt::white, std::max(2.0, m_side / 10.0));
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 // The small painted symbols of the limit pages: a circle of a fill colour
@@ -44,11 +45,20 @@ private:
 
 // A white arc turning while shown: the busy state of the save button and the
 // loading overlay.
+class QPainter;
+
 class LimitSpinner : public QWidget
 {
     Q_OBJECT
 public:
+    // A turning arc (the save button's), or twelve dots round a circle that
+    // light up in turn, once round in 1.2 s (the loading overlay's).
+    enum class Kind { Arc, FadingCircle };
+    static constexpr int kFadingCycleMs = 1200;
+
     LimitSpinner(int side, QWidget* parent = nullptr);
+    LimitSpinner(int side, Kind kind, QWidget* parent = nullptr);
+    Kind kind() const { return m_kind; }
     QSize sizeHint() const override { return { m_side, m_side }; }
 
 protected:
@@ -58,7 +68,11 @@ protected:
     void timerEvent(QTimerEvent*) override;
 
 private:
+    void paintFadingCircle(QPainter& p) const;
+
     int m_side;
+    Kind m_kind = Kind::Arc;
     int m_angle = 0;
+    QElapsedTimer m_clock;
     int m_timer = 0;
 };

@@ -52,13 +52,15 @@ struct LimitPageFamily {
     // The phone's repeat chooser in the header of the family's tabs, and the
     // online and offline notices as two cards side by side under them.
     bool mobileRepeatInRegionHeader = false;
-    // The phone column's gaps where a family fixes them: the gap above the
+    // The phone column where a family fixes its measures: the gap above the
     // top card, between the regions and the halves of a line, the column's
-    // inset at each side, and the room above and below the save button.
-    // Unset, the template's tighter gaps.
-    struct PhoneGaps {
+    // inset at each side, the room above and below the save button, and the
+    // blocks' light shadows (2 down; the top card's blur 2, the others' 4).
+    // Unset, the template's tighter gaps and no shadows.
+    struct PhoneFrame {
         int gap = 12;
         int save = 30;
+        bool shadows = true;
     };
-    std::optional<PhoneGaps> phoneGaps = {};
+    std::optional<PhoneFrame> phoneFrame = {};
 };

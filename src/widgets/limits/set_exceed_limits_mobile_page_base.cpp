@@ -90,13 +90,13 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));
     column->addLayout(halves(m_targets[1], m_targets[2]));
-    if (m_family.phoneGaps)
-        column->addSpacing(m_family.phoneGaps->save - m_family.phoneGaps->gap);
+    if (m_family.phoneFrame)
+        column->addSpacing(m_family.phoneFrame->save - m_family.phoneFrame->gap);
     QWidget* save = buildSaveRow(content);
     column->addWidget(save);
     column->addStretch(1);
     fitToPhoneWidth(content);
-    if (const auto& gaps = m_family.phoneGaps) {
+    if (const auto& gaps = m_family.phoneFrame) {
         column->setContentsMargins(gaps->gap, gaps->gap, gaps->gap, std::max(kToastRoom, gaps->save));
         column->setSpacing(gaps->gap);
         save->layout()->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/light_shadow.h"
 #include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/limits/limit_repeat_region.h"
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -104,7 +106,9 @@ void SetExceedLimitsPageBase::buildBody()
     // The phone's spinner is 50, the text 16 below it.
     auto* overlayColumn = new QVBoxLayout(m_overlay);
     overlayColumn->addStretch(1);
-    overlayColumn->addWidget(new LimitSpinner(phone ? 50 : 40, m_overlay), 0, Qt::AlignHCenter);
+    auto* spinner = new LimitSpinner(phone ? 50 : 40, LimitSpinner::Kind::FadingCircle, m_overlay);
+    spinner->setObjectName(QStringLiteral("limitOverlaySpinner"));
+    overlayColumn->addWidget(spinner, 0, Qt::AlignHCenter);
     if (phone) {
         overlayColumn->setSpacing(0);
         overlayColumn->addSpacing(16);
@@ -248,8 +252,30 @@ void SetExceedLimitsPageBase::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
+void SetExceedLimitsPageBase::paintBlockShadows(QWidget* content)
+{
+    QPainter p(content);
+    const auto shadow = [&](QWidget* block, double radius, int blur) {
+        if (block && block->isVisible())
+            paintLightShadow(
+                p, QRectF(QPointF(block->mapTo(content, QPoint())), QSizeF(block->size())), radius, blur);
+    };
+    shadow(m_summary, 12, 2);
+    shadow(m_region, m_family.core->sizes.blockRadius, 4);
+    for (QWidget* card :
+        m_repeat->findChildren<QWidget*>(QStringLiteral("limitCard"), Qt::FindDirectChildrenOnly))
+        shadow(card, 12, 4);
+    for (LimitTargetBlock* b : m_targets)
+        shadow(b, 12, 4);
+    shadow(m_wechat, 12, 4);
+}
+
 bool SetExceedLimitsPageBase::eventFilter(QObject* watched, QEvent* e)
 {
+    // The blocks' shadows lie on the column, under the blocks.
+    if (e->type() == QEvent::Paint && m_layout == Layout::Phone && m_family.phoneFrame
+        && m_family.phoneFrame->shadows && watched->objectName() == QStringLiteral("page"))
+        paintBlockShadows(static_cast<QWidget*>(watched));
     // A click on the page where no control takes it ends the editing of a field.
     if (e->type() == QEvent::MouseButtonPress)
         if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))

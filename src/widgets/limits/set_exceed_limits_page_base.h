@@ -63,6 +63,7 @@ private:
     // with the phone page, set_exceed_limits_mobile_page_base.cpp).
     void buildDesktopColumn(QWidget* content);
     void buildPhoneColumn(QWidget* content);
+    void paintBlockShadows(QWidget* content);
     void buildBlocks(QWidget* parent); // the four notification blocks
     QWidget* buildSaveRow(QWidget* parent);
     void refreshAll();

@@ -15,7 +15,7 @@ const LimitPageFamily& ThreePhaseACA9SetExceedLimitsMobilePage::family()
         .pageClass = QStringLiteral("ThreePhaseACA9SetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::tabs(),
         .mobileRegionFullWidth = true,
-        .phoneGaps = LimitPageFamily::PhoneGaps {},
+        .phoneFrame = LimitPageFamily::PhoneFrame {},
     };
     return f;
 }

@@ -3,6 +3,7 @@
 #include "mobile_limit_pages_fixture.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
 #include "widgets/limits/limit_page_style.h"
@@ -10,9 +11,12 @@
 
 #include <QImage>
 #include <QLayout>
+#include <QRegion>
 #include <QStackedWidget>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace ac_mobile_limit_pages_test
 {
@@ -168,6 +172,52 @@ TEST_F(AcMobileLimitPages, TheA9ColumnKeepsItsTwelveAndThirtyGaps)
         above = std::max(above, rectIn(content, w).bottom());
     EXPECT_EQ(save.top() - above - 1, 30);
     EXPECT_EQ(save.left(), 12);
+}
+
+// The A9's blocks cast their light shadow 2 down on the column; the
+// template's pages draw none. The loading overlay's spinner is a ring of
+// dots, not the save button's arc.
+TEST_F(AcMobileLimitPages, TheA9BlocksCastTheirShadowAndTheOverlaySpinsAFadingCircle)
+{
+    for (const char* id : { "A9A1000001", "D4A1000001" }) {
+        SCOPED_TRACE(id);
+        auto* page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        QWidget* content = page->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_TRUE(content);
+        QWidget* email = page->targetBlock(LimitTargetBlock::Kind::Email);
+        const QRect box = rectIn(content, email);
+        const QImage shot = content->grab().toImage();
+        const qreal dpr = content->devicePixelRatioF();
+        const QColor under = shot.pixelColor(QPoint(box.center().x(), box.bottom() + 2) * dpr);
+        // The column's own colour at its edge, clear of any block.
+        const QColor background = shot.pixelColor(QPoint(1, box.bottom() + 2) * dpr);
+        if (QByteArray(id) == "A9A1000001")
+            EXPECT_LT(under.lightness(), background.lightness()) << under.name().toStdString();
+        else
+            EXPECT_TRUE(near(under, background)) << under.name().toStdString();
+
+        auto* spinner = page->findChild<LimitSpinner*>(QStringLiteral("limitOverlaySpinner"));
+        ASSERT_TRUE(spinner);
+        EXPECT_EQ(spinner->size(), QSize(50, 50));
+        QImage drawn(spinner->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::black);
+        spinner->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Twelve dots on a ring: one of them lit, black between each pair.
+        const double ring = (50 - 50 * 0.15) / 2.0;
+        int lit = 0;
+        for (int i = 0; i < 12; ++i) {
+            const auto at = [&](double step) {
+                const double a = 2 * std::numbers::pi * step / 12 - std::numbers::pi / 2;
+                return QPointF(25 + std::cos(a) * ring, 25 + std::sin(a) * ring).toPoint();
+            };
+            lit += drawn.pixelColor(at(i)).lightness() > 128;
+            EXPECT_LT(drawn.pixelColor(at(i + 0.5)).lightness(), 40) << "between dots " << i;
+        }
+        EXPECT_GE(lit, 1);
+        EXPECT_EQ(drawn.pixelColor(25, 25).lightness(), 0) << "an empty centre";
+        Router::back();
+    }
 }
 
 }
