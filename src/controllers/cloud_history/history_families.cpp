@@ -155,7 +155,7 @@ HistoryFamily makeSingleVoltageHistoryFamily()
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
     // The phone's least width is its columns' with the spaces and edges.
-    f.mobile.table = { .widths = { 120, 90, 95, 150, 200 }, .minimumWidth = 703 };
+    f.mobile.table = { .widths = { 120, 90, 95, 150, 200 }, .minimumWidth = 703, .bare = true };
     f.csvColumns = {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, csvValue(0)),

@@ -227,6 +227,10 @@ struct HistoryMobileSetup {
         std::pair<double, double> stripes { 0.10, 0.20 };
         // The last column's header key where the phone names it otherwise.
         QString lastKey = {};
+        // The list's panel without a margin, at least minimumWidth wide and
+        // scrolled sideways as a whole, at the left; otherwise 16 units in,
+        // the table scrolling sideways inside it.
+        bool bare = false;
     };
     Table table = {};
 

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableView>
@@ -138,14 +139,18 @@ HistoryListSection::HistoryListSection(
         // The table alone, in a box of the page's colour 16 units in.
         setStyleSheet(QStringLiteral("#historyListBody { background: %1; border-radius: 8px; }")
                           .arg(cssColor(AppTheme::current().scaffoldBackground)));
-        const int edge = ScreenUtil::wPx(16);
+        const int edge = controller.family().mobile.table.bare ? 0 : ScreenUtil::wPx(16);
         column->setContentsMargins(edge, edge, edge, edge);
     } else {
         setStyleSheet(QStringLiteral("#historyListSection { background: %1; border-radius: 12px; }")
                           .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
         column->addWidget(buildHeader());
     }
-    column->addWidget(buildBody(), 1);
+    QWidget* body = buildBody();
+    if (m_form == Form::Phone && controller.family().mobile.table.bare)
+        column->addWidget(sideways(body), 1);
+    else
+        column->addWidget(body, 1);
 
     // A commit always redraws; other notices (info loads, a deletion) only
     // when the rows changed.
@@ -156,10 +161,36 @@ HistoryListSection::HistoryListSection(
     refresh(true);
 }
 
+QWidget* HistoryListSection::sideways(QWidget* body)
+{
+    m_sideways = new QScrollArea(this);
+    m_sideways->setObjectName(QStringLiteral("historyListSideways"));
+    m_sideways->setFrameShape(QFrame::NoFrame);
+    m_sideways->setWidgetResizable(false);
+    m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_sideways->setStyleSheet(QStringLiteral("QScrollArea#historyListSideways { background: transparent; }"));
+    m_sideways->viewport()->setAutoFillBackground(false);
+    m_sideways->setWidget(body);
+    m_sideways->viewport()->installEventFilter(this);
+    return m_sideways;
+}
+
+void HistoryListSection::fitSideways()
+{
+    // As wide as the screen leaves, 32 units narrower, but never under the
+    // table's least width; the rows scroll up and down within it.
+    QWidget* view = m_sideways->viewport();
+    const int least = ScreenUtil::wPx(m_controller.family().mobile.table.minimumWidth);
+    const int room = view->width() - ScreenUtil::wPx(32);
+    m_body->resize(view->width() > 0 ? std::max(room, least) : least, view->height());
+}
+
 void HistoryListSection::paintEvent(QPaintEvent* e)
 {
     QFrame::paintEvent(e);
-    if (m_form != Form::Phone || !m_body->isVisible())
+    // A panel without a margin has no room for its shadow.
+    if (m_form != Form::Phone || !m_body->isVisible() || m_sideways)
         return;
     QPainter p(this);
     HistoryStyle::paintLightShadow(p, QRectF(m_body->geometry()), 8);
@@ -331,6 +362,8 @@ bool HistoryListSection::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_table->viewport() && e->type() == QEvent::Resize)
         fitLastColumn();
+    if (m_sideways && watched == m_sideways->viewport() && e->type() == QEvent::Resize)
+        fitSideways();
     return QFrame::eventFilter(watched, e);
 }
 

@@ -10,6 +10,7 @@
 class CloudHistoryController;
 class HistoryTableModel;
 struct HistoryRow;
+class QScrollArea;
 class QStackedLayout;
 class QTableView;
 class QToolButton;
@@ -82,6 +83,8 @@ private:
     void setUpTable();
     void sizeColumns();
     void fitLastColumn();
+    QWidget* sideways(QWidget* body);
+    void fitSideways();
     void fitHeader();
     // A column's width with its share of the spaces between columns and of
     // the table's edges, in the form's geometry.
@@ -96,6 +99,8 @@ private:
     WindowedTable* m_rows;
     QTableView* m_table;
     QWidget* m_body = nullptr;
+    // The bare panel's sideways scroll (none: the panel 16 units in).
+    QScrollArea* m_sideways = nullptr;
     QStackedLayout* m_stack;
     QWidget* m_noData;
     QList<QToolButton*> m_buttons;

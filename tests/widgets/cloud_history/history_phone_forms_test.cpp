@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -168,6 +169,41 @@ TEST_F(HistoryPhoneFormsTest, EachFamilysListHasThePhonesWidthsStripesAndLeastWi
         ASSERT_TRUE(card->picture());
         EXPECT_LE(card->picture()->mapTo(page.get(), QPoint(card->picture()->width(), 0)).x(), 375);
         EXPECT_LE(card->mapTo(page.get(), QPoint(card->width(), 0)).x(), 375);
+    }
+}
+
+// The single-voltage list's panel has no margin: as wide as its table's
+// least width (703) at the phone's 375, at the left, and scrolled sideways as
+// a whole; the DC's stands 16 in, its table scrolling inside it.
+TEST_F(HistoryPhoneFormsTest, TheSingleVoltageListPanelScrollsSidewaysWithoutAMargin)
+{
+    for (const char* id : { "D3A1000001", "D4A1000001" }) {
+        SCOPED_TRACE(id);
+        const bool bare = QByteArray(id) == "D3A1000001";
+        env.setRecords(QString::fromLatin1(id), 4, 60, kEnd);
+        auto page = open(QString::fromLatin1(id), QStringLiteral("Bench"));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(query(*page));
+        page->setDisplayMode(1);
+        HistoryListSection* list = page->listSection();
+        ASSERT_TRUE(waitUntil([&] { return list->table()->isVisible(); }));
+        QWidget* body = list->body();
+        const QPoint at = body->mapTo(list, QPoint());
+        auto* sideways = list->findChild<QScrollArea*>(QStringLiteral("historyListSideways"));
+        if (bare) {
+            ASSERT_TRUE(sideways);
+            EXPECT_EQ(at, QPoint(0, 0));
+            EXPECT_EQ(body->width(), ScreenUtil::wPx(703));
+            EXPECT_GT(sideways->horizontalScrollBar()->maximum(), 0);
+            // The table fits its panel but for its own upright scroll bar.
+            EXPECT_LE(
+                list->table()->horizontalScrollBar()->maximum(), list->table()->verticalScrollBar()->width());
+            EXPECT_GE(body->height(), list->height() - sideways->horizontalScrollBar()->height());
+        } else {
+            EXPECT_FALSE(sideways);
+            EXPECT_EQ(at, QPoint(ScreenUtil::wPx(16), ScreenUtil::wPx(16)));
+            EXPECT_EQ(body->width(), list->width() - 2 * ScreenUtil::wPx(16));
+        }
     }
 }
 
