@@ -24,12 +24,13 @@ class DailyCanvas : public QWidget
 {
 public:
     DailyCanvas(const DailyChartData& data, const bool& dateAxis, const int& phoneLift,
-        const QColor& phoneDays, QWidget* parent)
+        const QColor& phoneDays, const int& drawnWidth, QWidget* parent)
         : QWidget(parent)
         , m_data(data)
         , m_dateAxis(dateAxis)
         , m_phoneLift(phoneLift)
         , m_phoneDays(phoneDays)
+        , m_drawnWidth(drawnWidth)
     {
     }
 
@@ -54,7 +55,7 @@ protected:
         if (m_phoneLift >= 0) {
             // On the page gradient: white at 40 % columns, white counts and
             // the days at 50 %.
-            paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
+            paintHistoryColumns(p, drawn(), columns, m_data.axisMax(),
                 HistoryColumnStyle { .share = 0.8,
                     .fontPx = ScreenUtil::spPx(10),
                     .column = QColor(255, 255, 255, 102),
@@ -65,11 +66,15 @@ protected:
         }
         QColor column = ext.accentColor;
         column.setAlphaF(0.6f);
-        paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
+        paintHistoryColumns(p, drawn(), columns, m_data.axisMax(),
             HistoryColumnStyle { .share = 0.8, .fontPx = 9, .column = column, .text = ext.textColor });
     }
 
 private:
+    // The days' own width: the canvas may be wider, for the strip's jump to
+    // reach its offset.
+    QRectF drawn() const { return QRectF(0, 0, m_drawnWidth > 0 ? m_drawnWidth : width(), height()); }
+
     // A slot per calendar day from the first entry's to the last's, which
     // ends at its noon: the entries' columns in the left part of their day,
     // a label under every tick that has room.
@@ -80,7 +85,7 @@ private:
         const double span = double(first.daysTo(last)) + 0.5;
         if (!(span > 0))
             return;
-        const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
+        const QRectF plot(10, 4, drawn().width() - 20, height() - 4 - 12 - 12);
         const double day = plot.width() / span;
         const double top = m_data.axisMax();
         // The phone's strip stands on the page gradient: white columns and texts.
@@ -122,6 +127,7 @@ private:
     const bool& m_dateAxis;
     const int& m_phoneLift;
     const QColor& m_phoneDays;
+    const int& m_drawnWidth;
 };
 
 }
@@ -248,7 +254,7 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     restyle();
-    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, this);
+    m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, m_drawnWidth, this);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
@@ -298,16 +304,23 @@ void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
     m_data = buildDailyChartData(stats);
     setVisible(!m_data.points.isEmpty());
     const int days = int(m_data.points.size());
-    m_canvas->setFixedSize(
-        days * dayWidth(), hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
+    m_drawnWidth = days * dayWidth();
+    m_canvas->setFixedSize(m_drawnWidth, hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
     m_canvas->update();
     if (m_data.jumpsToNewest()) {
         // The newest days in view once the new width is laid out: the
-        // desktop's end, the phone's last seven.
+        // desktop's end; on the phone the strip moves on by 50 units a day
+        // past the seventh, even where that leaves room after the last day.
         QTimer::singleShot(0, this, [this] {
             QScrollBar* bar = horizontalScrollBar();
-            bar->setValue(hasPhoneForm() ? std::min(m_data.firstShownColumn() * dayWidth(), bar->maximum())
-                                         : bar->maximum());
+            if (!hasPhoneForm()) {
+                bar->setValue(bar->maximum());
+                return;
+            }
+            const int offset = m_data.firstShownColumn() * dayWidth();
+            m_canvas->setFixedWidth(std::max(m_drawnWidth, offset + viewport()->width()));
+            bar->setRange(0, std::max(bar->maximum(), m_canvas->width() - viewport()->width()));
+            bar->setValue(offset);
         });
     }
 }
@@ -328,7 +341,7 @@ std::pair<QDateTime, QDateTime> HistoryDailyChart::axisRange() const
 
 int HistoryDailyChart::contentWidth() const
 {
-    return m_canvas->width();
+    return m_drawnWidth;
 }
 
 bool HistoryDailyChart::eventFilter(QObject* watched, QEvent* e)

@@ -91,6 +91,7 @@ private:
     int m_phoneLift = -1; // -1: the desktop form
     int m_phoneHeight = 100;
     QColor m_phoneDays; // the phone's day labels
+    int m_drawnWidth = 0; // the days' width, within the canvas
     void restyle();
     int m_dragX = 0;
     bool m_dragging = false;

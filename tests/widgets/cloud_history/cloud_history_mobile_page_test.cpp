@@ -472,13 +472,17 @@ TEST_F(CloudHistoryMobilePageTest, ThePanelsCloudDataOpensTheFamilysPageAndItsBa
 
 TEST_F(CloudHistoryMobilePageTest, ThePhonesDailyChartShowsTheLastSevenDaysAtFiftyPxADay)
 {
-    for (int days : { 7, 8, 12 }) {
+    // Narrower than seven days, and the phone's own strip: the jump reaches
+    // its offset even where it leaves room after the last day (8 days: 50).
+    for (const auto& [days, width] :
+        { std::pair { 7, 300 }, { 8, 300 }, { 12, 300 }, { 8, 375 }, { 10, 375 } }) {
         SCOPED_TRACE(days);
+        SCOPED_TRACE(width);
         QWidget host;
         host.resize(375, 200);
         auto* chart = new HistoryDailyChart(&host);
         chart->setPhoneForm(100, 15);
-        chart->setGeometry(0, 0, 300, ScreenUtil::hPx(100)); // narrower than seven days
+        chart->setGeometry(0, 0, width, ScreenUtil::hPx(100));
         host.show();
         std::vector<DailyStat> stats;
         for (int i = 0; i < days; ++i)
@@ -488,8 +492,8 @@ TEST_F(CloudHistoryMobilePageTest, ThePhonesDailyChartShowsTheLastSevenDaysAtFif
         EXPECT_EQ(chart->height(), ScreenUtil::hPx(100));
         const int expected = std::max(0, days - 7) * ScreenUtil::wPx(50);
         QScrollBar* bar = chart->horizontalScrollBar();
-        ASSERT_TRUE(waitUntil([&] { return bar->value() == std::min(expected, bar->maximum()); }));
-        EXPECT_EQ(bar->value(), expected);
+        ASSERT_TRUE(waitUntil([&] { return bar->value() == expected; })) << bar->value();
+        EXPECT_EQ(chart->contentWidth(), days * ScreenUtil::wPx(50)) << "the days keep their width";
     }
 }
 
