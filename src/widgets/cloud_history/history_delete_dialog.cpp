@@ -45,7 +45,12 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
 
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("🗑"), 20, this, false, kDeleteRed));
-    titleRow->addWidget(HistoryStyle::label(texts.title, 18, this, true), 1);
+    QLabel* title = HistoryStyle::label(texts.title, 18, this, true);
+    title->setObjectName(QStringLiteral("deleteTitle"));
+    // The phone's title stands centred between the icon and the cross.
+    if (m_phone)
+        title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(title, 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("deleteClose"));
     close->setFlat(true);

@@ -168,6 +168,11 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         ASSERT_TRUE(del);
         EXPECT_EQ(del->width(), tenths);
         EXPECT_EQ(del->layout()->contentsMargins(), QMargins(20, 20, 20, 20));
+        // The title bold and centred between the icon and the cross.
+        const auto* title = del->findChild<QLabel*>(QStringLiteral("deleteTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(title->font().bold() || title->styleSheet().contains(QStringLiteral("bold")));
         const QLabel* question = nullptr;
         for (const QLabel* l : del->findChildren<QLabel*>())
             if (l->text() == del->model()->texts().question)
