@@ -334,7 +334,7 @@ HistoryFamily makeTransmitter()
     f.rowMapper = readTransmitterRow;
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
-    f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    f.mobile.statistics = HistoryMobileSetup::Statistics { .countsSelectedSeries = true };
     // The phone stacks the measured over the converted value, each titled by
     // its points' label and the unit of its newest reading, on the stack's
     // one time axis.

@@ -77,8 +77,9 @@ struct HistoryValueColumn {
     QString axisLabelFormat = {};
     // After each of the statistics card's figures (" ℃"; the texts stay bare).
     QString statisticsSuffix = {};
-    // Instead: the unit of the newest row's reading of this series
-    // (HistoryRow::seriesUnits), where the rows name their own.
+    // The chart's unit is the unit of the newest row's reading of this
+    // series (HistoryRow::seriesUnits), where the rows name their own; the
+    // statistics of such a series, which mixes units, stay bare numbers.
     bool statisticsRowUnit = false;
 
     // The value as its points and statistics take it.
@@ -271,6 +272,9 @@ struct HistoryMobileSetup {
         // The one quantity tab's series are the card's tabs, chosen on the
         // card alone: the chart keeps drawing all of them.
         bool seriesTabs = false;
+        // The count is the number of points of the selected tab's series
+        // (false: the family's count, as the desktop's card has it).
+        bool countsSelectedSeries = false;
         // A figure's size, the size of the time under it and the space
         // between the two, in design units.
         int figurePt = 12;

@@ -9,40 +9,36 @@
 namespace HistoryStatisticsRows
 {
 
-QString count(const CloudHistoryController& controller)
+QString count(const CloudHistoryController& controller, bool phone)
 {
     const HistoryFamily& family = controller.family();
+    if (phone && family.mobile.statistics && family.mobile.statistics->countsSelectedSeries)
+        return controller.statistics(controller.selectedChannel()).count;
     if (family.poolsTabs() || family.statCount == HistoryFamily::StatCount::PooledPoints)
         return controller.statCount();
     return family.hasChannelToggle() ? QString::number(controller.dataList().size())
                                      : controller.statistics(0).count;
 }
 
-QString countText(const CloudHistoryController& controller)
+QString countText(const CloudHistoryController& controller, bool phone)
 {
-    return tr_("current_count").replace(QStringLiteral("@count"), count(controller));
+    return tr_("current_count").replace(QStringLiteral("@count"), count(controller, phone));
 }
 
-QString suffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& newestFirst)
+QString suffixOf(const HistoryFamily& family, int series)
 {
     if (series < 0 || series >= family.seriesCount())
         return {};
+    // A series whose rows name their own units mixes them (a transmitter's
+    // volts and milliamperes): its figures stay bare.
     const HistoryValueColumn& column = family.values[series];
-    if (!column.statisticsRowUnit)
-        return column.statisticsSuffix;
-    for (const HistoryRow& row : newestFirst) {
-        if (std::isnan(row.values[series]))
-            continue;
-        const QString unit = row.seriesUnits.value(series);
-        return unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
-    }
-    return {};
+    return column.statisticsRowUnit ? QString() : column.statisticsSuffix;
 }
 
 HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series)
 {
     const HistoryStats st = controller.statistics(series);
-    const QString suffix = suffixOf(controller.family(), series, controller.dataList());
+    const QString suffix = suffixOf(controller.family(), series);
     HistoryStatisticsRow row;
     row.series = series;
     row.values = { st.min + suffix, st.average + suffix, st.max + suffix };

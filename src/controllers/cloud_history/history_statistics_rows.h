@@ -64,13 +64,13 @@ namespace HistoryStatisticsRows
 //   tabs that pool, or a pooled-points count   CloudHistoryController::statCount
 //   a channel toggle                           the rows of the query
 //   one series                                 its statistics' count
-QString count(const CloudHistoryController& controller);
+// On the phone a family may count the selected tab's series' points instead.
+QString count(const CloudHistoryController& controller, bool phone = false);
 // "current_count" with the count in it.
-QString countText(const CloudHistoryController& controller);
-// What follows a series' figures: the family's fixed suffix (" ℃"), or
-// " " and the unit the newest reading of the series came in (none without
-// one); nothing past the plotted series.
-QString suffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& newestFirst);
+QString countText(const CloudHistoryController& controller, bool phone = false);
+// What follows a series' figures: the family's fixed suffix (" ℃"); nothing
+// for a series whose rows name their own units, nor past the plotted series.
+QString suffixOf(const HistoryFamily& family, int series);
 // A series' row (statistics(series) with its suffix); its tab's name and colour
 // are the caller's.
 HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series);

@@ -512,7 +512,7 @@ QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
 
 void HistoryMobileStatistics::refresh()
 {
-    m_count->setText(HistoryStatisticsRows::countText(m_controller));
+    m_count->setText(HistoryStatisticsRows::countText(m_controller, true));
     const int selected = m_controller.selectedChannel();
     const bool seriesTabs = phoneSetupOf(m_controller).seriesTabs;
     const int checked = seriesTabs ? m_series : selected;

@@ -178,24 +178,39 @@ TEST_F(HistoryStatisticsRowsTest, ToggleRowsPerChannelAndOneSeriesCount)
     ASSERT_EQ(HistoryStatisticsRows::rows(*sv).size(), 1);
 }
 
-// Units that follow the rows: the newest reading's unit of the series, none
-// past the plotted series or without a reading.
-TEST(HistoryStatisticsSuffixTest, FixedSuffixOrTheNewestReadingsUnit)
+// The transmitter mixes volts and milliamperes in one measured series: its
+// figures are bare numbers, never the newest row's unit. The desktop counts
+// the query's rows; the phone the points of the selected tab's series.
+TEST_F(HistoryStatisticsRowsTest, TheTransmittersFiguresStayBareAndThePhoneCountsTheSelectedSeries)
+{
+    const Json columns
+        = Json::array({ "time", "channel", "meas_value", "convert_value", "decimals", "unit", "sign" });
+    auto c = queried<D9CloudDataController>(QStringLiteral("D9A1000001"), columns,
+        Json::array({ Json::array({ "2026-03-02 11:50:00", 0, 2500000, 3456, 2, "kPa", nullptr }),
+            Json::array({ "2026-03-02 11:49:00", 1, 4000, 1234, 2, "kPa", nullptr }),
+            Json::array({ "2026-03-02 11:48:00", 3, 3000, 0, 0, nullptr, nullptr }) }));
+    ASSERT_EQ(c->dataList().size(), 3u);
+    const HistoryStatisticsRow measured = HistoryStatisticsRows::seriesRow(*c, 0);
+    EXPECT_EQ(measured.values[2], "4.000") << "the 4 mA maximum, no unit";
+    EXPECT_EQ(measured.values[0], "2.500");
+    EXPECT_EQ(HistoryStatisticsRows::seriesRow(*c, 1).values[2], "34.56");
+    EXPECT_EQ(HistoryStatisticsRows::count(*c), "3");
+    EXPECT_EQ(HistoryStatisticsRows::count(*c, true), "3");
+    c->switchChannel(1);
+    EXPECT_EQ(HistoryStatisticsRows::count(*c, true), "2") << "two records convert";
+    EXPECT_EQ(HistoryStatisticsRows::count(*c), "3");
+}
+
+// A fixed suffix; none where the rows name their own units (a transmitter
+// mixes volts and milliamperes in one series: its figures stay bare), nor
+// past the plotted series.
+TEST(HistoryStatisticsSuffixTest, FixedSuffixOrBareWhereTheRowsNameTheirUnits)
 {
     const HistoryFamily& d9 = transmitterHistoryFamily();
-    std::vector<HistoryRow> rows(3);
-    for (HistoryRow& r : rows)
-        r.values = { 1, 2 };
-    rows[0].values[0] = std::numeric_limits<double>::quiet_NaN();
-    rows[0].seriesUnits = QStringList { "V", "kPa" };
-    rows[1].seriesUnits = QStringList { "mA", "" };
-    rows[2].seriesUnits = QStringList { "V", "bar" };
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 0, rows), " mA"); // the newest with a value
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 1, rows), " kPa");
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 1, { rows[1] }), "");
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 7, rows), "");
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 0, {}), "");
-    EXPECT_EQ(HistoryStatisticsRows::suffixOf(tempHumidityHistoryFamily(), 0, {}), QString::fromUtf8(" ℃"));
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 0), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 1), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(d9, 7), "");
+    EXPECT_EQ(HistoryStatisticsRows::suffixOf(tempHumidityHistoryFamily(), 0), QString::fromUtf8(" ℃"));
 }
 
 }

@@ -168,13 +168,15 @@ TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
     TimeSeriesChart* chart = page->waveformSection()->chart();
     EXPECT_EQ(chart->pointCount(0), 61);
     EXPECT_TRUE(chart->valueAxisLabels().isEmpty());
-    // The statistics in the device's units, none cut, also at the smallest
-    // window.
+    // The statistics as bare numbers (the measured series mixes volts and
+    // milliamperes), none cut, also at the smallest window.
     for (int which = 0; which < 3; ++which) {
-        EXPECT_TRUE(page->statisticsCard()->figure(0, which).endsWith(" mA"))
-            << page->statisticsCard()->figure(0, which).toStdString();
-        EXPECT_TRUE(page->statisticsCard()->figure(1, which).endsWith(" kPa"))
-            << page->statisticsCard()->figure(1, which).toStdString();
+        for (int series : { 0, 1 }) {
+            const QString figure = page->statisticsCard()->figure(series, which);
+            bool number = false;
+            figure.toDouble(&number);
+            EXPECT_TRUE(number) << figure.toStdString();
+        }
     }
     for (const int width : { 1200, 800 }) {
         page->resize(width, 800);
