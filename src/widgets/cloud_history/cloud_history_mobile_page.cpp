@@ -532,8 +532,10 @@ void CloudHistoryMobilePage::scrollToTop()
 MobileFileSheet* CloudHistoryMobilePage::showFileList()
 {
     // One sheet for the page: it lists the folder afresh at every opening.
-    if (!m_files)
+    if (!m_files) {
         m_files = new MobileFileSheet(device().deviceId, this);
+        m_files->setTexts(PanelFileTexts::historyTexts());
+    }
     m_files->open();
     return m_files;
 }

@@ -324,7 +324,7 @@ QCoro::Task<void> MobileFileSheet::remove(QString fileName)
     if (!deleted.ok()) {
         ToastUtil::showError(texts.failure(texts.deleteFailKey, deleted.error()));
     } else {
-        ToastUtil::showSuccess(tr_("file_deleted"));
+        ToastUtil::showSuccess(tr_(texts.deleteSuccessKey));
         if (self && self->m_sheet)
             self->open(); // closes this sheet and opens a fresh one
     }

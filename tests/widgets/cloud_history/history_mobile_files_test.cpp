@@ -87,10 +87,13 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     ASSERT_TRUE(shareDone.size() == 1 || shareDone.wait(5000));
     EXPECT_EQ(shares.requests.size(), 2);
     EXPECT_EQ(sheet->state(), MobileFileSheet::State::Listed);
+    // The history's sheet says "Shared" and "Deleted", not the panels' texts.
+    EXPECT_EQ(env.toasts.texts().last(), tr_("share_success_toast"));
     QSignalSpy removed(sheet, &MobileFileSheet::removeFinished);
     sheet->remove(QFileInfo(path).fileName());
     ASSERT_TRUE(removed.size() == 1 || removed.wait(5000));
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(env.toasts.texts().last(), tr_("delete_success_toast"));
     ASSERT_TRUE(waitUntil([&] { return sheet->state() == MobileFileSheet::State::Empty; }));
 }
 

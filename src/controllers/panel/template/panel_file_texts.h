@@ -15,6 +15,8 @@ struct PanelFileTexts {
     // Fixed words before the error of a failed share, where a page fixes
     // them (none: the failure of shareFailKey).
     QString shareFailedLead = {};
+    // The toast of a deletion that went through.
+    QString deleteSuccessKey = QStringLiteral("file_deleted");
 
     QString failure(const QString& key, const QString& error) const;
     QString shareFailure(const QString& error) const;
@@ -24,6 +26,15 @@ struct PanelFileTexts {
     {
         return PanelFileTexts { QStringLiteral("load_file_list_fail"), QStringLiteral("delete_file_fail"),
             QStringLiteral("share_file_fail"), QStringLiteral("file_share_success"), true, QString() };
+    }
+
+    // The history pages' file list: "Shared", "Deleted".
+    static PanelFileTexts historyTexts()
+    {
+        PanelFileTexts t;
+        t.shareSuccessKey = QStringLiteral("share_success_toast");
+        t.deleteSuccessKey = QStringLiteral("delete_success_toast");
+        return t;
     }
 
     bool operator==(const PanelFileTexts&) const = default;
