@@ -230,6 +230,7 @@ PanelCoreFamily makeCoreFamily()
     f.modelCodes = { QStringLiteral("D7") };
     f.categoryKey = QStringLiteral("dc_collection");
     f.guardToastKey = QStringLiteral("share_permission_not_controllable");
+    f.clearToastKey = QStringLiteral("local_data_cleared");
     // The phone's frame: "1.0S" and the share-expiry line without its colon.
     f.mobile.frame.intervalUnitSpaced = false;
     f.mobile.frame.shareExpiryKey = QStringLiteral("share_expire_date");

@@ -15,6 +15,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/temp_storage.h"
+#include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
 #include <nlohmann/json.hpp>
@@ -246,6 +247,19 @@ TEST_F(MultiChannelPanelCore, OpensWithTheRangeQueryThenTheIntervalQueryAndTheFa
     EXPECT_EQ(family().buffer.max, 2000);
     EXPECT_EQ(family().buffer.keep, 1500);
     EXPECT_FALSE(family().thinning.padded);
+}
+
+// Clearing the local data empties the buffer and says so, on both page sets.
+TEST_F(MultiChannelPanelCore, ClearingTheLocalDataSaysSo)
+{
+    testsupport::ToastRecorder toasts;
+    MeasuringPanelBase core(family(), dcDevice(QStringLiteral("D7A0000001")));
+    core.acceptReading(d7Reading({ .dcv1Value = 1 }));
+    core.clearLocalData();
+    EXPECT_TRUE(core.measurements().empty());
+    ASSERT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts.first().first, ToastUtil::Kind::Success);
+    EXPECT_EQ(toasts.toasts.first().second, QStringLiteral("Local data cleared"));
 }
 
 } // namespace multi_channel_dc_panel_core_test
