@@ -24,10 +24,13 @@ void CommandConfirmModel::confirm()
         return;
     const QList<int> payload = m_setup.payload ? m_setup.payload() : QList<int> {};
     if (m_setup.replyTypes.isEmpty()) {
-        if (sendDeviceCommand(m_deviceId, m_setup.command, payload))
+        if (sendDeviceCommand(m_deviceId, m_setup.command, payload)) {
             succeed();
-        else
+        } else {
             showNotSent();
+            if (m_setup.closesWhenNotSent)
+                emit accepted();
+        }
         return;
     }
     setBusy(true);

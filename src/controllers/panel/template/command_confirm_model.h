@@ -30,6 +30,10 @@ struct CommandConfirmSetup {
     QString timeoutToastKey = QStringLiteral("operation_timeout");
     // Empty: the live link's shared not-sent toast.
     QString notSentToastKey = QStringLiteral("mqtt_not_ready_or_send_failed");
+    // Without reply types: a frame that could not leave still closes the
+    // dialog after its toast, as one that left does (false: it stays for
+    // another try).
+    bool closesWhenNotSent = false;
 };
 
 // The send and verdict of a confirm dialog that sends one command to a device
@@ -44,7 +48,8 @@ struct CommandConfirmSetup {
 //                               success after it is ignored, or with
 //                               LateReply::Accept taken as a success
 //   the frame did not leave     not-sent toast at once, ready for another try:
-//                               nothing reached the device
+//                               nothing reached the device (closesWhenNotSent:
+//                               the dialog closes after the toast)
 //
 // cancel() (the dialog closed) or the model's end drops whatever the wait
 // would still report.

@@ -94,7 +94,8 @@ TEST_F(CommandConfirmModelTest, TheD7ResetSendsTheTickedMasksAndIsDoneOnceTheFra
 }
 
 // Whether it would wait or not, a reset the live link does not take says so
-// at once and is not done: the dialog stays for another try.
+// at once and is not done: the AC dialog stays for another try, the D7's
+// closes as it would after sending.
 TEST_F(CommandConfirmModelTest, AResetTheLinkRefusesIsAnErrorAndNotDone)
 {
     peers.mqtt().disconnect();
@@ -103,6 +104,7 @@ TEST_F(CommandConfirmModelTest, AResetTheLinkRefusesIsAnErrorAndNotDone)
     // The D7 names the broker; the AC reset the live link's shared text.
     const QStringList notSent { kNotSent,
         trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }) };
+    const int closes[] = { 1, 0 };
     int i = 0;
     for (CommandConfirmModel* model : { static_cast<CommandConfirmModel*>(&d7), &a6 }) {
         SCOPED_TRACE(model->deviceId().toStdString());
@@ -110,9 +112,10 @@ TEST_F(CommandConfirmModelTest, AResetTheLinkRefusesIsAnErrorAndNotDone)
         QSignalSpy accepted(model, &CommandConfirmModel::accepted);
         model->confirm();
         ASSERT_EQ(toasts.toasts.size(), 1);
-        EXPECT_EQ(toasts.toasts[0], qMakePair(ToastUtil::Kind::Error, notSent[i++]));
-        EXPECT_EQ(accepted.size(), 0);
+        EXPECT_EQ(toasts.toasts[0], qMakePair(ToastUtil::Kind::Error, notSent[i]));
+        EXPECT_EQ(accepted.size(), closes[i]);
         EXPECT_FALSE(model->isBusy());
+        ++i;
     }
 }
 

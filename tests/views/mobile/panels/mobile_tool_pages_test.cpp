@@ -508,4 +508,32 @@ TEST_F(MobileToolPages, TheOutagePageKeepsItsGapsSizesAndWaitingRing)
     EXPECT_TRUE(confirm->text().isEmpty());
 }
 
+// The phone's energy-reset dialog: channel 1's boxes in the left column,
+// forward above reverse, channel 2's beside them.
+TEST(MobileEnergyResetDialog, TheBoxesStandInTwoColumnsByChannel)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    QWidget host;
+    host.resize(375, 812);
+    host.show();
+    MultiChannelDCEnergyResetMobileDialog dialog(kD7, &host);
+    dialog.show();
+    dialog.layout()->activate();
+    const auto at = [&](const char* name) {
+        auto* b = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+        EXPECT_TRUE(b) << name;
+        return b ? QRect(b->mapTo(&dialog, QPoint()), b->size()) : QRect();
+    };
+    const QRect f1 = at("channel_1_forward"), r1 = at("channel_1_reverse");
+    const QRect f2 = at("channel_2_forward"), r2 = at("channel_2_reverse");
+    EXPECT_EQ(f1.left(), r1.left());
+    EXPECT_LT(f1.bottom(), r1.top());
+    EXPECT_EQ(f2.left(), r2.left());
+    EXPECT_LT(f2.bottom(), r2.top());
+    EXPECT_GT(f2.left(), f1.right()) << "channel 2 beside channel 1";
+    EXPECT_EQ(f1.top(), f2.top());
+    AppTranslations::setLocale(std::nullopt);
+}
+
 } // namespace mobile_tool_pages_test

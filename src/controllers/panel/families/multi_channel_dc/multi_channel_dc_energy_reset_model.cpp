@@ -11,6 +11,8 @@ CommandConfirmSetup energyResetSetup(const MultiChannelDCEnergyResetModel* model
     setup.command = MultiChannelDCEnergyResetModel::kCommand;
     // The boxes as they stand when the user confirms; no reply is awaited.
     setup.payload = [model] { return MultiChannelDCEnergyResetModel::payload(model->ticked()); };
+    // Confirming closes the dialog whether or not the frame could leave.
+    setup.closesWhenNotSent = true;
     return setup;
 }
 

@@ -11,7 +11,7 @@
 // bit 0 for channel 1 and bit 1 for channel 2. Nothing waits for the device:
 // confirming is accepted once the frame left (the device's answer toasts on
 // the other-settings page). When the live link cannot send it, an error toast
-// says so and the dialog stays for another try.
+// says so and the dialog closes all the same.
 class MultiChannelDCEnergyResetModel : public CommandConfirmModel
 {
     Q_OBJECT
