@@ -7,6 +7,7 @@
 #include "controllers/page_services.h"
 #include "controllers/panel/families/dc/dc_zero_model.h"
 #include "controllers/panel/families/transmitter/d9_zero_model.h"
+#include "models/device_model.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
@@ -20,10 +21,13 @@
 #include "views/mobile/panels/dc/set_dccj_samp_r_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_energy_reset_mobile_dialog.h"
 #include "views/mobile/panels/multi_channel_dc/set_voltage_current_range_mobile_page.h"
+#include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_outage_settings_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_measure_offset_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
+#include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/toggle_switch.h"
 
@@ -506,6 +510,25 @@ TEST_F(MobileToolPages, TheOutagePageKeepsItsGapsSizesAndWaitingRing)
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->size(), QSize(20, 20));
     EXPECT_TRUE(confirm->text().isEmpty());
+}
+
+// Leaving the D3 panel's other settings asks the device for its outage
+// values again, as the desktop panel does, so that the card shows what the
+// outage page wrote.
+TEST_F(MobileToolPages, LeavingTheSingleVoltageSettingsAsksForTheOutageValuesAgain)
+{
+    const DeviceModel device(kD3, QStringLiteral("Bench"), QStringLiteral("D3"));
+    auto page = std::make_unique<SingleVoltageCollectPanelMobilePage>(device, nullptr, services);
+    page->resize(375, 812);
+    page->show();
+    const auto queries = [&] { return peers.payloadsTo(kD3, 0x1203).size(); };
+    ASSERT_TRUE(waitUntil([&] { return queries() >= 1; })) << "the panel asks when it opens";
+    const auto opened = queries();
+    emit page->view()->settingsAsked();
+    auto* settings = page->findChild<MobileOtherSettingsPage*>();
+    ASSERT_TRUE(settings);
+    QTest::keyClick(settings, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return queries() == opened + 1; })) << queries();
 }
 
 // The phone's energy-reset dialog: channel 1's boxes in the left column,

@@ -46,3 +46,9 @@ void SingleVoltageCollectPanelMobilePage::openEntry(const QString& key)
         openTool(
             new SingleVoltageOutageSettingsMobilePage(core()->device()->deviceId, toolParent(), services()));
 }
+
+void SingleVoltageCollectPanelMobilePage::settingsClosed()
+{
+    if (!core()->isClosed())
+        SingleVoltageCollect::requestOutageParams(*core());
+}

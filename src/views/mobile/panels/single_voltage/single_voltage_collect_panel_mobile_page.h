@@ -15,4 +15,7 @@ public:
 
 protected:
     void openEntry(const QString& key) override;
+    // Leaving the other settings asks for the outage values again, so that
+    // what the outage page wrote reaches the card.
+    void settingsClosed() override;
 };
