@@ -321,13 +321,17 @@ QWidget* MobilePanelView::buildButtonPanel()
             b->setFixedHeight(h(35));
             // 140 wide, wider only for a label that needs it.
             b->setMinimumWidth(w(140));
-            grid->addWidget(b, r, c, Qt::AlignHCenter);
+            grid->addWidget(b, r, c);
         }
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    // The two columns side by side, 8 apart, the pair centred in the panel.
     m_grid = grid;
-    panel->addLayout(grid);
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addLayout(grid);
+    centred->addStretch(1);
+    panel->addLayout(centred);
     column->addWidget(m_buttonPanel);
     return holder;
 }
