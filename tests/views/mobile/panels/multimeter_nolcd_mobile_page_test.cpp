@@ -19,7 +19,10 @@
 #include "widgets/panel/mobile_panel_chart.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -64,6 +67,27 @@ TEST_F(MultimeterMobilePage, OpensWithItsQueriesAndTheGearSheetSendsGearAndZero)
     EXPECT_EQ(tiles, 11);
     EXPECT_EQ(sheet->gearButton(3), nullptr);
     EXPECT_TRUE(sheet->gearButton(1)->property("selectedGear").toBool());
+    // A modal dialog within the phone, at most 480 wide; tiles of 100 x 40,
+    // 10 apart down a column and between the columns; the current gear's
+    // filled green.
+    auto* dialog = qobject_cast<QDialog*>(sheet->window());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_LE(dialog->width(), std::min(480, 375));
+    const QList<int>& left = sheet->model().leftGears();
+    const QList<int>& right = sheet->model().rightGears();
+    const auto box = [&](int g) {
+        QWidget* t = sheet->gearButton(g);
+        return QRect(t->mapTo(dialog, QPoint()), t->size());
+    };
+    EXPECT_EQ(box(left[0]).size(), QSize(100, 40));
+    EXPECT_EQ(box(left[1]).top() - box(left[0]).bottom() - 1, 10);
+    EXPECT_EQ(box(right[0]).top(), box(left[0]).top());
+    EXPECT_GE(box(right[0]).left() - box(left[0]).right() - 1, 10);
+    QPushButton* chosen = sheet->gearButton(1);
+    const QColor fill = chosen->grab().toImage().pixelColor(4, chosen->height() / 2);
+    EXPECT_EQ(fill.rgb(), QColor(0x00, 0xD4, 0xAA).rgb()) << fill.name().toStdString();
     sheet->gearButton(8)->click();
     ASSERT_TRUE(waitUntil([&] { return sent(0x0801).size() == 1; }));
     EXPECT_EQ(sent(0x0801).last().toHex(), QByteArray("ffff08"));

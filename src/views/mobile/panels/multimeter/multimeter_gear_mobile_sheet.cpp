@@ -4,13 +4,13 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/icons.h"
 #include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace multimeter_gear_mobile_sheet
 {
@@ -47,30 +49,30 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
     buildHeader(column, title);
     column->addSpacing(ScreenUtil::wPx(10));
 
+    // Two columns side by side, each a group of 100 × 40 tiles 10 apart; the
+    // current gear's filled in its fixed green with a white label.
     auto* columns = new QHBoxLayout();
     columns->setSpacing(ScreenUtil::wPx(10));
     for (const QList<int>* gears : { &m_model->leftGears(), &m_model->rightGears() }) {
         auto* list = new QVBoxLayout();
-        list->setSpacing(ScreenUtil::wPx(8));
+        list->setSpacing(ScreenUtil::wPx(10));
         for (int gear : *gears) {
             const bool selected = currentGear && *currentGear == gear;
             auto* tile = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), this);
             tile->setObjectName(QStringLiteral("gear_%1").arg(gear));
             tile->setProperty("selectedGear", selected);
-            tile->setMinimumHeight(ScreenUtil::wPx(40));
-            // The filled tile in the accent white text reads on; the others
-            // on the card with a thin border.
+            tile->setFixedSize(ScreenUtil::wPx(100), ScreenUtil::wPx(40));
             tile->setStyleSheet(selected
-                    ? QStringLiteral("QPushButton { background: #00796B; color: white; font-weight: 600;"
-                                     " border-radius: 8px; font-size: %1px; }")
+                    ? QStringLiteral("QPushButton { background: #00D4AA; color: white; font-weight: 600;"
+                                     " border: none; border-radius: 8px; font-size: %1px; }")
                           .arg(ScreenUtil::wPx(14))
-                    : QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px;"
-                                     " border: 1px solid %3; font-size: %4px; }")
+                    : QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 500;"
+                                     " border-radius: 8px; border: 1px solid %3; font-size: %4px; }")
                           .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
                               cssColor(ext.inputBackgroundColor))
                           .arg(ScreenUtil::wPx(14)));
             connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
-            list->addWidget(tile);
+            list->addWidget(tile, 0, Qt::AlignLeft);
             m_tiles.insert(gear, tile);
         }
         list->addStretch(1);
@@ -142,22 +144,35 @@ void MultimeterGearMobileSheet::buildZeroRow(QVBoxLayout* column)
 
 void MultimeterGearMobileSheet::open()
 {
-    if (m_sheet || !m_host)
+    if (m_dialog || !m_host)
         return;
-    m_sheet = new BottomSheet(m_host, this);
-    connect(m_sheet, &BottomSheet::closed, this, &MultimeterGearMobileSheet::closed);
-    m_sheet->open();
+    // A modal dialog over the page, at most 480 wide and 40 clear of the
+    // window's sides.
+    m_dialog = new QDialog(m_host);
+    m_dialog->setObjectName(QStringLiteral("gearDialog"));
+    m_dialog->setModal(true);
+    auto* frame = new QVBoxLayout(m_dialog);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(this);
+    const int room = m_host->window()->width() - 2 * ScreenUtil::wPx(40);
+    m_dialog->setFixedWidth(std::min(ScreenUtil::wPx(480), std::max(room, ScreenUtil::wPx(240))));
+    connect(m_dialog, &QDialog::finished, this, [this] {
+        if (m_dialog)
+            m_dialog->deleteLater();
+        emit closed();
+    });
+    m_dialog->open();
 }
 
 void MultimeterGearMobileSheet::close()
 {
-    if (m_sheet)
-        m_sheet->close();
+    if (m_dialog && m_dialog->isVisible())
+        m_dialog->reject();
 }
 
 bool MultimeterGearMobileSheet::isOpen() const
 {
-    return m_sheet && m_sheet->isOpen();
+    return m_dialog && m_dialog->isVisible();
 }
 
 void MultimeterGearMobileSheet::chooseGear(int gear)

@@ -9,14 +9,15 @@
 
 #include <optional>
 
-class BottomSheet;
+class QDialog;
 class GearModel;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// The phone's gear sheet of a multimeter: a head of a tune mark, the title
+// The phone's gear dialog of a multimeter (a modal dialog at most 480 wide):
+// a head of a tune mark, the title
 // and a closing cross; the model's gears in two columns of tiles (the
 // current one filled); and under them, past a divider, the model's zero
 // button (a text button at the right end) behind a confirmation. A view of GearModel: a tile sends its
@@ -52,7 +53,7 @@ private:
 
     GearModel* m_model;
     QPointer<QWidget> m_host;
-    QPointer<BottomSheet> m_sheet;
+    QPointer<QDialog> m_dialog;
     QHash<int, QPushButton*> m_tiles;
     QPushButton* m_zero = nullptr;
     QToolButton* m_closeButton = nullptr;
