@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidget* parent)
     : QWidget(parent)
     , m_core(core)
@@ -200,8 +202,11 @@ void MobilePanelCards::rebuildGrid()
         QList<MobilePanelCard*> cards;
         // A card alone stands centred at the width of one of two; a bar, or
         // a small card of lines side by side, takes the whole row.
-        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar
-            && !(cells.first().compact && cells.first().kind == PanelCardCell::Kind::Lines);
+        const bool sized = !cells.isEmpty()
+            && std::all_of(cells.begin(), cells.end(), [](const PanelCardCell& c) { return c.width > 0; });
+        const bool centred = sized
+            || (cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar
+                && !(cells.first().compact && cells.first().kind == PanelCardCell::Kind::Lines));
         if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -212,7 +217,12 @@ void MobilePanelCards::rebuildGrid()
             card->setSizePolicy(keep);
             connect(card, &MobilePanelCard::cycled, this, &MobilePanelCards::cycled);
             connect(card, &MobilePanelCard::hintAsked, this, &MobilePanelCards::showHint);
-            row->addWidget(card, centred ? 3 : 1);
+            if (sized) {
+                card->setFixedWidth(ScreenUtil::wPx(cells[c].width));
+                row->addWidget(card);
+            } else {
+                row->addWidget(card, centred ? 3 : 1);
+            }
             cards.append(card);
         }
         if (centred)

@@ -90,6 +90,9 @@ struct PanelCardCell {
     // The card's height in design height units; 0: the grid's own (120, a
     // small card 30); a bar's 0 is as high as its line.
     int height = 0;
+    // The card's width in design width units; 0: its share of the row. A row
+    // whose cards all have one stands centred at those widths.
+    int width = 0;
     // The value's text size in design font units; 0: the grid's own (25,
     // enlarged 32).
     int valueSize = 0;

@@ -350,6 +350,53 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
     }
 }
 
+// The DC collector's cards by how many quantities show: one card 200 x 120,
+// centred; two of 155 x 120 side by side over a centred power card of 160;
+// three in a grid of equal shares, 120 high.
+TEST_P(MobilePanelCardsTest, TheDcCardsTakeTheirWidthsByHowManyQuantitiesShow)
+{
+    const MeasurementPtr dc
+        = dcReading(QStringLiteral("D4A0000001"), 12'000'000, 50'000'000, 2'000'000'000, kAt);
+    const struct {
+        bool v, ma, a;
+        QList<QList<int>> widths; // each row's cards; 0: a share of the row
+    } cases[] = {
+        { true, false, false, { { 200 } } },
+        { true, true, false, { { 155, 155 }, { 160 } } },
+        { false, true, true, { { 155, 155 } } },
+        { true, true, true, { { 0, 0 }, { 0, 0 } } },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.widths.size());
+        MeasuringPanelBase core(
+            DCCollect::coreFamily(), deviceWithLimits("D4A0000001", dc), PanelPlatform::Mobile);
+        DeviceSettings s;
+        s.showVoltage = k.v;
+        s.showCurrentMa = k.ma;
+        s.showCurrentA = k.a;
+        core.setSettings(s);
+        PhoneWindow phone(DCCollectPanelMobilePage::makeMobileCards(core, nullptr));
+        ASSERT_TRUE(phone.cards);
+        MobilePanelCards& cards = *phone.cards;
+        ASSERT_EQ(cards.rowCount(), k.widths.size());
+        for (int r = 0; r < cards.rowCount(); ++r) {
+            ASSERT_EQ(cards.columnCount(r), k.widths[r].size()) << r;
+            const QRect first = cards.card(r, 0)->geometry();
+            const QRect last = cards.card(r, cards.columnCount(r) - 1)->geometry();
+            for (int c = 0; c < cards.columnCount(r); ++c) {
+                MobilePanelCard* card = cards.card(r, c);
+                EXPECT_EQ(card->height(), 120) << r << "," << c;
+                if (k.widths[r][c] > 0)
+                    EXPECT_EQ(card->width(), k.widths[r][c]) << r << "," << c;
+                else
+                    EXPECT_NEAR(card->width(), cards.card(r, 0)->width(), 1) << r << "," << c;
+            }
+            // Centred in the cards' width.
+            EXPECT_NEAR(first.left(), cards.width() - 1 - last.right(), 1) << r;
+        }
+    }
+}
+
 TEST_P(MobilePanelCardsTest, CardsDrawNoDataDisabledAndBrokenLimitsAndFollowTheRedraw)
 {
     // No reading yet: three empty cards and the empty power card.

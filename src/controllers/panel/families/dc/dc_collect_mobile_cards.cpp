@@ -67,11 +67,14 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
                       : PanelCardModel::emptyCell(tr_(kKeys[i]));
     }
     PanelCardArea area;
+    // One card 200 wide, two of 155 over a power card of 160, three in a
+    // grid of equal shares; 120 high each.
     if (count == 1) {
         for (const PanelCardCell& c : cells)
             if (!c.label.isEmpty()) {
                 area.rows.append({ c });
                 area.rows.first().first().enlarged = true;
+                area.rows.first().first().width = 200;
             }
         return area;
     }
@@ -81,12 +84,17 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
         return area;
     }
     QList<PanelCardCell> row;
-    for (const PanelCardCell& c : cells)
-        if (!c.label.isEmpty())
+    for (PanelCardCell c : cells)
+        if (!c.label.isEmpty()) {
+            c.width = 155;
             row.append(c);
+        }
     area.rows.append(row);
-    if (dc && shown[0])
-        area.rows.append({ powerCell(values, shown[1], shown[2]) });
+    if (dc && shown[0]) {
+        PanelCardCell power = powerCell(values, shown[1], shown[2]);
+        power.width = 160;
+        area.rows.append({ power });
+    }
     return area;
 }
 
