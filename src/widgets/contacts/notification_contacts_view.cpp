@@ -116,7 +116,7 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
 
     // Drawn once: every row shows one of them.
     m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
-    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
+    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Phone, kContactGrey, 18).pixmap(18, 18);
     m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
     connectController();
     render();

@@ -22,10 +22,10 @@
 #include "widgets/device_filter_controls.h"
 #include "widgets/device_picture.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/qr_code_prompt_dialogs.h"
 #include "widgets/slide_drawer.h"
-#include "widgets/lists/windowed_rows.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

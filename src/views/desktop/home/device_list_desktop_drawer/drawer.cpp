@@ -15,8 +15,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/device_filter_controls.h"
 #include "widgets/home/home_icons.h"
-#include "widgets/pull_to_refresh_area.h"
 #include "widgets/lists/windowed_rows.h"
+#include "widgets/pull_to_refresh_area.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
