@@ -62,8 +62,7 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
         const QPoint p(int(at.x() / 24 * image.width()), int(at.y() / 24 * image.height()));
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx)
-                if (image.rect().contains(p + QPoint(dx, dy))
-                    && qAlpha(image.pixel(p + QPoint(dx, dy))) > 64)
+                if (image.rect().contains(p + QPoint(dx, dy)) && qAlpha(image.pixel(p + QPoint(dx, dy))) > 64)
                     return true;
         return false;
     };
