@@ -144,7 +144,7 @@ TEST(PageLook, TheMobilePlanKeepsTheLanguageItIsAskedFor)
             if (!name.startsWith(QLatin1String("mobile_login-")) && language != QLatin1String("zh_CN"))
                 other << name + QLatin1Char(' ') + language;
         });
-    EXPECT_EQ(other, QStringList());
+    EXPECT_EQ(other.join(QLatin1Char('\n')).toStdString(), "");
     PlatformUtils::setMobileForTesting(false);
 }
 
