@@ -32,7 +32,15 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     // The theme's buttons are filled with the accent colour: the confirm text
     // stays white on it (an accent-coloured text would vanish), on red when
     // the action destroys something.
-    if (o.destructive)
+    if (o.textButtons) {
+        const QColor accent = AppThemeExtension::current().accentColor;
+        m_cancel->setFlat(true);
+        m_confirm->setFlat(true);
+        const QString look = QStringLiteral(
+            "QPushButton { background: transparent; color: %1; border: none; padding: 6px 12px; }");
+        m_cancel->setStyleSheet(look.arg(cssColor(accent)));
+        m_confirm->setStyleSheet(look.arg(cssColor(o.destructive ? QColor(0xFFF44336) : accent)));
+    } else if (o.destructive)
         m_confirm->setStyleSheet(
             QString("QPushButton { background: %1; color: white; }").arg(cssColor(QColor(0xFFF44336))));
     buttons->addWidget(m_cancel);

@@ -22,6 +22,9 @@ public:
         bool destructive = false; // the confirm button in red
         bool closeOnOutsideClick = true;
         QColor messageColor = {}; // invalid: the text colour
+        // Both buttons flat, their words in the accent colour (the confirm's
+        // in red when destructive): the phone's form of the question.
+        bool textButtons = false;
     };
 
     ConfirmDialog(Options options, QWidget* parent);

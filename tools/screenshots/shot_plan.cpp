@@ -113,8 +113,7 @@ bool ShotPlan::open(const QString& route, const QVariant& argument)
 
 bool ShotPlan::run()
 {
-    // CORVANE_SHOTS_LANGUAGE renders the pages in another language (zh_CN).
-    setLanguage(qEnvironmentVariable("CORVANE_SHOTS_LANGUAGE", QStringLiteral("en_US")));
+    setLanguage(m_language);
     setTheme(QStringLiteral("light"));
     if (PlatformUtils::isMobile())
         return runMobile();
@@ -127,7 +126,6 @@ bool ShotPlan::run()
         captureEveryRoute(theme);
     }
     captureLanguageSeries();
-    setLanguage(QStringLiteral("en_US"));
     setTheme(QStringLiteral("light"));
     closeDialogs();
     return true;
@@ -223,6 +221,7 @@ void ShotPlan::captureLanguageSeries()
             captureHome(QStringLiteral("home-%1-%2").arg(theme, language));
         }
     }
+    setLanguage(m_language);
 }
 
 QDialog* ShotPlan::shownDialog(const QString& objectName)

@@ -36,6 +36,9 @@ public:
     // The themes the road takes its pages in (both by default, light first):
     // one theme alone lets two runs of the road share the work.
     void setThemes(const QStringList& themes) { m_themes = themes; }
+    // The language the pages are taken in (CORVANE_SHOTS_LANGUAGE, English
+    // by default); the language series come back to it when they end.
+    void setLanguageOfPages(const QString& language) { m_language = language; }
     QStringList problems() const { return m_problems; }
 
     static constexpr const char* kPanelDevice = "D4A1000001";
@@ -174,4 +177,5 @@ private:
     ShotTaker& m_shots;
     QStringList m_problems;
     QStringList m_themes { QStringLiteral("light"), QStringLiteral("dark") };
+    QString m_language = qEnvironmentVariable("CORVANE_SHOTS_LANGUAGE", QStringLiteral("en_US"));
 };

@@ -109,5 +109,5 @@ void ShotPlan::captureMobileAuthPages(const QString& theme)
         setLanguage(language);
         capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
     }
-    setLanguage(QStringLiteral("en_US"));
+    setLanguage(m_language);
 }

@@ -62,7 +62,9 @@ void ShotPlan::captureMobileHome(const QString& theme)
             card->_toggleExceedHint(true);
             withBubbles = withBubbles ? withBubbles : card;
         }
-        m_shots.take(QStringLiteral("mobile_card_%1-%2").arg(card->record().deviceType, theme));
+        // A family may have a card of its own and a shared one.
+        const QString shared = card->record().isShared ? QStringLiteral("_shared") : QString();
+        m_shots.take(QStringLiteral("mobile_card_%1%2-%3").arg(card->record().deviceType, shared, theme));
     }
     if (!withBubbles)
         problem(QStringLiteral("mobile_home_bubbles-%1: no card crosses a limit").arg(theme));

@@ -40,5 +40,8 @@ enum class HomeIconKind {
     Panel,
     Group,
     Location,
-    GroupOff
+    GroupOff,
+    FolderOpen,
+    Calendar,
+    Phone
 };

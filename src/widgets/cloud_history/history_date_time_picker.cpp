@@ -157,7 +157,12 @@ HistoryDateTimePicker::HistoryDateTimePicker(const QDateTime& preset, HistoryPic
     m_minute->setObjectName(QStringLiteral("pickerMinute"));
     const QString items = QStringLiteral("font-size: 18px; color: %1;")
                               .arg(dark ? cssColor(ext.textColor) : QStringLiteral("rgb(0,0,70)"));
+    // The wheels share the width by their stretch; a long day text in
+    // Chinese must not widen the picker past a phone's screen.
+    m_hour->setMinimumWidth(60);
+    m_minute->setMinimumWidth(60);
     for (QSpinBox* w : { m_day, m_hour, m_minute }) {
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
         w->setStyleSheet(items);
         w->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         w->setMinimumHeight(40);

@@ -8,7 +8,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/lists/list_page_frame.h"
-#include "widgets/lists/windowed_row_host.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
@@ -116,7 +116,7 @@ NotificationContactsView::NotificationContactsView(Look look, QWidget* parent)
 
     // Drawn once: every row shows one of them.
     m_emailIcon = HomeIcons::icon(HomeIcons::Kind::Message, kContactGrey, 18).pixmap(18, 18);
-    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Person, kContactGrey, 18).pixmap(18, 18);
+    m_phoneIcon = HomeIcons::icon(HomeIcons::Kind::Phone, kContactGrey, 18).pixmap(18, 18);
     m_deleteIcon = HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18);
     connectController();
     render();
@@ -268,7 +268,7 @@ QWidget* NotificationContactsView::buildListSection(bool email, QScrollArea* scr
     none->setContentsMargins(0, 20, 0, 20);
     none->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kContactGrey)));
     column->addWidget(none);
-    auto* rows = new WindowedRowHost(scroll, 1, box);
+    auto* rows = new WindowedRows(scroll, 1, box);
     rows->setGap(6);
     column->addWidget(rows);
     (email ? m_noEmails : m_noPhones) = none;
@@ -279,7 +279,7 @@ QWidget* NotificationContactsView::buildListSection(bool email, QScrollArea* scr
 void NotificationContactsView::fillList(bool email)
 {
     const int count = int((email ? m_controller.get()->emails() : m_controller.get()->phoneNumbers()).size());
-    WindowedRowHost* rows = email ? m_emailRows : m_phoneRows;
+    WindowedRows* rows = email ? m_emailRows : m_phoneRows;
     (email ? m_noEmails : m_noPhones)->setVisible(count == 0);
     rows->setVisible(count > 0);
     if (count > 0)
@@ -377,7 +377,7 @@ bool NotificationContactsView::showsSpinner() const
 
 namespace
 {
-QStringList contactRowTexts(const WindowedRowHost* rows, const QLabel* none)
+QStringList contactRowTexts(const WindowedRows* rows, const QLabel* none)
 {
     if (none->isVisibleTo(none->parentWidget()))
         return { none->text() };
@@ -402,7 +402,7 @@ QStringList NotificationContactsView::phoneRowTexts() const
 QList<QPushButton*> NotificationContactsView::deleteButtons() const
 {
     QList<QPushButton*> out;
-    for (const WindowedRowHost* rows : { m_emailRows, m_phoneRows })
+    for (const WindowedRows* rows : { m_emailRows, m_phoneRows })
         for (QWidget* row : rows->rows())
             if (auto* remove = row->findChild<QPushButton*>(QStringLiteral("contactDelete")))
                 out << remove;

@@ -17,7 +17,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
-class WindowedRowHost;
+class WindowedRows;
 
 // The alarm contacts of the account, in either page set: an add card and a
 // list card for e-mail addresses and for phone numbers (side by side on the
@@ -47,8 +47,8 @@ public:
     QStringList phoneRowTexts() const;
     // The delete buttons of the built rows, e-mail rows first.
     QList<QPushButton*> deleteButtons() const;
-    WindowedRowHost* emailRows() const { return m_emailRows; }
-    WindowedRowHost* phoneRows() const { return m_phoneRows; }
+    WindowedRows* emailRows() const { return m_emailRows; }
+    WindowedRows* phoneRows() const { return m_phoneRows; }
 
 private:
     QWidget* buildLoadingPage();
@@ -74,8 +74,8 @@ private:
     QLineEdit* m_phoneField = nullptr;
     QPushButton* m_addEmail = nullptr;
     QPushButton* m_addPhone = nullptr;
-    WindowedRowHost* m_emailRows = nullptr;
-    WindowedRowHost* m_phoneRows = nullptr;
+    WindowedRows* m_emailRows = nullptr;
+    WindowedRows* m_phoneRows = nullptr;
     QLabel* m_noEmails = nullptr;
     QLabel* m_noPhones = nullptr;
     int m_rowHeight = 0; // measured once, with the page's style sheet

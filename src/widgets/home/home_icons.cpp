@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 namespace HomeIcons
 {
@@ -54,8 +55,6 @@ QString symbol(Kind k)
         return QStringLiteral("↻");
     case Kind::Lock:
         return QStringLiteral("⚷");
-    case Kind::Delete:
-        return QStringLiteral("✖");
     case Kind::Logout:
         return QStringLiteral("⇥");
     case Kind::Chevron:
@@ -68,8 +67,6 @@ QString symbol(Kind k)
         return QStringLiteral("⌂");
     case Kind::Panel:
         return QStringLiteral("◫");
-    case Kind::Group:
-        return QStringLiteral("⊞");
     case Kind::Location:
         return QStringLiteral("⌖");
     case Kind::GroupOff:
@@ -148,6 +145,47 @@ void person(QPainter& p, const QRectF& r, const QColor& c)
         0, 180 * 16);
 }
 
+// The kinds drawn from a path on a 24 × 24 grid, filled in the colour: the
+// shapes a reader knows (a folder, a bin, a calendar, a handset) where no
+// character of the fonts draws them.
+const char* outline(Kind k)
+{
+    switch (k) {
+    case Kind::Group:
+        return "M10 4H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V8c0-1.1-.9-2-2-2h-8l-2-2z";
+    case Kind::FolderOpen:
+        return "M20 6h-8l-2-2H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 "
+               "2-2V8c0-1.1-.9-2-2-2zm0 "
+               "12H4V8h16v10z";
+    case Kind::Delete:
+        return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
+    case Kind::Calendar:
+        return "M20 3h-1V1h-2v2H7V1H5v2H4c-1.1 0-2 .9-2 2v16c0 1.1.9 2 2 2h16c1.1 0 2-.9 "
+               "2-2V5c0-1.1-.9-2-2-2zm0 "
+               "18H4V8h16v13z";
+    case Kind::Phone:
+        return "M6.62 10.79c1.44 2.83 3.76 5.14 6.59 6.59l2.2-2.2c.27-.27.67-.36 1.02-.24 1.12.37 2.33.57 "
+               "3.57.57"
+               ".55 0 1 .45 1 1V20c0 .55-.45 1-1 1-9.39 0-17-7.61-17-17 0-.55.45-1 1-1h3.5c.55 0 1 .45 1 1 0 "
+               "1.25"
+               ".2 2.45.57 3.57.11.35.03.74-.25 1.02l-2.2 2.2z";
+    default:
+        return nullptr;
+    }
+}
+
+void shape(QPainter& p, const char* path, const QRectF& r, const QColor& c)
+{
+    const QByteArray svg
+        = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                            "<path fill=\"")
+        + c.name(QColor::HexRgb).toLatin1() + QByteArrayLiteral("\" fill-opacity=\"")
+        + QByteArray::number(c.alphaF()) + QByteArrayLiteral("\" d=\"") + path
+        + QByteArrayLiteral("\"/></svg>");
+    QSvgRenderer renderer(svg);
+    renderer.render(&p, r);
+}
+
 // The kinds without a drawing of their own: a character of the font.
 void character(QPainter& p, Kind kind, const QRectF& r)
 {
@@ -193,7 +231,10 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
         person(p, r, c);
         break;
     default:
-        character(p, kind, r);
+        if (const char* path = outline(kind))
+            shape(p, path, r, c);
+        else
+            character(p, kind, r);
         break;
     }
     p.restore();

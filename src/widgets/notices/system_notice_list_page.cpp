@@ -9,7 +9,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
-#include "widgets/lists/windowed_row_host.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -189,7 +189,7 @@ SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
                   faded(0.15), cssColor(text), pale(0.45, theme.cardBackgroundColor)));
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
-    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    m_rows = new WindowedRows(listArea(), 1, rowParent());
     addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
     connect(c, &SystemNoticeController::changed, this, [this] { render(); });

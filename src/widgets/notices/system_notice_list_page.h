@@ -12,7 +12,7 @@ class ElidedLabel;
 class NoticeMessageLabel;
 class SystemNoticeController;
 class QLabel;
-class WindowedRowHost;
+class WindowedRows;
 
 // One system notice: its time line above a card with the notice picture, the
 // title, the message (at most kMessageLines lines, ending in "…" when it goes
@@ -87,5 +87,5 @@ private:
 
     PageController<SystemNoticeController> m_controller;
     bool m_closing = false;
-    WindowedRowHost* m_rows = nullptr;
+    WindowedRows* m_rows = nullptr;
 };

@@ -8,9 +8,9 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/lists/option_sheet.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
-#include "widgets/windowed_rows.h"
 
 #include <QCalendarWidget>
 #include <QDebug>
@@ -84,7 +84,7 @@ ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* p
     column->addLayout(head);
     m_lines << name << id;
     m_lines << shareMetaLine(column, HomeIcons::Kind::Person, texts.personLine, detail, this);
-    m_lines << shareMetaLine(column, HomeIcons::Kind::Clock, texts.expiryLine, detail, this);
+    m_lines << shareMetaLine(column, HomeIcons::Kind::Calendar, texts.expiryLine, detail, this);
     m_lines << shareMetaLine(column, m_allowed ? HomeIcons::Kind::CheckCircle : HomeIcons::Kind::Close,
         texts.controlLine, m_allowed ? kShareGreen : kShareGrey, this);
 }
@@ -124,11 +124,8 @@ SharePageBase::SharePageBase(
                        "#shareRow[hovered=\"true\"] { background: rgba(127,127,127,0.08); }"));
     // One host in the frame's row column holds the rows in view; the frame's
     // own rows stay empty.
-    auto* host = new QWidget(rowParent());
-    auto* hostLayout = new QVBoxLayout(host);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
-    static_cast<QVBoxLayout*>(rowParent()->layout())->insertWidget(0, host);
-    m_rows = new WindowedRows(listArea(), hostLayout, ShareRow::kHeight);
+    m_rows = new WindowedRows(listArea(), ShareRow::kHeight, rowParent());
+    static_cast<QVBoxLayout*>(rowParent()->layout())->insertWidget(0, m_rows);
     connect(m_controller, &SharedDevicesController::changed, this, &SharePageBase::render);
     render();
 }

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/language_controller.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
@@ -83,6 +84,9 @@ void walkThePlan(DemoStack& stack, int leastPages, const std::function<void(App&
     EXPECT_TRUE(plan.run());
     EXPECT_EQ(plan.problems(), QStringList());
     EXPECT_GT(pages.written().size(), leastPages) << "the plan walked its pages";
+    QStringList repeated = pages.written();
+    repeated.removeDuplicates();
+    EXPECT_EQ(repeated.size(), pages.written().size()) << "every picture has a name of its own";
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << ":\n  "
                       << it.value().join(QStringLiteral("\n  ")).toStdString();
@@ -118,6 +122,29 @@ TEST(PageLook, EveryPageOfTheMobilePlanReads)
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
     walkThePlan(
         stack, 20, [](App&) {}, [](ShotPlan&) {}, [](App&, const QString&) {});
+    PlatformUtils::setMobileForTesting(false);
+}
+
+// Asked for Chinese, the phone's plan takes every page in it but the sign-in
+// page's language series, which names its language.
+TEST(PageLook, TheMobilePlanKeepsTheLanguageItIsAskedFor)
+{
+    PlatformUtils::setMobileForTesting(true);
+    DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
+    ASSERT_TRUE(stack.start()) << stack.error().toStdString();
+    QStringList other;
+    walkThePlan(
+        stack, 20, [](App&) {},
+        [](ShotPlan& plan) {
+            plan.setThemes({ QStringLiteral("light") });
+            plan.setLanguageOfPages(QStringLiteral("zh_CN"));
+        },
+        [&other](App&, const QString& name) {
+            const QString language = Registry::instance().find<LanguageController>()->language();
+            if (!name.startsWith(QLatin1String("mobile_login-")) && language != QLatin1String("zh_CN"))
+                other << name + QLatin1Char(' ') + language;
+        });
+    EXPECT_EQ(other.join(QLatin1Char('\n')).toStdString(), "");
     PlatformUtils::setMobileForTesting(false);
 }
 

@@ -297,8 +297,8 @@ GroupManagementDesktopPage::GroupManagementDesktopPage(PageServices services, QW
     auto* loading = new QWidget(m_stack);
     (new QVBoxLayout(loading))->addWidget(new LoadingSpinner(loading), 0, Qt::AlignCenter);
     m_stack->addWidget(loading);
-    auto* empty = makeEmptyState(
-        HomeIcons::icon(HomeIcons::Kind::Group, kGroupGrey, 72).pixmap(72, 72), tr_("no_groups"), m_stack);
+    auto* empty = makeEmptyState(HomeIcons::icon(HomeIcons::Kind::FolderOpen, kGroupGrey, 72).pixmap(72, 72),
+        tr_("no_groups"), m_stack);
     m_emptyCreate = new QPushButton(QStringLiteral("+  ") + tr_("create_group"), empty);
     m_emptyCreate->setObjectName(QStringLiteral("groupCreate"));
     static_cast<QVBoxLayout*>(empty->layout())->insertWidget(4, m_emptyCreate, 0, Qt::AlignHCenter);

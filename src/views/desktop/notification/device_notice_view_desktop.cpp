@@ -6,7 +6,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
-#include "widgets/lists/windowed_row_host.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -209,7 +209,7 @@ DeviceNoticeViewDesktop::DeviceNoticeViewDesktop(QWidget* parent)
     addBand(buildToolbar());
     addFooter(buildSelectionBar());
     setRowSpacing(12, QMargins(16, 12, 16, 12));
-    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    m_rows = new WindowedRows(listArea(), 1, rowParent());
     m_rows->setGap(12);
     addRow(m_rows);
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFFBDBDBD), 64).pixmap(64, 64));

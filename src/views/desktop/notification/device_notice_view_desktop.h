@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class WindowedRowHost;
+class WindowedRows;
 
 // One device notice: the unread stripe, the check box in select mode, the
 // bell circle, name with id chip over the message, the date, and (hovered,
@@ -117,5 +117,5 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_markSelected = nullptr;
     QPushButton* m_deleteSelected = nullptr;
-    WindowedRowHost* m_rows = nullptr;
+    WindowedRows* m_rows = nullptr;
 };

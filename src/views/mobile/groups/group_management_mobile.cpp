@@ -441,7 +441,8 @@ QCoro::Task<void> GroupManagementMobilePage::_showDeleteGroupDialog(GroupModel g
             .message = tr_("delete_group_confirm").replace(QStringLiteral("{name}"), group.groupName),
             .confirmText = tr_("confirm"),
             .cancelText = tr_("cancel"),
-            .destructive = true });
+            .destructive = true,
+            .textButtons = true });
     if (yes && groups)
         co_await groups->deleteGroup(group.groupId);
 }

@@ -22,10 +22,10 @@
 #include "widgets/device_filter_controls.h"
 #include "widgets/device_picture.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/qr_code_prompt_dialogs.h"
 #include "widgets/slide_drawer.h"
-#include "widgets/windowed_rows.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -432,7 +432,9 @@ void DeviceListMobileDrawer::buildListArea(QVBoxLayout* outer)
     m_rowsHost = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rows = new WindowedRows(m_area, m_rowsLayout, MobileDeviceRow::kHeight);
+    m_rows = new WindowedRows(m_area, MobileDeviceRow::kHeight, m_rowsHost);
+    m_rowsLayout->addWidget(m_rows);
+    m_rowsLayout->addStretch();
     m_area->setWidget(m_rowsHost);
     outer->addWidget(m_area, 1);
     m_empty = new QLabel(tr_("no_devices"), this);

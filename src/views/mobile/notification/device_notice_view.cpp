@@ -6,7 +6,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
-#include "widgets/lists/windowed_row_host.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -160,7 +160,7 @@ DeviceNoticeView::DeviceNoticeView(QWidget* parent)
     addBand(buildBand(), true);
     addFooter(buildSelectionBar());
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFF9E9E9E), dp(60)).pixmap(dp(60), dp(60)));
-    m_rows = new WindowedRowHost(listArea(), 1, rowParent());
+    m_rows = new WindowedRows(listArea(), 1, rowParent());
     addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->queryDeviceNotices(); });
     connect(c, &DeviceNoticeController::changed, this, [this] { render(); });

@@ -10,7 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class WindowedRowHost;
+class WindowedRows;
 
 // One device notice on the phone: its date centred above a card with the
 // notice picture, the device id and name lines and the message in blue (two
@@ -94,5 +94,5 @@ private:
     QPushButton* m_deleteSelected = nullptr;
     QPushButton* m_markSelected = nullptr;
     QPushButton* m_cancel = nullptr;
-    WindowedRowHost* m_rows = nullptr;
+    WindowedRows* m_rows = nullptr;
 };

@@ -5,19 +5,23 @@
 
 #include "platform/screen_util.h"
 #include "services/api_service.h"
+#include "support/drawn_icon.h"
 #include "views/mobile/contacts/notification_contacts_mobile.h"
 #include "views/mobile/groups/group_management_mobile.h"
 #include "views/mobile/notification/device_notice_view.h"
 #include "views/mobile/notification/system_notice_view.h"
 #include "views/mobile/shared/my_shared_devices_page.h"
 #include "views/mobile/shared/received_shared_devices_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/lists/option_sheet.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/notices/notice_text.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/shares/share_page_parts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -106,6 +110,108 @@ protected:
     std::unique_ptr<GroupManagementMobilePage> page;
 };
 
+// The first picture a label shows among the widget's children.
+QPixmap firstPicture(const QWidget* w, int skip = 0)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (!l->pixmap().isNull() && skip-- == 0)
+            return l->pixmap();
+    return {};
+}
+
+// The share of a grab's pixels near `colour`.
+double shareOf(const QImage& image, const QColor& colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 60;
+        }
+    return double(near) / std::max(1, image.width() * image.height());
+}
+
+}
+
+// The phone's delete question answers in words, red for the delete and in the
+// accent colour for cancel, on the dialog's own ground; the cards and the
+// empty page show a folder.
+TEST_F(PhoneGroupsTest, TheDeleteQuestionConfirmsInRedWordsAndTheGroupsShowFolders)
+{
+    MobileGroupCard* c = card(page->groupCards().first()->nameText());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(testsupport::iconDepartures(firstPicture(c), testsupport::IconShape::Folder), "");
+
+    emit c->menuChosen("delete");
+    auto* dialog = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    const QImage whole = dialog->grab().toImage();
+    const QColor ground = whole.pixelColor(4, whole.height() / 2);
+    const struct {
+        const char* name;
+        QPushButton* button;
+        QColor words;
+    } buttons[] = {
+        { "confirm", dialog->confirmButton(), QColor(0xFFF44336) },
+        { "cancel", dialog->cancelButton(), AppThemeExtension::current().accentColor },
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const QImage grab = whole.copy(QRect(b.button->mapTo(dialog, QPoint()), b.button->size()));
+        EXPECT_GT(shareOf(grab, ground), 0.6) << "no filled button";
+        EXPECT_GT(shareOf(grab, b.words), 0.01) << "the words in their colour";
+        EXPECT_LT(shareOf(grab, b.words), 0.3);
+    }
+    dialog->cancelButton()->click();
+
+    answer("/v2/group/list", { { "code", 0 }, { "data", Json::array() } });
+    page->listArea()->triggerRefresh();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
+    const auto* empty = page->findChild<QLabel*>(QStringLiteral("emptyIcon"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(testsupport::iconDepartures(empty->pixmap(), testsupport::IconShape::Folder), "");
+}
+
+// The received share's bin and calendar, and the phone contacts' handset.
+TEST_F(PhonePagesTest, TheShareAndContactIconsDrawTheShapesTheyName)
+{
+    fake.signIn("13800000002");
+    auto received = std::make_unique<ReceivedSharedDevicesPage>(PageServices::fromRegistry());
+    place(*received);
+    ASSERT_TRUE(waitUntil([&] { return !received->isLoading() && !received->shareRows().isEmpty(); }));
+    emit received->shareRows().first()->clicked();
+    OptionSheet* sheet = sheetOf(received.get());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->optionButtons().size(), 1);
+    const QPixmap bin = sheet->optionButtons()[0]->icon().pixmap(48, 48);
+
+    fake.signIn(listpages::kDemoPhone);
+    auto contacts = std::make_unique<NotificationContactsMobilePage>();
+    place(*contacts);
+    ASSERT_TRUE(waitUntil([&] { return !contacts->controller()->isLoading(); }));
+    contacts->phoneField()->setText("13800000042");
+    contacts->addPhoneButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return contacts->phoneRowTexts().contains("13800000042") && !contacts->phoneRows()->rows().isEmpty();
+    }));
+
+    const struct {
+        const char* where;
+        QPixmap drawn;
+        testsupport::IconShape shape;
+    } cases[] = {
+        { "the delete entry", bin, testsupport::IconShape::Bin },
+        { "the expiry line", firstPicture(received->shareRows().first(), 2),
+            testsupport::IconShape::Calendar },
+        { "a phone contact", firstPicture(contacts->phoneRows()->rows().first()),
+            testsupport::IconShape::Handset },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::iconDepartures(c.drawn, c.shape), "")
+            << c.where << " as a " << testsupport::iconShapeName(c.shape);
 }
 
 TEST_F(PhoneGroupsTest, TheHeaderLookCardsAndTheNameRule)

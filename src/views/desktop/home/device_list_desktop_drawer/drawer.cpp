@@ -15,8 +15,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/device_filter_controls.h"
 #include "widgets/home/home_icons.h"
+#include "widgets/lists/windowed_rows.h"
 #include "widgets/pull_to_refresh_area.h"
-#include "widgets/windowed_rows.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -185,7 +185,9 @@ void DeviceListDesktopDrawer::buildListArea(QVBoxLayout* outer)
     m_rowsHost = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rows = new WindowedRows(m_area, m_rowsLayout, DeviceListRow::kHeight);
+    m_rows = new WindowedRows(m_area, DeviceListRow::kHeight, m_rowsHost);
+    m_rowsLayout->addWidget(m_rows);
+    m_rowsLayout->addStretch();
     m_area->setWidget(m_rowsHost);
     outer->addWidget(m_area, 1);
     m_empty = new QLabel(this);

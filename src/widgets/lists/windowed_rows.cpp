@@ -1,4 +1,4 @@
-#include "widgets/lists/windowed_row_host.h"
+#include "widgets/lists/windowed_rows.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -7,32 +7,32 @@
 #include <algorithm>
 #include <utility>
 
-WindowedRowHost::WindowedRowHost(QScrollArea* area, int rowHeight, QWidget* parent)
+WindowedRows::WindowedRows(QScrollArea* area, int rowHeight, QWidget* parent)
     : QWidget(parent)
     , m_area(area)
     , m_rowHeight(std::max(1, rowHeight))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRowHost::follow);
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRows::follow);
     m_area->viewport()->installEventFilter(this);
 }
 
-void WindowedRowHost::setGap(int gap)
+void WindowedRows::setGap(int gap)
 {
     m_gap = std::max(0, gap);
 }
 
-void WindowedRowHost::setRowHeight(int height)
+void WindowedRows::setRowHeight(int height)
 {
     m_rowHeight = std::max(1, height);
 }
 
-QSize WindowedRowHost::sizeHint() const
+QSize WindowedRows::sizeHint() const
 {
     return { 0, m_count > 0 ? m_count * pitch() - m_gap : 0 };
 }
 
-void WindowedRowHost::reset(int count, Factory factory)
+void WindowedRows::reset(int count, Factory factory)
 {
     for (QWidget* row : std::as_const(m_built))
         letGo(row);
@@ -45,7 +45,7 @@ void WindowedRowHost::reset(int count, Factory factory)
     build(first, last);
 }
 
-std::pair<int, int> WindowedRowHost::inReach() const
+std::pair<int, int> WindowedRows::inReach() const
 {
     // The viewport in the host's coordinates; before the page is laid out
     // the host may sit anywhere, and a screen from its top is built.
@@ -53,12 +53,13 @@ std::pair<int, int> WindowedRowHost::inReach() const
     const bool placed = viewport->isAncestorOf(this);
     const int top = placed ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
     const int seen = std::max(viewport->height(), 600);
-    const int first = std::clamp((top - seen / 2) / pitch(), 0, m_count);
-    const int last = std::clamp((top + seen + seen / 2) / pitch() + 1, first, m_count);
+    const int margin = std::max(seen / 2, kMargin * pitch());
+    const int first = std::clamp((top - margin) / pitch(), 0, m_count);
+    const int last = std::clamp((top + seen + margin) / pitch() + 1, first, m_count);
     return { first, last };
 }
 
-void WindowedRowHost::follow()
+void WindowedRows::follow()
 {
     if (m_count == 0)
         return;
@@ -72,7 +73,7 @@ void WindowedRowHost::follow()
     build(first, last);
 }
 
-void WindowedRowHost::build(int first, int last)
+void WindowedRows::build(int first, int last)
 {
     // Rows still in reach stay as they are; the others go.
     QList<QWidget*> next;
@@ -97,25 +98,25 @@ void WindowedRowHost::build(int first, int last)
     m_first = first;
 }
 
-void WindowedRowHost::place(QWidget* row, int index) const
+void WindowedRows::place(QWidget* row, int index) const
 {
     row->setGeometry(0, index * pitch(), width(), m_rowHeight);
 }
 
-void WindowedRowHost::letGo(QWidget* row) const
+void WindowedRows::letGo(QWidget* row) const
 {
     row->hide();
     row->deleteLater();
 }
 
-bool WindowedRowHost::eventFilter(QObject* watched, QEvent* event)
+bool WindowedRows::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         follow();
     return QWidget::eventFilter(watched, event);
 }
 
-void WindowedRowHost::resizeEvent(QResizeEvent* event)
+void WindowedRows::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     for (int i = 0; i < m_built.size(); ++i)
@@ -123,13 +124,13 @@ void WindowedRowHost::resizeEvent(QResizeEvent* event)
     follow();
 }
 
-void WindowedRowHost::moveEvent(QMoveEvent* event)
+void WindowedRows::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     follow();
 }
 
-void WindowedRowHost::showEvent(QShowEvent* event)
+void WindowedRows::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     follow();

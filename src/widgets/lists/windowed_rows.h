@@ -1,15 +1,19 @@
 #pragma once
 
 // A column of rows of one fixed height, anywhere inside a scroll area's
-// content, of which only the rows the viewport shows and half a screen on
-// either side exist as widgets. The host is as tall as every row would make
-// it, so the scroll range is the whole list; the rows are placed by hand at
-// their pitch (row height and gap), with no layout to walk, and scrolling
-// builds the rows that come into reach and lets go of those that leave it.
-// Rows that leave are hidden at once and deleted later: a row may be the
-// sender whose click caused the rebuild. A list of 10,000 contacts or notices
-// thus costs a few dozen widgets. Two hosts may share one scroll area (the
-// contacts page's two lists).
+// content, of which only the rows the viewport shows and half a screen or
+// kMargin rows (the more) on either side exist as widgets: every list that
+// builds only what is in view (the home's device drawers, the share lists,
+// notices, contacts). The host is as tall as every row would make it, so the
+// scroll range is the whole list; the rows are placed by hand at their pitch
+// (row height and gap), with no layout to walk, and scrolling builds the
+// rows that come into reach and lets go of those that leave it. Rows that
+// leave are hidden at once and deleted later: a row may be the sender whose
+// click caused the rebuild. A list of a hundred thousand devices thus costs a
+// few dozen widgets, and a list of a screen or two is built whole. Two hosts
+// may share one scroll area (the contacts page's two lists). The host's
+// height is bounded by Qt's widget size limit (16,777,215 px: some 215,000
+// rows of 78 px).
 
 #include <QList>
 #include <QWidget>
@@ -18,7 +22,7 @@
 
 class QScrollArea;
 
-class WindowedRowHost : public QWidget
+class WindowedRows : public QWidget
 {
     Q_OBJECT
 public:
@@ -26,7 +30,7 @@ public:
     // stands in an empty row.
     using Factory = std::function<QWidget*(int index, QWidget* host)>;
 
-    WindowedRowHost(QScrollArea* area, int rowHeight, QWidget* parent);
+    WindowedRows(QScrollArea* area, int rowHeight, QWidget* parent);
 
     // The space between two rows.
     void setGap(int gap);
@@ -39,6 +43,9 @@ public:
     // The rows that exist, top to bottom; firstBuilt() is the index of the first.
     QList<QWidget*> rows() const { return m_built; }
     int firstBuilt() const { return m_first; }
+
+    // Rows built beyond the view on each side, at the least.
+    static constexpr int kMargin = 20;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

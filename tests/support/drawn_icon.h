@@ -1,0 +1,79 @@
+#pragma once
+
+// What an icon draws, read from its pixels: each shape by the places on its
+// square that carry ink and those that must stay clear, so that a character
+// standing in for the shape (a boxed plus for a folder, a cross for a bin, a
+// clock for a calendar) is told apart from it.
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport
+{
+
+enum class IconShape { Folder, Bin, Calendar, Handset };
+
+inline const char* iconShapeName(IconShape s)
+{
+    switch (s) {
+    case IconShape::Folder:
+        return "folder";
+    case IconShape::Bin:
+        return "bin";
+    case IconShape::Calendar:
+        return "calendar";
+    case IconShape::Handset:
+        return "handset";
+    }
+    return "?";
+}
+
+// The places that differ from the shape, as "ink at (x, y)" or "no ink at (x, y)"
+// on a 24 × 24 grid over the picture; empty when it draws the shape.
+inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
+{
+    using Spots = std::vector<QPointF>;
+    std::pair<Spots, Spots> spots; // inked, clear
+    switch (shape) {
+    case IconShape::Folder: // a tab at the top left over a solid body
+        spots = { { { 6, 5 }, { 6, 14 }, { 18, 14 }, { 12, 12 } }, { { 18, 5 } } };
+        break;
+    case IconShape::Bin: // a lid wider than the solid body under it
+        spots = { { { 6, 5 }, { 18, 5 }, { 8, 14 }, { 16, 14 }, { 12, 18 } }, { { 3, 14 }, { 21, 14 } } };
+        break;
+    case IconShape::Calendar: // a solid header band over an open sheet
+        spots = { { { 12, 5.5 }, { 3, 15 }, { 21, 15 }, { 12, 22 } }, { { 12, 14 }, { 12, 1.5 } } };
+        break;
+    case IconShape::Handset: // the ear at the top left, the mouth at the bottom right
+        spots = { { { 5, 6 }, { 18, 19 } }, { { 18, 6 }, { 6, 19 }, { 12, 12 } } };
+        break;
+    }
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    // Ink is looked for a pixel round the spot (a stroke of a small icon may
+    // fall between two pixels); a clear spot is clear on its own pixel.
+    const auto inked = [&](QPointF at, int reach) {
+        const QPoint p(int(at.x() / 24 * image.width()), int(at.y() / 24 * image.height()));
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (image.rect().contains(p + QPoint(dx, dy)) && qAlpha(image.pixel(p + QPoint(dx, dy))) > 64)
+                    return true;
+        return false;
+    };
+    QStringList out;
+    for (const QPointF& at : spots.first)
+        if (!inked(at, 1))
+            out << QStringLiteral("no ink at (%1, %2)").arg(at.x()).arg(at.y());
+    for (const QPointF& at : spots.second)
+        if (inked(at, 0))
+            out << QStringLiteral("ink at (%1, %2)").arg(at.x()).arg(at.y());
+    return out.join(QStringLiteral(", ")).toStdString();
+}
+
+}
