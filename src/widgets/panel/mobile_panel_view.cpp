@@ -321,17 +321,13 @@ QWidget* MobilePanelView::buildButtonPanel()
             b->setFixedHeight(h(35));
             // 140 wide, wider only for a label that needs it.
             b->setMinimumWidth(w(140));
-            grid->addWidget(b, r, c);
+            grid->addWidget(b, r, c, Qt::AlignHCenter);
         }
     }
-    // The two columns side by side, 8 apart, the pair centred in the panel.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     m_grid = grid;
-    auto* centred = new QHBoxLayout;
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addStretch(1);
-    centred->addLayout(grid);
-    centred->addStretch(1);
-    panel->addLayout(centred);
+    panel->addLayout(grid);
     column->addWidget(m_buttonPanel);
     return holder;
 }

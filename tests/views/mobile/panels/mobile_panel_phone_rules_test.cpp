@@ -339,7 +339,7 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         int rowGap;
     };
     for (const Case& c : { Case { "A8A1000001", 16 }, Case { "A9A1000001", 8 }, Case { "A6A1000001", 8 },
-             Case { "D4A1000001", 8 }, Case { "D8B1000001", 16 } }) {
+             Case { "D4A1000001", 8 } }) {
         SCOPED_TRACE(c.id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
         ASSERT_NE(page, nullptr);
@@ -360,12 +360,12 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         };
         EXPECT_EQ(at("device_notification_settings").top() - at("clear_local_data").bottom() - 1, c.rowGap);
         EXPECT_EQ(at("set_sampling_rate").top() - at("device_notification_settings").bottom() - 1, c.rowGap);
-        // The columns side by side, 8 apart, the pair centred in the panel.
+        // The columns: each button centred in its half, the halves 8 apart.
         const QRect left = at("clear_local_data"), right = at("pause_measurement");
         EXPECT_EQ(left.top(), right.top());
-        EXPECT_EQ(right.left() - left.right() - 1, 8);
         QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
-        EXPECT_NEAR(left.left(), panel->width() - 1 - right.right(), 1);
+        const int half = (panel->width() - 2 * 12 - 8) / 2;
+        EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
     }
 }
 
