@@ -222,6 +222,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(h(2));
         QLabel* glyph = glyphLabel(glyphs[i], item);
+        glyph->setObjectName(QStringLiteral("statusGlyph%1").arg(i));
         auto* text = new QLabel(item);
         text->setAlignment(Qt::AlignCenter);
         text->setObjectName(QStringLiteral("statusItem%1").arg(i));
@@ -290,7 +291,7 @@ QWidget* MobilePanelView::buildButtonPanel()
     m_buttonPanel = new QWidget(holder);
     m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     auto* panel = new QVBoxLayout(m_buttonPanel);
-    panel->setContentsMargins(0, 0, 0, h(8));
+    panel->setContentsMargins(0, 0, 0, h(m_core.rules().buttonPanelFoot));
     panel->setSpacing(h(6));
     m_hideBar = new QPushButton(m_buttonPanel);
     m_hideBar->setObjectName(QStringLiteral("hideButtonPanel"));

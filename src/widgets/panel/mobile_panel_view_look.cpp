@@ -87,9 +87,10 @@ void MobilePanelView::refreshStatus()
         m_statusTexts[i]->setStyleSheet(
             QStringLiteral("color: white; font-size: %1px; background: transparent;")
                 .arg(ScreenUtil::spPx(10)));
+        // Each icon 20, as the link's picture.
         m_statusGlyphs[i]->setStyleSheet(
             QStringLiteral("color: white; font-size: %1px; background: transparent;")
-                .arg(ScreenUtil::spPx(18)));
+                .arg(ScreenUtil::spPx(20)));
     }
     m_batteryItem->setVisible(s.battery.has_value());
     if (s.battery) {

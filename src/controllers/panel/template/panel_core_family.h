@@ -323,6 +323,8 @@ struct PanelPlatformRules {
     // The gap between the button panel's rows in design units (its two
     // columns stand 8 apart).
     int buttonRowGap = 8;
+    // The empty space under the button panel in design units.
+    int buttonPanelFoot = 8;
     // CSV header keys in place of a column's own, by column key ("is_marked"
     // written as "marked").
     QHash<QString, QString> csvHeaderKeys = {};

@@ -31,6 +31,7 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -337,9 +338,10 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
     struct Case {
         const char* id;
         int rowGap;
+        int foot; // the empty space under the buttons
     };
-    for (const Case& c : { Case { "A8A1000001", 16 }, Case { "A9A1000001", 8 }, Case { "A6A1000001", 8 },
-             Case { "D4A1000001", 8 } }) {
+    for (const Case& c : { Case { "A8A1000001", 16, 8 }, Case { "A9A1000001", 8, 8 },
+             Case { "A6A1000001", 8, 20 }, Case { "D4A1000001", 8, 8 }, Case { "D8B1000001", 16, 8 } }) {
         SCOPED_TRACE(c.id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
         ASSERT_NE(page, nullptr);
@@ -366,6 +368,13 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
         const int half = (panel->width() - 2 * 12 - 8) / 2;
         EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
+        EXPECT_EQ(panel->height() - 1 - at("set_sampling_rate").bottom(), c.foot);
+        // Every status item's icon 20 high.
+        for (int i = 1; i < 4; ++i) {
+            auto* glyph = view->findChild<QLabel*>(QStringLiteral("statusGlyph%1").arg(i));
+            ASSERT_NE(glyph, nullptr) << i;
+            EXPECT_EQ(QFontInfo(glyph->font()).pixelSize(), 20) << i;
+        }
     }
 }
 

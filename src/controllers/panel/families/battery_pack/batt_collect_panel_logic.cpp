@@ -344,6 +344,7 @@ PanelPlatformRules mobileRules()
     r.chartSeriesArgb = { { QStringLiteral("current"), 0xFFF44336 } };
     r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
+    r.buttonRowGap = 16;
     return r;
 }
 

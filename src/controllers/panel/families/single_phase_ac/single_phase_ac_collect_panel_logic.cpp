@@ -276,6 +276,7 @@ PanelCoreFamily makeCoreFamily()
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};
     f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    f.mobile.buttonPanelFoot = 20;
     addMobileList(f.mobile);
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
