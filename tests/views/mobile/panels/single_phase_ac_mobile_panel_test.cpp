@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -141,6 +143,20 @@ TEST_F(SinglePhaseMobilePanel, TheGridShowsSixCardsWithTheFrequencyOnlyWhenTheRe
         EXPECT_EQ(cards->card(1, 0)->valueText(), "320.2");
         EXPECT_EQ(cards->card(1, 0)->unitText(), "W");
         EXPECT_EQ(cards->card(1, 1)->lineTexts(), c.energy);
+        // The energy lines: each label in white at 80 % before its value in
+        // bold white.
+        for (QLabel* caption : cards->card(1, 1)->findChildren<QLabel*>(QStringLiteral("lineCaption"))) {
+            EXPECT_FALSE(caption->text().isEmpty());
+            EXPECT_EQ(caption->palette().color(caption->foregroundRole()), QColor(255, 255, 255, 204));
+            EXPECT_FALSE(caption->font().bold());
+            QLabel* value = nullptr;
+            for (QLabel* l : caption->parentWidget()->findChildren<QLabel*>())
+                if (l != caption && l->property("role").toString() == QLatin1String("line"))
+                    value = l;
+            ASSERT_NE(value, nullptr);
+            EXPECT_TRUE(value->font().bold()) << value->text().toStdString();
+            EXPECT_EQ(value->palette().color(value->foregroundRole()), QColor(Qt::white));
+        }
         EXPECT_EQ(cards->card(2, 0)->lineTexts(), QStringList { "S 330.1 VA" });
         EXPECT_EQ(cards->card(2, 1)->lineTexts(), c.factor);
 

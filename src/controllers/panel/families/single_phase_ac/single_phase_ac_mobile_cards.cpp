@@ -45,9 +45,15 @@ std::optional<double> firstOf(const std::optional<QList<double>>& day)
     return day->first();
 }
 
-QString dayLine(const char* key, const std::optional<double>& kwh)
+// A label in white at 80 % before its value in bold white.
+PanelCardLine energyLine(const char* key, const QString& value)
 {
-    return tr_(key) + (kwh ? formatFixed(*kwh, 3) : tr_("unknown"));
+    return PanelCardLine { {}, value, tr_(key).trimmed() };
+}
+
+QString dayValue(const std::optional<double>& kwh)
+{
+    return kwh ? formatFixed(*kwh, 3) : tr_("unknown");
 }
 
 PanelCardCell small(QList<PanelCardLine> lines)
@@ -109,9 +115,9 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
     // The fixed unit text of this card, in every language.
     energy.foot = QStringLiteral("KWh");
     const DailyEnergyValues& daily = core.dailyEnergy();
-    energy.lines = { { {}, dayLine("today_colon", firstOf(daily.today)) },
-        { {}, dayLine("yesterday_colon", firstOf(daily.yesterday)) },
-        { {}, tr_("total_colon") + formatFixed(kilowattHours(*m), 3) } };
+    energy.lines = { energyLine("today_colon", dayValue(firstOf(daily.today))),
+        energyLine("yesterday_colon", dayValue(firstOf(daily.yesterday))),
+        energyLine("total_colon", formatFixed(kilowattHours(*m), 3)) };
 
     const QStringList va = formatSinglePhaseACPower(voltAmperes(*m), true);
     QList<PanelCardLine> factor { { {}, formatFixed(powerFactor(*m), 2), tr_("power_factor") } };
