@@ -18,6 +18,7 @@
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/arrow_choice.h"
 #include "widgets/busy_ring.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +272,23 @@ TEST_F(AcMobileTools, TheTransformerPageDrawsItsTextsAndBoxesInTheirSizesAndColo
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->font().pixelSize(), 14);
             EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), text.rgb());
+            // The single-phase drop-down's open mark: the chevron, 24, in the accent.
+            if (header) {
+                auto* choice = qobject_cast<const ArrowChoice*>(list);
+                ASSERT_NE(choice, nullptr);
+                EXPECT_EQ(choice->arrowRect().size(), QSize(24, 24));
+                const QImage drawn = page->selector(i)->grab().toImage();
+                int accent = 0;
+                const QRect mark = choice->arrowRect();
+                for (int y = mark.top(); y <= mark.bottom(); ++y)
+                    for (int x = mark.left(); x <= mark.right(); ++x) {
+                        const QColor c = drawn.pixelColor(x, y);
+                        accent += std::abs(c.red() - ext.accentColor.red()) < 12
+                            && std::abs(c.green() - ext.accentColor.green()) < 12
+                            && std::abs(c.blue() - ext.accentColor.blue()) < 12;
+                    }
+                EXPECT_GT(accent, 10) << "the chevron in the accent colour";
+            }
         }
         host.reset();
     }

@@ -3,6 +3,7 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/arrow_choice.h"
 #include "widgets/panel/current_transformer_lists.h"
 #include "widgets/panel/mobile_setting_parts.h"
 
@@ -94,9 +95,21 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         auto* label = new QLabel(tr_(s.labelKey), box);
         label->setWordWrap(true);
         row->addWidget(label, 1);
-        QComboBox* list = MobileSettingParts::makeChoice(box, QString());
+        // In the header's box its open mark is the chevron (24) in the
+        // accent colour.
+        const bool header = m_model->setup().boxInHeaderColours;
+        QComboBox* list = nullptr;
+        QString sheet = listSheet(header);
+        if (header) {
+            auto* choice
+                = new ArrowChoice(AppThemeExtension::current().accentColor, ScreenUtil::wPx(24), box);
+            sheet += choice->arrowRoomSheet();
+            list = choice;
+        } else {
+            list = MobileSettingParts::makeChoice(box, QString());
+        }
         list->setFixedHeight(ScreenUtil::hPx(36));
-        list->setStyleSheet(listSheet(m_model->setup().boxInHeaderColours));
+        list->setStyleSheet(sheet);
         CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.
         list->setMinimumContentsLength(int(QStringLiteral("10000A/5A").size()));
