@@ -1,9 +1,13 @@
 #include "widgets/reorderable_grid.h"
 
+#include "widgets/light_shadow.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -242,6 +246,25 @@ void ReorderableGrid::setAspectRatio(double ratio)
     updateGeometry();
     // Rows of another height bring other rows into view.
     updateBuilt();
+}
+
+void ReorderableGrid::setItemShadow(double radius, int blur)
+{
+    m_shadowRadius = radius;
+    m_shadowBlur = blur;
+    update();
+}
+
+void ReorderableGrid::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (m_shadowRadius < 0)
+        return;
+    // Under each item in view, spilling into the spacing around it.
+    QPainter p(this);
+    for (QWidget* item : m_items)
+        if (item && item->isVisible() && item->geometry().adjusted(-8, -8, 8, 8).intersects(e->rect()))
+            paintLightShadow(p, QRectF(item->geometry()), m_shadowRadius, m_shadowBlur);
 }
 
 int ReorderableGrid::itemHeight(int width) const

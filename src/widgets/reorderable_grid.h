@@ -59,6 +59,9 @@ public:
     int columnCount() const { return m_columns; }
     void setSpacing(int spacing);
     void setAspectRatio(double widthOverHeight);
+    // Each built item casts the phone's light shadow (widgets/light_shadow.h)
+    // on the grid, with its corners; a radius below 0: none.
+    void setItemShadow(double radius, int blur);
     // The rect the item at index occupies.
     QRect cellRect(int index) const;
     // The index a drop at pos (grid coordinates) gives.
@@ -93,6 +96,7 @@ signals:
     void dragStarted(int index);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +116,8 @@ private:
     void followPointer();
 
     QList<QWidget*> m_items;
+    double m_shadowRadius = -1;
+    int m_shadowBlur = 4;
     // A lazy grid.
     bool m_lazy = false;
     QPointer<QAbstractScrollArea> m_view;

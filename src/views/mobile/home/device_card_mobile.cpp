@@ -124,10 +124,8 @@ void DeviceCardMobile::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(0, 0, width(), kHeight);
-    // One shadow, black at 10 %, 2 down.
+    // Its shadow (black at 10 %, blur 4, 2 down) falls on the grid around it.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 26));
-    p.drawRoundedRect(frame.adjusted(0, 2, 0, 2), 12, 12);
     p.setBrush(AppTheme::current().cardColor);
     p.drawRoundedRect(frame, 12, 12);
     paintHeader(p, QRectF(0, 0, width(), kHeaderHeight));

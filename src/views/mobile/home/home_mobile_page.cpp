@@ -200,6 +200,8 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_grid = new ReorderableGrid(m_cardBlock);
     m_grid->setObjectName("cardGrid");
     m_grid->setSpacing(kCardSpacing);
+    // Each card's shadow: black at 10 %, blur 4, 2 down, round its corners.
+    m_grid->setItemShadow(12, 4);
     m_grid->setLongPressMode(m_area);
     connect(m_grid, &ReorderableGrid::reordered, this, &HomeMobilePage::onReorder);
     // The cards and the carousel fill the area: a drag on them pulls, unless

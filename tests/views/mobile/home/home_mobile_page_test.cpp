@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,29 @@ TEST_F(HomeMobile, CardsAreBuiltAsTheyScrollIntoView)
     EXPECT_EQ(page->cardFor(ids.last())->height(), HomeMobilePage::kCardHeight);
     // A card follows its device; the count follows the registry.
     EXPECT_EQ(page->cardFor(ids.last())->record().deviceId, ids.last());
+}
+
+// Each card casts a soft shadow on the grid: darker just under it, fading
+// out before the middle of the gap to the next card, in both themes.
+TEST_F(HomeMobile, EachCardCastsASoftShadowUnderIt)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        page->update();
+        QCoreApplication::processEvents();
+        ReorderableGrid* grid = page->grid();
+        const QList<QWidget*> built = grid->builtItems();
+        ASSERT_GE(built.size(), 2);
+        const QImage shot = grid->grab().toImage();
+        const qreal dpr = grid->devicePixelRatioF();
+        const QRect card = built.first()->geometry();
+        const auto at = [&](int y) { return shot.pixelColor(QPoint(card.center().x(), y) * dpr); };
+        const QColor under = at(card.bottom() + 2), clear = at(card.bottom() + 9);
+        EXPECT_LT(under.lightness(), clear.lightness()) << under.name().toStdString();
+        EXPECT_LT(at(card.bottom() + 5).lightness(), clear.lightness()) << "blurred over a few pixels";
+        EXPECT_GE(at(card.bottom() + 5).lightness(), under.lightness());
+    }
 }
 
 // A long list holds widgets only for the cells near the view: those scrolled
