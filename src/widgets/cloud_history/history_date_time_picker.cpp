@@ -35,6 +35,19 @@ HistoryPickerLanguage currentHistoryPickerLanguage(const LanguageController* lan
         language ? language->language() : QStringLiteral("system"), LanguageController::deviceLocale());
 }
 
+QLocale historyPickerLocale(HistoryPickerLanguage language)
+{
+    switch (language) {
+    case HistoryPickerLanguage::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case HistoryPickerLanguage::TraditionalChinese:
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    case HistoryPickerLanguage::SimplifiedChinese:
+        break;
+    }
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
+
 namespace
 {
 

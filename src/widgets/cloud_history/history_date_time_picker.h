@@ -22,6 +22,8 @@ HistoryPickerLanguage historyPickerLanguage(const QString& setting, const QLocal
 // The same from the language controller the page was handed, read at each
 // opening; without one, as the "system" setting.
 HistoryPickerLanguage currentHistoryPickerLanguage(const LanguageController* language);
+// The locale whose texts a picker of that language shows.
+QLocale historyPickerLocale(HistoryPickerLanguage language);
 
 // A modal picker of a day, an hour and a minute, preset to a date-time. The
 // day wheel has no bounds; a confirmed value has seconds and milliseconds 0.

@@ -162,6 +162,8 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
 {
     setObjectName(QStringLiteral("relayColumnPicker"));
     findChild<QLabel*>(QStringLiteral("message"))->hide();
+    confirmButton()->setText(m_model.text(QStringLiteral("confirm")));
+    cancelButton()->setText(m_model.text(QStringLiteral("cancel")));
     QVBoxLayout* content = relayDialogContent(this, [this] { accept(); });
     auto* row = new QHBoxLayout();
     const QString dividers[RelayTimePickerModel::kColumns]

@@ -128,8 +128,11 @@ QDialog* selectTime(
         picker->open();
         return picker;
     }
-    auto* dialog
-        = new RelayColumnPickerDialog(RelayTimePickerModel(task.repeat, task.time), parent, unitWidth);
+    // The picker's texts in the picker language of the setting, whatever
+    // language the interface fell back to.
+    const QLocale pickerLocale = historyPickerLocale(currentHistoryPickerLanguage(language));
+    auto* dialog = new RelayColumnPickerDialog(
+        RelayTimePickerModel(task.repeat, task.time, pickerLocale), parent, unitWidth);
     QObject::connect(
         dialog, &QDialog::accepted, dialog, [dialog, apply] { apply(dialog->model().finalTime()); });
     dialog->open();

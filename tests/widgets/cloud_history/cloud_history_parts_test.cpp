@@ -108,6 +108,7 @@ TEST(HistoryPicker, LanguageRule)
         { "system", QLocale(QLocale::Chinese, QLocale::Taiwan), L::TraditionalChinese },
         { "system", QLocale(QLocale::Chinese, QLocale::HongKong), L::TraditionalChinese },
         { "system", QLocale(QLocale::Chinese, QLocale::China), L::SimplifiedChinese },
+        { "system", QLocale(QLocale::Chinese, QLocale::Singapore), L::SimplifiedChinese },
         { "system", QLocale(QLocale::English, QLocale::UnitedKingdom), L::English },
         { "system", QLocale(QLocale::French, QLocale::France), L::SimplifiedChinese },
         { "zh_CN", QLocale(QLocale::English), L::SimplifiedChinese },

@@ -25,9 +25,11 @@ int relayPickerValueOf(const RelaySchedule& s, int field)
 
 }
 
-RelayTimePickerModel::RelayTimePickerModel(RelayRepeat repeat, RelaySchedule initial)
+RelayTimePickerModel::RelayTimePickerModel(
+    RelayRepeat repeat, RelaySchedule initial, std::optional<QLocale> language)
     : m_repeat(repeat)
     , m_initial(initial)
+    , m_language(std::move(language))
 {
     for (int c = 0; c < kColumns; ++c)
         m_index[c] = relayPickerValueOf(initial, int(field(c)));
@@ -103,6 +105,11 @@ int RelayTimePickerModel::lastRow(int column) const
     return 0;
 }
 
+QString RelayTimePickerModel::text(const QString& key) const
+{
+    return m_language ? AppTranslations::lookupIn(*m_language, key) : tr_(key);
+}
+
 QString RelayTimePickerModel::label(int column, int row) const
 {
     if (row < firstRow(column) || row > lastRow(column))
@@ -110,15 +117,15 @@ QString RelayTimePickerModel::label(int column, int row) const
     const QString number = QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
     switch (field(column)) {
     case Field::day:
-        return number + tr_("day_unit");
+        return number + text(QStringLiteral("day_unit"));
     case Field::weekday:
-        return RelayTimerCodec::weekdayName(row);
+        return text(QString::fromLatin1(RelayTimerCodec::weekdayKey(row)));
     case Field::hour:
-        return number + tr_("hour_unit");
+        return number + text(QStringLiteral("hour_unit"));
     case Field::minute:
-        return number + tr_("minute_unit");
+        return number + text(QStringLiteral("minute_unit"));
     case Field::second:
-        return number + tr_("second_unit");
+        return number + text(QStringLiteral("second_unit"));
     case Field::none:
         break;
     }

@@ -2,7 +2,10 @@
 
 #include "controllers/panel/relay/relay_timer_codec.h"
 
+#include <QLocale>
 #include <QString>
+
+#include <optional>
 
 // The three-column time picker of the relay timer tasks that do not run once
 // or yearly. A row's index is the value it stands for (row 5 of the hour
@@ -24,7 +27,12 @@
 class RelayTimePickerModel
 {
 public:
-    RelayTimePickerModel(RelayRepeat repeat, RelaySchedule initial);
+    // `language`: the picker's language (its labels and buttons), whatever
+    // the interface's; none: the interface's.
+    RelayTimePickerModel(
+        RelayRepeat repeat, RelaySchedule initial, std::optional<QLocale> language = std::nullopt);
+    // A key's text in the picker's language.
+    QString text(const QString& key) const;
 
     static constexpr int kColumns = 3;
     int width(int column) const;
@@ -49,5 +57,6 @@ private:
 
     RelayRepeat m_repeat;
     RelaySchedule m_initial;
+    std::optional<QLocale> m_language;
     int m_index[kColumns];
 };

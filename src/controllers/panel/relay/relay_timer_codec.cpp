@@ -220,11 +220,16 @@ QString actionKey(RelayAction action)
     return {};
 }
 
-QString weekdayName(int weekday)
+const char* weekdayKey(int weekday)
 {
     static const char* const names[]
         = { "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday" };
-    return weekday >= 1 && weekday <= 7 ? tr_(names[weekday - 1]) : QString();
+    return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : "";
+}
+
+QString weekdayName(int weekday)
+{
+    return weekday >= 1 && weekday <= 7 ? tr_(weekdayKey(weekday)) : QString();
 }
 
 QString displayTime(const RelayTimerTask& task, const QString& separator)

@@ -87,6 +87,8 @@ QByteArray tableFromMessage(const QVariantList& relayTimers);
 QString repeatKey(RelayRepeat repeat);
 QString channelKey(RelayChannel channel);
 QString actionKey(RelayAction action);
+// The translation key of a weekday 1 (Monday) to 7; "" for any other.
+const char* weekdayKey(int weekday);
 // The translated day name of 1 (Monday) to 7 (Sunday); empty for any other value.
 QString weekdayName(int weekday);
 // The task's time as its row shows it, in the current language, numbers with

@@ -261,6 +261,38 @@ TEST_F(RelayTimerCodecTest, ColumnPickersOfferTheirRowsAndGiveTheirFinalTimes)
     EXPECT_EQ(hourly.label(2, 10), QStringLiteral("10 Sec"));
 }
 
+// A column picker speaks its own language, whatever the interface's: a
+// Singapore Chinese phone on the "system" setting gets simplified Chinese
+// ("05 时", never the traditional "05 時" a fallback table would give).
+TEST_F(RelayTimerCodecTest, AColumnPickerWritesItsLabelsInThePickersLanguage)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_TW")));
+    RelaySchedule at;
+    at.hour = 5;
+    at.second = 1;
+    const struct {
+        QLocale language;
+        const char* hour;
+        const char* weekday;
+        const char* confirm;
+    } cases[] = {
+        { QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "05 时", "星期一",
+            "确认" },
+        { QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "05 時", "星期一",
+            "確認" },
+        { QLocale(QLocale::English, QLocale::UnitedStates), "05 Hr", "Monday", "Confirm" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name().toStdString());
+        const RelayTimePickerModel daily(RelayRepeat::daily, at, c.language);
+        EXPECT_EQ(daily.label(0, 5), QString::fromUtf8(c.hour));
+        const RelayTimePickerModel weekly(RelayRepeat::weekly, at, c.language);
+        EXPECT_EQ(weekly.label(0, 1), QString::fromUtf8(c.weekday));
+        EXPECT_EQ(daily.text(QStringLiteral("confirm")), QString::fromUtf8(c.confirm));
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
 TEST_F(RelayTimerCodecTest, TypedJogTimesBecomeTenthsRoundedHalfUp)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
