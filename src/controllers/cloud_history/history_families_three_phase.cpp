@@ -453,6 +453,9 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
     phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
     phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
     phone.energyUnits = false; // the tab names the unit
+    // The columns labelled in whole numbers; the A9 draws no value axis.
+    phone.energyWholeLabels = true;
+    phone.energyValueAxis = !a9;
     return phone;
 }
 

@@ -269,6 +269,10 @@ struct HistoryMobileSetup {
         // Whether the energy table's figures carry their unit (false: the
         // bare number, the tab naming the unit).
         bool energyUnits = true;
+        // The energy chart's column labels as whole numbers (false: as the
+        // table's figures), and whether its value axis is drawn.
+        bool energyWholeLabels = false;
+        bool energyValueAxis = true;
         // The one quantity tab's series are the card's tabs, chosen on the
         // card alone: the chart keeps drawing all of them.
         bool seriesTabs = false;

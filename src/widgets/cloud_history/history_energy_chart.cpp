@@ -346,6 +346,10 @@ void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
 void HistoryEnergyChart::setPhoneColumns(PhoneColumns columns)
 {
     m_phoneColumns = columns;
+    // Without its value axis the columns take the axis's room too.
+    m_axis->setVisible(columns.valueAxis);
+    setViewportMargins(columns.valueAxis ? kAxisWidth : 0, 0, 0, 0);
+    layoutCanvas();
     m_canvas->update();
 }
 
@@ -370,8 +374,9 @@ QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
 {
     // On the phone the columns stand under the energy table's one-decimal
     // figures: their texts read as those do.
+    const bool figures = isPhoneForm() && !m_phoneColumns.wholeLabels;
     return energyChartColumns(m_query, m_result, m_hidden,
-        isPhoneForm() ? HistoryEnergyQuery::LabelForm::Figure : HistoryEnergyQuery::LabelForm::Whole);
+        figures ? HistoryEnergyQuery::LabelForm::Figure : HistoryEnergyQuery::LabelForm::Whole);
 }
 
 QList<QList<QRectF>> HistoryEnergyChart::labelRects() const
@@ -389,6 +394,8 @@ QRect HistoryEnergyChart::canvasGeometry() const
 QStringList HistoryEnergyChart::axisTexts() const
 {
     QStringList out;
+    if (m_axis->isHidden())
+        return out;
     for (const auto& [rect, text] : static_cast<const EnergyAxis*>(m_axis)->texts())
         out << text;
     return out;

@@ -70,6 +70,8 @@ public:
         double share = 0.6;
         int labelPx = 0;
         double categoryOpacity = 0;
+        bool wholeLabels = false; // false: the labels read as the table's figures
+        bool valueAxis = true;
     };
     void setPhoneColumns(PhoneColumns columns);
     PhoneColumns phoneColumns() const { return m_phoneColumns; }

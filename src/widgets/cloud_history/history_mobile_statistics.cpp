@@ -559,7 +559,9 @@ HistoryEnergyChart* HistoryMobileStatistics::energyChartOf(int tab)
     chart->setPhoneForm(ScreenUtil::wPx(setup.energyEntryWidth), composite(tint, ext.cardBackgroundColor));
     chart->setPhoneColumns({ .share = setup.energyColumnShare,
         .labelPx = setup.energyLabelPt > 0 ? ScreenUtil::spPx(setup.energyLabelPt) : 0,
-        .categoryOpacity = setup.energyCategoryOpacity });
+        .categoryOpacity = setup.energyCategoryOpacity,
+        .wholeLabels = setup.energyWholeLabels,
+        .valueAxis = setup.energyValueAxis });
     m_chartHost->addWidget(chart);
     m_energyCharts.append({ tab, chart });
     return chart;

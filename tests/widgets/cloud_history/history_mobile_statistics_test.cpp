@@ -363,15 +363,13 @@ TEST_F(MobileStatisticsTest, TheEnergyStripsCueWhereTheyScrollAndTheirTextsReadA
             EXPECT_EQ(columns[i].category, items[size_t(i)].time.toString(QStringLiteral("HH:mm")));
         if (device.startsWith("D7"))
             continue;
-        // Each text is its figure to a tenth (a hundredth below 1), whole from 100.
+        // Each text is its value rounded to a whole number (12.49 reads 12).
         for (const EnergyChartColumn& c : columns)
             for (qsizetype s = 0; s < c.values.size(); ++s) {
                 const double v = c.values[s];
                 if (v <= 0.001)
                     continue;
-                const QString expected
-                    = v >= 100 ? QString::number(std::llround(v)) : QString::number(v, 'f', v < 1 ? 2 : 1);
-                EXPECT_EQ(c.labels[s], expected) << v;
+                EXPECT_EQ(c.labels[s], QString::number(std::llround(v))) << v;
             }
     }
 }

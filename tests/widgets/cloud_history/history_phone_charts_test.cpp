@@ -20,6 +20,8 @@
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_voltage_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_cell_group.h"
@@ -587,6 +589,47 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesEnergyColumnsTakeTheirFamilysWidthAndFig
         QColor category = AppThemeExtension::current().textColor;
         category.setAlphaF(0.7f);
         EXPECT_EQ(style.category, category);
+    }
+}
+
+// The three-phase phones label their energy columns in whole numbers (12.49
+// reads 12); the A9 draws no value axis, the A8 its standard one.
+TEST_F(HistoryPhoneChartsTest, TheThreePhaseEnergyColumnsReadWholeAndOnlyTheA8DrawsAnAxis)
+{
+    for (const char* id : { "A8A1000001", "A9A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        const bool a9 = device.startsWith(QLatin1String("A9"));
+        env.setRecords(device, 60, 60, kEnd);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (a9)
+            page = open<ThreePhaseACA9CloudDataMobilePage>(device);
+        else
+            page = open<ThreePhaseACCollectCloudDataMobilePage>(device);
+        page->controller().setEnergyByTime(true);
+        ASSERT_TRUE(query(*page));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        ASSERT_TRUE(s);
+        HistoryEnergyChart* chart = nullptr;
+        for (int tab = 0; tab < 8 && !chart; ++tab) {
+            page->controller().switchChannel(tab);
+            QCoreApplication::processEvents();
+            chart = s->shownEnergyChart();
+        }
+        ASSERT_NE(chart, nullptr) << "an energy tab shows its chart";
+        ASSERT_FALSE(chart->columns().isEmpty());
+        int labels = 0;
+        for (const HistoryEnergyChart::Column& c : chart->columns())
+            for (const QString& text : c.labels.isEmpty() ? QStringList { c.label } : c.labels) {
+                if (text.isEmpty())
+                    continue;
+                ++labels;
+                bool whole = false;
+                text.toLongLong(&whole);
+                EXPECT_TRUE(whole) << text.toStdString();
+            }
+        EXPECT_GT(labels, 0);
+        EXPECT_EQ(chart->axisTexts().isEmpty(), a9) << chart->axisTexts().join(' ').toStdString();
     }
 }
 
