@@ -29,6 +29,9 @@ struct HistoryDeleteTexts {
     QString confirm;
     // The wait is a warning rather than a note (the phone's record pages).
     bool waitWarns = false;
+    // An alert of its own (the phone's record pages): the device id as its
+    // title, the question and both countdown texts in red, a raised confirm.
+    bool alert = false;
 
     // The cloud-history pages' texts, from the translation table.
     static HistoryDeleteTexts history();

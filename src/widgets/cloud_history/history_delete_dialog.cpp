@@ -42,6 +42,10 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
         column->setContentsMargins(24, 24, 24, 20);
     }
     column->setSpacing(12);
+    if (texts.alert) {
+        buildAlert(column);
+        return;
+    }
 
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("🗑"), 20, this, false, kDeleteRed));
@@ -117,6 +121,42 @@ QTimer* HistoryDeleteDialog::countdownTimer() const
     return m_model->countdownTimer();
 }
 
+void HistoryDeleteDialog::buildAlert(QVBoxLayout* column)
+{
+    const HistoryDeleteTexts& texts = m_model->texts();
+    setStyleSheet(QStringLiteral("QDialog#historyDeleteDialog { background: white; border-radius: 16px; }"));
+    QLabel* title = HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 18, this, true, Qt::black);
+    title->setObjectName(QStringLiteral("deleteTitle"));
+    column->addWidget(title);
+    m_question = HistoryStyle::label(texts.question, 15, this, false, kDeleteRed);
+    m_question->setWordWrap(true);
+    column->addWidget(m_question);
+    m_countdown = HistoryStyle::label(QString(), 14, this);
+    m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
+    m_countdown->setWordWrap(true);
+    column->addWidget(m_countdown);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(texts.cancel, this);
+    m_cancel->setFlat(true);
+    m_cancel->setStyleSheet(QStringLiteral("border: none; font-size: 14px; color: %1; padding: 6px 12px;")
+                                .arg(cssColor(kDeleteRed)));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(m_cancel);
+    // The raised confirm: filled, with rounded corners.
+    m_confirm = new QPushButton(texts.confirm, this);
+    m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                            " border-radius: 6px; font-size: 14px; padding: 6px 16px; }")
+                                 .arg(cssColor(kDeleteRed)));
+    connect(m_confirm, &QPushButton::clicked, this, &HistoryDeleteDialog::confirm);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+    connect(m_model, &HistoryDeleteModel::countdownChanged, this, &HistoryDeleteDialog::refreshCountdown);
+    connect(m_model, &HistoryDeleteModel::accepted, this, &QDialog::accept);
+    refreshCountdown();
+}
+
 void HistoryDeleteDialog::tick()
 {
     m_model->tick();
@@ -130,6 +170,11 @@ QString HistoryDeleteDialog::countdownText() const
 void HistoryDeleteDialog::refreshCountdown()
 {
     m_countdown->setText(m_model->countdownText());
+    if (m_model->texts().alert) {
+        // Both texts red in the alert.
+        m_countdown->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(kDeleteRed)));
+        return;
+    }
     if (!m_model->isReady()) {
         const int size = m_phone ? ScreenUtil::spPx(20) : 16;
         m_countdown->setStyleSheet(

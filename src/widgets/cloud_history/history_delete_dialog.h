@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QTimer;
 
 // The confirmation before a device's stored history is deleted: a view of its
@@ -42,6 +43,7 @@ protected:
     void done(int result) override;
 
 private:
+    void buildAlert(QVBoxLayout* column);
     void refreshCountdown();
 
     HistoryDeleteModel* m_model;

@@ -98,7 +98,11 @@ HistoryEmailDialog* email(CloudRecordController& controller, QWidget* parent, bo
         QString::fromUtf8("云端数据将导出到文件，发送到邮箱中"),
         QString::fromUtf8("注意：频繁向邮箱发送邮件会受到限制"), QString::fromUtf8("请选择邮箱"),
         QString::fromUtf8("取消"), QString::fromUtf8("确认") };
-    return opened(new HistoryEmailDialog(std::move(target), std::move(texts), parent), phone);
+    // The phone's: nine tenths of the screen, its title centred between the
+    // icons and its notes smaller.
+    return opened(new HistoryEmailDialog(std::move(target), std::move(texts), parent,
+                      phone ? HistoryDialogForm::Phone : HistoryDialogForm::Desktop),
+        phone);
 }
 
 HistoryDeleteDialog* remove(CloudRecordController& controller, const QString& refusal,

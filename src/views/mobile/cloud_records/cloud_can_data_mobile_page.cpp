@@ -27,7 +27,7 @@ HistoryDeleteTexts canDeleteTexts()
     return { QString::fromUtf8("清空云端数据"), QString::fromUtf8("设备ID: "),
         QString::fromUtf8("确定删除该设备的云端数据吗？"), QString::fromUtf8("（5秒钟后可按确认键删除数据）"),
         QString::fromUtf8("（现在可以删除了）"), QString::fromUtf8("请仔细阅读提示信息"),
-        QString::fromUtf8("取消"), QString::fromUtf8("确认"), true };
+        QString::fromUtf8("取消"), QString::fromUtf8("确认"), true, true };
 }
 }
 

@@ -14,6 +14,7 @@
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/toggle_switch.h"
@@ -202,9 +203,30 @@ TEST_F(CloudRecordMobilePagesTest, AnEarlyConfirmWarnsAndTheDialogsFitThePhone)
     EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, QString::fromUtf8("请仔细阅读提示信息")));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_LE(dialog->width(), 375);
+    // The phone's alert: the device id its title, the question and both
+    // countdown texts red, a raised confirm.
+    const auto* title = dialog->findChild<QLabel*>(QStringLiteral("deleteTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("设备ID: ") + kU4);
+    const QColor red(0xF4, 0x43, 0x36);
+    const auto colourOf = [](const QLabel* l) { return l->palette().color(l->foregroundRole()).rgb(); };
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8("确定删除该设备的云端数据吗？"))
+            EXPECT_EQ(colourOf(l), red.rgb());
+    const auto* countdown = dialog->findChild<QLabel*>(QStringLiteral("deleteCountdown"));
+    ASSERT_TRUE(countdown);
+    EXPECT_EQ(colourOf(countdown), red.rgb());
+    EXPECT_FALSE(dialog->confirmButton()->isFlat());
+    for (int s = dialog->remainingSeconds(); s > 0; --s)
+        dialog->tick();
+    EXPECT_EQ(dialog->countdownText(), QString::fromUtf8("（现在可以删除了）"));
+    EXPECT_EQ(colourOf(countdown), red.rgb()) << "red on the phone once it may delete";
     QWidget* mail = page->frame()->showSendToMailDialog();
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->width(), int(375 * 0.9));
+    auto* email = qobject_cast<HistoryEmailDialog*>(mail);
+    ASSERT_TRUE(email);
+    EXPECT_TRUE(email->title()->alignment() & Qt::AlignHCenter);
     QWidget* quick = page->frame()->showQuickDateTimeDialog();
     ASSERT_TRUE(quick);
     EXPECT_LE(quick->width(), 375);
