@@ -3,6 +3,7 @@
 #include "controllers/limits/limit_page_dispatch.h"
 #include "models/device_model.h"
 #include "platform/router.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
@@ -22,16 +23,21 @@ OtherSetExceedLimitsMobilePage::OtherSetExceedLimitsMobilePage(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const QString title = QStringLiteral("device_notification_settings");
+    // As every phone page's: the title centred on the header colours, flat.
+    const auto headerLook = [](QWidget* page) {
+        if (auto* bar = page->findChild<PageAppBar*>())
+            bar->setHeaderLook(int(ScreenUtil::sp(18)));
+    };
     if (m_error) {
-        column->addWidget(new DeviceArgumentErrorPage(title, this));
+        auto* page = new DeviceArgumentErrorPage(title, this);
+        headerLook(page);
+        column->addWidget(page);
         return;
     }
     m_modelCode = argument.value<DeviceModel>().deviceType;
     auto* page = new TitledMessagePage(title, QString(), false, QStringLiteral("underDevelopmentText"), this);
     column->addWidget(page);
-    // The title centred over the message, in the theme's own bar colours.
-    if (auto* bar = page->findChild<PageAppBar*>())
-        bar->centreTitle();
+    headerLook(page);
     m_message = page->findChild<QLabel*>(QStringLiteral("underDevelopmentText"));
     m_message->setWordWrap(true);
     // Grey, as dark as the theme's page lets it stay readable.

@@ -73,6 +73,7 @@ TEST_F(MobileLimitPages, EveryModelCodeOpensItsPhonePageAndTheRestTheFallback)
             EXPECT_EQ(bar->title(), QStringLiteral("Device Alerts"));
             for (const QLabel* title : bar->findChildren<QLabel*>())
                 EXPECT_TRUE(title->alignment() & Qt::AlignHCenter) << k.code;
+            EXPECT_TRUE(bar->hasHeaderLook()) << k.code;
         }
         Router::back();
     }
@@ -85,6 +86,21 @@ TEST_F(MobileLimitPages, EveryModelCodeOpensItsPhonePageAndTheRestTheFallback)
     EXPECT_EQ(
         other->findChild<QLabel*>(QStringLiteral("errorText"))->text(), QStringLiteral("Device Info Error"));
     EXPECT_EQ(other->findChild<PageAppBar*>()->title(), QStringLiteral("Device Alerts"));
+    // The phone's bar, drawn as a family page's: its title centred on the
+    // header's colour.
+    const auto ground = [](PageAppBar* bar) {
+        return bar->grab()
+            .toImage()
+            .pixelColor(QPoint(2, bar->height() / 2) * bar->devicePixelRatioF())
+            .rgb();
+    };
+    PageAppBar* bar = other->findChild<PageAppBar*>();
+    EXPECT_TRUE(bar->hasHeaderLook());
+    const QRgb errorGround = ground(bar);
+    Router::back();
+    auto* family = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(family);
+    EXPECT_EQ(errorGround, ground(family->findChild<PageAppBar*>()));
 }
 
 TEST_F(MobileLimitPages, TheDcTabsShowOnePanelAtATimeAndKeepWhatWasTyped)
