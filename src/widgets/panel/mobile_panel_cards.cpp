@@ -4,12 +4,16 @@
 #include "translations/app_translations.h"
 #include "widgets/panel/mobile_panel_card_look.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MobilePanelCard::MobilePanelCard(QWidget* parent)
     : QFrame(parent)
@@ -350,10 +354,8 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
         // Side by side the lines take the width their texts need, in a
-        // smaller size that keeps them on the small card's one line; a long
-        // text ("Not connected") would rather break between its words than
-        // push the row past the phone.
-        text->setWordWrap(cell.compact);
+        // smaller size that keeps them on the small card's one line
+        // (fitCompactLines).
         m_lines->setStretchFactor(m_lineRows[i], cell.compact ? 0 : 1);
         if (text->property("compact").toBool() != cell.compact) {
             text->setProperty("compact", cell.compact);
@@ -377,6 +379,60 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         caption->setText(l.caption);
         caption->setVisible(!l.caption.isEmpty());
     }
+    fitCompactLines();
+}
+
+// A small card's lines side by side stay on their one line: their type is
+// set smaller, down to 8 px, until they fit the card's width ("功率因数 0.97"
+// beside "频率 50.03 Hz"); only what does not fit even then breaks between
+// its words.
+void MobilePanelCard::fitCompactLines()
+{
+    const bool compact = m_cell.kind == PanelCardCell::Kind::Lines && m_cell.compact;
+    const int base = ScreenUtil::spPx(13);
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int px = base;
+    const auto need = [&](int size) {
+        QFont textFont = font();
+        textFont.setBold(true);
+        textFont.setPixelSize(size);
+        QFont captionFont = font();
+        captionFont.setPixelSize(std::max(7, size - 1));
+        int total = 0;
+        for (qsizetype i = 0; i < m_lineRows.size(); ++i) {
+            const QString caption = m_cell.lines.value(i).caption;
+            total += QFontMetrics(textFont).horizontalAdvance(m_lineLabels[i]->text()) + 12;
+            if (!caption.isEmpty())
+                total += QFontMetrics(captionFont).horizontalAdvance(caption) + 6;
+            if (!m_cell.lines.value(i).badge.isEmpty())
+                total += m_lineBadges[i]->sizeHint().width() + 6;
+        }
+        return total + int(std::max<qsizetype>(0, m_lineRows.size() - 1)) * m_lines->spacing();
+    };
+    if (compact && room > 0)
+        while (px > 8 && need(px) > room)
+            --px;
+    const bool fits = !compact || room <= 0 || need(px) <= room;
+    for (qsizetype i = 0; i < m_lineRows.size(); ++i) {
+        QLabel* text = m_lineLabels[i];
+        QLabel* caption = m_lineRows[i]->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        const QString textSheet
+            = compact && px < base ? QStringLiteral("font-size: %1px;").arg(px) : QString();
+        const QString captionSheet
+            = compact && px < base ? QStringLiteral("font-size: %1px;").arg(std::max(7, px - 1)) : QString();
+        if (text->styleSheet() != textSheet)
+            text->setStyleSheet(textSheet);
+        if (caption->styleSheet() != captionSheet)
+            caption->setStyleSheet(captionSheet);
+        text->setWordWrap(compact && !fits);
+    }
+}
+
+void MobilePanelCard::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    fitCompactLines();
 }
 
 void MobilePanelCard::mouseReleaseEvent(QMouseEvent* e)

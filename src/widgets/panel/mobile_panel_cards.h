@@ -54,6 +54,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QHBoxLayout* buildFoot();
@@ -68,6 +69,7 @@ private:
     void setValueTexts(const PanelCardCell& cell);
     void setBar(const PanelCardCell& cell);
     void setLines(const PanelCardCell& cell);
+    void fitCompactLines();
 
     PanelCardCell m_cell;
     QLabel* m_badge;

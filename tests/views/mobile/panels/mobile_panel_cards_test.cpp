@@ -202,6 +202,39 @@ TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
     }
 }
 
+// The A6's small power-factor card keeps "0.95" and "50.03 Hz" whole on its
+// one line in every language, its type set smaller where the captions are
+// longer ("功率因数", "频率").
+TEST_P(MobilePanelCardsTest, TheSmallCardsLinesStayOnOneLineInEveryLanguage)
+{
+    const MeasurementPtr a6 = std::make_shared<SinglePhaseACMeasurement>(QStringLiteral("A6A0000001"), kAt,
+        SinglePhaseACFields { .acvValue = 230'100'000,
+            .accValue = 1'500'000'000,
+            .acsValue = 403'800,
+            .accosValue = 950,
+            .freqValue = 5003 });
+    for (const char* language : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(language);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(language)));
+        MeasuringPanelBase core(
+            SinglePhaseACCollect::coreFamily(), deviceWithLimits("A6A0000001", a6), PanelPlatform::Mobile);
+        PhoneWindow phone(SinglePhaseACCollectPanelMobilePage::makeMobileCards(core, nullptr));
+        ASSERT_TRUE(phone.cards);
+        QCoreApplication::processEvents();
+        MobilePanelCard* factor = phone.cards->card(2, 1);
+        ASSERT_TRUE(factor);
+        EXPECT_EQ(factor->lineTexts().size(), 2);
+        for (QLabel* l : factor->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            EXPECT_LT(l->height(), 2 * l->fontMetrics().lineSpacing()) << l->text().toStdString();
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+        }
+        EXPECT_EQ(cutTexts(phone.cards), QStringList());
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
 // The grid at 375 × 812 by family: rows and cards 12 apart, each row's
 // height (120, small cards 30; the three-phase phase cards 100, their small
 // cards 36), the value, unit, title and limit texts 25 / 18 / 16 / 12 (the
