@@ -58,10 +58,7 @@ public:
         show();
         raise();
     }
-    ~DialogBackdrop() override
-    {
-        forget();
-    }
+    ~DialogBackdrop() override { forget(); }
 
     // Gone from the screen at once, deleted later: whoever hides a dialog
     // may be walking the list of all widgets, this one among them.
@@ -95,7 +92,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         event->accept();
-        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        const bool tapped
+            = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         m_pressed = false;
         if (!tapped || !m_dialog || shownBackdrops().isEmpty() || shownBackdrops().last() != this)
             return;
@@ -157,8 +155,8 @@ void placeDialog(QDialog* dialog, const QWidget* host)
         dialog->setMaximumSize(dialog->maximumSize().boundedTo(room));
         const int width = std::min(size.width(), room.width());
         const int forWidth = dialog->heightForWidth(width);
-        const int height = std::min(forWidth > 0 ? std::max(forWidth, dialog->minimumHeight()) : size.height(),
-            room.height());
+        const int height = std::min(
+            forWidth > 0 ? std::max(forWidth, dialog->minimumHeight()) : size.height(), room.height());
         size = QSize(width, height);
         dialog->resize(size);
     }

@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace dialog_host_test
@@ -130,7 +130,8 @@ TEST_F(DialogHostTest, ATapOnTheBackdropClosesTheDialogUnlessItStays)
             ASSERT_NE(DialogHost::backdropOf(&dialog), nullptr);
             QTest::mouseClick(own, Qt::LeftButton);
             EXPECT_EQ(ownClicked.count(), 1) << "the dialog's own controls take their taps";
-            QTest::mouseClick(strip->window()->windowHandle(), Qt::LeftButton, {}, strip->geometry().center());
+            QTest::mouseClick(
+                strip->window()->windowHandle(), Qt::LeftButton, {}, strip->geometry().center());
             tapRoot(QPoint(10, 10));
             stillShown = dialog.isVisible();
             if (stillShown)
@@ -197,7 +198,8 @@ TEST_F(DialogHostTest, ADialogStandsCentredOverTheRootAndWithinIt)
         SCOPED_TRACE(c.name);
         QDialog dialog(&window);
         auto* column = new QVBoxLayout(&dialog);
-        auto* text = new QLabel(QStringLiteral("A line of text that wraps when the dialog is narrow."), &dialog);
+        auto* text
+            = new QLabel(QStringLiteral("A line of text that wraps when the dialog is narrow."), &dialog);
         text->setWordWrap(true);
         column->addWidget(text);
         dialog.setMinimumSize(c.first);
@@ -207,8 +209,9 @@ TEST_F(DialogHostTest, ADialogStandsCentredOverTheRootAndWithinIt)
         ASSERT_TRUE(waitUntil([&] {
             const QMargins g = gaps(dialog);
             return std::abs(g.left() - g.right()) <= 1 && std::abs(g.top() - g.bottom()) <= 1;
-        })) << "gaps " << gaps(dialog).left() << "/" << gaps(dialog).right() << ", " << gaps(dialog).top()
-            << "/" << gaps(dialog).bottom();
+        })) << "gaps "
+            << gaps(dialog).left() << "/" << gaps(dialog).right() << ", " << gaps(dialog).top() << "/"
+            << gaps(dialog).bottom();
         EXPECT_LE(dialog.frameGeometry().width(), root->width());
         EXPECT_LE(dialog.frameGeometry().height(), root->height());
         EXPECT_GE(gaps(dialog).left(), 0);
