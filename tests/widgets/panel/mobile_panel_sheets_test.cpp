@@ -267,7 +267,8 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
 }
 
 // The slider of the DC sheet reaches every half second by a drag of its
-// handle, a tap on its groove and the arrow keys, one half second a key.
+// handle, a tap on its groove and the arrow keys, one half second a key; the
+// manual box beside it shows each half second it picked.
 TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKeys)
 {
     applyTestTheme(false);
@@ -295,13 +296,22 @@ TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKey
             .center();
     };
 
+    const auto* box = sheet->findChild<QLineEdit*>(QStringLiteral("samplingText"));
+    ASSERT_NE(box, nullptr);
+
     slider->setValue(0);
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(seconds(), 1.5);
+    EXPECT_EQ(box->text(), "1.5");
     QTest::keyClick(slider, Qt::Key_PageUp);
     EXPECT_DOUBLE_EQ(seconds(), 2.5);
+    EXPECT_EQ(box->text(), "2.5");
 
-    for (int target : { 3, 7, 18, 1 }) {
+    const struct {
+        int target;
+        const char* shown;
+    } drags[] = { { 3, "2.5" }, { 7, "4.5" }, { 18, "10" }, { 1, "1.5" } };
+    for (const auto [target, shown] : drags) {
         SCOPED_TRACE(target);
         const int from = slider->value();
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handleAt(from));
@@ -311,6 +321,7 @@ TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKey
         QApplication::sendEvent(slider, &move);
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
         EXPECT_EQ(slider->value(), target) << "dragged";
+        EXPECT_EQ(box->text(), shown);
     }
     EXPECT_DOUBLE_EQ(seconds(), 1.5);
 
