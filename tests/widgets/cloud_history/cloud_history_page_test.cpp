@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace cloud_history_page_test
 {
 
@@ -105,7 +107,7 @@ TEST_F(CloudHistoryPageTest, OpensWithTheDeviceAndFillsTheSummaryFromTheInfoLoad
     // No query yet: empty sections and the initial figures.
     EXPECT_TRUE(page->waveformSection()->showsNoData());
     EXPECT_TRUE(page->listSection()->showsNoData());
-    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0 V");
     EXPECT_EQ(page->statisticsCard()->subText(2, 2), "0000-00-00 00:00:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
     EXPECT_EQ(page->queryCard()->width(), 450);
@@ -148,10 +150,11 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     EXPECT_EQ(chart->axisMax(), kEnd);
     EXPECT_EQ(chart->options().valueTitle, QString::fromUtf8("电压"));
 
+    const char* const units[3] = { " V", " mA", " A" };
     for (int s = 0; s < 3; ++s) {
         const HistoryStats st = c.statistics(s);
-        EXPECT_EQ(page->statisticsCard()->figure(s, 0), st.min);
-        EXPECT_EQ(page->statisticsCard()->figure(s, 1), st.average);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 0), st.min + units[s]);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 1), st.average + units[s]);
         EXPECT_EQ(page->statisticsCard()->subText(s, 2), st.maxTime);
         EXPECT_EQ(page->statisticsCard()->subText(s, 1), ""); // the average has no second line
     }
@@ -324,7 +327,7 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     EXPECT_LE(waveform->chart()->pointCount(0), 4 * 16384);
     // (a few points per pixel column of the plot, not a million)
     EXPECT_LT(waveform->chart()->drawnPointCount(0), 10000);
-    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average + " V");
     // A million points are prepared for the chart off the loop's thread: the
     // commit itself draws nothing, the chart follows when they are ready.
     EXPECT_EQ(pointsAtCommit, 0);
@@ -439,6 +442,59 @@ TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
     card->markedOnly()->click();
     EXPECT_TRUE(c.onlyMarked());
     EXPECT_TRUE(env.fake.requestsTo("/v2/history/period").empty());
+}
+
+// Every figure of the statistics reads with its unit on one line, in the
+// window's smallest size as in its own: the DC's channel rows and the single
+// voltage's large figures alike.
+TEST_F(CloudHistoryPageTest, EveryStatisticsFigureKeepsItsUnitOnItsLine)
+{
+    env.setRecords(kDc, 120, 60, kEnd);
+    env.setRecords(kSv, 120, 60, kEnd);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CloudHistoryDesktopPage>()> open;
+        QStringList units; // by series
+    } pages[] = {
+        { "DC",
+            [&] {
+                return std::unique_ptr<CloudHistoryDesktopPage>(
+                    open<DCCollectCloudDataDesktopPage>(env.device(kDc)));
+            },
+            { " V", " mA", " A" } },
+        { "single voltage",
+            [&] {
+                return std::unique_ptr<CloudHistoryDesktopPage>(
+                    open<SingleVoltageCollectCloudDataDesktopPage>(env.device(kSv)));
+            },
+            { " V" } },
+    };
+    for (const auto& p : pages)
+        for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+            SCOPED_TRACE(testing::Message() << p.name << " at " << size.width() << " x " << size.height());
+            auto page = p.open();
+            page->resize(size);
+            ASSERT_TRUE(query(*page, kEnd.addSecs(-1800), kEnd));
+            QCoreApplication::processEvents();
+            const HistoryStatisticsCard* card = page->statisticsCard();
+            for (int s = 0; s < p.units.size(); ++s)
+                for (int which = 0; which < 3; ++which) {
+                    const QString figure = card->figure(s, which);
+                    EXPECT_TRUE(figure.endsWith(p.units[s])) << figure.toStdString();
+                    const QLabel* shown = nullptr;
+                    for (const QLabel* l : card->findChildren<QLabel*>())
+                        if (l->isVisible()
+                            && l->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) == figure)
+                            shown = l;
+                    ASSERT_TRUE(shown) << figure.toStdString();
+                    EXPECT_FALSE(shown->text().contains(QLatin1Char('\n')))
+                        << "the unit on a line of its own";
+                    EXPECT_LE(
+                        shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width())
+                        << figure.toStdString() << " cut or broken at " << shown->width();
+                    EXPECT_GE(shown->font().pixelSize(), 10);
+                }
+        }
 }
 
 TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
@@ -637,7 +693,7 @@ TEST_F(CloudHistoryPageTest, DeletionNeedsTheRightAndTheCountdownThenEmptiesTheP
     EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Success, tr_("delete_success")));
     EXPECT_TRUE(page->listSection()->showsNoData());
     EXPECT_TRUE(page->waveformSection()->showsNoData());
-    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "0 mA");
     EXPECT_EQ(page->statisticsCard()->subText(1, 0), "0000-00-00 00:00:00");
     EXPECT_EQ(page->totalLabel()->text(), tr_("total_count") + page->controller().totalRecords());
 }
