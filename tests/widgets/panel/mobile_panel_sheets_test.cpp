@@ -5,21 +5,27 @@
 #include "mobile_panel_sheets_fixture.h"
 
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/dc/dc_zero_model.h"
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_settings_model.h"
 #include "controllers/panel/template/sampling_interval_model.h"
+#include "models/dc_measurements.h"
 #include "services/file_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/dialog_host.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
+#include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/panel/panel_marking.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +44,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mobile_panel_sheets_test
 {
@@ -264,6 +272,58 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
     EXPECT_EQ(MobileSamplingSheet::openFor(DCCollect::coreFamily().sampling, core, &screen), nullptr);
     EXPECT_EQ(toasts.toasts.size(), 1);
     EXPECT_TRUE(screen.findChildren<BottomSheet*>().isEmpty());
+}
+
+// The phone's note dialog and zero dialog close on a tap beside them, on
+// the dimmed page: the note dialog then marks nothing and the intake goes on.
+TEST_F(MobilePanelSheets, ATapBesideTheNoteOrZeroDialogClosesItAndChangesNothing)
+{
+    applyTestTheme(false);
+    Screen screen;
+    DialogHost::setRoot(&screen);
+    const QString id = QStringLiteral("D4A1000001");
+    MeasuringPanelBase core(
+        DCCollect::coreFamily(), DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+    core.start();
+    const auto reading = [&] {
+        return std::make_shared<DCVoltageCurrentMeasurement>(
+            id, QDateTime::currentDateTime(), DCVoltageCurrentFields { .dcvValue = 12'000'000 });
+    };
+    core.acceptReading(reading());
+    const struct {
+        const char* name;
+        std::function<QDialog*()> open;
+    } dialogs[] = {
+        { "note",
+            [&] {
+                PanelMarking::markMeasurement(core, &screen);
+                return screen.findChild<MarkNoteDialog*>();
+            } },
+        { "zero",
+            [&] {
+                auto* zero = new MobileZeroConfirmDialog(id, DCCollect::kZeroCommands, &screen);
+                zero->setAttribute(Qt::WA_DeleteOnClose);
+                zero->open();
+                return zero;
+            } },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        QPointer<QDialog> dialog = d.open();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return dialog->isVisible() && DialogHost::backdropOf(dialog); }));
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    }
+    EXPECT_FALSE(core.isMarking());
+    ASSERT_FALSE(core.measurements().empty());
+    EXPECT_FALSE(core.measurements().back().isMarked);
+    const size_t before = core.measurements().size();
+    core.acceptReading(reading());
+    EXPECT_EQ(core.measurements().size(), before + 1) << "the intake goes on";
+    DialogHost::setRoot(nullptr);
+    core.close();
 }
 
 // The slider of the DC sheet reaches every half second by a drag of its
