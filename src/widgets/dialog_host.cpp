@@ -143,20 +143,24 @@ QWidget* backdropHostFor(const QDialog* dialog)
     return window;
 }
 
-// Never wider or taller than the host, and centred over it.
+// Centred over the host, never wider or taller than it: a dialog that asks
+// for more than its own minimum keeps 40 clear at each side and 24 above and
+// below, one that needs the whole width (its minimum) gets it.
 void placeDialog(QDialog* dialog, const QWidget* host)
 {
     // The window manager's frame, where there is one, stands within the room too.
     const QSize frameExtra = (dialog->frameGeometry().size() - dialog->size()).expandedTo(QSize(0, 0));
     const QSize room = (host->size() - frameExtra).expandedTo(QSize(1, 1));
+    const QSize inset(2 * 40, 2 * 24);
+    const QSize fit = (room - inset).expandedTo(dialog->minimumSize()).boundedTo(room);
     QSize size = dialog->size();
-    if (size.width() > room.width() || size.height() > room.height()) {
+    if (size.width() > fit.width() || size.height() > fit.height()) {
         dialog->setMinimumSize(dialog->minimumSize().boundedTo(room));
-        dialog->setMaximumSize(dialog->maximumSize().boundedTo(room));
-        const int width = std::min(size.width(), room.width());
+        dialog->setMaximumSize(dialog->maximumSize().boundedTo(fit));
+        const int width = std::min(size.width(), fit.width());
         const int forWidth = dialog->heightForWidth(width);
         const int height = std::min(
-            forWidth > 0 ? std::max(forWidth, dialog->minimumHeight()) : size.height(), room.height());
+            forWidth > 0 ? std::max(forWidth, dialog->minimumHeight()) : size.height(), fit.height());
         size = QSize(width, height);
         dialog->resize(size);
     }

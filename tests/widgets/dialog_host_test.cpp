@@ -179,7 +179,8 @@ TEST_F(DialogHostTest, ATapClosesOnlyTheTopmostDialog)
 }
 
 // A dialog stands centred over what it dims, also when it grows once shown,
-// and never wider or taller than that, whatever it asks for.
+// and never wider or taller than that, whatever it asks for; one whose text
+// asks for more than its own minimum keeps 40 clear at each side.
 TEST_F(DialogHostTest, ADialogStandsCentredOverTheRootAndWithinIt)
 {
     window.resize(375, 812);
@@ -193,13 +194,14 @@ TEST_F(DialogHostTest, ADialogStandsCentredOverTheRootAndWithinIt)
         { "grows once shown", { 240, 100 }, { 300, 160 } },
         { "asks for more than the root", { 505, 200 }, {} },
         { "grows past the root", { 300, 200 }, { 520, 900 } },
+        { "a long text", { 0, 0 }, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDialog dialog(&window);
         auto* column = new QVBoxLayout(&dialog);
-        auto* text
-            = new QLabel(QStringLiteral("A line of text that wraps when the dialog is narrow."), &dialog);
+        const QString line = QStringLiteral("A line of text that wraps when the dialog is narrow. ");
+        auto* text = new QLabel(c.first.isEmpty() ? line.repeated(12) : line, &dialog);
         text->setWordWrap(true);
         column->addWidget(text);
         dialog.setMinimumSize(c.first);
@@ -213,6 +215,8 @@ TEST_F(DialogHostTest, ADialogStandsCentredOverTheRootAndWithinIt)
             << gaps(dialog).left() << "/" << gaps(dialog).right() << ", " << gaps(dialog).top() << "/"
             << gaps(dialog).bottom();
         EXPECT_LE(dialog.frameGeometry().width(), root->width());
+        if (c.first.isEmpty())
+            EXPECT_LE(dialog.frameGeometry().width(), root->width() - 2 * 40);
         EXPECT_LE(dialog.frameGeometry().height(), root->height());
         EXPECT_GE(gaps(dialog).left(), 0);
         EXPECT_GE(gaps(dialog).top(), 0);
