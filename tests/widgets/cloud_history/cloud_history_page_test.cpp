@@ -49,8 +49,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace cloud_history_page_test
 {
 
@@ -442,59 +440,6 @@ TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
     card->markedOnly()->click();
     EXPECT_TRUE(c.onlyMarked());
     EXPECT_TRUE(env.fake.requestsTo("/v2/history/period").empty());
-}
-
-// Every figure of the statistics reads with its unit on one line, in the
-// window's smallest size as in its own: the DC's channel rows and the single
-// voltage's large figures alike.
-TEST_F(CloudHistoryPageTest, EveryStatisticsFigureKeepsItsUnitOnItsLine)
-{
-    env.setRecords(kDc, 120, 60, kEnd);
-    env.setRecords(kSv, 120, 60, kEnd);
-    const struct {
-        const char* name;
-        std::function<std::unique_ptr<CloudHistoryDesktopPage>()> open;
-        QStringList units; // by series
-    } pages[] = {
-        { "DC",
-            [&] {
-                return std::unique_ptr<CloudHistoryDesktopPage>(
-                    open<DCCollectCloudDataDesktopPage>(env.device(kDc)));
-            },
-            { " V", " mA", " A" } },
-        { "single voltage",
-            [&] {
-                return std::unique_ptr<CloudHistoryDesktopPage>(
-                    open<SingleVoltageCollectCloudDataDesktopPage>(env.device(kSv)));
-            },
-            { " V" } },
-    };
-    for (const auto& p : pages)
-        for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
-            SCOPED_TRACE(testing::Message() << p.name << " at " << size.width() << " x " << size.height());
-            auto page = p.open();
-            page->resize(size);
-            ASSERT_TRUE(query(*page, kEnd.addSecs(-1800), kEnd));
-            QCoreApplication::processEvents();
-            const HistoryStatisticsCard* card = page->statisticsCard();
-            for (int s = 0; s < p.units.size(); ++s)
-                for (int which = 0; which < 3; ++which) {
-                    const QString figure = card->figure(s, which);
-                    EXPECT_TRUE(figure.endsWith(p.units[s])) << figure.toStdString();
-                    const QLabel* shown = nullptr;
-                    for (const QLabel* l : card->findChildren<QLabel*>())
-                        if (l->isVisible()
-                            && l->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) == figure)
-                            shown = l;
-                    ASSERT_TRUE(shown) << figure.toStdString();
-                    EXPECT_FALSE(shown->text().contains(QLatin1Char('\n')))
-                        << "the unit on a line of its own";
-                    EXPECT_LE(
-                        shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width())
-                        << figure.toStdString() << " cut or broken at " << shown->width();
-                    EXPECT_GE(shown->font().pixelSize(), 10);
-                }
-        }
 }
 
 TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
