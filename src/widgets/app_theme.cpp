@@ -169,7 +169,9 @@ QString AppTheme::styleSheet() const
         // A dialog is a window of its own: an opaque panel with an edge that
         // stands out from the page and from the backdrop dimming it, drawn
         // by the window itself whether or not the display composes windows.
-        "QDialog { background: %8; border: 1px solid %9; }")
+        "QDialog { background: %8; border: 1px solid %9; }"
+        // A dialog cut to round corners draws its edge along the curve.
+        "QDialog[cornerRadius=\"16\"] { border-radius: 16px; }")
         .arg(cssColor(scaffoldBackground), cssColor(e.inputBackgroundColor), cssColor(e.textColor),
             cssColor(e.accentColor), cssColor(e.buttonBackgroundColor),
             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),

@@ -1,4 +1,5 @@
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include "widgets/app_theme.h"
 
@@ -48,8 +49,10 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
-    if (!o.closeOnOutsideClick)
+    if (!o.closeOnOutsideClick) {
         setWindowFlag(Qt::WindowCloseButtonHint, false);
+        DialogHost::setClosesOnOutsideTap(this, false);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -16,6 +16,12 @@ class QWidget;
 // belongs to (a dialog over a dialog dims the first one). The backdrop is part
 // of that window's own drawing, so a display without a compositing manager
 // shows it as well; the dialog's panel and edge come from the theme.
+//
+// The backdrop is also what keeps the input from that window: a tap on it
+// closes the dialog as its cancel would (unless the dialog is one that only its
+// own buttons close), and nothing else of the window takes a key or a pointer
+// meanwhile. The dialog stands centred over what it dims, never wider or
+// taller than that.
 class DialogHost
 {
 public:
@@ -28,4 +34,14 @@ public:
     static QWidget* parentFor(QWidget* context);
     // The backdrop a shown modal dialog dims its host with (none when it has none).
     static QWidget* backdropOf(const QDialog* dialog);
+
+    // Whether a tap beside the dialog closes it (by default it does).
+    static void setClosesOnOutsideTap(QDialog* dialog, bool closes);
+    static bool closesOnOutsideTap(const QDialog* dialog);
+
+    // A dialog drawn with round corners: its window is cut to the rounded
+    // panel, so the dimmed page shows in the corners with or without a
+    // compositing manager, and its edge follows the curve.
+    static void setCornerRadius(QDialog* dialog, int radius);
+    static int cornerRadius(const QDialog* dialog);
 };

@@ -1,4 +1,5 @@
 #include "widgets/exe_update_dialogs.h"
+#include "widgets/dialog_host.h"
 
 #include "widgets/icons.h"
 
@@ -31,8 +32,10 @@ public:
         , m_dismissible(dismissible)
     {
         setModal(true);
-        if (!dismissible)
+        if (!dismissible) {
             setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+            DialogHost::setClosesOnOutsideTap(this, false);
+        }
     }
     void reject() override
     {

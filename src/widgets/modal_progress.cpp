@@ -1,4 +1,5 @@
 #include "widgets/modal_progress.h"
+#include "widgets/dialog_host.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -9,6 +10,7 @@ ModalProgress::ModalProgress(QWidget* window, const QString& objectName)
     auto* progress = new QDialog(window, Qt::Dialog | Qt::FramelessWindowHint);
     progress->setObjectName(objectName);
     progress->setModal(true);
+    DialogHost::setClosesOnOutsideTap(progress, false);
     auto* layout = new QVBoxLayout(progress);
     layout->addWidget(new QLabel(QStringLiteral("…"), progress));
     progress->open();

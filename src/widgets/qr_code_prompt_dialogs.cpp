@@ -1,4 +1,5 @@
 #include "widgets/qr_code_prompt_dialogs.h"
+#include "widgets/dialog_host.h"
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -57,6 +58,7 @@ public:
     {
         setObjectName(QStringLiteral("QrCodeProgress"));
         setModal(true);
+        DialogHost::setClosesOnOutsideTap(this, false);
         // On the theme's opaque dialog panel: a translucent window shows black
         // where a display without a compositing manager cannot blend it.
         auto* layout = new QVBoxLayout(this);

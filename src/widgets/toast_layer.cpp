@@ -1,7 +1,12 @@
 #include "widgets/toast_layer.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/dialog_host.h"
 #include "widgets/icons.h"
+
+#include <QApplication>
+#include <QDialog>
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -173,6 +178,10 @@ void ToastLayer::showNext()
     opacity->setOpacity(0.0);
     box->setGraphicsEffect(opacity);
     m_current = box;
+    if (!m_watching) {
+        qApp->installEventFilter(this);
+        m_watching = true;
+    }
     placeToast();
     box->show();
     box->raise();
@@ -195,7 +204,65 @@ void ToastLayer::placeToast()
     if (auto* l = m_current->layout(); l && l->hasHeightForWidth())
         s.setHeight(std::max(s.height(), l->heightForWidth(s.width())));
     m_current->resize(s);
-    m_current->move((width() - s.width()) / 2, height() - s.height() - 32);
+    QRect at((width() - s.width()) / 2, height() - s.height() - 32, s.width(), s.height());
+    // A toast stands clear of what is open over the page where it would
+    // stand (a sheet's panel, a dialog and its buttons): just above it.
+    const QList<QRect> over = coveredAreas();
+    for (int pass = 0; pass < over.size(); ++pass) {
+        bool moved = false;
+        for (const QRect& r : over)
+            if (at.intersects(r)) {
+                at.moveBottom(r.top() - 8);
+                moved = true;
+            }
+        if (!moved)
+            break;
+    }
+    if (at.top() < 8)
+        at.moveTop(8);
+    m_current->move(at.topLeft());
+}
+
+QList<QRect> ToastLayer::coveredAreas() const
+{
+    QList<QRect> out;
+    for (const BottomSheet* sheet : findChildren<BottomSheet*>())
+        if (sheet->isOpen() && sheet->isVisible()) {
+            const QRect panel = sheet->contentGeometry();
+            out.append(QRect(sheet->mapTo(this, panel.topLeft()), panel.size()));
+        }
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* dialog = qobject_cast<const QDialog*>(w);
+        if (!dialog || !dialog->isVisible() || (!dialog->isModal() && !DialogHost::backdropOf(dialog)))
+            continue;
+        const QRect frame = dialog->frameGeometry();
+        out.append(QRect(mapFromGlobal(frame.topLeft()), frame.size()));
+    }
+    return out;
+}
+
+bool ToastLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Whatever opens, closes, moves or grows over the page while a toast is
+    // shown moves the toast clear of it (once per turn of the loop).
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_current && !m_placing && watched->isWidgetType()
+            && (qobject_cast<QDialog*>(watched) || qobject_cast<BottomSheet*>(watched))) {
+            m_placing = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placing = false;
+                placeToast();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void ToastLayer::showSnackbar(ToastUtil::Kind kind, const QString& message)

@@ -45,6 +45,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Pending {
@@ -56,6 +57,9 @@ private:
     void addSnackbar(QWidget* box);
     void showNext();
     void placeToast();
+    // What stands over the page now (open sheets' panels, shown modal
+    // dialogs), in this layer's coordinates.
+    QList<QRect> coveredAreas() const;
     void placeSnackbars();
 
     QWidget* m_child;
@@ -63,5 +67,7 @@ private:
     QQueue<Pending> m_queue;
     QPointer<QWidget> m_current;
     QTimer* m_hold;
+    bool m_watching = false;
+    bool m_placing = false;
     QList<QPointer<QWidget>> m_snackbars;
 };

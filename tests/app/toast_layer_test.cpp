@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "widgets/bottom_sheet.h"
+
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 
@@ -125,6 +128,49 @@ TEST_F(ToastLayerTest, ALongMessageWrapsInsteadOfWideningBeyondTheWindow)
     EXPECT_LE(toast->width(), layer->width());
     EXPECT_GE(toast->x(), 0);
     EXPECT_GT(toast->height(), 60) << "wrapped onto several lines";
+}
+
+// A waiting toast ("Saving...", "Sending...") never lies over what opens over
+// the page at the phone's size: an open sheet's panel, a dialog shown while
+// it is up; it stands just above them, and back at its place once they go.
+TEST_F(ToastLayerTest, AToastStandsClearOfAnOpenSheetAndAShownDialog)
+{
+    layer->resize(375, 812);
+    layer->setHasContext(true);
+    QWidget* page = layer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
+    const auto toastRect = [&] {
+        QWidget* t = layer->currentToastWidget();
+        return t ? QRect(t->pos(), t->size()) : QRect();
+    };
+    const auto inLayer
+        = [&](const QRect& global) { return QRect(layer->mapFromGlobal(global.topLeft()), global.size()); };
+
+    auto* content = new QWidget;
+    content->setMinimumHeight(300);
+    auto* sheet = new BottomSheet(page, content);
+    sheet->open();
+    ToastUtil::showInfo(QStringLiteral("Sending..."));
+    ASSERT_FALSE(toastRect().isEmpty());
+    const QRect panel(
+        sheet->mapTo(layer, sheet->contentGeometry().topLeft()), sheet->contentGeometry().size());
+    EXPECT_FALSE(toastRect().intersects(panel)) << "over the sheet's panel at " << toastRect().y();
+    EXPECT_GE(toastRect().top(), 0);
+    sheet->close();
+    ASSERT_TRUE(waitUntil([&] { return toastRect().bottom() >= layer->height() - 40; }))
+        << "back at the foot";
+
+    ToastUtil::cancelAllToasts();
+    ToastUtil::showInfo(QStringLiteral("Saving..."));
+    ASSERT_FALSE(toastRect().isEmpty());
+    QDialog dialog(layer);
+    dialog.setModal(true);
+    dialog.setGeometry(QRect(layer->mapToGlobal(QPoint(20, 500)), QSize(335, 300)));
+    dialog.show();
+    EXPECT_TRUE(waitUntil([&] { return !toastRect().intersects(inLayer(dialog.frameGeometry())); }))
+        << "the toast at " << toastRect().y() << " under the dialog from "
+        << inLayer(dialog.frameGeometry()).y();
+    dialog.hide();
 }
 
 }

@@ -84,6 +84,9 @@ HistoryFamily makeDcCollectHistoryFamily()
         historyColumn(dc, "current_ma", "dcma_value", "电流mA", "channel_current_ma", 0xFFF44336),
         historyColumn(dc, "current_a", "dca_value", "电流A", "channel_current_a", 0xFF4CAF50),
     };
+    // Each figure of the statistics with its unit, as every other family's.
+    for (HistoryValueColumn& c : f.values)
+        c.statisticsSuffix = QLatin1Char(' ') + c.unit;
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.minCells = 0;
     // The phone's card: the selected channel's table under the channel tabs.
@@ -134,6 +137,7 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.modelCodes = { QStringLiteral("D3"), QStringLiteral("A3") };
     f.values = { historyColumn(QStringLiteral("D3"), "voltage", "voltage", "电压", "voltage", 0xFF2196F3) };
+    f.values[0].statisticsSuffix = QLatin1Char(' ') + f.values[0].unit;
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 3;
     f.chart.header = HistoryChartSetup::Header::Legend;

@@ -128,9 +128,9 @@ TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
 
 void TextField::fitHint()
 {
-    // The phone's narrow fields: a hint that does not fit gets a smaller size
-    // (down to 10) instead of being cut.
-    if (!PlatformUtils::isMobile() || width() <= 0)
+    // A narrow field (the phone's, the desktop form's phone row): a hint that
+    // does not fit gets a smaller size (down to 10) instead of being cut.
+    if (width() <= 0)
         return;
     const QMargins m = textMargins();
     // The line edit keeps a few pixels of its own on each side of the text.

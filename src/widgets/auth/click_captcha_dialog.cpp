@@ -1,4 +1,5 @@
 #include "widgets/auth/click_captcha_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include "controllers/auth_controller.h"
 #include "services/api_service.h"
@@ -181,6 +182,7 @@ ClickCaptchaDialog::ClickCaptchaDialog(CaptchaSource source, QWidget* parent)
     , m_source(std::move(source))
 {
     setModal(true);
+    DialogHost::setClosesOnOutsideTap(this, false);
     setObjectName(QStringLiteral("clickCaptchaDialog"));
     setWindowTitle(tr_("click_captcha_title"));
     const auto& e = AppThemeExtension::current();

@@ -1,4 +1,5 @@
 #include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include "controllers/cloud_history/history_delete_model.h"
 #include "platform/screen_util.h"
@@ -27,6 +28,7 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     const HistoryDeleteTexts& texts = m_model->texts();
     setObjectName(QStringLiteral("historyDeleteDialog"));
     setModal(true);
+    DialogHost::setCornerRadius(this, 16);
     const QWidget* top = parent ? parent->window() : nullptr;
     if (m_phone)
         setFixedWidth(int(ScreenUtil::screenSize().width() * 0.9));

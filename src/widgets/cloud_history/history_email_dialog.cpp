@@ -1,4 +1,5 @@
 #include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_email_model.h"
@@ -59,6 +60,7 @@ HistoryEmailDialog::HistoryEmailDialog(
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
+    DialogHost::setCornerRadius(this, 16);
     setFixedWidth(m_phone ? int(ScreenUtil::screenSize().width() * 0.9) : 500);
     auto* column = new QVBoxLayout(this);
     if (m_phone) {

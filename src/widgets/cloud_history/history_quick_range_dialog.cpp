@@ -1,4 +1,5 @@
 #include "widgets/cloud_history/history_quick_range_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
@@ -71,6 +72,7 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
 {
     setObjectName(QStringLiteral("historyQuickRangeDialog"));
     setModal(true);
+    DialogHost::setCornerRadius(this, 16);
     setFixedWidth(form == HistoryDialogForm::Phone ? ScreenUtil::screenSize().width() : 500);
     const AppThemeExtension& ext = AppThemeExtension::current();
 

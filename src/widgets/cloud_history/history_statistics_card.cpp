@@ -7,10 +7,12 @@
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -31,6 +33,67 @@ QColor dimLabelOn(const QColor& color)
     QColor tint = color;
     tint.setAlphaF(0.05f);
     return readableOn(dim, composite(tint, ext.cardBackgroundColor));
+}
+
+// A figure keeps its unit on its own line: where its card is too narrow for
+// it at its size, it is written smaller (down to 10 px), never broken.
+void fitFigure(QLabel* figure)
+{
+    const int base = figure->property("figurePx").toInt();
+    const int room = figure->contentsRect().width();
+    if (base <= 0 || room <= 0)
+        return;
+    QFont f = figure->font();
+    f.setBold(true);
+    int px = base;
+    for (; px > 10; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(figure->text()) <= room)
+            break;
+    }
+    QString look = figure->styleSheet();
+    static const QRegularExpression size(QStringLiteral("font-size: \\d+px"));
+    const QString wanted = QStringLiteral("font-size: %1px").arg(px);
+    if (look.contains(wanted))
+        return;
+    look.replace(size, wanted);
+    figure->setStyleSheet(look);
+}
+
+// Fits a figure again whenever its room changes.
+class FigureFit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fitFigure(static_cast<QLabel*>(watched));
+        return false;
+    }
+};
+
+// A figure label on one line at the given size, as wide as its card lets it.
+void makeFigure(QLabel* figure, int pixels)
+{
+    figure->setWordWrap(false);
+    figure->setSizePolicy(QSizePolicy::Ignored, figure->sizePolicy().verticalPolicy());
+    figure->setProperty("figurePx", pixels);
+    if (!figure->findChild<FigureFit*>(QString(), Qt::FindDirectChildrenOnly))
+        figure->installEventFilter(new FigureFit(figure));
+}
+
+// A figure's look at its full size, then fitted to its room.
+void setFigureLook(QLabel* figure, int pixels, const QColor& color)
+{
+    figure->setProperty("figurePx", pixels);
+    figure->setStyleSheet(
+        QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
+            .arg(pixels)
+            .arg(cssColor(color)));
+    fitFigure(figure);
 }
 }
 
@@ -152,14 +215,14 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
     out.card = card;
-    auto* first = new QHBoxLayout();
+    auto* first = new QBoxLayout(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_miniRows.append(first);
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
     first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
     first->addSpacing(4);
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
-    // Where the figure with its unit does not fit, the unit goes under it.
-    out.value->setWordWrap(true);
+    makeFigure(out.value, 13);
     first->addWidget(out.value, 1);
     column->addLayout(first);
     QColor sub = ext.textColor;
@@ -187,6 +250,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->addWidget(label);
     out.value = HistoryStyle::label(QString(), 24, card, true, blue);
     out.value->setAlignment(Qt::AlignCenter);
+    makeFigure(out.value, 24);
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
@@ -200,7 +264,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
 
 void HistoryStatisticsCard::showTab(int series)
 {
-    // A narrow card writes its figures smaller, the unit under the number.
+    // A narrow card writes its figures smaller.
     const int pixels = m_narrow ? 15 : 24;
     if ((series == m_tabShown && pixels == m_tabPixels) || m_figures.isEmpty())
         return;
@@ -219,10 +283,7 @@ void HistoryStatisticsCard::showTab(int series)
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
         f.label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1; background: transparent;")
                                    .arg(cssColor(dimLabelOn(color))));
-        f.value->setStyleSheet(
-            QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
-                .arg(pixels)
-                .arg(cssColor(color)));
+        setFigureLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                                   .arg(HistoryStyle::alpha(color, 0.05)));
     }
@@ -414,10 +475,8 @@ void HistoryStatisticsCard::refresh()
     const QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(m_controller);
     for (qsizetype s = 0; s < m_figures.size() && s < rows.size(); ++s) {
         for (int i = 0; i < 3; ++i) {
-            QString value = rows[s].values[size_t(i)];
-            if (m_largeRow && m_narrow)
-                value.replace(QLatin1Char(' '), QLatin1Char('\n'));
-            m_figures[s][i].value->setText(value);
+            m_figures[s][i].value->setText(rows[s].values[size_t(i)]);
+            fitFigure(m_figures[s][i].value);
             // "--" means no second line.
             const bool none = rows[s].times[size_t(i)] == QLatin1String("--");
             // A narrow card shows a time's date above its clock.
@@ -440,10 +499,7 @@ void HistoryStatisticsCard::sizeLargeFigures()
         return;
     m_tabPixels = pixels;
     for (Figure& f : m_figures[0])
-        f.value->setStyleSheet(
-            QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
-                .arg(pixels)
-                .arg(cssColor(QColor(0xFF2196F3))));
+        setFigureLook(f.value, pixels, QColor(0xFF2196F3));
 }
 
 void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
@@ -457,6 +513,8 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
             row->setDirection(direction);
             row->setSpacing(narrow ? 2 : 8);
         }
+    for (QBoxLayout* row : m_miniRows)
+        row->setDirection(direction);
     if (m_body)
         m_body->setSpacing(narrow ? 6 : 12);
     if (m_phaseTable)

@@ -65,6 +65,9 @@ private:
     QList<std::array<Figure, 3>> m_figures;
     // The header and the channel rows, side by side or stacked by the width.
     QList<QBoxLayout*> m_channelRows;
+    // Each small card's label and figure: side by side, or the figure under
+    // its label in a narrow card, where it then has the card's width.
+    QList<QBoxLayout*> m_miniRows;
     QList<QWidget*> m_labelBlocks; // each row's name, one width for all
     bool m_largeRow = false; // one row of three large figures
     void sizeLargeFigures();

@@ -200,7 +200,12 @@ void MeasuringPanelView::refreshChart()
             m_chart->setOptions(std::move(options));
         }
     }
-    m_chart->setSeries(chartSeries(frame.charts.value(0)), frame.start, frame.end);
+    QList<ChartSeries> drawn = chartSeries(frame.charts.value(0));
+    if (const double scale = m_family.chartValueScale ? m_family.chartValueScale(*m_core) : 1.0; scale != 1.0)
+        for (ChartSeries& s : drawn)
+            for (ChartDataPoint& p : s.points)
+                p.value *= scale;
+    m_chart->setSeries(drawn, frame.start, frame.end);
 }
 
 // Every chart of a stacked layout draws its quantity, the combined chart all

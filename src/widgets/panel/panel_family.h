@@ -64,6 +64,9 @@ struct PanelFamily : PanelCoreFamily {
     // The chart takes new options when the quantity, the trackball's unit or
     // its decimals, or the value labels' unit change. A combined chart takes the options of quantity 0.
     std::function<ChartOptions(int quantity, const MeasuringPanelBase& core)> chartOptions;
+    // What the toggle chart's values are multiplied by before they are drawn
+    // (a multimeter's mV readings drawn in the V its card shows); empty: 1.
+    std::function<double(const MeasuringPanelBase& core)> chartValueScale;
     PanelChartLayout chartLayout;
     // The quantity whose first series spans the chart's time window (the
     // battery pack's total voltage, whichever quantity is drawn); none: the

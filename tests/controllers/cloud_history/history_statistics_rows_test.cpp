@@ -154,8 +154,9 @@ TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSec
     EXPECT_TRUE(v2.min.endsWith(" V"));
 }
 
-// DC: a row per channel under the toggle; the count is the query's rows. A
-// single-voltage collector: one row, its series' own count.
+// DC: a row per channel under the toggle, each figure with its channel's
+// unit; the count is the query's rows. A single-voltage collector: one row in
+// volts, its series' own count.
 TEST_F(HistoryStatisticsRowsTest, ToggleRowsPerChannelAndOneSeriesCount)
 {
     auto dc = queried<DCCollectCloudDataController>(QStringLiteral("D4A1000001"), historytest::dcColumns(),
@@ -163,8 +164,12 @@ TEST_F(HistoryStatisticsRowsTest, ToggleRowsPerChannelAndOneSeriesCount)
     EXPECT_EQ(HistoryStatisticsRows::count(*dc), "1");
     const QList<HistoryStatisticsRow> rows = HistoryStatisticsRows::rows(*dc);
     ASSERT_EQ(rows.size(), 3);
+    const char* const units[3] = { " V", " mA", " A" };
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(rows[s].series, s);
+        for (const QString& figure : rows[s].values)
+            EXPECT_TRUE(figure.endsWith(QLatin1String(units[s])) && figure.size() > 3)
+                << figure.toStdString();
         EXPECT_EQ(rows[s].argb, dcCollectHistoryFamily().values[s].argb);
         EXPECT_EQ(rows[s].times, (Texts { "2026-03-02 11:50:00", kNone, "2026-03-02 11:50:00" }));
     }
@@ -176,6 +181,8 @@ TEST_F(HistoryStatisticsRowsTest, ToggleRowsPerChannelAndOneSeriesCount)
     EXPECT_EQ(HistoryStatisticsRows::count(*sv), sv->statistics(0).count);
     EXPECT_EQ(HistoryStatisticsRows::count(*sv), "2");
     ASSERT_EQ(HistoryStatisticsRows::rows(*sv).size(), 1);
+    for (const QString& figure : HistoryStatisticsRows::rows(*sv)[0].values)
+        EXPECT_TRUE(figure.endsWith(QLatin1String(" V"))) << figure.toStdString();
 }
 
 // The transmitter mixes volts and milliamperes in one measured series: its

@@ -105,7 +105,7 @@ TEST_F(CloudHistoryPageTest, OpensWithTheDeviceAndFillsTheSummaryFromTheInfoLoad
     // No query yet: empty sections and the initial figures.
     EXPECT_TRUE(page->waveformSection()->showsNoData());
     EXPECT_TRUE(page->listSection()->showsNoData());
-    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0 V");
     EXPECT_EQ(page->statisticsCard()->subText(2, 2), "0000-00-00 00:00:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
     EXPECT_EQ(page->queryCard()->width(), 450);
@@ -148,10 +148,11 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     EXPECT_EQ(chart->axisMax(), kEnd);
     EXPECT_EQ(chart->options().valueTitle, QString::fromUtf8("电压"));
 
+    const char* const units[3] = { " V", " mA", " A" };
     for (int s = 0; s < 3; ++s) {
         const HistoryStats st = c.statistics(s);
-        EXPECT_EQ(page->statisticsCard()->figure(s, 0), st.min);
-        EXPECT_EQ(page->statisticsCard()->figure(s, 1), st.average);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 0), st.min + units[s]);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 1), st.average + units[s]);
         EXPECT_EQ(page->statisticsCard()->subText(s, 2), st.maxTime);
         EXPECT_EQ(page->statisticsCard()->subText(s, 1), ""); // the average has no second line
     }
@@ -324,7 +325,7 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     EXPECT_LE(waveform->chart()->pointCount(0), 4 * 16384);
     // (a few points per pixel column of the plot, not a million)
     EXPECT_LT(waveform->chart()->drawnPointCount(0), 10000);
-    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average + " V");
     // A million points are prepared for the chart off the loop's thread: the
     // commit itself draws nothing, the chart follows when they are ready.
     EXPECT_EQ(pointsAtCommit, 0);
@@ -637,7 +638,7 @@ TEST_F(CloudHistoryPageTest, DeletionNeedsTheRightAndTheCountdownThenEmptiesTheP
     EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Success, tr_("delete_success")));
     EXPECT_TRUE(page->listSection()->showsNoData());
     EXPECT_TRUE(page->waveformSection()->showsNoData());
-    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "0 mA");
     EXPECT_EQ(page->statisticsCard()->subText(1, 0), "0000-00-00 00:00:00");
     EXPECT_EQ(page->totalLabel()->text(), tr_("total_count") + page->controller().totalRecords());
 }

@@ -34,6 +34,7 @@
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
 #include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/dialog_host.h"
 #include "widgets/panel/mobile_save_dialog.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,51 @@ TEST_F(PhoneHistoryTest, EveryFamilysDialogsTakeThePhonesWidth)
         EXPECT_LE(rightEdge(del->confirmButton(), del), del->width());
         del->reject();
     }
+}
+
+// Each of the phone history's dialogs stands centred in the 375 x 812 frame
+// on a wider screen, within it, with its round corners where it has them;
+// a tap beside it, on the dimmed page, closes it and changes nothing.
+TEST_F(PhoneHistoryTest, EveryDialogStandsInTheFrameAndATapBesideItClosesIt)
+{
+    auto page = open(QStringLiteral("E6A1000001"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    DialogHost::setRoot(page.get());
+    const QDateTime start = page->controller().startTime();
+    const QDateTime end = page->controller().endTime();
+    const struct {
+        const char* name;
+        std::function<QDialog*()> open;
+        int radius;
+    } dialogs[] = {
+        { "quick ranges", [&] { return page->showQuickDateTimeDialog(); }, 16 },
+        { "interval help",
+            [&] {
+                page->queryCard()->intervalHelp()->click();
+                return page->findChild<HistoryIntervalHelpDialog*>();
+            },
+            0 },
+        { "e-mail", [&] { return page->showSendEmailDialog(); }, 16 },
+        { "delete", [&] { return page->showDeleteDialog(); }, 16 },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        QPointer<QDialog> dialog = d.open();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && DialogHost::backdropOf(dialog); }));
+        const QRect frame(page->mapToGlobal(QPoint(0, 0)), page->size());
+        const QRect at = dialog->frameGeometry();
+        EXPECT_TRUE(frame.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        EXPECT_LE(std::abs((at.left() - frame.left()) - (frame.right() - at.right())), 1) << "centred across";
+        EXPECT_LE(std::abs((at.top() - frame.top()) - (frame.bottom() - at.bottom())), 1) << "centred down";
+        EXPECT_EQ(DialogHost::cornerRadius(dialog), d.radius);
+        // A tap on the page at the frame's top corner, as the window system gives it.
+        QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+        EXPECT_EQ(page->controller().startTime(), start);
+        EXPECT_EQ(page->controller().endTime(), end);
+    }
+    DialogHost::setRoot(nullptr);
 }
 
 // Every family that follows the template shows the phone's card in place of

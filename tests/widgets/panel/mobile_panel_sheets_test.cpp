@@ -5,21 +5,27 @@
 #include "mobile_panel_sheets_fixture.h"
 
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/dc/dc_zero_model.h"
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_settings_model.h"
 #include "controllers/panel/template/sampling_interval_model.h"
+#include "models/dc_measurements.h"
 #include "services/file_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/dialog_host.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
+#include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/panel/panel_marking.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +44,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mobile_panel_sheets_test
 {
@@ -266,8 +274,61 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
     EXPECT_TRUE(screen.findChildren<BottomSheet*>().isEmpty());
 }
 
+// The phone's note dialog and zero dialog close on a tap beside them, on
+// the dimmed page: the note dialog then marks nothing and the intake goes on.
+TEST_F(MobilePanelSheets, ATapBesideTheNoteOrZeroDialogClosesItAndChangesNothing)
+{
+    applyTestTheme(false);
+    Screen screen;
+    DialogHost::setRoot(&screen);
+    const QString id = QStringLiteral("D4A1000001");
+    MeasuringPanelBase core(
+        DCCollect::coreFamily(), DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+    core.start();
+    const auto reading = [&] {
+        return std::make_shared<DCVoltageCurrentMeasurement>(
+            id, QDateTime::currentDateTime(), DCVoltageCurrentFields { .dcvValue = 12'000'000 });
+    };
+    core.acceptReading(reading());
+    const struct {
+        const char* name;
+        std::function<QDialog*()> open;
+    } dialogs[] = {
+        { "note",
+            [&] {
+                PanelMarking::markMeasurement(core, &screen);
+                return screen.findChild<MarkNoteDialog*>();
+            } },
+        { "zero",
+            [&] {
+                auto* zero = new MobileZeroConfirmDialog(id, DCCollect::kZeroCommands, &screen);
+                zero->setAttribute(Qt::WA_DeleteOnClose);
+                zero->open();
+                return zero;
+            } },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        QPointer<QDialog> dialog = d.open();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return dialog->isVisible() && DialogHost::backdropOf(dialog); }));
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    }
+    EXPECT_FALSE(core.isMarking());
+    ASSERT_FALSE(core.measurements().empty());
+    EXPECT_FALSE(core.measurements().back().isMarked);
+    const size_t before = core.measurements().size();
+    core.acceptReading(reading());
+    EXPECT_EQ(core.measurements().size(), before + 1) << "the intake goes on";
+    DialogHost::setRoot(nullptr);
+    core.close();
+}
+
 // The slider of the DC sheet reaches every half second by a drag of its
-// handle, a tap on its groove and the arrow keys, one half second a key.
+// handle, a tap on its groove and the arrow keys, one half second a key; the
+// manual box beside it shows each half second it picked.
 TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKeys)
 {
     applyTestTheme(false);
@@ -295,13 +356,22 @@ TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKey
             .center();
     };
 
+    const auto* box = sheet->findChild<QLineEdit*>(QStringLiteral("samplingText"));
+    ASSERT_NE(box, nullptr);
+
     slider->setValue(0);
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(seconds(), 1.5);
+    EXPECT_EQ(box->text(), "1.5");
     QTest::keyClick(slider, Qt::Key_PageUp);
     EXPECT_DOUBLE_EQ(seconds(), 2.5);
+    EXPECT_EQ(box->text(), "2.5");
 
-    for (int target : { 3, 7, 18, 1 }) {
+    const struct {
+        int target;
+        const char* shown;
+    } drags[] = { { 3, "2.5" }, { 7, "4.5" }, { 18, "10" }, { 1, "1.5" } };
+    for (const auto [target, shown] : drags) {
         SCOPED_TRACE(target);
         const int from = slider->value();
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handleAt(from));
@@ -311,6 +381,7 @@ TEST_F(MobilePanelSheets, TheSamplingSliderReachesEveryHalfSecondByDragTapAndKey
         QApplication::sendEvent(slider, &move);
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
         EXPECT_EQ(slider->value(), target) << "dragged";
+        EXPECT_EQ(box->text(), shown);
     }
     EXPECT_DOUBLE_EQ(seconds(), 1.5);
 

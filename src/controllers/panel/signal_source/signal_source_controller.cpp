@@ -219,10 +219,14 @@ double SignalSourceController::stepEditStart() const
     return std::clamp(toTenths(step()), kMinStepTenths, kMaxStepTenths) / 10.0;
 }
 
+QString SignalSourceController::stepText(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" V/mA");
+}
+
 QString SignalSourceController::stepSheetTitle(double value)
 {
-    return trParams(
-        QStringLiteral("set_step_value"), { { QStringLiteral("value"), QString::number(value, 'f', 1) } });
+    return trParams(QStringLiteral("set_step_value"), { { QStringLiteral("value"), stepText(value) } });
 }
 
 void SignalSourceController::acceptReport(const MeasurementPtr& record)

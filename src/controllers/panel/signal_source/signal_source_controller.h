@@ -141,6 +141,9 @@ public:
     // Where a step editor starts: the step, within 0.1..5.
     double stepEditStart() const;
     // The step sheet's title: "set_step_value" with the value to one decimal.
+    // A step with its units, one decimal ("2.5 V/mA"): one step moves the
+    // voltage by that many volts, the current by that many milliamperes.
+    static QString stepText(double value);
     static QString stepSheetTitle(double value);
 
     // A device report (DCSignalSourceMeasurement): sets both values; other

@@ -59,6 +59,19 @@ QString samplingTypedText(double v, const SamplingCommand& c)
     return s;
 }
 
+// The entry's text while it follows the slider: the interval the slider
+// picked, half seconds included (5.5 s shows 5.5, never a rounded 6 beside
+// the 5.5 s that is sent).
+QString samplingFollowedText(double v, const SamplingCommand& c)
+{
+    if (c.typedDecimal || !std::isfinite(v))
+        return samplingTypedText(v, c);
+    QString s = QString::number(v, 'f', 1);
+    if (s.endsWith(QLatin1String(".0")))
+        s.chop(2);
+    return s;
+}
+
 // The seconds of a typed entry; none for an empty, unreadable or absurdly
 // large one.
 std::optional<double> samplingTypedSeconds(const QString& text, bool decimal)
@@ -111,7 +124,7 @@ SamplingIntervalModel::SamplingIntervalModel(const SamplingCommand& command, dou
     , m_onFrequencyChanged(std::move(onFrequencyChanged))
     , m_frequency(currentFrequency)
     , m_sliderPosition(m_command.sliderPosition(currentFrequency))
-    , m_typedText(samplingTypedText(currentFrequency, m_command))
+    , m_typedText(samplingFollowedText(currentFrequency, m_command))
     , m_request(new DeviceCommandRequest(std::move(deviceId), this))
 {
     connect(m_request, &DeviceCommandRequest::finished, this,
@@ -167,7 +180,7 @@ void SamplingIntervalModel::setSliderSeconds(double seconds)
 {
     setFrequency(seconds);
     if (!m_isManualInput)
-        writeTypedText(samplingTypedText(seconds, m_command));
+        writeTypedText(samplingFollowedText(seconds, m_command));
 }
 
 void SamplingIntervalModel::setManualInput(bool manual)
@@ -177,6 +190,9 @@ void SamplingIntervalModel::setManualInput(bool manual)
         emit manualInputChanged();
     }
     if (!manual)
+        writeTypedText(samplingFollowedText(m_frequency, m_command));
+    else if (!m_command.typedDecimal && m_typedText.contains(QLatin1Char('.')))
+        // Typed in whole seconds: the half second it showed is rounded (2.5 s types as 3).
         writeTypedText(samplingTypedText(m_frequency, m_command));
 }
 

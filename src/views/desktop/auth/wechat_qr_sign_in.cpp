@@ -1,4 +1,5 @@
 #include "views/desktop/auth/wechat_qr_sign_in.h"
+#include "widgets/dialog_host.h"
 
 #include "controllers/auth_controller.h"
 #include "platform/result.h"
@@ -118,6 +119,7 @@ void WechatQrSignIn::openDialog(const QUrl& url)
     dlg->setObjectName(QStringLiteral("wechatQrDialog"));
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setModal(true);
+    DialogHost::setClosesOnOutsideTap(dlg, false);
     dlg->setWindowTitle(tr_("wechat_login"));
     auto* col = new QVBoxLayout(dlg);
     auto* titleRow = new QHBoxLayout();

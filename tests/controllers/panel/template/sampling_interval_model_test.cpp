@@ -80,8 +80,9 @@ TEST_F(SamplingIntervalModelTest, SliderStepsTypedEntryPayloadAndRangeToast)
         QStringList { tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds") });
 }
 
-// The typed text follows the interval only outside typed mode; leaving typed
-// mode puts the interval's text back. Whole seconds show rounded.
+// The typed text follows the interval only outside typed mode, as the slider
+// picked it (half seconds too); leaving typed mode puts the interval's text
+// back, entering it rounds a half second to the whole seconds it types.
 TEST_F(SamplingIntervalModelTest, TypedTextFollowsTheIntervalOutsideTypedModeOnly)
 {
     SamplingCommand dc; // 1-10 s by 0.5 s, whole seconds typed
@@ -89,8 +90,16 @@ TEST_F(SamplingIntervalModelTest, TypedTextFollowsTheIntervalOutsideTypedModeOnl
     QSignalSpy typed(&model, &SamplingIntervalModel::typedTextChanged);
     EXPECT_EQ(model.typedText(), "2");
     model.setSliderSeconds(2.5);
-    EXPECT_EQ(model.typedText(), "3");
+    EXPECT_EQ(model.typedText(), "2.5");
     EXPECT_EQ(typed.count(), 1);
+    model.setSliderSeconds(5.5);
+    EXPECT_EQ(model.typedText(), "5.5");
+    model.setManualInput(true);
+    EXPECT_EQ(model.typedText(), "6");
+    EXPECT_DOUBLE_EQ(model.frequency(), 5.5);
+    model.setManualInput(false);
+    EXPECT_EQ(model.typedText(), "5.5");
+    model.setSliderSeconds(2.5);
     model.setTypedText("7"); // not in typed mode: kept as text, the interval stays
     EXPECT_DOUBLE_EQ(model.frequency(), 2.5);
     model.setManualInput(true);

@@ -11,6 +11,7 @@
 #include "views/desktop/auth/register_desktop_page.h"
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/desktop_title_bar_frame.h"
 
 #include <QApplication>
@@ -43,15 +44,15 @@ protected:
         m_theme.reset();
         AuthPagesTest::TearDown();
     }
-    // The page in a window of 800 x 800, shown and laid out.
-    QStringList problemsOf(QWidget* page)
+    // The page in a window of the given size, shown and laid out.
+    QStringList problemsOf(QWidget* page, QSize size)
     {
         DesktopTitleBarFrame window(page);
-        window.resize(800, 800);
+        window.resize(size);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        EXPECT_EQ(window.size(), QSize(800, 800)) << "the window's minimum size is its own";
+        EXPECT_EQ(window.size(), size) << "the window's minimum size is its own";
         testsupport::LookCheck check;
         // The form's colours are fixed as they are: the accent blue of the
         // links and of the buttons' fill under white, the subtitle's text at 70 %.
@@ -68,7 +69,14 @@ protected:
         check.kept.append({ e.accentColor, e.inputBackgroundColor, { QStringLiteral("countrySelector") } });
         check.kept.append(
             { AppThemeExtension::dark().cardBackgroundColor, AppThemeExtension::dark().accentColor });
-        const QStringList found = check.problems(&window);
+        QStringList found = check.problems(&window);
+        // Every field's hint whole beside its icon, never cut short.
+        for (const auto* f : page->findChildren<AccountForm::TextField*>()) {
+            const QMargins m = f->textMargins();
+            const int room = f->width() - 36 - 8 - m.left() - m.right();
+            if (f->isVisibleTo(page) && f->fontMetrics().horizontalAdvance(f->placeholderText()) > room)
+                found << QStringLiteral("hint cut: ") + f->placeholderText();
+        }
         window.hide();
         page->setParent(nullptr);
         return found;
@@ -108,11 +116,14 @@ TEST_P(AccountPagesLook, EachFormFitsTheMinimumWindowAndReads)
         { "registration page", [] { return new RegisterDesktopPage(); } },
         { "retrieval page", [] { return new RetrievePasswordDesktopPage(); } },
     };
-    for (const auto& r : rows) {
-        std::unique_ptr<QWidget> page(r.make());
-        const QStringList found = problemsOf(page.get());
-        EXPECT_TRUE(found.isEmpty()) << r.name << ":\n" << found.join(QLatin1Char('\n')).toStdString();
-    }
+    for (const QSize size : { QSize(800, 800), QSize(1200, 800) })
+        for (const auto& r : rows) {
+            std::unique_ptr<QWidget> page(r.make());
+            const QStringList found = problemsOf(page.get(), size);
+            EXPECT_TRUE(found.isEmpty())
+                << r.name << " at " << size.width() << " x " << size.height() << ":\n"
+                << found.join(QLatin1Char('\n')).toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, AccountPagesLook, ::testing::Values(false, true),

@@ -81,3 +81,10 @@ void VoltageCurrentRangeModel::onMessage(const QVariantMap& message)
     }
     emit changed();
 }
+
+QString VoltageCurrentRangeModel::channelLabel(const QString& channel, const QString& quantity)
+{
+    const bool words = !channel.isEmpty() && !quantity.isEmpty() && channel.back().unicode() < 0x2E80
+        && quantity.front().unicode() < 0x2E80;
+    return words ? channel + QLatin1Char(' ') + quantity : channel + quantity;
+}

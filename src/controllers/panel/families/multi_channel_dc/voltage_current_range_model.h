@@ -32,6 +32,9 @@ public:
     };
     static const QList<Range>& ranges();
     static QList<int> payload(const Channel& ch1, const Channel& ch2);
+    // A channel's name before a quantity's: a space between words ("Ch1
+    // Voltage Range"), none between Chinese characters ("通道1电压量程").
+    static QString channelLabel(const QString& channel, const QString& quantity);
 
     explicit VoltageCurrentRangeModel(QString deviceId, QObject* parent = nullptr);
 

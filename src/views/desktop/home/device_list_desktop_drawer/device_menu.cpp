@@ -15,6 +15,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/device_picture.h"
+#include "widgets/dialog_host.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -62,6 +63,7 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     d->setObjectName("rowMenu");
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setFixedWidth(320);
+    DialogHost::setCornerRadius(d, 16);
     auto* layout = new QVBoxLayout(d);
     addMenuHeader(d, layout, device);
     addMenuItems(d, layout, device);

@@ -37,9 +37,13 @@ SetVoltageCurrentRangePage::SetVoltageCurrentRangePage(
             [this, ch](int index) { selectRange(ch, m_range[ch]->itemData(index).toInt()); });
         connect(m_shunt[ch], &QComboBox::activated, this,
             [this, ch](int index) { selectShunt(ch, m_shunt[ch]->itemData(index).toInt()); });
-        grid->addWidget(new QLabel(channelText + tr_("voltage_range"), body()), ch * 2, 0);
+        grid->addWidget(
+            new QLabel(VoltageCurrentRangeModel::channelLabel(channelText, tr_("voltage_range")), body()),
+            ch * 2, 0);
         grid->addWidget(m_range[ch], ch * 2, 1);
-        grid->addWidget(new QLabel(channelText + tr_("shunt_current"), body()), ch * 2 + 1, 0);
+        grid->addWidget(
+            new QLabel(VoltageCurrentRangeModel::channelLabel(channelText, tr_("shunt_current")), body()),
+            ch * 2 + 1, 0);
         grid->addWidget(m_shunt[ch], ch * 2 + 1, 1);
     }
     grid->setColumnStretch(2, 1);

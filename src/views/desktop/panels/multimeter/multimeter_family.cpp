@@ -1,5 +1,6 @@
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 
+#include "controllers/panel/families/multimeter/multimeter_chart_units.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/multimeter_measurement.h"
 #include "platform/router.h"
@@ -11,17 +12,34 @@
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Multimeter
 {
 
 namespace
 {
 
+// The H5 chart's values: in its gear's chart unit (the raw counts ÷ 1000),
+// read on the axis in the unit the card shows the newest reading in.
+PanelChartValues colourScreenValues(const MeasuringPanelBase& core)
+{
+    PanelChartValues v;
+    v.decimals = 1;
+    const MeasurementPtr newest = core.currentReading();
+    if (const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get())) {
+        v.unit = Multimeter::chartUnit(Model::ColourScreen, r->gear);
+        axisInCardUnit(v, r->displayValueString());
+    }
+    return v;
+}
+
 // The chart's curve never runs back in time nor beyond its readings: a
 // natural spline through readings at uneven times loops and overshoots. The
 // H5 chart: its time axis by the short rule, a trackball from the first
-// point that goes when the pointer leaves, value labels in the unit its
-// gear's readings are drawn in (the raw counts ÷ 1000).
+// point that goes when the pointer leaves, its values drawn and labelled in
+// the unit of the value beside it (3.5 V, never 3500 mV beside "3.5034 V").
 ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
 {
     ChartOptions o;
@@ -33,9 +51,13 @@ ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
         o.timeRange = ChartOptions::TimeRange::Short;
         o.trackballMinPoints = 1;
         o.trackballSticky = false;
-        const MeasurementPtr newest = core.currentReading();
-        if (const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get()))
-            o.valueUnit = Multimeter::chartUnit(model, r->gear);
+        const PanelChartValues v = colourScreenValues(core);
+        o.valueUnit = v.unit;
+        if (!v.axisUnit.isEmpty()) {
+            o.valueUnit = v.axisUnit;
+            // The values' precision in the card's unit.
+            o.valueDecimals = std::max(0, int(std::lround(-std::log10(v.axisScale))) + v.decimals);
+        }
     }
     return o;
 }
@@ -45,6 +67,11 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.chartOptions = [model](int, const MeasuringPanelBase& core) { return chartOptions(model, core); };
+    if (model == Model::ColourScreen)
+        f.chartValueScale = [](const MeasuringPanelBase& core) {
+            const PanelChartValues v = colourScreenValues(core);
+            return v.axisUnit.isEmpty() ? 1.0 : v.axisScale;
+        };
     if (model == Model::NoLcd) {
         f.chartTitle = [] { return tr_("waveform_chart"); };
         f.chartRefreshButton = true;

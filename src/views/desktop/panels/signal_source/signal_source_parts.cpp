@@ -61,6 +61,12 @@ SignalSourceStepDialog::SignalSourceStepDialog(
     m_valueLabel->setMinimumWidth(36);
     m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_valueLabel->setStyleSheet(QStringLiteral("font-size: 15px; color: %1;").arg(cssColor(ext.textColor)));
+    if (style == Style::Sheet) {
+        // As wide as the widest step with its units, so the slider keeps its length.
+        m_valueLabel->ensurePolished();
+        m_valueLabel->setMinimumWidth(
+            m_valueLabel->fontMetrics().horizontalAdvance(SignalSourceController::stepText(5.0)) + 4);
+    }
     sliderRow->addWidget(m_valueLabel);
     column->addLayout(sliderRow);
     column->addStretch(1);
@@ -127,5 +133,6 @@ void SignalSourceStepDialog::refresh()
     const QString value = QString::number(m_value, 'f', 1);
     m_title->setText(m_style == Style::Sheet ? SignalSourceController::stepSheetTitle(m_value)
                                              : tr_("set_step") + QStringLiteral(": ") + value);
-    m_valueLabel->setText(value);
+    // The sheet names the step's units beside its number, as the phone's does.
+    m_valueLabel->setText(m_style == Style::Sheet ? SignalSourceController::stepText(m_value) : value);
 }

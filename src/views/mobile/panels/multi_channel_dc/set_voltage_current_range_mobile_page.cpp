@@ -9,20 +9,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace set_voltage_current_range_mobile_page
-{
-// A channel's name before a quantity's: a space between words ("Ch1
-// Voltage Range"), none between Chinese characters ("通道1电压量程").
-QString joinedLabel(const QString& channel, const QString& quantity)
-{
-    const bool words = !channel.isEmpty() && !quantity.isEmpty() && channel.back().unicode() < 0x2E80
-        && quantity.front().unicode() < 0x2E80;
-    return words ? channel + QLatin1Char(' ') + quantity : channel + quantity;
-}
-}
-
-using set_voltage_current_range_mobile_page::joinedLabel;
-
 SetVoltageCurrentRangeMobilePage::SetVoltageCurrentRangeMobilePage(
     QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(new VoltageCurrentRangeModel(std::move(deviceId)),
@@ -49,8 +35,10 @@ SetVoltageCurrentRangeMobilePage::SetVoltageCurrentRangeMobilePage(
             [this, ch](int index) { m_ranges->selectRange(ch, m_range[ch]->itemData(index).toInt()); });
         connect(m_shunt[ch], &QComboBox::activated, this,
             [this, ch](int index) { m_ranges->selectShunt(ch, m_shunt[ch]->itemData(index).toInt()); });
-        auto* range = new QLabel(joinedLabel(channelText, tr_("voltage_range")), body());
-        auto* shunt = new QLabel(joinedLabel(channelText, tr_("shunt_current")), body());
+        auto* range
+            = new QLabel(VoltageCurrentRangeModel::channelLabel(channelText, tr_("voltage_range")), body());
+        auto* shunt
+            = new QLabel(VoltageCurrentRangeModel::channelLabel(channelText, tr_("shunt_current")), body());
         range->setWordWrap(true);
         shunt->setWordWrap(true);
         grid->addWidget(range, 0, ch);

@@ -93,14 +93,13 @@ void SignalSourceStepMobileSheet::confirm()
 
 QString SignalSourceStepMobileSheet::stepText(double value)
 {
-    return QString::number(value, 'f', 1) + QStringLiteral(" V/mA");
+    return SignalSourceController::stepText(value);
 }
 
 void SignalSourceStepMobileSheet::refresh()
 {
     // One step moves the voltage by that many volts, the current by that
     // many milliamperes: the number is never shown without them.
-    m_title->setText(
-        trParams(QStringLiteral("set_step_value"), { { QStringLiteral("value"), stepText(m_value) } }));
+    m_title->setText(SignalSourceController::stepSheetTitle(m_value));
     m_valueLabel->setText(stepText(m_value));
 }

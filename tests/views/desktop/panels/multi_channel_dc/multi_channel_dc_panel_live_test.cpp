@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -224,6 +225,33 @@ TEST_F(MultiChannelPanelLive, SheetTimesOutAndALateReplyChangesNothing)
     ASSERT_TRUE(peers.settleReplies(kDevice));
     EXPECT_FALSE(toasts.texts().contains("Setting successful"));
     EXPECT_TRUE(handedBack.isEmpty());
+}
+
+// Each channel's labels read as words in English and run together in Chinese.
+TEST_F(MultiChannelPanelLive, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesThem)
+{
+    const struct {
+        const char* locale;
+        QStringList labels;
+    } cases[] = {
+        { "en_US", { "Ch1 Voltage Range", "Ch1 Shunt Current", "Ch2 Voltage Range", "Ch2 Shunt Current" } },
+        { "zh_CN", { "通道1电压量程", "通道1分流器电流", "通道2电压量程", "通道2分流器电流" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        SetVoltageCurrentRangePage page(kDevice, nullptr, PageServices::fromRegistry());
+        page.resize(1200, 800);
+        page.show();
+        QStringList shown;
+        for (const QLabel* l : page.findChildren<QLabel*>())
+            if (l->isVisible())
+                shown << l->text();
+        for (const QString& label : c.labels)
+            EXPECT_TRUE(shown.contains(label))
+                << label.toStdString() << " among " << shown.join('|').toStdString();
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(MultiChannelPanelLive, RangePageQueriesAtOpeningSendsTheFourFieldsAndClosesOnItsAcknowledgement)

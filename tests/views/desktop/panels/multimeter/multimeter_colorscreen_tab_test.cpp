@@ -186,7 +186,7 @@ TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAnd
         ASSERT_TRUE(waitUntil([&] { return chart->primaryPointCount() == 6; }));
         QXYSeries* line = testsupport::chartLine(*chart);
         ASSERT_NE(line, nullptr);
-        const double unit = h5 ? 1000 : 1; // mV on the H5, V on the H4
+        const double unit = 1; // in V on both, as their cards show the readings
         QChart* c = testsupport::chartViewOf(*chart)->chart();
         const QPointF oldestLow
             = c->mapToPosition(QPointF(double(now.addSecs(-20).toMSecsSinceEpoch()), unit), line);
@@ -200,43 +200,56 @@ TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAnd
     }
 }
 
-// The H5 value axis speaks the unit its gear's readings are drawn in.
-TEST_F(ColourScreenTab, TheValueAxisLabelsCarryTheGearsChartUnit)
+// The value axis reads in the unit the value card beside it shows the newest
+// reading in (3.4 V, never 3400 mV beside "3.4027 V"), whatever unit the
+// gear's chart values are kept in, and the readings lie inside its labels.
+TEST_F(ColourScreenTab, TheValueAxisLabelsReadInTheCardsUnit)
 {
-    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
-        PageServices::fromRegistry());
-    view.resize(1200, 800);
-    view.show();
-    const std::pair<qint64, const char*> gears[] = { { 1, "mV" }, { 4, "µA" }, { 8, "mΩ" }, { 14, "℃" } };
-    for (const auto& entry : gears) {
-        // Named copies: a lambda may not capture a structured binding before clang 16.
-        const qint64 gear = entry.first;
-        const char* const unit = entry.second;
-        SCOPED_TRACE(gear);
+    const struct {
+        qint64 gear;
+        qint64 raw; // the first of four readings, 200000 apart
+        const char* unit; // the card's
+    } cases[] = { { 1, 2802700, "V" }, { 1, 100000, "mV" }, { 4, 2802700, nullptr }, { 8, 2802700, nullptr },
+        { 14, 2802700, nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gear " << c.gear << ", " << c.raw);
+        MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+            PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
         const QDateTime now = QDateTime::currentDateTime();
+        std::vector<std::shared_ptr<MultimeterNoLcdMeasurement>> readings;
         for (int i = 0; i < 4; ++i)
-            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(kH5,
-                now.addMSecs(i * 500 - 2000), MultimeterNoLcdFields { 0, gear, 0, 2802700 + i * 200000, 0 }));
+            readings.push_back(std::make_shared<MultimeterNoLcdMeasurement>(kH5, now.addMSecs(i * 500 - 2000),
+                MultimeterNoLcdFields { 0, c.gear, 0, c.raw + i * 200000, 0 }));
+        const QString card = readings.back()->displayValueString();
+        const QString unit = card.section(QLatin1Char(' '), -1);
+        if (c.unit)
+            ASSERT_EQ(unit, QString::fromUtf8(c.unit)) << card.toStdString();
+        for (const auto& r : readings)
+            view.core().acceptReading(r);
         TimeSeriesChart* chart = view.chart();
         ASSERT_TRUE(waitUntil([&] {
             const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
-            return chart->primaryPointCount() == 4 && !labels.isEmpty()
-                && labels.first().text.endsWith(QString::fromUtf8(unit));
-        }));
+            return chart->primaryPointCount() == 4 && !labels.isEmpty() && labels.first().text.endsWith(unit);
+        })) << card.toStdString();
         const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
         ASSERT_GE(labels.size(), 2);
         for (const testsupport::ChartLabel& l : labels) {
-            EXPECT_TRUE(l.text.endsWith(QStringLiteral(" ") + QString::fromUtf8(unit)))
-                << l.text.toStdString();
+            EXPECT_TRUE(l.text.endsWith(QLatin1Char(' ') + unit)) << l.text.toStdString();
             bool number = false;
             l.text.section(QLatin1Char(' '), 0, 0).toDouble(&number);
             EXPECT_TRUE(number) << l.text.toStdString();
         }
-        // The readings, 2802.7 to 3402.7, lie inside the labelled range.
+        // The first and newest readings, in the card's unit, inside the labelled range.
         const double top = labels.first().text.section(QLatin1Char(' '), 0, 0).toDouble();
         const double bottom = labels.last().text.section(QLatin1Char(' '), 0, 0).toDouble();
-        EXPECT_LE(bottom, 2802.7);
-        EXPECT_GE(top, 3402.7);
+        const double first
+            = readings.front()->displayValueString().section(QLatin1Char(' '), 0, 0).toDouble();
+        const double newest = card.section(QLatin1Char(' '), 0, 0).toDouble();
+        if (readings.front()->displayValueString().section(QLatin1Char(' '), -1) == unit)
+            EXPECT_LE(bottom, first);
+        EXPECT_GE(top, newest);
     }
 }
 

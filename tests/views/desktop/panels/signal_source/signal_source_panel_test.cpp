@@ -159,8 +159,13 @@ TEST_F(SignalSourcePanel, TheStepSheetSendsTheSlidersValueAndCloses)
     EXPECT_EQ(slider->maximum() - slider->minimum(), 49);
     EXPECT_EQ(slider->value(), 1);
     slider->setValue(25);
-    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("stepTitle"))->text(),
-        trParams(QStringLiteral("set_step_value"), { { "value", "2.5" } }));
+    // The step with its units, in the title and beside the slider.
+    EXPECT_EQ(
+        sheet->findChild<QLabel*>(QStringLiteral("stepTitle"))->text(), QStringLiteral("Step: 2.5 V/mA"));
+    const auto* value = sheet->findChild<QLabel*>(QStringLiteral("stepValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("2.5 V/mA"));
+    EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->contentsRect().width());
     QPointer<QWidget> shown = sheet;
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("completeSettings")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
