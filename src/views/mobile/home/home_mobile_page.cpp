@@ -54,8 +54,7 @@ class HomeMobilePage::CardSlot : public QWidget
 {
 public:
     CardSlot(HomeMobilePage* page, const QString& deviceId)
-        : m_page(page)
-        , m_deviceId(deviceId)
+        : m_deviceId(deviceId)
     {
         setObjectName("cardSlot");
         DeviceModel device;
@@ -69,16 +68,9 @@ public:
     DeviceCardMobile* card() const { return m_card; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        m_card->setGeometry(rect());
-        // A cell is made as the view scrolls and sized in a later pass: the
-        // buttons look again once it stands.
-        m_page->queueScrollButtons();
-    }
+    void resizeEvent(QResizeEvent*) override { m_card->setGeometry(rect()); }
 
 private:
-    HomeMobilePage* m_page;
     QString m_deviceId;
     DeviceCardMobile* m_card = nullptr;
 };
@@ -399,7 +391,14 @@ void HomeMobilePage::rebuildCards()
         m_grid->setLazyItems(m_area, ids, [this](int index) -> QWidget* {
             // A cell made as the view scrolls is placed after the scroll
             // placed the buttons: they look again once it stands.
-            queueScrollButtons();
+            if (!std::exchange(m_placeButtonsQueued, true))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_placeButtonsQueued = false;
+                        placeScrollButtons();
+                    },
+                    Qt::QueuedConnection);
             return new CardSlot(this, m_grid->keys().at(index));
         });
     }
@@ -476,18 +475,6 @@ void HomeMobilePage::onScroll(bool byUser)
     m_showScrollButtons = true;
     m_scrollButtonTimer->start(); // 2 s after the last scroll event
     placeScrollButtons();
-}
-
-void HomeMobilePage::queueScrollButtons()
-{
-    if (!std::exchange(m_placeButtonsQueued, true))
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_placeButtonsQueued = false;
-                placeScrollButtons();
-            },
-            Qt::QueuedConnection);
 }
 
 void HomeMobilePage::placeScrollButtons()

@@ -112,8 +112,6 @@ private:
     void sizeCarouselBox();
     void onScroll(bool byUser);
     void placeScrollButtons();
-    // Once, in a later turn: after whatever is being laid out now stands.
-    void queueScrollButtons();
     // The first spot like `wanted` that overlaps nothing in `shown`; none
     // where the main area holds none.
     std::optional<QRect> clearSpot(QRect wanted, const QList<QRect>& shown) const;
