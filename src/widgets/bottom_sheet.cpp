@@ -4,7 +4,6 @@
 #include "widgets/back_step.h"
 #include "widgets/touch_idioms.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,12 +29,6 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content)
     hide();
 }
 
-BottomSheet::~BottomSheet()
-{
-    if (m_open)
-        qApp->removeEventFilter(this);
-}
-
 QRect BottomSheet::contentGeometry() const
 {
     const int wanted = m_content->sizeHint().expandedTo(m_content->minimumSize()).height();
@@ -58,9 +51,8 @@ void BottomSheet::open()
     fitHost();
     show();
     raise();
-    // A back step closes the top-most sheet only: the filter installed last
-    // sees an event first, and takes it before the page behind does.
-    qApp->installEventFilter(this);
+    // A back step closes the sheet alone, not the page behind it.
+    BackSteps::take(this, [this] { close(); });
 }
 
 void BottomSheet::close()
@@ -68,7 +60,7 @@ void BottomSheet::close()
     if (!m_open)
         return;
     m_open = false;
-    qApp->removeEventFilter(this);
+    BackSteps::release(this);
     hide();
     emit closed();
     deleteLater();
@@ -78,12 +70,6 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && m_open)
         fitHost();
-    // A back step in the sheet's window.
-    if (m_open && isBackStep(event) && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == window()) {
-        close();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

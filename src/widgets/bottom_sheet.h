@@ -17,7 +17,6 @@ class BottomSheet : public QWidget
 public:
     // The sheet takes `content` as its child.
     BottomSheet(QWidget* host, QWidget* content);
-    ~BottomSheet() override;
 
     static constexpr int kCornerRadius = 20;
     // Black at 40 % over the page.

@@ -65,19 +65,29 @@ void HintBubble::keepClear(SpeechBubble* bubble, QWidget* anchor, QWidget* windo
     const QRect placed = SpeechBubble::paintedPart(bubble->geometry());
     if (clear(placed))
         return;
-    // The nearest clear row, above first at each distance, centred on the
-    // widget as far as the window lets it.
+    // Still next to the widget it names, pointing at it: above it, then under
+    // it, slid sideways as far as the tip stays on the bubble's straight
+    // edge. Where no such place is clear the bubble keeps its place over the
+    // widget: far from the widget it would name nothing.
+    const QRect target(anchor->mapTo(window, QPoint(0, 0)), anchor->size());
     const QPoint offset = bubble->geometry().topLeft() - placed.topLeft();
-    const int centre = anchor->mapTo(window, anchor->rect().center()).x();
-    const int x = std::clamp(centre - placed.width() / 2, 0, std::max(0, window->width() - placed.width()));
-    for (int d = 1; d <= window->height(); ++d)
-        for (int y : { placed.top() - d, placed.top() + d }) {
-            const QRect r(QPoint(x, y), placed.size());
-            if (clear(r)) {
-                bubble->pinTo(anchor, anchor->mapFrom(window, r.topLeft() + offset), std::nullopt, 0);
+    const int tip = target.center().x();
+    const int inset = kTipInset;
+    const int gap = target.top() - placed.bottom();
+    for (const bool above : { true, false }) {
+        const int y = above ? placed.top() : target.bottom() + gap;
+        for (int d = 0; d <= placed.width(); ++d)
+            for (const int side : { -1, 1 }) {
+                const int left = placed.left() + side * d;
+                const QRect r(QPoint(left, y), placed.size());
+                if (tip - r.left() < inset || r.right() - tip < inset || !clear(r))
+                    continue;
+                const QPoint topLeft = r.topLeft() + offset;
+                bubble->pinTo(anchor, anchor->mapFrom(window, topLeft), above ? Qt::BottomEdge : Qt::TopEdge,
+                    tip - topLeft.x());
                 return;
             }
-        }
+    }
 }
 
 void HintBubble::hide()

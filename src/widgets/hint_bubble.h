@@ -32,8 +32,9 @@ public:
     void setLayerName(const QString& name) { m_layerName = name; }
     void setClock(std::unique_ptr<RedrawThrottle::Clock> clock) { m_clock = std::move(clock); }
     // What a bubble must not cover (in the window's coordinates): where its
-    // place over the widget covers any, it takes the nearest place above or
-    // below that covers none, pointing nowhere.
+    // place over the widget covers any, it takes the nearest place just above
+    // or just under the widget, slid along it, that covers none and still
+    // points at the widget; where there is none it keeps its place.
     void setAvoid(std::function<QList<QRect>(const QWidget* window)> avoid) { m_avoid = std::move(avoid); }
     int durationMs() const { return m_durationMs; }
 
@@ -57,4 +58,7 @@ private:
     std::function<QList<QRect>(const QWidget* window)> m_avoid;
 
     void keepClear(SpeechBubble* bubble, QWidget* anchor, QWidget* window) const;
+    // How near a bubble's side its tip may stand (its rounded corner and the
+    // pointer's half width).
+    static constexpr int kTipInset = 12;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -126,21 +127,15 @@ void PageAppBar::applyTheme()
 
 void PageAppBar::handleBackKeysOf(QWidget* page)
 {
-    if (!m_back || !page || m_backKeysPage)
+    if (!m_back || !page)
         return;
-    m_backKeysPage = page;
-    page->installEventFilter(this);
-}
-
-bool PageAppBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_backKeysPage && m_back && m_back->isEnabled()) {
-        if (isBackStep(event)) {
-            m_back->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    // While the arrow is disabled the step does nothing: it never falls
+    // through to the page underneath.
+    QPointer<QToolButton> back(m_back);
+    BackSteps::take(page, [back] {
+        if (back && back->isEnabled())
+            back->click();
+    });
 }
 
 void PageAppBar::changeEvent(QEvent* e)

@@ -16,9 +16,8 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     QToolButton* backButton() const { return m_back; }
-    // Escape, the keyboard's back key and the mouse's back button on `page`
-    // (or on a child that leaves them unhandled) do what the back button
-    // does. Only for a bar with a back button.
+    // A back step while `page` is the top layer (back_step.h) does what the
+    // back button does. Only for a bar with a back button.
     void handleBackKeysOf(QWidget* page);
     // The title centred between the back button and an equal space.
     void centreTitle();
@@ -47,14 +46,12 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyTheme();
     int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
-    QWidget* m_backKeysPage = nullptr;
     QWidget* m_balance = nullptr; // keeps a centred title centred
     int m_titleSize = 0;
     int m_plainTitleSize = 18;

@@ -1,5 +1,6 @@
 #include "widgets/slide_drawer.h"
 
+#include "widgets/back_step.h"
 #include "widgets/touch_idioms.h"
 
 #include <QEvent>
@@ -66,6 +67,8 @@ void SlideDrawer::open()
     m_panel->move(hidden);
     show();
     raise();
+    // A back step closes the drawer alone.
+    BackSteps::take(this, [this] { close(); });
     m_slide->stop();
     m_slide->setStartValue(hidden);
     m_slide->setEndValue(g.topLeft());
@@ -77,6 +80,7 @@ void SlideDrawer::close()
     if (!m_open)
         return;
     m_open = false;
+    BackSteps::release(this);
     m_slide->stop();
     hide();
     emit closed();

@@ -129,12 +129,15 @@ QCoro::Task<void> MobileFileSheet::load(int generation)
     emit loaded();
 }
 
-// Empties the sheet's column for what it shows next.
+// Empties the sheet's column for what it shows next. What goes is hidden at
+// once: deleted only later, it would still be drawn (the ring over "No files").
 static void clearColumn(QVBoxLayout* column)
 {
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }

@@ -19,6 +19,8 @@ QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<voi
         if (onBack)
             onBack();
     });
+    // A back step closes the page as its arrow does.
+    bar->handleBackKeysOf(parent);
     return bar;
 }
 

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The bar of a page opened over a live panel (other settings, device tools,
-// cloud history): a back arrow that closes only that page, and the title.
+// cloud history): a back arrow that closes only that page, and the title. A
+// back step on the page (`parent`) does what the arrow does.
 QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<void()> onBack);
 
 // Closes a page opened over a live panel: takes it out of the panel's page

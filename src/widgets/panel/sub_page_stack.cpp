@@ -1,5 +1,9 @@
 #include "widgets/panel/sub_page_stack.h"
 
+#include "widgets/back_step.h"
+
+#include <QPointer>
+
 void SubPageStack::setRootPage(QWidget* page)
 {
     while (count() > 0) {
@@ -17,6 +21,17 @@ void SubPageStack::pushPage(QWidget* page)
     page->setParent(this);
     addWidget(page);
     setCurrentWidget(page);
+    // A page without a back step of its own closes off the stack on one.
+    if (!BackSteps::takes(page)) {
+        QPointer<QWidget> pushed(page);
+        BackSteps::take(page, [this, pushed] {
+            if (pushed && indexOf(pushed) > 0) {
+                removeWidget(pushed);
+                pushed->deleteLater();
+                setCurrentIndex(count() - 1);
+            }
+        });
+    }
 }
 
 void SubPageStack::popPage()

@@ -6,7 +6,8 @@
 // opened over it (other settings, device tools, cloud data), the newest
 // shown. A page closes itself with closeSubPage() (sub_page_bar.h) or the
 // owner pops it; a popped page is deleted later, so a page may close itself
-// from its own handlers.
+// from its own handlers. A back step closes the top page alone (by its own
+// way back where it has one) and leaves the bottom page to its owner.
 class SubPageStack : public QStackedWidget
 {
     Q_OBJECT

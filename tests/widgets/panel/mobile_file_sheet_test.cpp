@@ -214,6 +214,43 @@ TEST_F(MobilePanelSheets, TheFileSheetWaitsWithARingAndDrawsItsTextsInTheirSizes
     }
 }
 
+// In both themes the sheet shows one thing at a time: while the folder is
+// read the ring alone; once read ("No files", the list or why it failed) the
+// ring is gone at once, even when the folder was read before the sheet first
+// showed, and never stands over or beside what replaced it.
+TEST_F(MobilePanelSheets, TheRingGoesTheMomentTheFolderIsRead)
+{
+    folder.add(QStringLiteral("D4A0000001_20260501_080000.csv"), "a\n", kT0);
+    for (const bool dark : { false, true }) {
+        AppTheme::setCurrentDark(dark);
+        for (const QString& device : { QStringLiteral("D4A0000002"), kDevice }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + device.toStdString());
+            Screen screen;
+            MobileFileSheet sheet(device, &screen, files);
+            const auto shown = [&](const char* type) {
+                QStringList out;
+                for (QWidget* w : screen.findChildren<QWidget*>())
+                    if (w->inherits(type) && w->isVisibleTo(&screen))
+                        out << w->objectName();
+                return out;
+            };
+            QStringList ringsWhenRead { QStringLiteral("not read") };
+            QStringList textsWhileReading;
+            QObject::connect(
+                &sheet, &MobileFileSheet::loaded, &screen, [&] { ringsWhenRead = shown("BusyRing"); });
+            QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+            sheet.open();
+            if (sheet.state() == MobileFileSheet::State::Loading)
+                textsWhileReading = shown("QLabel");
+            ASSERT_TRUE(reached(loaded, 1));
+            EXPECT_TRUE(ringsWhenRead.isEmpty()) << ringsWhenRead.join(", ").toStdString();
+            EXPECT_TRUE(textsWhileReading.isEmpty()) << textsWhileReading.join(", ").toStdString();
+            EXPECT_TRUE(shown("BusyRing").isEmpty());
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 // A folder of many files: every row keeps its name and buttons readable at
 // their full height, the rows scroll inside the sheet instead of squeezing,
 // and the sheet stays on the screen.

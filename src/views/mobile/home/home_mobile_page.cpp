@@ -490,28 +490,38 @@ void HomeMobilePage::placeScrollButtons()
     // Along the right edge, where the cards have their bell and menu buttons
     // and values end: a button that would stand on a card's header, value,
     // chip or bubble moves to the nearest free spot (the room under the last
-    // card at the list's end is one).
+    // card at the list's end is one). Where the column holds no such spot
+    // (cards full of values and bubbles), it keeps off the headers at least:
+    // their bell, menu and time are what a button must never hide.
     QList<QRect> taken;
+    QList<QRect> headers;
     for (CardSlot* slot : builtSlots()) {
         const QPoint at = slot->mapTo(m_main, QPoint(0, 0));
         if (!m_main->rect().intersects(QRect(at, slot->size())))
             continue; // only the cards in view are laid out again
         for (const QRect& r : slot->card()->shownAreas())
             taken << r.translated(at);
+        headers << QRect(at, QSize(slot->width(), DeviceCardMobile::kHeaderHeight));
     }
-    const QRect bottom = clearSpot(
-        QRect(QPoint(x, m_main->height() - 100 - m_toBottom->height()), m_toBottom->size()), taken);
+    const auto place = [&](const QRect& wanted) {
+        if (const auto spot = clearSpot(wanted, taken))
+            return *spot;
+        return clearSpot(wanted, headers).value_or(wanted);
+    };
+    const QRect bottom
+        = place(QRect(QPoint(x, m_main->height() - 100 - m_toBottom->height()), m_toBottom->size()));
     m_toBottom->move(bottom.topLeft());
     taken << bottom.adjusted(0, -5, 0, 5);
-    m_toTop->move(clearSpot(QRect(QPoint(x, 100), m_toTop->size()), taken).topLeft());
+    headers << bottom.adjusted(0, -5, 0, 5);
+    m_toTop->move(place(QRect(QPoint(x, 100), m_toTop->size())).topLeft());
     m_toTop->raise();
     m_toBottom->raise();
 }
 
-QRect HomeMobilePage::clearSpot(QRect wanted, const QList<QRect>& shown) const
+std::optional<QRect> HomeMobilePage::clearSpot(QRect wanted, const QList<QRect>& shown) const
 {
     // Down from the wanted spot past whatever it meets, else up from it;
-    // where neither finds room inside the main area, the wanted spot.
+    // none where neither finds room inside the main area.
     const auto hit = [&shown](const QRect& r) -> const QRect* {
         for (const QRect& s : shown)
             if (r.intersects(s))
@@ -526,7 +536,9 @@ QRect HomeMobilePage::clearSpot(QRect wanted, const QList<QRect>& shown) const
     r = wanted;
     while (const QRect* s = hit(r))
         r.moveBottom(s->top() - 5);
-    return r.top() >= 0 ? r : wanted;
+    if (r.top() >= 0)
+        return r;
+    return std::nullopt;
 }
 
 void HomeMobilePage::scrollToTop()

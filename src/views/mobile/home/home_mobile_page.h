@@ -112,8 +112,9 @@ private:
     void sizeCarouselBox();
     void onScroll(bool byUser);
     void placeScrollButtons();
-    // The first spot like `wanted` that overlaps nothing in `shown`.
-    QRect clearSpot(QRect wanted, const QList<QRect>& shown) const;
+    // The first spot like `wanted` that overlaps nothing in `shown`; none
+    // where the main area holds none.
+    std::optional<QRect> clearSpot(QRect wanted, const QList<QRect>& shown) const;
     void openCard(const QString& deviceId);
     QCoro::Task<void> handleShareCode(QString text);
     QCoro::Task<void> loadUserInfo();

@@ -237,6 +237,42 @@ TEST_F(HomeMobile, TheScrollButtonsKeepOffTheCardHeaders)
     }
 }
 
+// Wherever the list stands, in both themes and with every card's alarm
+// bubbles shown (a column full of values, chips and bubbles, where no spot is
+// free), the scroll buttons keep off every header in view: its bell, menu
+// and time.
+TEST_F(HomeMobile, TheScrollButtonsNeverHideAHeaderWhereverTheListStands)
+{
+    QWidget* main = page->toTopButton()->parentWidget();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        for (int value = 0; value <= bar()->maximum(); value += 23) {
+            bar()->setValue(value);
+            // The cells near the view are made and sized in later passes.
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<DeviceCardMobile*> cards = page->builtCards();
+                return !cards.isEmpty()
+                    && std::all_of(cards.begin(), cards.end(), [](auto* c) { return c->width() > 0; });
+            }));
+            for (DeviceCardMobile* card : page->builtCards())
+                if (!card->exceedInfos().isEmpty())
+                    card->_toggleExceedHint(true);
+            bar()->setValue(value + 1); // the buttons look again, the bubbles standing
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(page->scrollButtonsShown());
+            for (DeviceCardMobile* card : page->builtCards()) {
+                const QRect header(
+                    card->mapTo(main, QPoint(0, 0)), QSize(card->width(), DeviceCardMobile::kHeaderHeight));
+                for (QToolButton* b : { page->toTopButton(), page->toBottomButton() })
+                    EXPECT_FALSE(b->geometry().intersects(header))
+                        << b->objectName().toStdString() << " over " << card->deviceId().toStdString()
+                        << " at " << value;
+            }
+        }
+    }
+}
+
 TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
 {
     // The list closes with the three-phase meter, whose powers end at the

@@ -7,6 +7,7 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "views/mobile/mobile_page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/speech_bubble.h"
 
@@ -156,7 +157,9 @@ TEST_F(A9MobilePanel, TheWidestTemperaturesKeepThePageInsideThePhone)
 
 // Each hint of the electrical tab (the neutral current, a phase's
 // temperature) covers no text of the page (a value, a limit, a line, the
-// status band's) and stays inside the window.
+// status band's) where a place next to its row is clear, and stays inside the
+// window. Where none is (the cards stand too close), it keeps its own place,
+// its tip 4 px over the row's top centre, rather than stand far from the row.
 TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
 {
     startPeers();
@@ -192,10 +195,54 @@ TEST_F(A9MobilePanel, AHintCoversNoValueOfTheCards)
             tap(card, card->lineWidget(k.line)->geometry().center());
         ASSERT_NE(c->hint(), nullptr);
         const QRect painted = c->hint()->paintedRect();
-        EXPECT_TRUE(covered(painted).isEmpty()) << covered(painted).join(" | ").toStdString();
+        QWidget* row = k.line < 0 ? static_cast<QWidget*>(card) : card->lineWidget(k.line);
+        const QRect named(row->mapTo(page.get(), QPoint(0, 0)), row->size());
+        const bool ownPlace = std::abs(painted.center().x() - named.center().x()) <= 1
+            && painted.bottom() <= named.top() && painted.bottom() >= named.top() - 8;
+        EXPECT_TRUE(covered(painted).isEmpty() || ownPlace) << covered(painted).join(" | ").toStdString();
         EXPECT_TRUE(page->rect().contains(painted));
         c->hideHint();
     }
+}
+
+// In both themes each hint stands next to the row it names, just above or
+// just under it with its tip on the row, and never over the button panel's
+// bar below the cards.
+TEST_F(A9MobilePanel, AHintStandsNextToItsRowInBothThemes)
+{
+    startPeers();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device({ limitChannel("零线电流", true, 10'000'000'000, false, 0),
+            limitChannel("A相温度", true, 40'000, false, 0),
+            limitChannel("C相温度", false, 0, true, 30'000) }));
+        StepClock* clock = stepRedraws(*page);
+        take(*page, fields(), clock);
+        MobilePanelCards* c = cards(*page);
+        QCoreApplication::processEvents();
+        QWidget* hideBar = page->findChild<QWidget*>(QStringLiteral("hideButtonPanel"));
+        ASSERT_NE(hideBar, nullptr);
+        const QRect bar(hideBar->mapTo(page.get(), QPoint(0, 0)), hideBar->size());
+        for (const int line : { -1, 0, 2 }) {
+            SCOPED_TRACE(line);
+            MobilePanelCard* card = c->card(line < 0 ? 3 : 4, line < 0 ? 1 : 0);
+            QWidget* row = line < 0 ? static_cast<QWidget*>(card) : card->lineWidget(line);
+            tap(card, line < 0 ? QPoint() : row->geometry().center());
+            ASSERT_NE(c->hint(), nullptr);
+            const QRect painted = c->hint()->paintedRect();
+            const QRect named(row->mapTo(page.get(), QPoint(0, 0)), row->size());
+            const bool above = painted.bottom() <= named.top() && painted.bottom() >= named.top() - 8;
+            const bool under = painted.top() >= named.bottom() && painted.top() <= named.bottom() + 8;
+            EXPECT_TRUE(above || under) << "bubble " << painted.top() << ".." << painted.bottom() << ", row "
+                                        << named.top() << ".." << named.bottom();
+            EXPECT_TRUE(c->hint()->hasPointer());
+            EXPECT_TRUE(painted.left() < named.center().x() && named.center().x() < painted.right());
+            EXPECT_FALSE(painted.intersects(bar));
+            c->hideHint();
+        }
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 // A tap on the neutral current beyond its limit shows the limit for 3 s on

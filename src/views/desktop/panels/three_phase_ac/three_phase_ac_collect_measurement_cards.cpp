@@ -52,6 +52,15 @@ QLabel* label(const QString& text, const char* role, QWidget* parent)
     return l;
 }
 
+// Where a label's text stands inside it (a value takes the row's width and
+// shows its text at one end).
+QRect shownText(const QLabel* l)
+{
+    const QRect inside = l->contentsRect();
+    const QSize text = l->fontMetrics().size(0, l->text()).boundedTo(inside.size());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, inside);
+}
+
 void restyle(QWidget* w, const char* property, const QVariant& value)
 {
     if (w->property(property) == value)
@@ -98,6 +107,17 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     row->addWidget(buildTotals(), 1);
     m_hint = new HintBubble(360, 3000, this);
     m_hint->setLayerName(QStringLiteral("exceedBubbleLayer"));
+    // Over its row the bubble hides no value or limit of the cards (on
+    // narrow cards the frequency's stands right above the neutral row): it
+    // slides along its row instead.
+    m_hint->setAvoid([this](const QWidget* window) {
+        QList<QRect> out;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if ((l->objectName() == QLatin1String("tpValue") || l->objectName() == QLatin1String("tpLimits"))
+                && l->isVisibleTo(window) && !l->text().isEmpty())
+                out << shownText(l).translated(l->mapTo(window, QPoint(0, 0)));
+        return out;
+    });
 }
 
 // The bubble goes with the cards, before the rows it names.

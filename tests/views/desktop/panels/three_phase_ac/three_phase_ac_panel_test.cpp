@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -208,6 +209,52 @@ TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLi
     ASSERT_FALSE(shown.isNull());
     delete cards;
     EXPECT_TRUE(shown.isNull());
+}
+
+// At the smallest window, in both themes, the neutral row's bubble hides no
+// value of the cards (the frequency's stands right above the row there) and
+// still stands next to its row, its tip on it.
+TEST_F(ThreePhasePanel, A9NeutralBubbleHidesNoValueAtTheSmallestWindow)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(panelFamily(Model::A9),
+            device(QStringLiteral("A9A0000001"),
+                { ExceedLimitChannel { "零线电流", 7, true, 50000000, false, 0 } }),
+            nullptr, PageServices::fromRegistry());
+        view.resize(800, 800);
+        view.show();
+        ThreePhaseACFields f;
+        f.acnc = 160, f.acpl = 4996;
+        view.core().acceptReading(ac(f));
+        emit view.core().redraw();
+        QCoreApplication::processEvents();
+        auto* cards = view.findChild<Cards*>();
+        ASSERT_NE(cards, nullptr);
+        QTest::mouseClick(cards->alertRow(Cards::kTotals), Qt::LeftButton);
+        ASSERT_NE(cards->bubble(), nullptr);
+        QWidget* window = view.window();
+        const QRect painted = cards->bubble()->paintedRect().translated(
+            cards->bubble()->parentWidget()->mapTo(window, QPoint(0, 0)));
+        QStringList hidden;
+        for (const QLabel* l : cards->findChildren<QLabel*>(QStringLiteral("tpValue"))) {
+            const QRect inside = l->contentsRect();
+            const QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                l->fontMetrics().size(0, l->text()).boundedTo(inside.size()), inside);
+            if (l->isVisibleTo(window) && text.translated(l->mapTo(window, QPoint(0, 0))).intersects(painted))
+                hidden << l->text();
+        }
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(" | ").toStdString();
+        const QWidget* row = cards->alertRow(Cards::kTotals);
+        const QRect named(row->mapTo(window, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(painted.bottom() <= named.top() && painted.bottom() >= named.top() - 8)
+            << painted.bottom() << " over " << named.top();
+        EXPECT_TRUE(painted.left() < named.center().x() && named.center().x() < painted.right());
+        EXPECT_TRUE(window->rect().contains(painted));
+        cards->hideBubble();
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors)
