@@ -71,10 +71,19 @@ ApiResult noRecord()
 
 // The answer's "code" when it is one of `accepted` (a success holding the
 // answer's code); else the refusal with that code, or an unreadable answer
-// without an integer code.
-ApiResult answerCode(const nlohmann::json& body, const std::vector<int>& accepted)
+// without an integer code. With `anyForm`, a number whose value is one of
+// `accepted` counts however it is written (200.0 as 200); 200.5 or the text
+// "0" do not.
+ApiResult answerCode(const nlohmann::json& body, const std::vector<int>& accepted, bool anyForm = false)
 {
     const auto code = body.find("code");
+    if (code != body.end() && anyForm && code->is_number_float()) {
+        const double number = code->get<double>();
+        for (const int value : accepted)
+            if (number == double(value))
+                return ApiResult::success(value);
+        return ApiResult::failure(QStringLiteral("code %1").arg(number), -1, FailureKind::Refused);
+    }
     if (code == body.end() || !code->is_number_integer())
         return ApiResult::failure(QStringLiteral("code 缺失"), -1, FailureKind::Unreadable);
     const int value = code->get<int>();
@@ -137,7 +146,7 @@ QCoro::Task<ApiResult> ApiService::query(QString path, Params params, QueryRule 
         logFailure(rule.failureLog, r.error());
         co_return r;
     }
-    const ApiResult code = answerCode(r.value(), rule.successCodes);
+    const ApiResult code = answerCode(r.value(), rule.successCodes, rule.anyNumberForm);
     if (!code.ok())
         co_return code;
     const auto dataIt = r.value().find("data");
@@ -410,7 +419,8 @@ QCoro::Task<ApiResult> ApiService::getAllDevicesExceedLimits()
 {
     const char* line = kAllLimitsLog;
     QPointer<ApiService> self(this);
-    QueryRule rule { line, { 0, 200 }, DataKind::Whole };
+    // The limit reads take the number 0 or 200 as success, as the save does.
+    QueryRule rule { line, { 0, 200 }, DataKind::Whole, true };
     const ApiResult data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
     if (!self || !data)
         co_return data;
@@ -464,7 +474,7 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
         co_return r;
     }
     qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + jsonlog::summary(r.value());
-    const ApiResult code = answerCode(r.value(), { 0, 200 });
+    const ApiResult code = answerCode(r.value(), { 0, 200 }, true);
     if (!code)
         co_return code;
     const auto at = r.value().find("data");

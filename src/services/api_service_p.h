@@ -44,4 +44,5 @@ struct ApiService::QueryRule {
     const char* failureLog; // fixed line written before the error text; nullptr: silent
     std::vector<int> successCodes; // usually {0}
     DataKind kind;
+    bool anyNumberForm = false; // a success code also when written as a real (200.0)
 };
