@@ -491,7 +491,8 @@ QCoro::Task<ApiResult> ApiService::getAllDevicesExceedLimits()
     }
 }
 
-QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
+QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(
+    const QString& deviceId, std::function<void()> arrived)
 {
     const char* line = kLimitLog;
     QPointer<ApiService> self(this);
@@ -508,7 +509,8 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
             *data = decodedDataText(*data);
         return body;
     };
-    ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params, std::move(reader));
+    ApiResult r
+        = co_await get(QStringLiteral("/v2/device/exceed"), params, std::move(reader), std::move(arrived));
     if (!self)
         co_return r;
     if (!r.ok()) {

@@ -21,6 +21,7 @@ struct ApiService::Request {
     // Reads a JSON answer in place of the plain decode (see BodyReader).
     using Reader = BodyReader;
     Reader reader;
+    std::function<void()> arrived; // called once an answer of 2xx is in, before it is decoded
 };
 
 struct ApiService::Outcome {

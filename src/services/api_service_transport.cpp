@@ -346,6 +346,8 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
         co_return out;
     }
+    if (request.arrived && error == QNetworkReply::NoError && out.status >= 200 && out.status < 300)
+        request.arrived();
     // The decoding holds the last reference, so a large body is freed there.
     const qsizetype size = bytes.size();
     out.body = co_await decodeBody(std::move(bytes), json, request.reader);
