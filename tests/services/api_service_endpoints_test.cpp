@@ -534,15 +534,17 @@ TEST_F(QueryShapeTest, TheLimitReadsTakeTheNumberZeroOrTwoHundredInAnyForm)
         const ApiResult one
             = runTask(ApiService::instance().getDeviceExceedLimit(QStringLiteral("D4A1000001")));
         EXPECT_EQ(one.ok(), c.read) << one.error().toStdString();
-        if (one.ok())
+        if (one.ok()) {
             EXPECT_EQ(one.value().value("exceed_freq", 0), 30);
+        }
         fake->service().addFault({ .path = "/v2/device/exceed/all",
             .rawBody = head + R"({"devices":[)" + record + "]}}",
             .times = 1 });
         const ApiResult all = runTask(ApiService::instance().getAllDevicesExceedLimits());
         EXPECT_EQ(all.ok(), c.read) << all.error().toStdString();
-        if (all.ok())
+        if (all.ok()) {
             EXPECT_TRUE(all.value().contains("D4A1000001"));
+        }
     }
 }
 

@@ -240,8 +240,9 @@ void expectEveryTextBounded(const QWidget* row)
 {
     for (const QLabel* label : row->findChildren<const QLabel*>()) {
         EXPECT_LE(label->text().size(), NoticeText::kRowChars + 64) << label->objectName().toStdString();
-        if (const auto* elided = qobject_cast<const ElidedLabel*>(label))
+        if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
             EXPECT_LE(elided->fullText().size(), NoticeText::kRowChars) << label->objectName().toStdString();
+        }
     }
 }
 

@@ -463,9 +463,10 @@ TEST_F(PhoneNoticesTest, EveryTextOfANoticesCardIsBoundedItsDateToo)
         EXPECT_TRUE(date.startsWith(QString::fromStdString(huge.substr(0, 100))));
         for (const QLabel* label : card->findChildren<const QLabel*>()) {
             EXPECT_LE(label->text().size(), NoticeText::kRowChars + 64) << label->objectName().toStdString();
-            if (const auto* elided = qobject_cast<const ElidedLabel*>(label))
+            if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
                 EXPECT_LE(elided->fullText().size(), NoticeText::kRowChars)
                     << label->objectName().toStdString();
+            }
         }
     };
     auto page = open();
