@@ -1,6 +1,6 @@
-// The share lists with 10,000 entries, on the desktop (900 x 700) and the
-// phone (375 x 812): the time from the page's load of a 10,000-share answer
-// to its first paint, the longest stall of the event loop meanwhile (the
+// The share lists with 10,000 and 100,000 entries, on the desktop (900 x 700)
+// and the phone (375 x 812): the time from the page's load of the answer to
+// its first paint, the longest stall of the event loop meanwhile (the
 // shared 5 ms probe: lag_max_ms is the longest stall beyond the tick), the
 // rows that exist as widgets, and the resident memory once shown.
 #include "bench_support.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace bench_share_lists
 {
@@ -43,12 +44,11 @@ std::string sharesAnswer(int n, bool received)
     return out + "]}";
 }
 
-template <class Page> void BM_ListOfTenThousand(benchmark::State& state, QSize size, bool received)
+template <class Page> void BM_ShareList(benchmark::State& state, QSize size, bool received, int n)
 {
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
     ScreenUtil::setScreenSize(size);
     testsupport::HistoryEnv env;
-    const int n = 10000;
     const std::string body = sharesAnswer(n, received);
     const std::string path = received ? "/v2/bind/share/received" : "/v2/bind/share/list";
     QElapsedTimer clock;
@@ -84,25 +84,31 @@ void registerAll()
 {
     const QSize phone(375, 812);
     const QSize desktop(900, 700);
-    auto add = [](const char* name, auto fn) {
+    auto add = [](const std::string& name, auto fn) {
         // One load a run, five runs: the figures are the runs' medians.
-        benchmark::RegisterBenchmark(name, fn)
+        benchmark::RegisterBenchmark(name.c_str(), fn)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true)
             ->UseRealTime();
     };
-    add("BM_PhoneListOfTenThousand/shares",
-        [phone](benchmark::State& s) { BM_ListOfTenThousand<MySharedDevicesPage>(s, phone, false); });
-    add("BM_PhoneListOfTenThousand/received_shares",
-        [phone](benchmark::State& s) { BM_ListOfTenThousand<ReceivedSharedDevicesPage>(s, phone, true); });
-    add("BM_DesktopListOfTenThousand/shares", [desktop](benchmark::State& s) {
-        BM_ListOfTenThousand<MySharedDevicesDesktopPage>(s, desktop, false);
-    });
-    add("BM_DesktopListOfTenThousand/received_shares", [desktop](benchmark::State& s) {
-        BM_ListOfTenThousand<ReceivedSharedDevicesDesktopPage>(s, desktop, true);
-    });
+    for (const auto& [count, name] :
+        { std::pair(10000, "TenThousand"), std::pair(100000, "HundredThousand") }) {
+        const int n = count;
+        const std::string phoneList = std::string("BM_PhoneListOf") + name;
+        const std::string desktopList = std::string("BM_DesktopListOf") + name;
+        add(phoneList + "/shares",
+            [phone, n](benchmark::State& s) { BM_ShareList<MySharedDevicesPage>(s, phone, false, n); });
+        add(phoneList + "/received_shares",
+            [phone, n](benchmark::State& s) { BM_ShareList<ReceivedSharedDevicesPage>(s, phone, true, n); });
+        add(desktopList + "/shares", [desktop, n](benchmark::State& s) {
+            BM_ShareList<MySharedDevicesDesktopPage>(s, desktop, false, n);
+        });
+        add(desktopList + "/received_shares", [desktop, n](benchmark::State& s) {
+            BM_ShareList<ReceivedSharedDevicesDesktopPage>(s, desktop, true, n);
+        });
+    }
 }
 
 const int kRegistered = (registerAll(), 0);

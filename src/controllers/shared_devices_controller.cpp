@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -175,7 +176,8 @@ QCoro::Task<SharedDevicesController::Verdict> SharedDevicesController::load()
     if (!self)
         co_return Verdict {};
     if (read.ok()) {
-        m_entries = std::move(read.value());
+        // The list it replaces (after a change, a reload) is freed on the pool.
+        offthread::release(std::exchange(m_entries, std::move(read.value())));
     } else {
         // An element the record refuses, or an answer that came but cannot
         // be read (no empty list): the user is told and what was shown stays.

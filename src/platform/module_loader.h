@@ -16,9 +16,14 @@ namespace ModuleLoader
 // environment or the working directory, so that nothing outside the
 // installation can put a library of its own in a module's place.
 QStringList searchFolders();
+// Why the file at `path` cannot be a whole library of this machine (cut
+// short: a segment or a table that ends past the file's end; not a library
+// at all), empty when it can be loaded.
+QString damage(const QString& path);
 // The entry point `entry` of the first file named `fileName` in those
 // folders, its library kept loaded for the process's life; null when there
-// is none, with the reason in *error.
+// is none, with the reason in *error. A file that damage() finds fault with
+// is not loaded ("<fileName> is incomplete or damaged", the detail in the log).
 using Entry = void (*)();
 Entry resolve(const QString& fileName, const char* entry, QString* error);
 

@@ -276,13 +276,15 @@ QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query)
     return send(std::move(r));
 }
 
-QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query, BodyReader reader)
+QCoro::Task<ApiResult> ApiService::get(
+    const QString& path, const Params& query, BodyReader reader, std::function<void()> arrived)
 {
     Request r;
     r.kind = Request::Kind::Get;
     r.path = path;
     r.params = query;
     r.reader = std::move(reader);
+    r.arrived = std::move(arrived);
     return send(std::move(r));
 }
 

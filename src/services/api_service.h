@@ -93,8 +93,12 @@ public:
     using BodyReader = std::function<std::optional<nlohmann::json>(std::string_view text)>;
 
     QCoro::Task<ApiResult> get(const QString& path, const Params& query = {});
-    // A GET whose answer is read by `reader` where it is decoded.
-    QCoro::Task<ApiResult> get(const QString& path, const Params& query, BodyReader reader);
+    // A GET whose answer is read by `reader` where it is decoded. `arrived`,
+    // when given, is called on this thread as soon as an answer of status
+    // 200-299 has come in whole, before it is decoded (and again for the
+    // answer to a repeat after a token refresh).
+    QCoro::Task<ApiResult> get(
+        const QString& path, const Params& query, BodyReader reader, std::function<void()> arrived = {});
     // Multipart form, one text field per entry in the given order. An answer with
     // "code" 2006 is handed back only after the shared refresh has ended.
     QCoro::Task<ApiResult> postFormData(const QString& path, const Params& fields);
@@ -157,7 +161,8 @@ public:
     // ---- alarm limits ----
     // An object from each device id to its limit object; or the data object itself when it has no "devices".
     QCoro::Task<ApiResult> getAllDevicesExceedLimits();
-    QCoro::Task<ApiResult> getDeviceExceedLimit(const QString& deviceId);
+    // `arrived` as for get(): the wait for the network has ended, the reading begins.
+    QCoro::Task<ApiResult> getDeviceExceedLimit(const QString& deviceId, std::function<void()> arrived = {});
     // channels: the list of channel objects, sent as its JSON text; empty phone numbers are left out.
     QCoro::Task<ApiResult> modifyDeviceExceedLimitV2(const nlohmann::ordered_json& channels,
         const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq,

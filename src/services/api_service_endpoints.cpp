@@ -1,6 +1,7 @@
 // The account, device, sharing, group, limit and contact endpoints of ApiService.
 #include "platform/json_depth.h"
 #include "platform/json_summary.h"
+#include "platform/off_thread.h"
 #include "services/api_service_p.h"
 #include "translations/app_translations.h"
 
@@ -71,10 +72,19 @@ ApiResult noRecord()
 
 // The answer's "code" when it is one of `accepted` (a success holding the
 // answer's code); else the refusal with that code, or an unreadable answer
-// without an integer code.
-ApiResult answerCode(const nlohmann::json& body, const std::vector<int>& accepted)
+// without an integer code. With `anyForm`, a number whose value is one of
+// `accepted` counts however it is written (200.0 as 200); 200.5 or the text
+// "0" do not.
+ApiResult answerCode(const nlohmann::json& body, const std::vector<int>& accepted, bool anyForm = false)
 {
     const auto code = body.find("code");
+    if (code != body.end() && anyForm && code->is_number_float()) {
+        const double number = code->get<double>();
+        for (const int value : accepted)
+            if (number == double(value))
+                return ApiResult::success(value);
+        return ApiResult::failure(QStringLiteral("code %1").arg(number), -1, FailureKind::Refused);
+    }
     if (code == body.end() || !code->is_number_integer())
         return ApiResult::failure(QStringLiteral("code 缺失"), -1, FailureKind::Unreadable);
     const int value = code->get<int>();
@@ -124,6 +134,49 @@ nlohmann::json dataOfKind(nlohmann::json data, ApiService::DataKind kind)
     }
     return data;
 }
+
+// A "data" this large (elements, or bytes of text) is shaped on the pool.
+constexpr size_t kInlineShapeElements = 2048;
+constexpr size_t kInlineShapeBytes = 64 * 1024;
+
+bool largeData(const nlohmann::json& data)
+{
+    if (data.is_string())
+        return data.get_ref<const std::string&>().size() > kInlineShapeBytes;
+    return (data.is_array() || data.is_object()) && data.size() > kInlineShapeElements;
+}
+
+// "data" in the rule's shape as the call's result, or the failure, logged
+// with its line.
+ApiResult shaped(nlohmann::json data, ApiService::DataKind kind, const char* line)
+{
+    try {
+        return ApiResult::success(dataOfKind(std::move(data), kind));
+    } catch (const std::exception& e) {
+        logFailure(line, QString::fromUtf8(e.what()));
+        return unreadable(e);
+    }
+}
+
+// The "data" of an accepted answer taken out of it (moved, never copied: a
+// list of 100,000 shares copied held the window for a frame or more), and
+// shaped: a large one on the pool, where its text is parsed, its elements
+// are checked and whatever it leaves behind is freed. The rest of the answer
+// is freed there too.
+QCoro::Task<ApiResult> shapedData(ApiResult answer, ApiService::DataKind kind, const char* line)
+{
+    nlohmann::json data;
+    if (const auto at = answer->find("data"); at != answer->end())
+        data = std::move(*at);
+    offthread::release(std::move(answer));
+    if (!largeData(data))
+        co_return shaped(std::move(data), kind, line);
+    auto shape
+        = [data = std::move(data), kind, line]() mutable { return shaped(std::move(data), kind, line); };
+    QCoro::Task<ApiResult> shaping = offthread::run(std::move(shape));
+    ApiResult out = co_await shaping;
+    co_return std::move(out);
+}
 }
 
 // The one query helper: GET, success code, "data" shape. Every failure is
@@ -132,22 +185,19 @@ nlohmann::json dataOfKind(nlohmann::json data, ApiService::DataKind kind)
 // for an answer without a code or with "data" of the wrong shape.
 QCoro::Task<ApiResult> ApiService::query(QString path, Params params, QueryRule rule)
 {
-    const ApiResult r = co_await get(path, params);
+    ApiResult r = co_await get(path, params);
     if (!r.ok()) {
         logFailure(rule.failureLog, r.error());
         co_return r;
     }
-    const ApiResult code = answerCode(r.value(), rule.successCodes);
-    if (!code.ok())
+    const ApiResult code = answerCode(r.value(), rule.successCodes, rule.anyNumberForm);
+    if (!code.ok()) {
+        offthread::release(std::move(r));
         co_return code;
-    const auto dataIt = r.value().find("data");
-    try {
-        co_return ApiResult::success(
-            dataOfKind(dataIt == r.value().end() ? nlohmann::json() : *dataIt, rule.kind));
-    } catch (const std::exception& e) {
-        logFailure(rule.failureLog, QString::fromUtf8(e.what()));
-        co_return unreadable(e);
     }
+    QCoro::Task<ApiResult> shaping = shapedData(std::move(r), rule.kind, rule.failureLog);
+    ApiResult data = co_await shaping;
+    co_return std::move(data);
 }
 
 // ---- account ----
@@ -341,7 +391,7 @@ QCoro::Task<ApiResult> ApiService::getReceivedSharedDevices()
     // Every answer is logged before it is read, by its code and size.
     const char* line = "获取分享给我的设备列表失败: ";
     QPointer<ApiService> self(this);
-    const ApiResult r = co_await get(QStringLiteral("/v2/bind/share/received"));
+    ApiResult r = co_await get(QStringLiteral("/v2/bind/share/received"));
     if (!self)
         co_return r;
     if (!r.ok()) {
@@ -350,16 +400,15 @@ QCoro::Task<ApiResult> ApiService::getReceivedSharedDevices()
     }
     qDebug().noquote() << QStringLiteral("收到的分享给我的设备列表response: ") + jsonlog::summary(r.value());
     const ApiResult code = answerCode(r.value(), { 0 });
-    if (!code)
+    if (!code) {
+        offthread::release(std::move(r));
         co_return code;
-    try {
-        nlohmann::json data = dataOfKind(r.value().value("data", nlohmann::json()), DataKind::ObjectList);
-        qDebug().noquote() << QStringLiteral("解析后的数据: ") + jsonlog::summary(data);
-        co_return ApiResult::success(std::move(data));
-    } catch (const std::exception& e) {
-        logFailure(line, QString::fromUtf8(e.what()));
-        co_return unreadable(e);
     }
+    QCoro::Task<ApiResult> shaping = shapedData(std::move(r), DataKind::ObjectList, line);
+    ApiResult data = co_await shaping;
+    if (data)
+        qDebug().noquote() << QStringLiteral("解析后的数据: ") + jsonlog::summary(*data);
+    co_return std::move(data);
 }
 
 QCoro::Task<ApiResult> ApiService::acceptDeviceShare(
@@ -410,28 +459,31 @@ QCoro::Task<ApiResult> ApiService::getAllDevicesExceedLimits()
 {
     const char* line = kAllLimitsLog;
     QPointer<ApiService> self(this);
-    QueryRule rule { line, { 0, 200 }, DataKind::Whole };
-    const ApiResult data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
+    // The limit reads take the number 0 or 200 as success, as the save does.
+    QueryRule rule { line, { 0, 200 }, DataKind::Whole, true };
+    ApiResult data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
     if (!self || !data)
         co_return data;
     if (data->is_null())
         co_return noRecord();
     try {
-        const nlohmann::json record = dataOfKind(*data, DataKind::Object);
+        nlohmann::json record = dataOfKind(std::move(*data), DataKind::Object);
         const auto devices = record.find("devices");
         if (devices == record.end())
-            co_return ApiResult::success(record);
+            co_return ApiResult::success(std::move(record));
         if (!devices->is_array())
             throw std::runtime_error("devices 不是列表");
         nlohmann::json byId = nlohmann::json::object();
-        for (const auto& element : *devices) {
+        for (auto& element : *devices) {
             if (!element.is_object())
                 throw std::runtime_error("devices 元素不是对象");
             const auto id = element.find("device_id");
             if (id == element.end() || !id->is_string())
                 continue;
-            byId[id->get<std::string>()] = element;
+            const std::string key = id->get<std::string>();
+            byId[key] = std::move(element);
         }
+        offthread::release(std::move(record));
         co_return ApiResult::success(std::move(byId));
     } catch (const std::exception& e) {
         logFailure(line, QString::fromUtf8(e.what()));
@@ -439,7 +491,8 @@ QCoro::Task<ApiResult> ApiService::getAllDevicesExceedLimits()
     }
 }
 
-QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
+QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(
+    const QString& deviceId, std::function<void()> arrived)
 {
     const char* line = kLimitLog;
     QPointer<ApiService> self(this);
@@ -456,7 +509,8 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
             *data = decodedDataText(*data);
         return body;
     };
-    ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params, std::move(reader));
+    ApiResult r
+        = co_await get(QStringLiteral("/v2/device/exceed"), params, std::move(reader), std::move(arrived));
     if (!self)
         co_return r;
     if (!r.ok()) {
@@ -464,7 +518,7 @@ QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
         co_return r;
     }
     qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + jsonlog::summary(r.value());
-    const ApiResult code = answerCode(r.value(), { 0, 200 });
+    const ApiResult code = answerCode(r.value(), { 0, 200 }, true);
     if (!code)
         co_return code;
     const auto at = r.value().find("data");

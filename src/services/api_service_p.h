@@ -21,6 +21,7 @@ struct ApiService::Request {
     // Reads a JSON answer in place of the plain decode (see BodyReader).
     using Reader = BodyReader;
     Reader reader;
+    std::function<void()> arrived; // called once an answer of 2xx is in, before it is decoded
 };
 
 struct ApiService::Outcome {
@@ -44,4 +45,5 @@ struct ApiService::QueryRule {
     const char* failureLog; // fixed line written before the error text; nullptr: silent
     std::vector<int> successCodes; // usually {0}
     DataKind kind;
+    bool anyNumberForm = false; // a success code also when written as a real (200.0)
 };

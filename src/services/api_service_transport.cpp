@@ -108,8 +108,37 @@ QCoro::Task<std::optional<nlohmann::json>> decodeBody(
     co_return body;
 }
 
+// A value that carries an e-mail address.
+bool isEmailAddress(const QString& value)
+{
+    const qsizetype at = value.indexOf(QLatin1Char('@'));
+    return at > 0 && at < value.size() - 1;
+}
+
+// A value that reads as a phone number: written with a country code
+// ("+86 139 1234 5678"), with a trunk prefix ("0755-8888666"), or a mainland
+// mobile number (11 digits from 13 to 19). Blanks, dashes and brackets
+// between the digits do not count. Other runs of digits (ids, times) stay.
+bool isPhoneNumber(const QString& value)
+{
+    QString digits;
+    for (const QChar c : value) {
+        if (c.isDigit())
+            digits += c;
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('(')
+            && c != QLatin1Char(')') && !(c == QLatin1Char('+') && digits.isEmpty()))
+            return false;
+    }
+    if (digits.size() < 7 || digits.size() > 15)
+        return false;
+    if (value.trimmed().startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('0')))
+        return true;
+    return digits.size() == 11 && digits.at(0) == QLatin1Char('1') && digits.at(1) >= QLatin1Char('3');
+}
+
 // The address of a request as the debug log shows it: query values whose
-// name speaks of a secret are left out.
+// name speaks of a secret or of a way to reach someone, and values that are
+// an e-mail address or a phone number whatever their name, are left out.
 QString requestUrlForLog(const QUrl& url)
 {
     QUrl shown = url;
@@ -118,8 +147,10 @@ QString requestUrlForLog(const QUrl& url)
     QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
     for (auto& [name, value] : items) {
         const QString key = name.toLower();
-        if (key.contains(QLatin1String("token")) || key.contains(QLatin1String("password"))
-            || key.contains(QLatin1String("auth")))
+        bool hidden = false;
+        for (const char* word : { "token", "password", "auth", "phone", "mobile", "mail" })
+            hidden = hidden || key.contains(QLatin1String(word));
+        if (hidden || isEmailAddress(value) || isPhoneNumber(value))
             value = QStringLiteral("***");
     }
     QUrlQuery safe;
@@ -315,6 +346,8 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
         co_return out;
     }
+    if (request.arrived && error == QNetworkReply::NoError && out.status >= 200 && out.status < 300)
+        request.arrived();
     // The decoding holds the last reference, so a large body is freed there.
     const qsizetype size = bytes.size();
     out.body = co_await decodeBody(std::move(bytes), json, request.reader);

@@ -503,6 +503,51 @@ TEST_P(QueryShapeTest, ReadsData)
     c.check(runTask(c.call(Ctx { ApiService::instance(), *fake })));
 }
 
+// Both limit reads take the number 0 or the number 200 as success however
+// the number is written, as the save does; another number, or a text, is no
+// success.
+TEST_F(QueryShapeTest, TheLimitReadsTakeTheNumberZeroOrTwoHundredInAnyForm)
+{
+    const struct {
+        const char* code;
+        bool read;
+    } cases[] = {
+        { "0", true },
+        { "200", true },
+        { "200.0", true },
+        { "0.0", true },
+        { "2e2", true },
+        { "-0.0", true },
+        { "200.5", false },
+        { "1e-9", false },
+        { "\"0\"", false },
+        { "\"200\"", false },
+        { "1", false },
+        { "true", false },
+        { "null", false },
+    };
+    const std::string record = R"({"device_id":"D4A1000001","exceed_freq":30})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string head = std::string(R"({"code":)") + c.code + R"(,"data":)";
+        fake->service().addFault({ .path = "/v2/device/exceed", .rawBody = head + record + "}", .times = 1 });
+        const ApiResult one
+            = runTask(ApiService::instance().getDeviceExceedLimit(QStringLiteral("D4A1000001")));
+        EXPECT_EQ(one.ok(), c.read) << one.error().toStdString();
+        if (one.ok()) {
+            EXPECT_EQ(one.value().value("exceed_freq", 0), 30);
+        }
+        fake->service().addFault({ .path = "/v2/device/exceed/all",
+            .rawBody = head + R"({"devices":[)" + record + "]}}",
+            .times = 1 });
+        const ApiResult all = runTask(ApiService::instance().getAllDevicesExceedLimits());
+        EXPECT_EQ(all.ok(), c.read) << all.error().toStdString();
+        if (all.ok()) {
+            EXPECT_TRUE(all.value().contains("D4A1000001"));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, QueryShapeTest, ::testing::ValuesIn(shapeCases()),
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
         std::string n;

@@ -12,6 +12,7 @@
 #include "translations/app_translations.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -194,6 +195,65 @@ TEST_F(ApiFaultsTest, FailuresReachTheUserAsTheirTranslatedKindAndTheDetailOnlyT
         EXPECT_FALSE(log.containsPart(tokens.access.c_str()));
     }
     AppTranslations::setLocale(std::nullopt);
+}
+
+// A failed request's line in the debug log tells its address, but no e-mail
+// address or phone number in it (an e-mailed export, a contact, an account)
+// under whatever name it travels; other values stay readable.
+TEST_F(ApiFaultsTest, AFailedRequestsLogLineShowsNoEmailAddressOrPhoneNumber)
+{
+    const struct {
+        const char* name;
+        const char* value;
+        bool personal;
+    } items[] = {
+        { "email", "user.name@example.com", true },
+        { "to", "Someone.Else+tag@mail.example.org", true },
+        { "PhoneNumber", "13912345678", true },
+        { "phone_number", "139 1234 5678", true },
+        { "target", "13800001234", true },
+        { "contact", "+86 139-1234-5678", true },
+        { "SmsNotifyPhone", "0755-8888666", true },
+        { "DeviceType", "D4A1", false },
+        { "start", "1767225600", false },
+        { "end", "1767225600000", false },
+        { "GroupId", "12", false },
+    };
+    ApiService::Params query;
+    for (const auto& item : items)
+        query.append({ QString::fromUtf8(item.name), QString::fromUtf8(item.value) });
+    const struct {
+        const char* name;
+        fake::Fault fault;
+        const char* line;
+    } failures[] = {
+        { "HTTP 500", { .path = kGroups, .status = 500, .times = 1 }, "请求失败: " },
+        { "no JSON object", { .path = kGroups, .rawBody = "[1]", .times = 1 }, "响应不是JSON对象: " },
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        LogCapture log;
+        fake->service().addFault(failure.fault);
+        ASSERT_FALSE(runTask(api().get(QString::fromStdString(kGroups), query)).ok());
+        QString line;
+        for (const QString& l : log.lines())
+            if (l.startsWith(QString::fromUtf8(failure.line)))
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("/v2/group/list?"))) << line.toStdString();
+        for (const auto& item : items) {
+            const QString value = QString::fromUtf8(item.value);
+            // Written as the address writes it, encoded or not.
+            const bool shown = line.contains(value)
+                || line.contains(QString::fromLatin1(QUrl::toPercentEncoding(value)))
+                || line.contains(QUrl(QStringLiteral("http://h/?v=") + value).toString().mid(11));
+            EXPECT_EQ(shown, !item.personal) << item.name << " in " << line.toStdString();
+            EXPECT_TRUE(line.contains(QString::fromUtf8(item.name) + QLatin1Char('='))) << item.name;
+        }
+        for (const QString& l : log.lines())
+            EXPECT_FALSE(l.contains(QStringLiteral("example.com")) || l.contains(QStringLiteral("12345678")))
+                << l.toStdString();
+    }
 }
 
 // The stand-in takes a while to hand over tens of megabytes on a busy machine:

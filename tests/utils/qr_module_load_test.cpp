@@ -1,11 +1,15 @@
 // The QR libraries stay out of the process until a QR code is first drawn or
 // read; then their modules load and answer for them.
+#include "platform/module_loader.h"
+#include "support/program_copy.h"
 #include "utils/qr_code_matrix.h"
 #include "utils/qr_module.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace qr_module_load_test
 {
@@ -48,6 +52,43 @@ TEST(QrModules, EachLoadsWhenAQrCodeIsFirstDrawnOrRead)
     EXPECT_TRUE(QrModules::decoderLoaded());
     EXPECT_TRUE(mapped("libcorvane_qr_decoder.so"));
     EXPECT_TRUE(mapped("libZXing.so"));
+}
+
+const char* const kCut = "CORVANE_QR_MODULES_CUT";
+
+// Both modules cut short, as an install or an update written in part leaves
+// them: neither is loaded, each says why, and the program does not fault
+// inside the dynamic loader. Run in a copy of this program with only the cut
+// files beside it.
+TEST(QrModules, CutShortModulesAreUnavailableAndNothingFails)
+{
+    const QString encoder = QStringLiteral("libcorvane_qr_encoder.so");
+    const QString decoder = QStringLiteral("libcorvane_qr_decoder.so");
+    if (qEnvironmentVariableIsSet(kCut)) {
+        EXPECT_FALSE(QrCodeMatrix::encode(QStringLiteral("D4A0000001,share")).has_value());
+        EXPECT_FALSE(QrModules::encoderLoaded());
+        EXPECT_EQ(QrModules::lastError(), encoder + QStringLiteral(" is incomplete or damaged"));
+        const std::vector<unsigned char> grey(64 * 64, 255);
+        EXPECT_FALSE(QrCodeDecoder::isAvailable());
+        EXPECT_FALSE(QrCodeDecoder::decodeGrey(grey.data(), 64, 64, 64).has_value());
+        EXPECT_EQ(QrModules::lastError(), decoder + QStringLiteral(" is incomplete or damaged"));
+        EXPECT_FALSE(mapped("libZXing.so"));
+        return;
+    }
+    const QByteArray encoderBytes = testsupport::firstFileNamed(encoder, ModuleLoader::searchFolders());
+    const QByteArray decoderBytes = testsupport::firstFileNamed(decoder, ModuleLoader::searchFolders());
+    ASSERT_GT(encoderBytes.size(), 8192);
+    ASSERT_GT(decoderBytes.size(), 8192);
+    for (const qsizetype cut : { qsizetype(4096), qsizetype(-1) }) {
+        SCOPED_TRACE(cut);
+        auto cutShort
+            = [cut](const QByteArray& whole) { return whole.left(cut > 0 ? cut : whole.size() + cut); };
+        const testsupport::CopyRun run = testsupport::runCopyOfThisProgram(
+            QStringLiteral("QrModules.CutShortModulesAreUnavailableAndNothingFails"),
+            { { encoder, cutShort(encoderBytes) }, { decoder, cutShort(decoderBytes) } },
+            { { kCut, QStringLiteral("1") } });
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    }
 }
 
 }

@@ -29,6 +29,7 @@ class LimitReadRace : public QObject
     Q_OBJECT
 public:
     bool done = false;
+    bool arrived = false; // the answer is in: what follows is its reading
     std::optional<ApiResult> answer; // none while the time bound ran out first
     void finish()
     {
@@ -199,20 +200,27 @@ QCoro::Task<void> LimitController::loadExceedLimit()
     m_loadingTimer.start();
 
     auto race = std::make_shared<LimitReadRace>();
-    m_api->getDeviceExceedLimit(m_device->deviceId).then([race](ApiResult r) {
-        if (race->done)
-            return; // came after the time bound: ignored
-        race->answer = std::move(r);
-        race->finish();
-    });
+    m_api->getDeviceExceedLimit(m_device->deviceId, [race] { race->arrived = true; })
+        .then([race](ApiResult r) {
+            if (race->done)
+                return; // came after the time bound: ignored
+            race->answer = std::move(r);
+            race->finish();
+        });
     QTimer::singleShot(m_loadTimeout, race.get(), [race] { race->finish(); });
     if (!race->done)
         co_await qCoro(race.get(), &LimitReadRace::finished);
 
-    // The bound ran out, or the request itself timed out: the time-out text;
-    // a refusal, an unreadable answer or no record: the load failure text.
+    // The bound ran out while the network was still awaited, or the request
+    // itself timed out: the time-out text; a refusal, an unreadable answer,
+    // no record, or an answer that came in time but whose reading outlasted
+    // the bound: the load failure text.
     if (!race->answer || !*race->answer) {
-        const bool timedOut = !race->answer || race->answer->kind() == FailureKind::TimedOut;
+        if (!race->answer && race->arrived)
+            qDebug().noquote() << QStringLiteral(
+                "上下限配置无法读取: the answer came, its reading outlasted %1 ms")
+                                      .arg(m_loadTimeout.count());
+        const bool timedOut = race->answer ? race->answer->kind() == FailureKind::TimedOut : !race->arrived;
         // Named, not a temporary of the co_await: GCC 12 destroys such a
         // temporary twice.
         const QString message = tr_(timedOut ? "request_timeout_check_network" : "load_config_failed");

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace
 {
@@ -73,13 +76,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const QRectF card = QRectF(rect()).adjusted(
+        QRectF card = QRectF(rect()).adjusted(
             kContactShadow, kContactShadow - 2, -kContactShadow, -kContactShadow - 2);
+        // A card of 100,000 contacts is millions of pixels tall: its rounded
+        // shapes are drawn only from a little above to a little below what is
+        // to be painted (their ends, corners and all, then lie outside it),
+        // else every step of a scroll rasterised the whole card.
+        const qreal reach = 4 * kContactShadow + 32;
+        card.setTop(std::max(card.top(), qreal(event->rect().top()) - reach));
+        card.setBottom(std::min(card.bottom(), qreal(event->rect().bottom()) + reach));
         // Black at a few per cent in rings that widen and fade, 2 down: the
         // look of a blur of 8.
         for (int ring = kContactShadow; ring > 0; --ring) {

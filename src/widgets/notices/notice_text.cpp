@@ -19,6 +19,12 @@ QString NoticeText::forRow(const QString& text)
     return text.size() > kRowChars ? text.left(kRowChars) : text;
 }
 
+QString NoticeText::dateForRow(const QVariantMap& notice)
+{
+    const QString date = NoticeListUtil::textOf(notice, QStringLiteral("Date"));
+    return NoticeListUtil::noticeDateText(forRow(date));
+}
+
 int NoticeText::rowHeight(QWidget* probe)
 {
     probe->ensurePolished();

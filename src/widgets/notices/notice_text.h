@@ -20,6 +20,9 @@ namespace NoticeText
 constexpr int kRowChars = 1024;
 // The text's first kRowChars characters.
 QString forRow(const QString& text);
+// The time line of a notice's row: its "Date" as NoticeListUtil::noticeDateText
+// shows it, and no more of a text that reads as no date than of any other text.
+QString dateForRow(const QVariantMap& notice);
 // The height of a row like `probe` (unshown, a child of the page so that the
 // page's style sheet reaches it): what every row of the list is given.
 int rowHeight(QWidget* probe);

@@ -43,8 +43,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(15, 8, 15, 4);
     column->setSpacing(4);
-    m_date = new QLabel(
-        NoticeListUtil::noticeDateText(NoticeListUtil::textOf(notice, QStringLiteral("Date"))), this);
+    m_date = new QLabel(NoticeText::dateForRow(notice), this);
     m_date->setObjectName(QStringLiteral("systemNoticeDate"));
     m_date->setAlignment(Qt::AlignCenter);
     column->addWidget(m_date);

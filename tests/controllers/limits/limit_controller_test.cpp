@@ -4,11 +4,14 @@
 
 #include "controllers/device_rx.h"
 #include "controllers/limits/limit_answer_read.h"
+#include "platform/off_thread.h"
 #include "support/before_next_turn.h"
 #include "support/log_capture.h"
 #include "translations/app_translations.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,52 @@ TEST_F(LimitControllerTest, TheLoadFailureTextFollowsTheKindOfTheFailure)
         ASSERT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }, std::chrono::seconds(30)))
             << k.name;
         EXPECT_EQ(toasts.texts(), QStringList { k.toast }) << k.name;
+    }
+}
+
+// The page's bound counts the wait for the network: an answer that came in
+// time but whose reading outlasts the bound is told as unreadable; an answer
+// still awaited when the bound runs out, as a time-out.
+TEST_F(LimitControllerTest, TheLoadBoundTellsAReadingThatOutlastsItAsUnreadable)
+{
+    Json padded = limitRecord("D4A1000001", Json::array({ channel("电压", 1, 1, 15000000, 0, 0) }));
+    padded["remark"] = std::string(256 * 1024, 'x'); // large enough to be read on the pool
+    const std::string body = Json { { "code", 200 }, { "data", padded } }.dump();
+    QThreadPool& pool = offthread::pool();
+    const int threads = pool.maxThreadCount();
+    const struct {
+        const char* name;
+        int delayMs;
+        bool holdThePool; // every thread of the pool busy: the answer is in, its reading waits
+        QString toast;
+    } cases[] = {
+        { "read too long", 0, true, tr_("load_config_failed") },
+        { "answered too late", 4000, false, tr_("request_timeout_check_network") },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        fake.service().addFault(
+            { .path = "/v2/device/exceed", .delayMs = k.delayMs, .rawBody = body, .times = 1 });
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        toasts.toasts.clear();
+        QSemaphore held, gate;
+        if (k.holdThePool) {
+            for (int i = 0; i < threads; ++i)
+                pool.start([&held, &gate] {
+                    held.release();
+                    gate.acquire();
+                });
+            held.acquire(threads);
+        }
+        auto c = std::make_shared<LimitController>(LimitFamily::dcCollect());
+        c->setLoadTimeout(std::chrono::seconds(3));
+        c->onInit(deviceOf(QStringLiteral("D4A1000001")));
+        const bool ended
+            = testsupport::waitUntil([&] { return c->firstLoadEnded(); }, std::chrono::seconds(20));
+        gate.release(threads);
+        ASSERT_TRUE(pool.waitForDone(60000));
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(toasts.texts(), QStringList { k.toast });
     }
 }
 

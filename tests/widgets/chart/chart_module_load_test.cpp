@@ -1,5 +1,7 @@
 // Qt Charts stays out of the process until a page first builds a chart; then
 // the chart module loads and draws for every chart after it.
+#include "platform/module_loader.h"
+#include "support/program_copy.h"
 #include "widgets/chart/chart_doughnut.h"
 #include "widgets/chart/chart_plot.h"
 #include "widgets/chart/time_series_chart.h"
@@ -8,8 +10,6 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,8 @@ TEST(ChartModule, QtChartsLoadsWhenTheFirstChartIsBuilt)
 }
 
 // What a copy of this program outside the build tree, where no module is to
-// be found, checks (below).
-void checkWithoutTheModule()
+// be found or only a damaged one, checks (below): the chart says `reason`.
+void checkWithoutTheModule(const QString& reason)
 {
     TimeSeriesChart chart;
     ASSERT_FALSE(ChartModuleLoader::isLoaded());
@@ -82,9 +82,8 @@ void checkWithoutTheModule()
     chart.clickLegendEntry(0);
     bool said = false;
     for (const QLabel* label : chart.findChildren<QLabel*>())
-        said = said
-            || label->text() == QStringLiteral("Charts are unavailable: libcorvane_charts.so not found");
-    EXPECT_TRUE(said);
+        said = said || label->text() == QStringLiteral("Charts are unavailable: ") + reason;
+    EXPECT_TRUE(said) << reason.toStdString();
 
     ChartDoughnut doughnut;
     EXPECT_FALSE(doughnut.isDrawn());
@@ -95,30 +94,42 @@ void checkWithoutTheModule()
     EXPECT_TRUE(doughnut.toolTip().startsWith(QStringLiteral("Charts are unavailable")));
 }
 
+const char* const kAway = "CORVANE_CHART_MODULE_AWAY";
+
 // A chart without its module says why it draws nothing, and neither it nor
 // a doughnut fails.
 TEST(ChartModule, WithoutTheModuleAChartSaysSoAndNothingFails)
 {
-    if (qEnvironmentVariableIsSet("CORVANE_CHART_MODULE_AWAY")) {
-        checkWithoutTheModule();
+    if (qEnvironmentVariableIsSet(kAway)) {
+        checkWithoutTheModule(qEnvironmentVariable(kAway));
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString copy = dir.filePath(QStringLiteral("chart_module_load"));
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_CHART_MODULE_AWAY"), QStringLiteral("1"));
-    run.setProcessEnvironment(env);
-    run.start(
-        copy, { QStringLiteral("--gtest_filter=ChartModule.WithoutTheModuleAChartSaysSoAndNothingFails") });
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QByteArray output = run.readAll();
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const testsupport::CopyRun run = testsupport::runCopyOfThisProgram(
+        QStringLiteral("ChartModule.WithoutTheModuleAChartSaysSoAndNothingFails"), {},
+        { { kAway, QStringLiteral("libcorvane_charts.so not found") } });
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+// A module file cut short, as an install or an update written in part
+// leaves it, is not loaded: the chart says so as without the module, and the
+// program does not fault inside the dynamic loader.
+TEST(ChartModule, ACutShortModuleIsUnavailableAndNothingFails)
+{
+    if (qEnvironmentVariableIsSet(kAway)) {
+        checkWithoutTheModule(qEnvironmentVariable(kAway));
+        return;
+    }
+    const QString name = QStringLiteral("libcorvane_charts.so");
+    const QByteArray whole = testsupport::firstFileNamed(name, ModuleLoader::searchFolders());
+    ASSERT_GT(whole.size(), 64 * 1024);
+    // The header alone, the first page, half, all but the last byte.
+    for (const qsizetype cut : { qsizetype(64), qsizetype(4096), whole.size() / 2, whole.size() - 1 }) {
+        SCOPED_TRACE(cut);
+        const testsupport::CopyRun run = testsupport::runCopyOfThisProgram(
+            QStringLiteral("ChartModule.ACutShortModuleIsUnavailableAndNothingFails"),
+            { { name, whole.left(cut) } }, { { kAway, name + QStringLiteral(" is incomplete or damaged") } });
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    }
 }
 
 }

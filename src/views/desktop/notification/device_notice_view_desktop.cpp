@@ -130,8 +130,7 @@ void HoverNoticeCard::addTrailing(QHBoxLayout* row, const QVariantMap& notice)
     const auto& theme = AppThemeExtension::current();
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 12, 0, 8);
-    m_date = new QLabel(
-        NoticeListUtil::noticeDateText(NoticeListUtil::textOf(notice, QStringLiteral("Date"))), this);
+    m_date = new QLabel(NoticeText::dateForRow(notice), this);
     m_date->setObjectName(QStringLiteral("noticeDate"));
     right->addWidget(m_date, 0, Qt::AlignRight);
     right->addStretch(1);

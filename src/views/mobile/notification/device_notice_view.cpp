@@ -45,8 +45,7 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(dp(15), dp(8), dp(15), dp(4));
     column->setSpacing(dp(4));
-    auto* date = new QLabel(
-        NoticeListUtil::noticeDateText(NoticeListUtil::textOf(notice, QStringLiteral("Date"))), this);
+    auto* date = new QLabel(NoticeText::dateForRow(notice), this);
     date->setObjectName(QStringLiteral("mobileNoticeDate"));
     date->setAlignment(Qt::AlignCenter);
     column->addWidget(date);

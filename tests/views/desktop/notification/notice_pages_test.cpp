@@ -233,6 +233,51 @@ TEST_F(DeviceNoticePageTest, AHugeMessageIsCutOnItsCardAndOpensWhole)
     EXPECT_EQ(fake.requestsTo("/v2/devicenotice/read").size(), 1u);
 }
 
+// Every text on a notice's row is cut to the rows' bound, a "Date" that
+// reads as no date as much as the message: a megabyte laid out in one label
+// held the list still for a second as the row came into view.
+void expectEveryTextBounded(const QWidget* row)
+{
+    for (const QLabel* label : row->findChildren<const QLabel*>()) {
+        EXPECT_LE(label->text().size(), NoticeText::kRowChars + 64) << label->objectName().toStdString();
+        if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
+            EXPECT_LE(elided->fullText().size(), NoticeText::kRowChars) << label->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(NoticePagesTest, EveryTextOfANoticesCardIsBoundedItsDateToo)
+{
+    const std::string huge = longMessage(1024 * 1024);
+    const std::string date = "2026-12-01 08:00:00" + huge;
+    const Json devices = Json::array({ { { "Id", 1 }, { "Read", false }, { "DeviceId", huge },
+        { "DeviceName", huge }, { "Message", huge }, { "Date", huge } } });
+    const Json systems = Json::array(
+        { { { "Id", 1 }, { "Read", false }, { "Title", huge }, { "Message", huge }, { "Date", huge } },
+            { { "Id", 2 }, { "Read", false }, { "Title", "t" }, { "Message", "m" }, { "Date", date } } });
+    answer("/devicenotice/query", { { "code", 0 }, { "data", devices } });
+    answer("/systemnotice/query", { { "code", 0 }, { "data", systems } });
+    const QString opening = QString::fromStdString(huge.substr(0, 100));
+
+    DeviceNoticeViewDesktop notices;
+    notices.resize(1000, 800);
+    notices.show();
+    ASSERT_TRUE(waitUntil([&] { return notices.cards().size() == 1; }));
+    EXPECT_TRUE(notices.cards()[0]->dateText().startsWith(opening));
+    expectEveryTextBounded(notices.cards()[0]);
+
+    router.current = "/system_notices";
+    SystemNoticeViewDesktop system;
+    system.resize(900, 800);
+    system.show();
+    ASSERT_TRUE(waitUntil([&] { return system.items().size() == 2; }));
+    for (const SystemNoticeItem* item : system.items())
+        expectEveryTextBounded(item);
+    // Newest first: a date that reads keeps its own form, what follows it dropped.
+    EXPECT_EQ(system.items()[0]->dateText(), "2026-12-01 08:00:00");
+    EXPECT_TRUE(system.items()[1]->dateText().startsWith(opening));
+}
+
 TEST_F(DeviceNoticePageTest, FromACardOneDeviceWithItsHeader)
 {
     auto page = openWith(QVariantMap { { "deviceId", "D4A1000001" }, { "deviceName", "直流采集器 D4" } });

@@ -550,6 +550,41 @@ TEST_F(PhoneNoticesTest, ThousandsOfNoticesBuildOnlyTheCardsInReachAndAHugeOneOp
     EXPECT_TRUE(page->cards().last()->isLifted());
 }
 
+// Every text on a phone's notice card is cut to the rows' bound, a "Date"
+// of a megabyte that reads as no date as much as the message.
+TEST_F(PhoneNoticesTest, EveryTextOfANoticesCardIsBoundedItsDateToo)
+{
+    const std::string huge(1024 * 1024, '7');
+    answer("/devicenotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 1 }, { "Read", false }, { "DeviceId", huge }, { "DeviceName", huge },
+                    { "Message", huge }, { "Date", huge } } }) } });
+    answer("/systemnotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array(
+                    { { { "Id", 1 }, { "Title", huge }, { "Message", huge }, { "Date", huge } } }) } });
+    auto expectBounded = [&huge](const QWidget* card, const QString& date) {
+        EXPECT_TRUE(date.startsWith(QString::fromStdString(huge.substr(0, 100))));
+        for (const QLabel* label : card->findChildren<const QLabel*>()) {
+            EXPECT_LE(label->text().size(), NoticeText::kRowChars + 64) << label->objectName().toStdString();
+            if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
+                EXPECT_LE(elided->fullText().size(), NoticeText::kRowChars)
+                    << label->objectName().toStdString();
+            }
+        }
+    };
+    auto page = open();
+    ASSERT_EQ(page->cards().size(), 1);
+    expectBounded(page->cards()[0], page->cards()[0]->dateText());
+
+    auto system = std::make_unique<SystemNoticeView>();
+    place(*system);
+    ASSERT_TRUE(waitUntil([&] { return system->items().size() == 1; }));
+    expectBounded(system->items()[0], system->items()[0]->dateText());
+}
+
 TEST_F(PhoneNoticesTest, SystemNoticesOnThePhoneOpenTheirLinkThroughTheController)
 {
     answer("/systemnotice/query",
