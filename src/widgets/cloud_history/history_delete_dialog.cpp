@@ -145,12 +145,12 @@ void HistoryDeleteDialog::buildAlert(QVBoxLayout* column)
                                 .arg(cssColor(kDeleteRed)));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
-    // The raised confirm: filled, with rounded corners.
+    // The raised confirm: the theme's filled button, white on the accent.
     m_confirm = new QPushButton(texts.confirm, this);
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                             " border-radius: 6px; font-size: 14px; padding: 6px 16px; }")
-                                 .arg(cssColor(kDeleteRed)));
+                                 .arg(cssColor(AppThemeExtension::current().accentColor)));
     connect(m_confirm, &QPushButton::clicked, this, &HistoryDeleteDialog::confirm);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);

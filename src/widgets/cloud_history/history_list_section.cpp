@@ -165,6 +165,7 @@ QWidget* HistoryListSection::sideways(QWidget* body)
 {
     m_sideways = new QScrollArea(this);
     m_sideways->setObjectName(QStringLiteral("historyListSideways"));
+    m_sideways->setProperty("scrollsSideways", true);
     m_sideways->setFrameShape(QFrame::NoFrame);
     m_sideways->setWidgetResizable(false);
     m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -174,6 +174,7 @@ PanelPlatformRules d8Mobile()
     r.chartSeriesArgb = { { "current", 0xFFF44336 } };
     r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
+    r.buttonRowGap = 16;
     return r;
 }
 
@@ -195,6 +196,7 @@ PanelPlatformRules a6Mobile()
     r.frame.intervalUnitText = QStringLiteral("s");
     r.frame.intervalUnitSpaced = false;
     r.logsIntervalReport = true;
+    r.buttonPanelFoot = 20;
     return r;
 }
 

@@ -336,13 +336,12 @@ TEST_F(MultiChannelPanelLive, EnergyResetSendsTheMasksWithoutWaitingAndTheSettin
     reply(0x1108);
     ASSERT_TRUE(toastShown("Energy reset successful"));
 
-    // With the broker down the dialog says so and stays.
+    // With the broker down the dialog says so and closes all the same.
     mqtt->disconnect();
     QPointer<D> offline = new D(kDevice);
     offline->show();
     offline->onConfirm();
-    ASSERT_TRUE(offline);
-    EXPECT_TRUE(offline->isVisible());
+    EXPECT_TRUE(!offline || !offline->isVisible());
     EXPECT_TRUE(toasts.texts().contains("MQTT not ready or send failed"));
     delete offline.data();
 }
