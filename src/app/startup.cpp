@@ -15,6 +15,7 @@
 #include "platform/orientation.h"
 #include "platform/phone_frame.h"
 #include "platform/platform_utils.h"
+#include "platform/program_pages.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "platform/window_manager_wrapper.h"
@@ -175,6 +176,7 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 int Startup::exec(int argc, char** argv, const std::function<void(QApplication&)>& started)
 {
     App::prepareToolkit();
+    program_pages::releaseLoaderPages();
     QApplication qapp(argc, argv);
     App::nameApplication();
     PlatformUtils::decidePageSet(qapp.arguments());
