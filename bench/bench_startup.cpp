@@ -78,7 +78,7 @@ int runApp(int argc, char** argv, bool idle, int idleSeconds)
     FirstPaint watcher([&] {
         const qint64 ms = App::msSinceStart();
         if (!idle) {
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
+            std::printf("first-frame-ms %lld at %lld\n", static_cast<long long>(ms), wallClockMs());
             qApp->exit(0);
             return;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -21,6 +22,14 @@
 
 namespace startup_probe
 {
+
+// The wall clock in milliseconds since the epoch: the bench takes from it the
+// moment it spawned the process, which gives the whole start to the first
+// frame, the loading before main() included.
+inline long long wallClockMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 // Fires once, on the first paint of a shown top-level window.
 class FirstPaint : public QObject
@@ -95,7 +104,7 @@ inline void writeMappedResidents()
 }
 
 // Shows `window` and runs the program until its first frame (idleSeconds < 0:
-// prints the time from `clock`'s start and exits), or until idleSeconds past
+// prints the time from `clock`'s start and the wall clock then, and exits), or until idleSeconds past
 // it (prints the time and the resident memory, writes the mapped files');
 // "first-frame-ms none" and 1 when no frame came within ten seconds more.
 inline int runToFirstFrame(QApplication& app, QWidget& window, const QElapsedTimer& clock, int idleSeconds)
@@ -103,7 +112,7 @@ inline int runToFirstFrame(QApplication& app, QWidget& window, const QElapsedTim
     FirstPaint watcher([&] {
         const qint64 ms = clock.elapsed();
         if (idleSeconds < 0) {
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(ms));
+            std::printf("first-frame-ms %lld at %lld\n", static_cast<long long>(ms), wallClockMs());
             qApp->exit(0);
             return;
         }

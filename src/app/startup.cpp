@@ -15,6 +15,7 @@
 #include "platform/orientation.h"
 #include "platform/phone_frame.h"
 #include "platform/platform_utils.h"
+#include "platform/program_pages.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "platform/window_manager_wrapper.h"
@@ -36,6 +37,8 @@
 
 namespace
 {
+constexpr int kCredentialsLatestMs = 1000;
+
 // Runs the post-frame callbacks once the window has painted its first frame.
 class FirstFrameWatcher : public QObject
 {
@@ -85,9 +88,12 @@ QCoro::Task<void> Startup::_initWindow()
 QCoro::Task<std::unique_ptr<App>> Startup::run()
 {
     // 1. The toolkit binding exists: QApplication was made by main().
-    // 2. The preference store and the stored credentials.
+    // 2. The preference store. The stored credentials are read once the
+    // window has painted its first frame (the credential store's first answer
+    // takes longer than everything else before that frame); what sends the
+    // token or the password waits for them.
     StorageService& storage = StorageService::instance();
-    co_await storage.init();
+    storage.openPreferences();
 
     // 3. The service API client: reads the stored test-mode flag and picks its base address.
     ApiService::instance().init();
@@ -156,12 +162,21 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 
     // 17. The toast layer needs the navigator's context, which exists after the first frame.
     FrameCallbacks::addPostFrameCallback([] { ToastUtil::init(); });
+    // The credentials after the first frame, or after a second at the latest
+    // should no frame come (a second call joins the first).
+    const auto readCredentials = [] {
+        auto reading = StorageService::instance().loadCredentials();
+        Q_UNUSED(reading);
+    };
+    FrameCallbacks::addPostFrameCallback(readCredentials);
+    QTimer::singleShot(kCredentialsLatestMs, app.get(), readCredentials);
     co_return app;
 }
 
 int Startup::exec(int argc, char** argv, const std::function<void(QApplication&)>& started)
 {
     App::prepareToolkit();
+    program_pages::releaseLoaderPages();
     QApplication qapp(argc, argv);
     App::nameApplication();
     PlatformUtils::decidePageSet(qapp.arguments());

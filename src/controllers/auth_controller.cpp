@@ -136,19 +136,37 @@ void AuthController::onInit()
 void AuthController::_checkLoginStatus()
 {
     bool loggedIn = m_storage.getLoginStatus();
-    if (loggedIn && !m_storage.credentialError().isEmpty()) {
-        // The account's tokens are in a credential store that cannot be read
-        // now: said once here, and the sign-in page shown rather than a home
-        // page whose every request would be refused. The stored account stays
-        // for a start at which the store answers again.
-        qDebug().noquote() << "凭据不可读，未恢复登录状态: " + m_storage.credentialError();
-        ToastUtil::showError(tr_("credential_store_unreadable"));
-        loggedIn = false;
-    }
     QString phone = m_userPhone;
     if (const auto stored = m_storage.getUserPhone())
         phone = *stored;
+    if (loggedIn && m_storage.credentialsReady() && !m_storage.credentialError().isEmpty()) {
+        _giveUpUnreadableAccount();
+        loggedIn = false;
+    }
     setSignedIn(loggedIn, phone);
+    if (loggedIn && !m_storage.credentialsReady()) {
+        auto later = _checkCredentialsOnceRead();
+        Q_UNUSED(later);
+    }
+}
+
+void AuthController::_giveUpUnreadableAccount()
+{
+    // The account's tokens are in a credential store that cannot be read
+    // now: said once here. The stored account stays for a start at which the
+    // store answers again.
+    qDebug().noquote() << "凭据不可读，未恢复登录状态: " + m_storage.credentialError();
+    ToastUtil::showError(tr_("credential_store_unreadable"));
+}
+
+QCoro::Task<void> AuthController::_checkCredentialsOnceRead()
+{
+    QPointer<AuthController> self(this);
+    const bool credentialsRead = co_await m_storage.credentialsLoaded();
+    if (!credentialsRead || !self || !m_isLoggedIn || m_storage.credentialError().isEmpty())
+        co_return;
+    _giveUpUnreadableAccount();
+    setSignedIn(false, m_userPhone);
 }
 
 QString AuthController::trialPhoneNumber()

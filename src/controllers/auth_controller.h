@@ -57,7 +57,9 @@ public:
     // _checkLoginStatus(); the service client's cleared account ends the broker session.
     void onInit();
     void onClose() { }
-    // The flag from the stored "is_logged_in", the phone from "user_phone".
+    // The flag from the stored "is_logged_in", the phone from "user_phone";
+    // an account whose credential entries cannot be read is not signed in
+    // (decided once they have been read, when that is still to come).
     void _checkLoginStatus();
 
     bool isLoggedIn() const { return m_isLoggedIn; }
@@ -159,6 +161,10 @@ signals:
     void huaweiErrorMessageChanged(const QString& v);
 
 private:
+    // The credential store could not be read: the sign-in page rather than a
+    // home page whose every request would be refused.
+    void _giveUpUnreadableAccount();
+    QCoro::Task<void> _checkCredentialsOnceRead();
     void setSignedIn(bool loggedIn, const QString& phone);
     // The token-only completion of the WeChat and Huawei sign-ins: stores the
     // two tokens, the phone number and the sign-in state, in that order, each

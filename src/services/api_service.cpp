@@ -153,6 +153,11 @@ void ApiService::applyResponseStep(const nlohmann::json& body, const std::option
 QCoro::Task<ApiResult> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
+    // A request of the start-up may leave before the credential entries are read.
+    const bool credentialsRead = co_await StorageService::instance().credentialsLoaded();
+    if (!credentialsRead || !self)
+        co_return ApiResult::failure(
+            QStringLiteral("the service client has closed"), -1, FailureKind::Network);
     const std::optional<QString> sentToken = StorageService::instance().getToken();
     Outcome first = co_await sendOnce(request, sentToken);
     if (!self)

@@ -120,6 +120,10 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
     const quint64 attempt = ++m_attempt;
     QPointer<MqttMessageService> self(this);
 
+    // The start-up's reconnection may come before the credential entries are read.
+    const bool credentialsRead = co_await StorageService::instance().credentialsLoaded();
+    if (!credentialsRead || !self || attempt != m_attempt)
+        co_return;
     StorageService& storage = StorageService::instance();
     const std::optional<QString> phone = storage.getUserPhone();
     if (!phone || phone->isEmpty()) {

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace
 {
 std::unique_ptr<StorageService> s_storage;
@@ -77,8 +79,14 @@ StorageService::StorageService(Options options)
     m_writer->setMaxThreadCount(1);
 }
 
-// The writer's pool waits for a write under way before it goes.
-StorageService::~StorageService() = default;
+// The writer's pool waits for a write under way before it goes. Whoever
+// still waits for the credential entries learns that the service has gone.
+StorageService::~StorageService()
+{
+    m_lifetime.reset();
+    for (std::coroutine_handle<> waiter : std::exchange(m_credentialWaiters, {}))
+        waiter.resume();
+}
 
 StorageService& StorageService::instance()
 {
@@ -98,8 +106,14 @@ void StorageService::resetInstance()
 
 QCoro::Task<void> StorageService::init()
 {
+    openPreferences();
+    co_await loadCredentials();
+}
+
+void StorageService::openPreferences()
+{
     if (m_settings)
-        co_return;
+        return;
     m_settings = openSettings(m_options);
     // The service's own writes go through a second store of the same file
     // that has no thread: it posts itself no update, which would sync it on
@@ -116,21 +130,79 @@ QCoro::Task<void> StorageService::init()
         m_deviceListFile = store.absolutePath() + QLatin1Char('/') + store.completeBaseName()
             + QStringLiteral(".device_list.json");
     }
+}
 
-    m_credentialError.clear();
+namespace
+{
+// Suspends its coroutine into a list that is resumed once the credential
+// entries have been read.
+struct CredentialWait {
+    std::vector<std::coroutine_handle<>>* waiters;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { waiters->push_back(h); }
+    void await_resume() const noexcept { }
+};
+
+CredentialWait credentialWait(std::vector<std::coroutine_handle<>>& waiters)
+{
+    return CredentialWait { &waiters };
+}
+}
+
+QCoro::Task<bool> StorageService::credentialsLoaded()
+{
+    if (!m_settings || m_credentialsRead)
+        co_return true;
+    const std::weak_ptr<int> alive = m_lifetime;
+    co_await credentialWait(m_credentialWaiters);
+    co_return !alive.expired();
+}
+
+QCoro::Task<void> StorageService::loadCredentials()
+{
+    if (!m_settings)
+        co_return;
+    if (m_credentialsStarted) {
+        co_await credentialsLoaded();
+        co_return;
+    }
+    m_credentialsStarted = true;
+    const std::weak_ptr<int> alive = m_lifetime;
+    QHash<QString, QString> read;
+    QString error;
     for (bool testScope : { false, true }) {
         for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
             const QString key = secretKey(s, testScope);
             auto r = co_await m_credentials->read(key);
-            if (!r.ok()) {
-                m_credentialError = r.error();
-                qDebug().noquote() << "读取凭据失败: " + r.error();
+            if (alive.expired())
                 co_return;
+            if (!r.ok()) {
+                error = r.error();
+                qDebug().noquote() << "读取凭据失败: " + error;
+                break;
             }
             if (r.value())
-                m_secrets.insert(key, *r.value());
+                read.insert(key, *r.value());
         }
+        if (!error.isEmpty())
+            break;
     }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        if (!m_secretsChangedWhileReading.contains(it.key()))
+            m_secrets.insert(it.key(), it.value());
+    m_secretsChangedWhileReading.clear();
+    if (!error.isEmpty())
+        m_credentialError = error;
+    m_credentialsRead = true;
+    // Each waiter may save or read again as it resumes: the list is taken first.
+    for (std::coroutine_handle<> waiter : std::exchange(m_credentialWaiters, {}))
+        waiter.resume();
+}
+
+void StorageService::noteSecretChanged(const QString& key)
+{
+    if (m_credentialsStarted && !m_credentialsRead)
+        m_secretsChangedWhileReading.insert(key);
 }
 
 bool StorageService::isOpen() const
@@ -166,6 +238,7 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
         co_return false;
     const QString key = secretKey(which, m_testScope);
     m_secrets.insert(key, value);
+    noteSecretChanged(key);
     const std::weak_ptr<int> alive = m_lifetime;
     auto r = co_await m_credentials->write(key, value);
     if (alive.expired())
@@ -183,8 +256,10 @@ QCoro::Task<bool> StorageService::removeCredentials()
     if (!isOpen())
         co_return false;
     const bool testScope = m_testScope;
-    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password })
+    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
         m_secrets.remove(secretKey(s, testScope));
+        noteSecretChanged(secretKey(s, testScope));
+    }
     // A named list: GCC 12 cannot build a braced temporary inside a co_await.
     const QList<bool> scopes { testScope };
     co_return co_await removeStoredSecrets(scopes);
@@ -499,6 +574,9 @@ QCoro::Task<bool> StorageService::clearAll()
         co_return false;
     m_unsynced->clear();
     m_secrets.clear();
+    for (bool testScope : { false, true })
+        for (Secret s : { Secret::Token, Secret::Token2, Secret::Password })
+            noteSecretChanged(secretKey(s, testScope));
     const std::weak_ptr<int> alive = m_lifetime;
     // After the writes already asked for: the store on the disk ends empty.
     QCoro::Task<bool> clearing = syncOnWriter();

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +59,21 @@ public:
     // store that cannot be read is reported by credentialError(); the
     // preference store still opens.
     QCoro::Task<void> init();
+    // The same in two steps: the preference store at once, the credential
+    // entries when loadCredentials() is called (the start-up calls it once its
+    // window has painted: the credential store's first answer costs more than
+    // the rest of the start-up before that frame). Until they are read the
+    // token and password getters answer none and credentialError() is empty.
+    void openPreferences();
+    // Reads the credential entries once; a later call waits for the first.
+    // A value saved or removed meanwhile stays as it was saved or removed.
+    QCoro::Task<void> loadCredentials();
+    // Completes once the credential entries have been read, at once when they
+    // have been or when the store is not open: whoever sends the token or the
+    // password awaits it first. False when the service went before that (its
+    // caller then touches no service again).
+    QCoro::Task<bool> credentialsLoaded();
+    bool credentialsReady() const { return m_credentialsRead; }
     bool isOpen() const;
     // The preference store itself, for pages that keep their own entries in
     // it (the bus terminals' options and send lists); none before init().
@@ -169,6 +186,13 @@ private:
     std::unique_ptr<CredentialStore> m_credentials;
     QHash<QString, QString> m_secrets; // keyed by the credential entry name
     QString m_credentialError;
+    // The credential entries' reading: started, done, the entries saved or
+    // removed meanwhile (the reading leaves them as they are) and who waits.
+    bool m_credentialsStarted = false;
+    bool m_credentialsRead = false;
+    QSet<QString> m_secretsChangedWhileReading;
+    std::vector<std::coroutine_handle<>> m_credentialWaiters;
+    void noteSecretChanged(const QString& key);
     bool m_testScope = false;
     // Expires with the service: a save or a clear that nobody awaits (the
     // service client gives an account up in the background) must not resume

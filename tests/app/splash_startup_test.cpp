@@ -322,6 +322,20 @@ TEST_F(StartupWithServiceTest, ImagesAreRefreshedInTheBackgroundAndTheSplashShow
     EXPECT_EQ(fake->requestsTo("/carousel/total-size").size(), 1u);
 }
 
+// The stored credentials are read once the window has painted; the device
+// list that the start-up asks for before then carries the stored token.
+TEST_F(StartupWithServiceTest, TheFirstDeviceListCarriesTheTokenReadAfterTheFirstFrame)
+{
+    fake->signIn("13800000001");
+    prepare([](StorageService& s) { runTask(s.saveLoginStatus()); });
+    StorageService::setInstance(std::make_unique<StorageService>(temp.options()));
+    start();
+    ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/bind/query").has_value(); }));
+    EXPECT_TRUE(StorageService::instance().credentialsReady());
+    EXPECT_EQ(fake->lastRequest("/v2/bind/query")->authKind, "access");
+    EXPECT_EQ(fake->lastRequest("/v2/bind/query")->authAccount, "13800000001");
+}
+
 TEST_F(StartupWithServiceTest, RefreshStillUnderWayWhenTheImageServiceGoesDoesNothingMore)
 {
     fake->service().addFault({ .path = "/carousel/total-size", .delayMs = 500, .times = 1 });

@@ -171,4 +171,24 @@ TEST_F(NoCredentialStoreTest, AStoredSignInWhoseTokensCannotBeReadIsSaidOnceAndN
     EXPECT_EQ(store().getUserPhone(), kPhone);
 }
 
+// The start-up reads the credential entries after its first frame: the
+// stored sign-in holds until then, and is given up (said once) as soon as
+// they turn out unreadable.
+TEST_F(NoCredentialStoreTest, AStoredSignInIsGivenUpOnceTheCredentialsReadLaterCannotBeRead)
+{
+    ASSERT_TRUE(runTask(store().saveUserPhone(kPhone)));
+    ASSERT_TRUE(runTask(store().saveLoginStatus()));
+    StorageService::setInstance(std::make_unique<StorageService>(temp->options()));
+    store().openPreferences();
+
+    AuthController* auth = putAuth();
+    EXPECT_TRUE(auth->isLoggedIn());
+    EXPECT_TRUE(toasts.texts().isEmpty());
+    runTask(store().loadCredentials());
+    EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_EQ(toasts.texts(), QStringList { unreadable() });
+    EXPECT_EQ(auth->userPhone(), kPhone);
+    EXPECT_TRUE(store().getLoginStatus());
+}
+
 }

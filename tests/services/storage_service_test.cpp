@@ -102,6 +102,51 @@ TEST_F(StorageServiceTest, CredentialsRoundTripThroughTheSecretServiceNotThePref
     EXPECT_FALSE(raw.contains("secret pw"));
 }
 
+// The preference store can open first and the credential entries be read
+// later (as the start-up does): until then the secrets answer none and a
+// waiter waits; what is saved or removed while they are read stays so.
+TEST_F(StorageServiceTest, CredentialsReadLaterKeepWhatChangedMeanwhile)
+{
+    runTask(store().saveToken("Bearer stored"));
+    runTask(store().saveToken2("Bearer stored-2"));
+    runTask(store().saveUserPassword("stored pw"));
+
+    StorageService next(temp.options());
+    next.openPreferences();
+    EXPECT_TRUE(next.isOpen());
+    EXPECT_FALSE(next.credentialsReady());
+    EXPECT_FALSE(next.getToken());
+    QCoro::Task<bool> waiting = next.credentialsLoaded();
+    QCoro::Task<void> reading = next.loadCredentials();
+    EXPECT_TRUE(runTask(next.saveToken("Bearer new")));
+    runTask(std::move(reading));
+    EXPECT_TRUE(runTask(std::move(waiting)));
+    EXPECT_TRUE(next.credentialsReady());
+    EXPECT_EQ(next.getToken(), QString("Bearer new"));
+    EXPECT_EQ(next.getToken2(), QString("Bearer stored-2"));
+    EXPECT_EQ(next.getUserPassword(), QString("stored pw"));
+
+    StorageService third(temp.options());
+    third.openPreferences();
+    QCoro::Task<void> rereading = third.loadCredentials();
+    EXPECT_TRUE(runTask(third.removeCredentials()));
+    runTask(std::move(rereading));
+    EXPECT_FALSE(third.getToken());
+    EXPECT_FALSE(third.getToken2());
+    EXPECT_FALSE(third.getUserPassword());
+}
+
+// Whoever still waits for the credential entries when the service goes is
+// told so rather than left waiting.
+TEST_F(StorageServiceTest, AWaiterLearnsThatTheServiceWentBeforeTheCredentialsWereRead)
+{
+    auto early = std::make_unique<StorageService>(temp.options());
+    early->openPreferences();
+    QCoro::Task<bool> waiting = early->credentialsLoaded();
+    early.reset();
+    EXPECT_FALSE(runTask(std::move(waiting)));
+}
+
 TEST_F(StorageServiceTest, TestModeKeepsCredentialsOfItsOwn)
 {
     runTask(store().saveToken("Bearer production"));

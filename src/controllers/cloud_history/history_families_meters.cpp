@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 // The multimeters' history (H5, H4): one measuring function at a time, its
 // raw readings scaled and given their unit only when shown, overloads of the
@@ -262,10 +264,46 @@ QString convertedText(double v, int decimals)
     return formatFixed(v, writtenDecimals(decimals));
 }
 
+// The units of a reading (volts or milliamperes, and the converted value's
+// unit): a period names the same few unit texts in every record, so each
+// distinct text is cleaned and its lists made once per thread, and the rows
+// share them instead of a text and a list made for every row.
+class TransmitterUnits
+{
+public:
+    const QStringList& of(bool voltage, const Json& unitCell)
+    {
+        static const QStringList kNone[2] { { QStringLiteral("mA"), QString() },
+            { QStringLiteral("V"), QString() } };
+        if (!unitCell.is_string())
+            return kNone[voltage];
+        const std::string& raw = unitCell.get_ref<const std::string&>();
+        for (Entry& e : m_entries)
+            if (e.raw == raw)
+                return e.lists[voltage];
+        Entry& e = m_entries.size() < kKept ? m_entries.emplace_back() : m_entries[m_next++ % kKept];
+        e.raw = raw;
+        const QString unit = cleanUnitString(QString::fromStdString(raw));
+        e.lists[0] = { QStringLiteral("mA"), unit };
+        e.lists[1] = { QStringLiteral("V"), unit };
+        return e.lists[voltage];
+    }
+
+private:
+    struct Entry {
+        std::string raw;
+        QStringList lists[2]; // milliamperes, volts
+    };
+    static constexpr size_t kKept = 8;
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
 bool readTransmitterRow(const Json& row, const std::vector<int>& at, HistoryRow& out)
 {
     static const QStringList kVoltage { QStringLiteral("电压") };
     static const QStringList kCurrent { QStringLiteral("电流mA") };
+    thread_local TransmitterUnits units;
     const int channel = integerCell(row[size_t(at[kChannel])], "channel");
     const std::optional<double> meas = numberCell(row[size_t(at[kMeasValue])], "meas_value");
     const std::optional<double> convert = numberCell(row[size_t(at[kConvertValue])], "convert_value");
@@ -285,10 +323,8 @@ bool readTransmitterRow(const Json& row, const std::vector<int>& at, HistoryRow&
         = converts ? *convert / (decimals > 0 ? std::pow(10.0, decimals) : 1.0) : std::nan("");
     out.decimals = decimals;
     out.seriesLabels = voltage ? kVoltage : kCurrent;
-    const QString unit = converts && unitCell.is_string()
-        ? cleanUnitString(QString::fromStdString(unitCell.get<std::string>()))
-        : QString();
-    out.seriesUnits = { voltage ? QStringLiteral("V") : QStringLiteral("mA"), unit };
+    static const Json kNoUnit;
+    out.seriesUnits = units.of(voltage, converts ? unitCell : kNoUnit);
     return true;
 }
 

@@ -293,6 +293,32 @@ TEST(TransmitterHistoryParse, RowsByChannel)
         Kind::Failed);
 }
 
+// Each record keeps its own units whatever the records before it named: more
+// distinct unit texts than the reader keeps at once, in turn on volt and
+// milliampere channels, each read twice, and a channel without a converted
+// value between them.
+TEST(TransmitterHistoryParse, EveryRecordKeepsItsOwnUnits)
+{
+    Json values = Json::array();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int u = 0; u < 12; ++u) {
+            const int channel = u % 2;
+            values.push_back(
+                d9Row("2026-03-01 10:00:00", channel, 1000, 5, 0, " u" + std::to_string(u) + " "));
+            values.push_back(d9Row("2026-03-01 10:00:00", 3, 1000, 5, 0, "ignored"));
+        }
+    const auto p = parseHistoryPeriod(d9(), periodBody(d9Columns(), values));
+    ASSERT_EQ(p.kind, Kind::Rows);
+    ASSERT_EQ(p.rows.size(), 48u);
+    for (size_t i = 0; i < p.rows.size(); ++i) {
+        const int u = int(i / 2) % 12;
+        const QStringList want = i % 2 == 0
+            ? QStringList { u % 2 == 0 ? "V" : "mA", QStringLiteral("u%1").arg(u) }
+            : QStringList { "mA", "" };
+        EXPECT_EQ(p.rows[i].seriesUnits, want) << "record " << i;
+    }
+}
+
 // The converted statistics take the decimals of the answer's last record
 // that converts, not of its last record of any channel.
 TEST(TransmitterHistoryParse, ConvertedStatisticsTakeTheLastConvertingRecordsDecimals)

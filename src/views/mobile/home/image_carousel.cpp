@@ -1,6 +1,8 @@
 #include "views/mobile/home/image_carousel.h"
 
 #include <QEasingCurve>
+#include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,30 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+
+namespace
+{
+QString fileOf(const QString& path)
+{
+    return path.startsWith(QLatin1String("assets/")) ? QStringLiteral(":/") + path : path;
+}
+
+// The image scaled to cover `size` (not distorted) and cropped to it about
+// its centre.
+QPixmap coverOf(const QString& file, QSize size, qreal ratio)
+{
+    const QImage image(file);
+    if (image.isNull() || size.isEmpty())
+        return {};
+    const QSize scaled = image.size().scaled(size, Qt::KeepAspectRatioByExpanding);
+    const QImage cover = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                                 size.width(), size.height());
+    QPixmap page = QPixmap::fromImage(cover);
+    page.setDevicePixelRatio(ratio);
+    return page;
+}
+}
 
 ImageCarousel::ImageCarousel(QStringList images, double height, QWidget* parent)
     : QWidget(parent)
@@ -21,10 +47,8 @@ ImageCarousel::ImageCarousel(QStringList images, double height, QWidget* parent)
     // The caller's box fixes the real size (the home page's strip is 4.5
     // times as wide as high); the height asked for is only a hint.
     m_hintHeight = int(height);
-    for (const QString& path : std::as_const(m_images)) {
-        const QString file = path.startsWith(QLatin1String("assets/")) ? QStringLiteral(":/") + path : path;
-        m_pixmaps << QPixmap(file);
-    }
+    for (const QString& path : std::as_const(m_images))
+        m_unreadable << QImageReader(fileOf(path)).read().isNull();
     m_slide = new QVariantAnimation(this);
     m_slide->setDuration(kTransitionMs);
     m_slide->setEasingCurve(QEasingCurve::InOutCubic);
@@ -60,7 +84,7 @@ bool ImageCarousel::turnsByItself() const
 
 bool ImageCarousel::isPlaceholder(int index) const
 {
-    return index >= 0 && index < m_pixmaps.size() && m_pixmaps[index].isNull();
+    return index >= 0 && index < m_unreadable.size() && m_unreadable[index];
 }
 
 void ImageCarousel::turn()
@@ -92,9 +116,21 @@ void ImageCarousel::showPage(int index)
     m_slide->start();
 }
 
+void ImageCarousel::preparePages()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qRound(width() * ratio), qRound(height() * ratio));
+    if (size == m_pageSize)
+        return;
+    m_pageSize = size;
+    m_pages.clear();
+    for (qsizetype i = 0; i < m_images.size(); ++i)
+        m_pages << (m_unreadable[i] ? QPixmap() : coverOf(fileOf(m_images[i]), size, ratio));
+}
+
 void ImageCarousel::paintPage(QPainter& p, int index, const QRectF& rect) const
 {
-    const QPixmap& pix = m_pixmaps[index];
+    const QPixmap& pix = m_pages[index];
     if (pix.isNull()) {
         p.fillRect(rect, QColor(0xFFE0E0E0));
         // A broken-image mark: a framed picture with a slash.
@@ -105,20 +141,15 @@ void ImageCarousel::paintPage(QPainter& p, int index, const QRectF& rect) const
         p.drawLine(mark.bottomLeft() + QPointF(4, -4), mark.topRight() + QPointF(-4, 4));
         return;
     }
-    // Cover: scaled to fill the page, cropped, not distorted.
-    const QSizeF scaled = QSizeF(pix.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(rect.center().x() - scaled.width() / 2, rect.center().y() - scaled.height() / 2,
-        scaled.width(), scaled.height());
-    p.save();
-    p.setClipRect(rect);
-    p.drawPixmap(target, pix, QRectF(pix.rect()));
-    p.restore();
+    // Cover: scaled to fill the page, cropped, not distorted (made so).
+    p.drawPixmap(rect, pix, QRectF(pix.rect()));
 }
 
 void ImageCarousel::paintEvent(QPaintEvent*)
 {
     if (m_images.isEmpty())
         return;
+    preparePages();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);

@@ -43,9 +43,15 @@ protected:
 
 private:
     void paintPage(QPainter& p, int index, const QRectF& rect) const;
+    // The pages as they are drawn at the strip's size (in device pixels),
+    // made again from the files when that size changes: the images are
+    // several times the strip's size, and kept whole they held megabytes.
+    void preparePages();
 
     QStringList m_images;
-    QList<QPixmap> m_pixmaps; // null: could not be loaded
+    QList<bool> m_unreadable; // could not be loaded: the placeholder
+    QList<QPixmap> m_pages; // each image covering the strip, cropped
+    QSize m_pageSize; // what m_pages were made for
     int m_index = 0;
     double m_offset = 0; // slide progress towards m_next, 0 … 1
     int m_next = 0;
