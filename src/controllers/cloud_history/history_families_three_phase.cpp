@@ -453,6 +453,8 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
     phone.tabWidths = a9 ? QList<int> { 30, 30, 30, 48, 48, 30 } : QList<int> { 35, 35, 35, 55, 55 };
     phone.rowLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("N") };
     phone.energyUnits = false; // the tab names the unit
+    // The energy columns' hours or days in the text colour at 70 %.
+    phone.energyCategoryOpacity = 0.7;
     return phone;
 }
 

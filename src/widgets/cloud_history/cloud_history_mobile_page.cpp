@@ -282,10 +282,9 @@ QWidget* CloudHistoryMobilePage::buildFirstRow()
     auto* row = new QFrame(this);
     row->setObjectName(QStringLiteral("historyFirstRow"));
     // The gradient's top as the panels' first row has it, so white reads on it.
-    row->setStyleSheet(
-        QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                       " stop:0 %1, stop:1 %2); }")
-            .arg(cssColor(MobileHeaderLook::gradientTop(ext)), cssColor(ext.gradientEndColor)));
+    row->setStyleSheet(QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                      " stop:0 %1, stop:1 %2); }")
+                           .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(10));

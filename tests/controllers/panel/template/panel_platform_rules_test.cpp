@@ -191,6 +191,8 @@ PanelPlatformRules a6Mobile()
     r.copyLabelled = true;
     r.copyNoteKey = QStringLiteral("remarks");
     r.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    r.chartEmptyKey = QStringLiteral("no_measurement_data");
+    r.chartNoPointsKey = QStringLiteral("no_measurement_data");
     r.listMinWidth = 1800;
     r.frame.intervalUnitText = QStringLiteral("s");
     r.frame.intervalUnitSpaced = false;
@@ -301,6 +303,7 @@ PanelPlatformRules multimeterMobile(bool h4)
     r.chartEmptyTextSize = 14;
     if (h4) {
         r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+        r.chartNoPointsKey = QStringLiteral("no_data_gear");
         r.fileTexts = PanelFileTexts::colonTexts();
     }
     return r;

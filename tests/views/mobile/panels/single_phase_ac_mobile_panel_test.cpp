@@ -14,6 +14,7 @@
 #include "support/live_peers.h"
 #include "support/manual_clock.h"
 #include "support/ui_look_check.h"
+#include "tools/screenshots/page_look_found.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_other_settings_page.h"
@@ -45,12 +46,13 @@ namespace
 const QString kA6 = QStringLiteral("A6A1000001"); // the stand-in's meters of that account
 const QString kA7 = QStringLiteral("A7B1000001");
 
-// The card area's colours are the ones the page fixes (white on white at
-// 20 % over the gradient): kept although they read under the contrast.
+// The first row's colours are the ones the page fixes (white, white at 70 %
+// and the offline grey on the gradient, the cards white on white at 20 %
+// over it): kept although they read under the contrast.
 QStringList withoutCardColours(QStringList problems)
 {
     problems.removeIf([](const QString& p) {
-        return p.contains(QLatin1String("mobilePanelCards/")) && p.contains(QLatin1String(" reads "));
+        return p.contains(QLatin1String("mobileFirstRow/")) && p.contains(QLatin1String(" reads "));
     });
     return problems;
 }
@@ -146,6 +148,8 @@ TEST_F(SinglePhaseMobilePanel, TheGridShowsSixCardsWithTheFrequencyOnlyWhenTheRe
 
         // Nothing cut, covered or hard to read on the phone.
         testsupport::LookCheck check;
+        // The theme's and the panel's own colours kept as every page keeps them.
+        check.kept = page_look_test::foundContrastPairs();
         // On the page's gradient, which the cards let show through.
         const QStringList problems = withoutCardColours(check.problems(cards->window()));
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

@@ -70,6 +70,8 @@ const PanelPlatformRules kMobileRules = [] {
 const PanelPlatformRules kNoLcdMobileRules = [] {
     PanelPlatformRules r = kMobileRules;
     r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+    // Readings that give no point (overloads in the resistance gears).
+    r.chartNoPointsKey = QStringLiteral("no_data_gear");
     r.fileTexts = PanelFileTexts::colonTexts();
     return r;
 }();

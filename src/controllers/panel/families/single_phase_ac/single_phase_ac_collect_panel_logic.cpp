@@ -276,6 +276,9 @@ PanelCoreFamily makeCoreFamily()
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};
     f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    // The phone's charts, empty or without a point, say that no measurement came.
+    f.mobile.chartEmptyKey = QStringLiteral("no_measurement_data");
+    f.mobile.chartNoPointsKey = QStringLiteral("no_measurement_data");
     addMobileList(f.mobile);
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
