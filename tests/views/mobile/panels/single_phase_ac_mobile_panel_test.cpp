@@ -19,11 +19,13 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,6 +158,17 @@ TEST_F(SinglePhaseMobilePanel, TheGridShowsSixCardsWithTheFrequencyOnlyWhenTheRe
         for (MobilePanelCard* card : cards->findChildren<MobilePanelCard*>())
             EXPECT_LE(card->geometry().right(), cards->width()) << card->objectName().toStdString();
     }
+}
+
+// Before any reading the chart area says that no measurement came, in its
+// grey at 16 units.
+TEST_F(SinglePhaseMobilePanel, TheChartsSayNoMeasurementDataBeforeAnyReading)
+{
+    auto page = open(kA6);
+    QLabel* empty = page->view()->chart()->emptyText();
+    ASSERT_TRUE(empty->isVisibleTo(page.get()));
+    EXPECT_EQ(empty->text(), QStringLiteral("No measurement data"));
+    EXPECT_EQ(empty->palette().color(QPalette::WindowText), QColor(0xFF9E9E9E));
 }
 
 TEST_F(SinglePhaseMobilePanel, The1001stReadingDropsTheOldestAndTheGridRedrawsOnce100msAfterTheBurst)

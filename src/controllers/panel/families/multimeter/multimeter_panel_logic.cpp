@@ -61,8 +61,10 @@ const PanelPlatformRules kMobileRules = [] {
     // Each chart 95 % of its room, held within 100 … 800.
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
-    // "No data" (H4: "No data (current gear)") in 14 units.
+    // "No data" (H4: "No data (current gear)") in 14 units; readings that
+    // give no point keep their chart, which says so itself.
     r.chartEmptyTextSize = 14;
+    r.chartKeepsEmpty = true;
     return r;
 }();
 
