@@ -318,6 +318,26 @@ TEST_F(MobileStatisticsTest, TheA9CardAddsTheNeutralLineAndChartsThePhasesAndTot
     EXPECT_FALSE(s->shownEnergyChart());
 }
 
+// The three-phase pages' energy columns name their hours or days in the
+// theme's text colour at 70 %, as it is, on both pages.
+TEST_F(MobileStatisticsTest, TheThreePhaseEnergyHoursAreTheTextColourAt70)
+{
+    for (const QString& id : { QStringLiteral("A8A1000001"), QStringLiteral("A9A1000001") }) {
+        SCOPED_TRACE(id.toStdString());
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (id.startsWith(QLatin1String("A9")))
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(id);
+        else
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(id);
+        ASSERT_TRUE(queryWithBox(*page, true));
+        HistoryEnergyChart* chart = page->ownStatistics()->shownEnergyChart();
+        ASSERT_TRUE(chart);
+        QColor expected = AppThemeExtension::current().textColor;
+        expected.setAlphaF(0.7f);
+        EXPECT_EQ(chart->columnStyle().category.rgba(), expected.rgba());
+    }
+}
+
 // The energy strips of D7, A8 and A9 are wider than the screen: a fade and
 // chevron at the edge beyond which columns lie, following the strip as it
 // scrolls; every hour under its own column. A8's and A9's column texts read
