@@ -53,9 +53,15 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // on the view area (1.68 light, 1.77 dark)
         { 0x80329EF4u, { 0xFFFFFF }, {}, { "hideButtonPanel" } },
         { 0x800982E6u, { 0x333333 }, {}, { "hideButtonPanel" } },
-        // The phone panels' chart-or-list switch, dark theme: the segment not
-        // chosen in its grey 0xDD414040 on the input background (1.65)
-        { 0xDD414040u, { 0x121212 }, {}, { "list", "waveform_chart" } },
+        // The phone panels' and histories' chart-or-list switch, dark theme: the
+        // segment not chosen in its grey 0xDD414040 on the input background (1.65)
+        { 0xDD414040u, { 0x121212 }, {}, { "list", "waveform_chart", "historyControls" } },
+        // The phone histories' statistics card, dark theme: the times in the text
+        // colour at 70 % on the card (3.61), and the rows' names in the text colour
+        // on their chips (the row's colour at 25 % over the card) (3.16–4.50)
+        { 0xB3ADADADu, { 0x333333 }, {}, { "historyMobileStatisticsTable" } },
+        { 0xFFADADADu, { 0x28502B, 0x2E4458, 0x2E4C63, 0x583A3A, 0x584C33, 0x633734, 0x665728 }, {},
+            { "historyMobileRowLabel" } },
         // The system notices: the time in black at 38 % on the page, "View
         // Details" in black at 45 % on the card, in both themes (1.02–3.36)
         { 0x61000000u, { 0x040A13, 0xF8FAFD }, {}, { "systemNoticeDate" } },
