@@ -100,10 +100,9 @@ void PageAppBar::addAction(QWidget* action)
 
 QColor PageAppBar::headerBackground() const
 {
-    // The header colour, darkened as far as its text needs to read on it (the
-    // bands pages put under the bar take the same, for their smaller lines).
-    const auto& e = AppThemeExtension::current();
-    return backgroundFor(e.headerForegroundColor, e.headerBackgroundColor);
+    // The header colour as the theme has it (the bands pages put under the
+    // bar take the same).
+    return AppThemeExtension::current().headerBackgroundColor;
 }
 
 QColor PageAppBar::foreground() const

@@ -41,8 +41,14 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal d = height() - 4;
     const qreal x = isChecked() ? width() - d - 2 : 2;
+    // The knob stands a pixel past the track above and below: a faint edge
+    // keeps its round outline where it meets a card of its own colour.
+    QColor edge(0, 0, 0, 56);
+    if (!isEnabled())
+        edge.setAlphaF(0.1f);
+    p.setPen(QPen(edge, 1));
     p.setBrush(knob);
-    p.drawEllipse(QRectF(x, 2, d, d));
+    p.drawEllipse(QRectF(x + 0.5, 2.5, d - 1, d - 1));
 }
 
 // A track of 50 × 25 with its knob, scaled by 0.8 about the box's centre:

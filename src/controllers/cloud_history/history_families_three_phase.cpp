@@ -456,6 +456,8 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
     // The columns labelled in whole numbers; the A9 draws no value axis.
     phone.energyWholeLabels = true;
     phone.energyValueAxis = !a9;
+    // The energy columns' hours or days in the text colour at 70 %.
+    phone.energyCategoryOpacity = 0.7;
     return phone;
 }
 

@@ -103,12 +103,33 @@ void TimeSeriesChart::buildPlot()
     });
 }
 
+namespace
+{
+// The trackball's box: its rectangle drawn with rounded corners.
+class RoundedBox : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    static constexpr qreal kRadius = 4;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(pen());
+        painter->setBrush(brush());
+        painter->drawRoundedRect(rect(), kRadius, kRadius);
+        painter->restore();
+    }
+};
+}
+
 void TimeSeriesChart::buildTrackball()
 {
     d->trackLine = new QGraphicsLineItem(d->plot->chartItem());
     d->trackLine->setPen(QPen(QColor(33, 150, 243, 153), 1.5));
-    d->trackBox = new QGraphicsRectItem(d->plot->chartItem());
-    d->trackBox->setBrush(QColor(0xDD000000));
+    d->trackBox = new RoundedBox(d->plot->chartItem());
+    // Black at 87 %.
+    d->trackBox->setBrush(QColor::fromRgba(0xDD000000u));
     d->trackBox->setPen(QPen(QColor(0xFF2196F3), 1));
     d->trackText = new QGraphicsSimpleTextItem(d->trackBox);
     d->trackText->setBrush(Qt::white);
@@ -397,7 +418,8 @@ void TimeSeriesChart::showEmpty()
 {
     d->entry->stop();
     d->entryProgress = 1.0;
-    d->empty->setText(d->plotMissing.isEmpty() ? tr_("no_data") : d->plotMissing);
+    const QString key = d->options.emptyKey.isEmpty() ? QStringLiteral("no_data") : d->options.emptyKey;
+    d->empty->setText(d->plotMissing.isEmpty() ? tr_(key) : d->plotMissing);
     d->stack->setCurrentWidget(d->empty);
     ensureLines(0);
     d->drawnCounts.clear();

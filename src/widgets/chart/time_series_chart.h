@@ -167,6 +167,11 @@ struct ChartOptions {
         trackballText = {};
     // That text is rich text (HTML): rows that carry a mark of their own colour.
     bool trackballRichText = false;
+    // A Panel tooltip's time line at medium weight (500) over its value rows
+    // in bold, the phone's read-out.
+    bool trackballTimeMedium = false;
+    // The key of the text a chart without a point shows; empty: "no_data".
+    QString emptyKey;
 };
 
 // A time-series chart on Qt Charts: the selected quantity's series against a
@@ -381,7 +386,7 @@ private:
     void hideTrackball();
     // The trackball's text into its item (the rich one when the options say
     // so), which it returns.
-    QGraphicsItem* setTrackballText(const QString& text);
+    QGraphicsItem* setTrackballText(const QString& text, bool richText = false);
     void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;
 };

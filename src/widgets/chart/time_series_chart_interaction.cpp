@@ -247,9 +247,9 @@ QStringList trackballLines(const ChartOptions& o, const ChartDataPoint& anchor, 
 }
 }
 
-QGraphicsItem* TimeSeriesChart::setTrackballText(const QString& text)
+QGraphicsItem* TimeSeriesChart::setTrackballText(const QString& text, bool richText)
 {
-    const bool rich = d->options.trackballRichText;
+    const bool rich = d->options.trackballRichText || richText;
     d->trackText->setVisible(!rich);
     if (d->trackRich)
         d->trackRich->setVisible(rich);
@@ -312,7 +312,20 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     }
     lines = trackballLines(d->options, *anchor, std::move(lines), values, d->multiDay,
         d->present[anchorSeries].first().point->seriesName, format, unit);
-    QGraphicsItem* text = setTrackballText(lines.join(QLatin1Char('\n')));
+    const bool mediumTime = d->options.trackballTimeMedium && !d->options.trackballRichText
+        && !d->options.trackballText && d->options.tooltip == ChartOptions::Tooltip::Panel;
+    QGraphicsItem* text = nullptr;
+    if (mediumTime) {
+        // The time line at weight 500, each value row bold.
+        QStringList rows;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            rows << QStringLiteral("<span style=\"font-weight:%1\">%2</span>")
+                        .arg(i == 0 ? 500 : 700)
+                        .arg(lines[i].toHtmlEscaped());
+        text = setTrackballText(rows.join(QStringLiteral("<br>")), true);
+    } else {
+        text = setTrackballText(lines.join(QLatin1Char('\n')));
+    }
     const QPointF at
         = d->plot->mapToPosition(QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value));
     d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());

@@ -133,16 +133,14 @@ QPushButton* toggleSegment(int i, bool fullscreen, const HistoryMobileSetup& set
     s->setCheckable(true);
     s->setProperty("controlKey", QString::fromLatin1(kSegments[i].key));
     s->setFixedHeight(ScreenUtil::hPx(30));
-    s->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
-                       " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
-                       " QPushButton:checked { background: %3; color: %4; }")
-            .arg(cssColor(off), cssColor(fullscreen ? offText : readableOn(offText, off)), cssColor(on),
-                cssColor(fullscreen ? QColor(Qt::white) : readableOn(Qt::white, on)))
-            .arg(ScreenUtil::wPx(8))
-            .arg(ScreenUtil::spPx(fullscreen ? 12 : setup.toggleTextPt))
-            .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
-                i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
+    s->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 %5px;"
+                                    " font-size: %6px; border-%7-radius: 6px; border-%8-radius: 6px; }"
+                                    " QPushButton:checked { background: %3; color: %4; }")
+                         .arg(cssColor(off), cssColor(offText), cssColor(on), cssColor(QColor(Qt::white)))
+                         .arg(ScreenUtil::wPx(8))
+                         .arg(ScreenUtil::spPx(fullscreen ? 12 : setup.toggleTextPt))
+                         .arg(i == 0 ? QStringLiteral("top-left") : QStringLiteral("top-right"),
+                             i == 0 ? QStringLiteral("bottom-left") : QStringLiteral("bottom-right")));
     if (!fullscreen && setup.toggleMinWidth > 0)
         s->setMinimumWidth(ScreenUtil::wPx(setup.toggleMinWidth));
     return s;
@@ -282,10 +280,9 @@ QWidget* CloudHistoryMobilePage::buildFirstRow()
     auto* row = new QFrame(this);
     row->setObjectName(QStringLiteral("historyFirstRow"));
     // The gradient's top as the panels' first row has it, so white reads on it.
-    row->setStyleSheet(
-        QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                       " stop:0 %1, stop:1 %2); }")
-            .arg(cssColor(MobileHeaderLook::gradientTop(ext)), cssColor(ext.gradientEndColor)));
+    row->setStyleSheet(QStringLiteral("#historyFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                      " stop:0 %1, stop:1 %2); }")
+                           .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(10));

@@ -48,7 +48,7 @@ HistoryChannelTabs::HistoryChannelTabs(CloudHistoryController& controller, QWidg
     m_tabs->setExclusive(true);
 
     // The chosen tab in the card's colour with the accent label; the others
-    // on the highlight background, their labels as dark as they need to read.
+    // on the highlight background, their labels in the text colour at 80 %.
     const QColor off = ext.highlightBackgroundColor;
     const QColor on = ext.cardBackgroundColor;
     QColor offText = ext.textColor;
@@ -57,8 +57,7 @@ HistoryChannelTabs::HistoryChannelTabs(CloudHistoryController& controller, QWidg
         = QStringLiteral("QPushButton { background: %1; color: %2; border: none; font-size: %5px;"
                          " padding: 0 %6px; border-top-left-radius: 8px; border-top-right-radius: 8px; }"
                          " QPushButton:checked { background: %3; color: %4; font-weight: 500; }")
-              .arg(cssColor(off), cssColor(readableOn(offText, off)), cssColor(on),
-                  cssColor(readableOn(ext.accentColor, on)))
+              .arg(cssColor(off), cssColor(offText), cssColor(on), cssColor(ext.accentColor))
               .arg(ScreenUtil::spPx(12))
               .arg(ScreenUtil::wPx(8));
     const auto add = [&](int channel, const QString& key) {

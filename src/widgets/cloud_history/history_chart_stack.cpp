@@ -42,10 +42,10 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     return options;
 }
 
-// The grey of an empty chart's text, as dark as it needs to read on the box.
+// An empty chart's text in its grey.
 QString noDataStyle(int pixelSize)
 {
-    const QColor grey = readableOn(QColor(0xFF9E9E9E), AppTheme::current().scaffoldBackground);
+    const QColor grey(0xFF9E9E9E);
     return QStringLiteral("color: %1; font-size: %2px; background: transparent;")
         .arg(cssColor(grey))
         .arg(pixelSize);

@@ -287,9 +287,8 @@ void HistoryDailyChart::setPhoneForm(int height, int labelLift)
     // On the page gradient the strip's own colour shows through the canvas
     // (a scroll area's widget fills its background).
     m_canvas->setAutoFillBackground(false);
-    // The days in white: at the half strength of a plain strip they would
-    // not read on the page gradient under it.
-    m_phoneDays = QColor(Qt::white);
+    // The days in white at half strength over the page gradient.
+    m_phoneDays = QColor(255, 255, 255, 128);
     setViewportMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     setStats({});
 }

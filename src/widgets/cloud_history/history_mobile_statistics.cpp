@@ -45,8 +45,7 @@ QLabel* phoneCell(const QString& text, QWidget* parent, bool header, QLabel* mad
     l->setContentsMargins(ScreenUtil::wPx(2), ScreenUtil::hPx(6), ScreenUtil::wPx(2), ScreenUtil::hPx(6));
     l->setStyleSheet(
         QStringLiteral("background: %1; color: %2; font-size: %3px; font-weight: %4;")
-            .arg(cssColor(ext.cardBackgroundColor),
-                cssColor(readableOn(header ? ext.textColor : ext.accentColor, ext.cardBackgroundColor)))
+            .arg(cssColor(ext.cardBackgroundColor), cssColor(header ? ext.textColor : ext.accentColor))
             .arg(ScreenUtil::spPx(kCellPt))
             .arg(header ? 500 : 600));
     return l;
@@ -190,9 +189,8 @@ QWidget* HistoryMobileStatistics::buildHeader()
     m_header->setSpacing(ScreenUtil::hPx(4));
     m_count = new QLabel(header);
     m_count->setObjectName(QStringLiteral("historyMobileCount"));
-    m_count->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                               .arg(cssColor(readableOn(ext.textColor, ext.highlightBackgroundColor)))
-                               .arg(ScreenUtil::spPx(12)));
+    m_count->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(ext.textColor)).arg(ScreenUtil::spPx(12)));
     m_header->addWidget(m_count, setup.countShare, Qt::AlignVCenter);
 
     m_tabStrip = new QScrollArea(header);
@@ -264,9 +262,8 @@ void HistoryMobileStatistics::styleTabs()
                          " font-weight: 400; padding: 0px %6px; border-top-left-radius: 6px;"
                          " border-top-right-radius: 6px; }"
                          " QPushButton:checked { background: %3; color: %4; font-weight: 500; }")
-              .arg(cssColor(ext.highlightBackgroundColor),
-                  cssColor(readableOn(off, ext.highlightBackgroundColor)), cssColor(ext.cardBackgroundColor),
-                  cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
+              .arg(cssColor(ext.highlightBackgroundColor), cssColor(off), cssColor(ext.cardBackgroundColor),
+                  cssColor(ext.accentColor))
               .arg(ScreenUtil::spPx(11))
               .arg(ScreenUtil::wPx(kPhoneTabPadding));
     for (QAbstractButton* b : m_tabs)
@@ -450,9 +447,9 @@ void HistoryMobileStatistics::fillTable()
     for (int c = 0; c < int(m_headerCells.size()); ++c)
         m_headerCells[c]->setText(m_table.headers.value(c));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    QColor dimmed = ext.textColor;
-    dimmed.setAlphaF(0.7f);
-    const QColor dim = readableOn(dimmed, ext.cardBackgroundColor);
+    // The times in the text colour at 70 %.
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
     const bool labels = m_table.labelShare > 0;
     m_cells.clear();
     for (int r = 0; r < int(m_table.rows.size()) && r < int(m_valueCells.size()); ++r) {
@@ -491,20 +488,15 @@ QWidget* HistoryMobileStatistics::labelCell(const HistoryTableRow& row)
         label->setStyleSheet(
             QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: %3px %4px;"
                            " font-size: %5px; font-weight: 500;")
-                .arg(cssColor(under), cssColor(readableOn(ext.textColor, under)))
+                .arg(cssColor(under), cssColor(ext.textColor))
                 .arg(ScreenUtil::hPx(4))
                 .arg(ScreenUtil::wPx(8))
                 .arg(ScreenUtil::spPx(11)));
     } else {
-        // Readable on the table's grid colour as well as on the cell's own:
-        // the cell is laid over the grid, which shows while it is rebuilt.
-        QColor grid = ext.textColor;
-        grid.setAlphaF(0.1f);
-        const QColor under = composite(grid, ext.cardBackgroundColor);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px; font-weight: 600;")
-                .arg(cssColor(readableOn(readableOn(ext.accentColor, ext.cardBackgroundColor), under)))
-                .arg(ScreenUtil::spPx(13)));
+        // A figure in the accent colour.
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 600;")
+                                 .arg(cssColor(ext.accentColor))
+                                 .arg(ScreenUtil::spPx(13)));
     }
     box->addWidget(label, 0, Qt::AlignCenter);
     return holder;

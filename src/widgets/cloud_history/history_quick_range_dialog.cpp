@@ -14,6 +14,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace
 {
 
@@ -75,6 +77,11 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
     DialogHost::setCornerRadius(this, 16);
     setFixedWidth(form == HistoryDialogForm::Phone ? ScreenUtil::screenSize().width() : 500);
     const AppThemeExtension& ext = AppThemeExtension::current();
+    // The phone's dialog takes every size adapted to the screen.
+    const bool phone = form == HistoryDialogForm::Phone;
+    const auto text = [phone](int size) { return phone ? ScreenUtil::spPx(size) : size; };
+    const auto across = [phone](int size) { return phone ? ScreenUtil::wPx(size) : size; };
+    const auto down = [phone](int size) { return phone ? ScreenUtil::hPx(size) : size; };
 
     if (const auto last = m_target.lastRange ? m_target.lastRange() : std::nullopt)
         m_bottomLine = tr_("last_query_range")
@@ -84,16 +91,17 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
         m_bottomLine = tr_("last_query_no_record");
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(12);
+    column->setContentsMargins(across(20), down(16), across(20), down(16));
+    column->setSpacing(down(12));
     auto* titleRow = new QHBoxLayout();
-    titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("⚡"), 18, this, false, ext.accentColor));
-    titleRow->addWidget(HistoryStyle::label(tr_("quick_select_datetime"), 16, this, true), 1);
+    titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("⚡"), text(18), this, false, ext.accentColor));
+    titleRow->addWidget(HistoryStyle::label(tr_("quick_select_datetime"), text(16), this, true), 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("quickRangeClose"));
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("color: %1; border: none; font-size: 16px;")
-                             .arg(HistoryStyle::alpha(ext.textColor, 0.5)));
+    close->setStyleSheet(QStringLiteral("color: %1; border: none; font-size: %2px;")
+                             .arg(HistoryStyle::alpha(ext.textColor, 0.5))
+                             .arg(text(16)));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
     column->addLayout(titleRow);
@@ -101,15 +109,18 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
     static const char* const keys[] = { "within_1_hour", "within_24_hours", "within_7_days", "within_30_days",
         "last_time", "today", "this_week", "this_month" };
     auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
+    grid->setHorizontalSpacing(across(8));
+    grid->setVerticalSpacing(down(8));
     for (int i = 0; i < 8; ++i) {
         auto* b = new QPushButton(tr_(QString::fromLatin1(keys[i])), this);
         b->setObjectName(QStringLiteral("quickEntry"));
         b->setStyleSheet(
-            QStringLiteral("#quickEntry { background: %1; color: %2; border: none; border-radius: 8px;"
-                           " padding: 12px 0px; font-size: 13px; }")
-                .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+            QStringLiteral("#quickEntry { background: %1; color: %2; border: none; border-radius: %3px;"
+                           " padding: %4px 0px; font-size: %5px; }")
+                .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
+                .arg(phone ? int(std::lround(ScreenUtil::r(8))) : 8)
+                .arg(down(12))
+                .arg(text(13)));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const auto entry = HistoryQuickRange(i);
         connect(b, &QPushButton::clicked, this, [this, entry] { choose(entry); });
@@ -117,7 +128,7 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
         m_buttons.append(b);
     }
     column->addLayout(grid);
-    auto* bottom = HistoryStyle::label(m_bottomLine, 12, this, false, [&] {
+    auto* bottom = HistoryStyle::label(m_bottomLine, text(12), this, false, [&] {
         QColor c = ext.textColor;
         c.setAlphaF(0.7f);
         return c;

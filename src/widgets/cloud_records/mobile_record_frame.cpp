@@ -298,7 +298,7 @@ void MobileRecordFrame::applyTheme()
             " #recordMail, #recordQuery { color: white; background: %13; border: none; border-radius: 8px;"
             " font-size: %4px; }"
             " #recordDataBox { background: %10; border: 1px solid %11; border-radius: 8px; }")
-            .arg(cssColor(theme.scaffoldBackground), cssColor(MobileHeaderLook::gradientTop(ext)),
+            .arg(cssColor(theme.scaffoldBackground), cssColor(ext.gradientStartColor),
                 cssColor(ext.gradientEndColor))
             .arg(text)
             .arg(cssColor(panel), cssColor(accent), cssColor(readableOn(ext.textColor, panel)),

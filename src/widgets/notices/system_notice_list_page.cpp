@@ -171,21 +171,15 @@ SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
             .arg(text.blue())
             .arg(alpha);
     };
-    // The pale lines as faded text, darkened or lightened as far as it takes
-    // to read on what they stand on.
-    auto pale = [&text](double alpha, const QColor& under) {
-        QColor over = text;
-        over.setAlphaF(alpha);
-        return cssColor(readableOn(composite(over, under), under));
-    };
+    // The pale lines in black faded, in both themes.
+    auto pale = [](double alpha) { return cssColor(withAlpha(QColor(Qt::black), alpha)); };
     setStyleSheet(styleSheet()
         + QStringLiteral("#systemNoticeDate { color: %1; font-size: 11px; }"
                          "#systemNoticeCard { background: %2; border-radius: 10px; border: 1px solid %3; }"
                          "#systemNoticeTitle { color: %4; font-size: 13px; font-weight: 500; }"
                          "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
                          "#systemNoticeDetails { color: %5; font-size: 13px; }")
-              .arg(pale(0.38, AppTheme::current().scaffoldBackground), cssColor(theme.cardBackgroundColor),
-                  faded(0.15), cssColor(text), pale(0.45, theme.cardBackgroundColor)));
+              .arg(pale(0.38), cssColor(theme.cardBackgroundColor), faded(0.15), cssColor(text), pale(0.45)));
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
     m_rows = new WindowedRows(listArea(), 1, rowParent());

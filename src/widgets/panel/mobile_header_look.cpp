@@ -20,24 +20,6 @@ namespace
 
 const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
 
-// The grey nearest to `grey`, towards white, that reads at `ratio` on both
-// colours (the band lies over a gradient); white when none does.
-QColor lightenedToRead(const QColor& grey, const QColor& one, const QColor& other, double ratio)
-{
-    for (int step = 0; step <= 50; ++step) {
-        const QColor c = blend(grey, Qt::white, step / 50.0);
-        if (contrastRatio(c, one) >= ratio && contrastRatio(c, other) >= ratio)
-            return c;
-    }
-    return Qt::white;
-}
-
-bool whiteReadsOn(const QColor& top)
-{
-    return contrastRatio(QColor(255, 255, 255, 179), top) >= kTextContrast
-        && contrastRatio(Qt::white, composite(QColor(255, 255, 255, 51), top)) >= kTextContrast;
-}
-
 }
 
 namespace MobileHeaderLook
@@ -122,14 +104,6 @@ void showIdentity(const Identity& parts, const DeviceModel& device)
     parts.groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
 }
 
-QColor gradientTop(const AppThemeExtension& ext)
-{
-    QColor top = ext.gradientStartColor;
-    for (int i = 0; i < 20 && !whiteReadsOn(top); ++i)
-        top = blend(top, ext.gradientEndColor, 0.2).darker(105);
-    return top;
-}
-
 QPixmap picture(Picture kind, const QColor& color, int size)
 {
     QPixmap pm(size * 2, size * 2);
@@ -190,9 +164,9 @@ QString firstRowSheet()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor white(Qt::white);
-    const QColor top = gradientTop(ext);
-    // Readable at both ends of the gradient.
-    const QColor soft = readableOn(readableOn(QColor(255, 255, 255, 179), top), ext.gradientEndColor);
+    const QColor top = ext.gradientStartColor;
+    // The id, the address and the share line in white at 70 %.
+    const QColor soft(255, 255, 255, 179);
     return QStringLiteral(
         "#mobileFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
         " stop:1 %2); }"
@@ -214,14 +188,9 @@ QString firstRowSheet()
 
 OfflineGreys offlineGreys()
 {
-    // As far from white as the band lets them be read at both ends of the
-    // gradient under it: the texts at the text contrast, the pictures at the
-    // icons'.
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor bandTop = composite(QColor(255, 255, 255, 51), gradientTop(ext));
-    const QColor bandEnd = composite(QColor(255, 255, 255, 51), ext.gradientEndColor);
-    return { lightenedToRead(kMuted, bandTop, bandEnd, kTextContrast),
-        lightenedToRead(kMuted, bandTop, bandEnd, kLargeContrast) };
+    // An offline device's link, texts and pictures alike, in the grey the
+    // row gives them.
+    return { kMuted, kMuted };
 }
 
 void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, int textPx, bool crossOffline)

@@ -15,10 +15,9 @@ class QWidget;
 
 // A phone panel's first row as the template's frame and the panels off the
 // template share it: its identity parts (the way back, the device's name
-// over its id, the group chip and address), the header gradient white text
-// reads on, the drawn link and connection pictures, and the status band's
-// items in white, or while the device is offline in the greys the band lets
-// be read.
+// over its id, the group chip and address) on the theme's gradient, the drawn
+// link and connection pictures, and the status band's items in white, or
+// grey while the device is offline.
 //
 // The style sheet names the row's parts by object name: the row
 // "mobileFirstRow", "deviceName", "deviceId", "address", "shareExpiry",
@@ -54,16 +53,12 @@ QToolButton* iconOverTextButton(QWidget* parent, const QString& objectName);
 enum class Picture { Cellular, WiFi, Router, Sim, Power };
 QPixmap picture(Picture kind, const QColor& color, int size);
 
-// The gradient's first colour: the theme's, its light end darkened just
-// enough that the row's white texts stay readable at their reduced opacity
-// and on the status band's lighter tint.
-QColor gradientTop(const AppThemeExtension& ext);
 // The first row's style sheet for the theme of the moment.
 QString firstRowSheet();
 
 struct OfflineGreys {
-    QColor text; // at the text contrast on both ends of the band
-    QColor icon; // at the icons' contrast
+    QColor text;
+    QColor icon;
 };
 OfflineGreys offlineGreys();
 

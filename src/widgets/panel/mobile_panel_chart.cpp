@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,9 +19,45 @@ namespace
 
 constexpr int kGap = 8; // between two charts
 
-ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset)
+// The box a chart stands in: the page's colour with corners of radius 2 and
+// a light shadow, the chart a pixel inside it.
+class ChartBox : public QWidget
+{
+public:
+    static constexpr int kInset = 1;
+    explicit ChartBox(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("mobileChartBox"));
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(kInset, kInset, kInset, kInset);
+        l->setSpacing(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF r = rect();
+        // The shadow: faint all round, a little deeper under the box.
+        p.setBrush(QColor(0, 0, 0, 13));
+        p.drawRoundedRect(r, 2, 2);
+        p.setBrush(QColor(0, 0, 0, 26));
+        p.drawRoundedRect(r.adjusted(kInset, 2 * kInset, -kInset, 0), 2, 2);
+        p.setBrush(AppTheme::current().scaffoldBackground);
+        p.drawRoundedRect(r.adjusted(kInset, kInset, -kInset, -kInset), 2, 2);
+    }
+};
+
+ChartOptions optionsFor(
+    const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset, const QString& noPointsKey)
 {
     ChartOptions o;
+    // A phone's chart zooms by a pinch; the plain wheel scrolls the page.
+    o.zoomInput = ChartOptions::ZoomInput::Pinch;
+    o.emptyKey = noPointsKey;
     if (tooltipInset > 0)
         o.tooltipInset = tooltipInset;
     o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
@@ -59,18 +97,20 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
     o.tooltip = single && !chart.timeFirst ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
+    o.trackballTimeMedium = true;
     o.legend = !single || chart.legend;
     o.legendClickHides = !single;
     return o;
 }
 
 // What the options of a chart depend on.
-QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset)
+QString madeFor(
+    const PanelChartModel::MobileChart& chart, bool straight, int tooltipInset, const QString& noPointsKey)
 {
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -83,7 +123,8 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int to
         .arg(chart.values.axisUnit)
         .arg(chart.values.axisScale)
         .arg(tooltipInset)
-        .arg(chart.timeFirst);
+        .arg(chart.timeFirst)
+        .arg(noPointsKey);
 }
 
 }
@@ -91,14 +132,32 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, int to
 MobilePanelChart::MobilePanelChart(QWidget* parent)
     : QWidget(parent)
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(kGap);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     m_empty = new QLabel(tr_("no_data"), this);
     m_empty->setObjectName(QStringLiteral("mobileChartEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_column->addWidget(m_empty, 1);
-    m_column->addStretch(0);
+    outer->addWidget(m_empty, 1);
+    // The charts in a column of their own that scrolls where their shares
+    // and the gaps between them outgrow the area.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("mobileChartColumn"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(m_scroll);
+    inner->setObjectName(QStringLiteral("mobileChartInner"));
+    m_column = new QVBoxLayout(inner);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(ScreenUtil::hPx(kGap));
+    m_column->addStretch(1);
+    m_scroll->setWidget(inner);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
+    outer->addWidget(m_scroll, 1);
+    m_scroll->hide();
     applyTheme();
 }
 
@@ -108,16 +167,19 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
 {
     const bool charted = frame.hasReadings && !frame.charts.isEmpty();
     m_empty->setVisible(!charted);
+    m_scroll->setVisible(charted);
     m_empty->setText(tr_(m_emptyKey));
     // As many charts as the frame has; a chart of a quantity keeps its place.
     while (m_charts.size() > frame.charts.size()) {
-        delete m_charts.takeLast();
+        delete m_charts.takeLast()->parentWidget();
         m_made.removeLast();
     }
     while (m_charts.size() < frame.charts.size()) {
-        auto* chart = new TimeSeriesChart(this);
+        auto* box = new ChartBox(m_column->parentWidget());
+        auto* chart = new TimeSeriesChart(box);
         chart->setObjectName(QStringLiteral("mobileChart_%1").arg(m_charts.size()));
-        m_column->insertWidget(int(m_charts.size()) + 1, chart);
+        box->layout()->addWidget(chart);
+        m_column->insertWidget(int(m_charts.size()), box);
         m_charts.append(chart);
         m_made.append(QString());
     }
@@ -136,10 +198,10 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
                     p.value *= c.values.axisScale;
         }
         const bool straight = frame.straight || points < 2;
-        const QString made = madeFor(c, straight, frame.tooltipInset);
+        const QString made = madeFor(c, straight, frame.tooltipInset, m_noPointsKey);
         if (made != m_made[i]) {
             m_made[i] = made;
-            m_charts[i]->setOptions(optionsFor(c, straight, frame.tooltipInset));
+            m_charts[i]->setOptions(optionsFor(c, straight, frame.tooltipInset, m_noPointsKey));
         }
         m_charts[i]->setSeries(series, frame.start, frame.end);
         // A new build: no zoom or pan carried over.
@@ -159,9 +221,16 @@ void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHe
     fitHeights();
 }
 
+void MobilePanelChart::setNoPointsKey(const QString& key)
+{
+    m_noPointsKey = key;
+    m_made.fill(QString());
+}
+
 void MobilePanelChart::startAfresh()
 {
-    qDeleteAll(m_charts);
+    for (TimeSeriesChart* chart : std::as_const(m_charts))
+        delete chart->parentWidget();
     m_charts.clear();
     m_made.clear();
 }
@@ -179,24 +248,25 @@ void MobilePanelChart::changeEvent(QEvent* e)
         applyTheme();
 }
 
-// Each chart an equal share of 0.95 of the height, the gaps taken out.
+// Each chart an equal share of 0.95 of the height; the gaps lie outside
+// the shares.
 void MobilePanelChart::fitHeights()
 {
     const int n = int(m_charts.size());
     if (n == 0)
         return;
-    int each = std::max(m_minHeight, int((0.95 * height() - kGap * (n - 1)) / n));
+    int each = std::max(m_minHeight, int(0.95 * height() / n));
     if (m_maxHeight > 0)
         each = std::min(each, std::max(m_minHeight, m_maxHeight));
-    for (TimeSeriesChart* chart : m_charts)
-        chart->setFixedHeight(each);
+    for (TimeSeriesChart* chart : std::as_const(m_charts))
+        chart->parentWidget()->setFixedHeight(each);
 }
 
 void MobilePanelChart::applyTheme()
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor grey = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
-    const int size = m_emptyTextSize > 0 ? ScreenUtil::spPx(m_emptyTextSize) : 16;
+    // The empty view's text in its grey, 16 units unless the page says otherwise.
+    const QColor grey(0xFF9E9E9E);
+    const int size = ScreenUtil::spPx(m_emptyTextSize > 0 ? m_emptyTextSize : 16);
     m_empty->setStyleSheet(
         QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(cssColor(grey)).arg(size));
 }

@@ -39,13 +39,13 @@ const QColor kActive(0xFF494949); // the pause button while paused
 // The glyphs of the chart-or-list control rows (files, save, to top, full
 // screen) in text units, as large as the page's other icons.
 constexpr int kToolIconSize = 25;
-// A pill of the button panel: the label in `text`; a fill too light for it
-// is darkened as far as the label needs.
+// A pill of the button panel: its label in `text` on `fill`, both as the
+// panel gives them.
 QString pillSheet(const QColor& fill, const QColor& text)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
                           " font-size: %4px; padding: 0 12px; }")
-        .arg(cssColor(readableOn(fill, text)), cssColor(text))
+        .arg(cssColor(fill), cssColor(text))
         .arg(ScreenUtil::hPx(35) / 2)
         .arg(ScreenUtil::spPx(14));
 }
@@ -136,14 +136,14 @@ void MobilePanelView::refreshToggles()
             s->setChecked(on);
             const QColor fill = on ? (full ? QColor(0xFF49A1FF) : ext.headerBackgroundColor)
                                    : (full ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor);
-            const QColor text = on ? QColor(Qt::white) : (full ? QColor(0xDE000000) : QColor(0xDD414040));
-            // A highlight too light for white text is darkened as far as it takes.
-            const QColor shownFill = on ? readableOn(fill, QColor(Qt::white)) : fill;
+            const QColor text = on ? QColor(Qt::white) : QColor::fromRgba(full ? 0xDE000000u : 0xDD414040u);
+            // Both segments in their own colours.
+            const QColor shownFill = fill;
             s->setStyleSheet(
                 QStringLiteral(
                     "QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: %4px;"
                     " font-size: %5px; padding: 0 6px; %6 }")
-                    .arg(cssColor(shownFill), cssColor(readableOn(text, shownFill)),
+                    .arg(cssColor(shownFill), cssColor(text),
                         // Where the fills hardly differ (the dark theme) the chosen one has an edge.
                         on ? cssColor(AppTheme::current().selectionEdgeColor())
                            : QStringLiteral("transparent"))
@@ -187,8 +187,8 @@ void MobilePanelView::applyTheme()
 
     // The button panel and the view area on the page's background.
     const QColor page = AppTheme::currentIsDark() ? ext.cardBackgroundColor : QColor(Qt::white);
-    const QColor stripText = readableOn(
-        QColor(ext.accentColor.red(), ext.accentColor.green(), ext.accentColor.blue(), 128), page);
+    // The strips' icon and text in the accent at half strength.
+    const QColor stripText = withAlpha(ext.accentColor, 0.5);
     const QString strip = QStringLiteral("QPushButton { color: %1; font-size: %2px; border: none;"
                                          " background: transparent; text-align: center; }")
                               .arg(cssColor(stripText))
@@ -207,7 +207,7 @@ void MobilePanelView::applyTheme()
     styleCentreButton();
     const QString tools = QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none;"
                                          " background: transparent; padding: 1px; }")
-                              .arg(cssColor(readableOn(ext.accentColor, page)))
+                              .arg(cssColor(ext.accentColor))
                               .arg(ScreenUtil::spPx(kToolIconSize));
     const QStringList toolKeys { QStringLiteral("file_list"), QStringLiteral("save_to_file"),
         QStringLiteral("quick_to_top"), QStringLiteral("fullscreen"), QStringLiteral("exit_fullscreen") };
@@ -327,13 +327,11 @@ void MobilePanelView::styleCentreButton()
     if (!round)
         return;
     const AppThemeExtension& ext = AppThemeExtension::current();
-    // The fill darkened as far as the label needs, as the pills'; a label
-    // wider than the circle goes on two lines.
+    // The pills' colours; a label wider than the circle goes on two lines.
     round->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
                        " font-size: %4px; font-weight: bold; padding: 0px; }")
-            .arg(cssColor(readableOn(ext.headerBackgroundColor, ext.headerForegroundColor)),
-                cssColor(ext.headerForegroundColor))
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor))
             .arg(ScreenUtil::wPx(55) / 2)
             .arg(ScreenUtil::spPx(12)));
     round->ensurePolished();

@@ -234,7 +234,9 @@ QString bodySheet()
                           " QPushButton#clear_receive, QPushButton#toggle_control_panel { background: %3;"
                           " color: white; border: none; border-radius: %4px; padding: 0 6px; }"
                           " QPushButton#toggle_control_panel { border-radius: 0; }")
-        .arg(cssColor(page), cssColor(ext.textColor), cssColor(MobileHeaderLook::gradientTop(ext)))
+        // The buttons in the gradient's first colour, as deep as white needs on it.
+        .arg(cssColor(page), cssColor(ext.textColor),
+            cssColor(backgroundFor(Qt::white, ext.gradientStartColor)))
         .arg(ScreenUtil::hPx(6));
 }
 

@@ -27,21 +27,45 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         QString except = {};
         QStringList only = {};
     } found[] = {
-        // The phone's live cards as their pages fix them: white faces at 20 %
-        // over the header's gradient (drawn only on the phone panels) holding
-        // white texts (at 70, 80 and 90 %), the yellow of a broken limit, the
-        // badges on white at 40 %, the placeholders in the page's background
-        // colour, the light blue of the chosen tab: 1.85–4.46.
-        { 0xCCFFFFFFu, { 0x3476C0 } },
-        { 0xB2FFFFFFu, { 0x3476C0 } },
-        { 0xE5FFFFFFu, { 0x3476C0 } },
-        { 0xFFFFEB3Bu, { 0x3476C0 } },
-        { 0xFFFFFFFFu, { 0x42A5F5, 0x85ADD9, 0x868C92 } },
-        { 0xFFF8FAFDu, { 0x3476C0 } },
-        { 0xFF040A13u, { 0x353F49 } },
-        // The single-voltage phone's outage row: its notes in white at 70 %
-        // on the header's gradient itself, as the page fixes them (4.35).
-        { 0xB2FFFFFFu, { 0x0154B0 }, {}, { "mobileCardNotes" } },
+        // The phone panels' first row as their pages fix it, on the theme's
+        // gradient from its first colour: white texts and white at 70 % (the
+        // id, address and share line, the notes, the tabs not chosen), the
+        // cards' white faces at 20 % holding white texts (at 70, 80 and 90 %),
+        // the yellow of a broken limit, the badges on white at 40 %, the
+        // placeholders in the page's background colour, the light blue of the
+        // chosen tab, the group chip's white at 10 %, the offline grey on the
+        // status band (1.28–4.26).
+        { 0xFFFFFFFFu, { 0x1E80DF, 0x2987E0, 0x368EE2, 0x42A5F5, 0x868C92, 0x86BBEE }, {},
+            { "mobileFirstRow" } },
+        { 0xFF040A13u, { 0x353F49 }, {}, { "mobileFirstRow" } },
+        { 0xB3FFFFFFu, { 0x0472DB }, {}, { "mobileFirstRow" } },
+        { 0xB2FFFFFFu, { 0x0472DB, 0x368EE2 }, {}, { "mobileFirstRow" } },
+        { 0xCCFFFFFFu, { 0x368EE2 }, {}, { "mobileFirstRow" } },
+        { 0xE5FFFFFFu, { 0x368EE2 }, {}, { "mobileFirstRow" } },
+        { 0xFFFFEB3Bu, { 0x368EE2 }, {}, { "mobileFirstRow" } },
+        { 0xFFF8FAFDu, { 0x368EE2 }, {}, { "mobileFirstRow" } },
+        { 0xFF9E9E9Eu, { 0x353F49, 0x368EE2 }, {}, { "statusItem0", "connectionBadge" } },
+        // The histories' daily chart on the phone, over the page gradient: the
+        // counts in white, the days in white at 50 % (2.14–4.26)
+        { 0xFFFFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
+        { 0x80FFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
+        // The phone panels' "Show/Hide Button Panel" strips in the accent at 50 %
+        // on the view area (1.68 light, 1.77 dark)
+        { 0x80329EF4u, { 0xFFFFFF }, {}, { "hideButtonPanel" } },
+        { 0x800982E6u, { 0x333333 }, {}, { "hideButtonPanel" } },
+        // The phone panels' and histories' chart-or-list switch, dark theme: the
+        // segment not chosen in its grey 0xDD414040 on the input background (1.65)
+        { 0xDD414040u, { 0x121212 }, {}, { "list", "waveform_chart", "historyControls" } },
+        // The phone histories' statistics card, dark theme: the times in the text
+        // colour at 70 % on the card (3.61), and the rows' names in the text colour
+        // on their chips (the row's colour at 25 % over the card) (3.16–4.50)
+        { 0xB3ADADADu, { 0x333333 }, {}, { "historyMobileStatisticsTable" } },
+        { 0xFFADADADu, { 0x28502B, 0x2E4458, 0x2E4C63, 0x583A3A, 0x584C33, 0x633734, 0x665728 }, {},
+            { "historyMobileRowLabel" } },
+        // The system notices: the time in black at 38 % on the page, "View
+        // Details" in black at 45 % on the card, in both themes (1.02–3.36)
+        { 0x61000000u, { 0x040A13, 0xF8FAFD }, {}, { "systemNoticeDate" } },
+        { 0x73000000u, { 0x333333, 0xFFFFFF }, {}, { "systemNoticeDetails" } },
         // The phone limit pages' summary card keeps its texts near-black and
         // grey in both themes, as the pages fix them: near-black on the dark
         // card (1.59), grey on the light card (2.68).
@@ -253,13 +277,13 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // Phone device action sheet, dark theme: the address icon in purple on its tint (3.00)
         { 0xFF9C27B0u, { 0x130D23 }, {}, { "action_edit_address" } },
         // Grey 500: a share row's refused control line, an offline phone card's header, the limit pages'
-        // badges and the
-        // arrows of a limit that is off, the device drawer's offline rows, the empty
-        // home's and the histories' no-data texts, the group dialog's ids and the
-        // under-development text (2.03–3.93)
+        // badges and the arrows of a limit that is off, the device drawer's offline rows, the empty
+        // home's, the histories' and the phone charts' no-data texts, a disabled relay task's menu
+        // dots, the group dialog's ids and the under-development text (2.03–3.93)
         { 0xFF9E9E9Eu, { 0x3F3F3F, 0x515151, 0x616161, 0xE0E0E0, 0xE3E3E3, 0xECECEC, 0xF8FAFD, 0xFFFFFF }, {},
             { "DeviceCardMobile", "LimitBadge", "deviceId", "emptyCards", "historyNoData", "limitArrow",
-                "row_D4A1000001", "row_D6A1000001", "shareRow", "underDevelopmentText" } },
+                "mobileChartEmpty", "row_D4A1000001", "row_D6A1000001", "shareRow", "taskMenu",
+                "underDevelopmentText" } },
         // Multimeter PWM tab, dark theme: the large faded word "PWM", a decoration (1.19)
         { 0x1FADADADu, { 0x040A13 }, {}, { "pwmWord" } },
         // Phone device action sheet, dark theme: the entries' chevrons at 25 % (1.56)
@@ -373,10 +397,10 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             {},
             { "bindButton", "clickCaptchaDialog", "colourStatus", "confirm", "contactAdd", "current+1",
                 "current-1", "currentTitle", "duty1Title", "duty2Title", "frequencyTitle", "gear_1",
-                "groupChip", "historyFullscreenBar", "limitSaveButton", "networkInfo", "noticeDeleteSelected",
-                "pickerColumn0", "pickerColumn1", "pickerColumn2", "readingTime", "relayOff",
-                "samplingIntervalSheet", "sendListRow", "shareButton", "toastText", "tpBadge", "voltage+1",
-                "voltage-1", "voltageTitle" } },
+                "groupChip", "historyFullscreenBar", "limitSaveButton", "list@full", "networkInfo",
+                "noticeDeleteSelected", "pickerColumn0", "pickerColumn1", "pickerColumn2", "readingTime",
+                "relayOff", "samplingIntervalSheet", "sendListRow", "shareButton", "toastText", "tpBadge",
+                "voltage+1", "voltage-1", "voltageTitle", "waveform_chart@full" } },
     };
     QList<testsupport::LookCheck::KeptPair> out;
     for (const auto& f : found)

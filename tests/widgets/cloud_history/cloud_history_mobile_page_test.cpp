@@ -497,6 +497,38 @@ TEST_F(CloudHistoryMobilePageTest, ThePhonesDailyChartShowsTheLastSevenDaysAtFif
     }
 }
 
+// The phone's days under the columns in white at half strength: over the
+// page's gradient the brightest of their pixels is half way to white, never
+// white itself.
+TEST_F(CloudHistoryMobilePageTest, ThePhonesDaysAreWhiteAtHalfStrength)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette p = host.palette();
+    const QColor under = AppThemeExtension::current().gradientStartColor;
+    p.setColor(QPalette::Window, under);
+    host.setPalette(p);
+    host.resize(375, 200);
+    auto* chart = new HistoryDailyChart(&host);
+    chart->setPhoneForm(100, 15);
+    chart->setGeometry(0, 0, 375, ScreenUtil::hPx(100));
+    host.show();
+    std::vector<DailyStat> stats;
+    for (int i = 0; i < 3; ++i)
+        stats.push_back({ QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 0 });
+    chart->setStats(stats);
+    QApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    // The band of the days: the strip's lowest fifth, where no column of a
+    // zero count reaches.
+    int brightest = 0;
+    for (int y = chart->height() * 4 / 5; y < chart->height(); ++y)
+        for (int x = 0; x < chart->width(); ++x)
+            brightest = std::max(brightest, shot.pixelColor(x, y).red());
+    EXPECT_GT(brightest, under.red() + 40) << "the days are drawn";
+    EXPECT_LT(brightest, (under.red() + 255) / 2 + 20) << "at half strength";
+}
+
 // The rows are taller than the phone: each still gets the height its lines
 // ask for (a narrow statistics card's figures and times take two lines).
 TEST_F(CloudHistoryMobilePageTest, AfterAQueryNoLineOfTheRowsIsCutInHeight)

@@ -241,6 +241,33 @@ TEST_F(PhoneHistoryTest, EveryDialogStandsInTheFrameAndATapBesideItClosesIt)
     DialogHost::setRoot(nullptr);
 }
 
+// The quick-range dialog takes its sizes adapted to the screen: on the
+// design's 375 x 812 the entries' labels at 13 px, on a 414 x 896 phone
+// at 14, the margins and gaps grown with them.
+TEST_F(PhoneHistoryTest, TheQuickRangeDialogsSizesFollowTheScreen)
+{
+    struct Case {
+        QSize screen;
+        int entryPx, sideMargin, gap;
+    } cases[] = { { QSize(375, 812), 13, 20, 8 }, { QSize(414, 896), 14, 22, 9 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        ScreenUtil::setScreenSize(c.screen);
+        auto page = open(QStringLiteral("D4A1000001"));
+        HistoryQuickRangeDialog* quick = page->showQuickDateTimeDialog();
+        ASSERT_TRUE(quick);
+        QPushButton* entry = quick->entryButton(HistoryQuickRange::Today);
+        ASSERT_TRUE(entry);
+        entry->ensurePolished();
+        EXPECT_EQ(entry->font().pixelSize(), c.entryPx);
+        EXPECT_EQ(quick->layout()->contentsMargins().left(), c.sideMargin);
+        QPushButton* next = quick->entryButton(HistoryQuickRange::ThisWeek);
+        EXPECT_EQ(next->x() - entry->geometry().right() - 1, c.gap);
+        quick->reject();
+    }
+    ScreenUtil::setScreenSize(QSize(375, 812));
+}
+
 // Every family that follows the template shows the phone's card in place of
 // the desktop's: Min, Max, Avg, and tabs only where there is a choice.
 TEST_F(PhoneHistoryTest, EveryTemplateFamilysCardOrdersMinMaxAvgUnderItsTabs)

@@ -318,6 +318,47 @@ TEST_F(MobileStatisticsTest, TheA9CardAddsTheNeutralLineAndChartsThePhasesAndTot
     EXPECT_FALSE(s->shownEnergyChart());
 }
 
+// The card's chosen tab and its figures in the accent as the theme has it:
+// after a query the card shows pixels of that very colour, light theme
+// included, where it reads under the contrast.
+TEST_F(MobileStatisticsTest, TheChosenTabAndTheFiguresAreInTheAccentAsItIs)
+{
+    auto page = openWithRecords<MultiChannelDCCollectCloudDataMobilePage>(QStringLiteral("D7A1000001"));
+    HistoryMobileStatistics* s = page->ownStatistics();
+    ASSERT_TRUE(queryWithBox(*page, false));
+    QCoreApplication::processEvents();
+    const QColor accent = AppThemeExtension::current().accentColor;
+    const QImage shot = s->grab().toImage();
+    int exact = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            exact += std::abs(c.red() - accent.red()) <= 2 && std::abs(c.green() - accent.green()) <= 2
+                && std::abs(c.blue() - accent.blue()) <= 2;
+        }
+    EXPECT_GT(exact, 20);
+}
+
+// The three-phase pages' energy columns name their hours or days in the
+// theme's text colour at 70 %, as it is, on both pages.
+TEST_F(MobileStatisticsTest, TheThreePhaseEnergyHoursAreTheTextColourAt70)
+{
+    for (const QString& id : { QStringLiteral("A8A1000001"), QStringLiteral("A9A1000001") }) {
+        SCOPED_TRACE(id.toStdString());
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (id.startsWith(QLatin1String("A9")))
+            page = openWithRecords<ThreePhaseACA9CloudDataMobilePage>(id);
+        else
+            page = openWithRecords<ThreePhaseACCollectCloudDataMobilePage>(id);
+        ASSERT_TRUE(queryWithBox(*page, true));
+        HistoryEnergyChart* chart = page->ownStatistics()->shownEnergyChart();
+        ASSERT_TRUE(chart);
+        QColor expected = AppThemeExtension::current().textColor;
+        expected.setAlphaF(0.7f);
+        EXPECT_EQ(chart->columnStyle().category.rgba(), expected.rgba());
+    }
+}
+
 // The energy strips of D7, A8 and A9 are wider than the screen: a fade and
 // chevron at the edge beyond which columns lie, following the strip as it
 // scrolls; every hour under its own column. A8's and A9's column texts read

@@ -301,6 +301,8 @@ struct PanelPlatformRules {
     // The charts' text while there is no reading (empty: "no_data"), and the
     // bounds of each chart's height in pixels (0: none above).
     QString chartEmptyKey = {};
+    // One chart's text while the readings give it no point (empty: "no_data").
+    QString chartNoPointsKey = {};
     int chartMinHeight = 80;
     int chartMaxHeight = 0;
     // That text's size in design units (0: 16 pixels).

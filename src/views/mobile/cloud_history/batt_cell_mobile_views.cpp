@@ -45,7 +45,7 @@ BattCellSheetMobileView::BattCellSheetMobileView(BattCollectCloudDataController&
 {
     setObjectName(QStringLiteral("battCellSheet"));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor accent = readableOn(ext.accentColor, AppTheme::current().scaffoldBackground);
+    const QColor accent = ext.accentColor;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(
         ScreenUtil::wPx(16), ScreenUtil::hPx(12), ScreenUtil::wPx(16), ScreenUtil::hPx(8));
@@ -167,10 +167,8 @@ BattStatisticsMobileView::BattStatisticsMobileView(
         = QStringLiteral("QPushButton { background: %1; color: %2; border: none; font-size: %5px;"
                          " padding: 4px 2px; border-top-left-radius: 6px; border-top-right-radius: 6px; }"
                          " QPushButton:checked { background: %3; color: %4; font-weight: 500; }")
-              .arg(cssColor(ext.highlightBackgroundColor),
-                  cssColor(readableOn(offText, ext.highlightBackgroundColor)),
-                  cssColor(ext.cardBackgroundColor),
-                  cssColor(readableOn(ext.accentColor, ext.cardBackgroundColor)))
+              .arg(cssColor(ext.highlightBackgroundColor), cssColor(offText),
+                  cssColor(ext.cardBackgroundColor), cssColor(ext.accentColor))
               .arg(ScreenUtil::spPx(12));
     int i = 0;
     for (const char* key : { "total_voltage_label", "current_label", "cell_label", "temperature_label" }) {
@@ -238,7 +236,7 @@ QWidget* BattStatisticsMobileView::buildTable()
         cell(head, true, col < 3);
         grid->addWidget(head, 0, col++);
     }
-    const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    const QColor accent = ext.accentColor;
     for (int row = 0; row < 2; ++row) {
         // The temperature table's rows are "1" and "2", in the header's style.
         QLabel* name = header(QString::number(row + 1), table);
@@ -433,7 +431,7 @@ void BattStatisticsMobileView::refresh()
     arrangeHeader();
     // The cell block follows every change, shown or not.
     {
-        const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+        const QColor accent = ext.accentColor;
         for (int i = 0; i < kCells; ++i) {
             const bool lit = m_controller.isCellVisible(i);
             m_cellNumbers[i]->setProperty("lit", lit);

@@ -40,8 +40,8 @@ OtherSetExceedLimitsMobilePage::OtherSetExceedLimitsMobilePage(QWidget* parent)
     headerLook(page);
     m_message = page->findChild<QLabel*>(QStringLiteral("underDevelopmentText"));
     m_message->setWordWrap(true);
-    // Grey, as dark as the theme's page lets it stay readable.
-    const QColor grey = readableOn(QColor(0x75, 0x75, 0x75), AppTheme::current().scaffoldBackground);
+    // The message in grey.
+    const QColor grey(0xFF9E9E9E);
     m_message->setStyleSheet(
         QStringLiteral("color: %1; font-size: 15px; padding: 20px;").arg(cssColor(grey)));
     showMessage();

@@ -192,6 +192,8 @@ PanelPlatformRules a6Mobile()
     r.copyLabelled = true;
     r.copyNoteKey = QStringLiteral("remarks");
     r.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    r.chartEmptyKey = QStringLiteral("no_measurement_data");
+    r.chartNoPointsKey = QStringLiteral("no_measurement_data");
     r.listMinWidth = 1800;
     r.frame.intervalUnitText = QStringLiteral("s");
     r.frame.intervalUnitSpaced = false;
@@ -286,8 +288,8 @@ PanelFrameTexts multimeterFrame(bool h4)
 // The multimeters' phone: a redraw 150 ms after the last reading but a
 // second at most after the first, every list column fixed in a list at
 // least 800 wide, no share-expiry line, the charts 100 … 800 high with their
-// empty text in 14 units; the H4's empty chart names the gear, its file
-// texts are its own.
+// empty text in 14 units, a chart kept without points; the H4's empty chart
+// names the gear, its file texts are its own.
 PanelPlatformRules multimeterMobile(bool h4)
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
@@ -301,8 +303,10 @@ PanelPlatformRules multimeterMobile(bool h4)
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
     r.chartEmptyTextSize = 14;
+    r.chartKeepsEmpty = true;
     if (h4) {
         r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+        r.chartNoPointsKey = QStringLiteral("no_data_gear");
         r.fileTexts = PanelFileTexts::colonTexts();
     }
     return r;

@@ -604,6 +604,34 @@ TEST_F(PhoneNoticesTest, SystemNoticesOnThePhoneOpenTheirLinkThroughTheControlle
     SystemNoticeListPage::setUrlOpener({});
 }
 
+// A system notice's time in black at 38 % and its "View Details" in black
+// at 45 %, as they are, in both themes.
+TEST_F(PhoneNoticesTest, ASystemNoticesPaleLinesAreFadedBlackInBothThemes)
+{
+    answer("/systemnotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 7 }, { "Title", "t" }, { "Message", "m" },
+                    { "Url", "https://x.example/a" }, { "Date", "2024-05-06T07:08:09Z" } } }) } });
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = std::make_unique<SystemNoticeView>();
+        place(*page);
+        ASSERT_TRUE(waitUntil([&] { return !page->items().isEmpty(); }));
+        const auto colourOf = [&](const char* name) {
+            auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+            if (!label)
+                return QColor();
+            label->ensurePolished();
+            return label->palette().color(QPalette::WindowText);
+        };
+        EXPECT_EQ(colourOf("systemNoticeDate").rgba(), withAlpha(QColor(Qt::black), 0.38).rgba());
+        EXPECT_EQ(colourOf("systemNoticeDetails").rgba(), withAlpha(QColor(Qt::black), 0.45).rgba());
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 TEST_F(PhonePagesTest, ContactsStandInOneColumnWithTheHeaderLook)
 {
     auto page = std::make_unique<NotificationContactsMobilePage>();

@@ -13,6 +13,7 @@
 #include "services/storage_service.h"
 #include "support/live_peers.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -21,6 +22,8 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -328,6 +331,63 @@ TEST_F(MobilePanelViewLive, FullScreenAsksForPortraitAndItsExitFreesEveryOrienta
     view->button("fullscreen")->click();
     page.reset();
     EXPECT_EQ(Orientation::current(), Orientation::Lock::Portrait);
+}
+
+}
+
+namespace mobile_panel_view_test
+{
+
+// The colours the frame and the panel fix, as drawn in both themes: the
+// first row's gradient from the theme's first colour, the id and address in
+// white at 70 %, the offline link in its grey, the pills on the header's
+// colour, the strip in the accent at 50 %, the tools in the accent.
+TEST_F(MobilePanelViewLive, TheFrameAndButtonsDrawTheColoursThePanelFixes)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        qApp->setPalette(AppTheme::current().palette());
+        qApp->setStyleSheet(AppTheme::current().styleSheet());
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        DeviceModel device = dcDevice(kDevice, QStringLiteral("Bench DC"));
+        device.address = QStringLiteral("Hall 2");
+        auto page = open(device);
+        MobilePanelView* view = page->view();
+        QApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+                && std::abs(a.blue() - b.blue()) <= 3;
+        };
+        const auto* row = view->findChild<QWidget*>(QStringLiteral("mobileFirstRow"));
+        ASSERT_NE(row, nullptr);
+        const QColor corner = shot.pixelColor(row->mapTo(page.get(), QPoint(1, 1)));
+        EXPECT_TRUE(near(corner, ext.gradientStartColor)) << qPrintable(corner.name());
+
+        const auto textColour = [](const QWidget* w) {
+            return w->palette().color(
+                w->inherits("QAbstractButton") ? QPalette::ButtonText : QPalette::WindowText);
+        };
+        for (const char* name : { "deviceId", "address" }) {
+            const auto* label = row->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(textColour(label), QColor(255, 255, 255, 179)) << name;
+        }
+        const auto* link = row->findChild<QLabel*>(QStringLiteral("statusItem0"));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(textColour(link), QColor(0xFF9E9E9E)) << "offline";
+
+        QAbstractButton* pill = view->button(QStringLiteral("mark_measurement"));
+        const QColor fill = shot.pixelColor(pill->mapTo(page.get(), QPoint(pill->width() / 2, 2)));
+        EXPECT_TRUE(near(fill, ext.headerBackgroundColor)) << qPrintable(fill.name());
+        EXPECT_EQ(textColour(view->hideStrip()).rgba(), withAlpha(ext.accentColor, 0.5).rgba());
+        EXPECT_EQ(textColour(view->button(QStringLiteral("file_list"))), ext.accentColor);
+        page.reset();
+    }
+    AppTheme::setCurrentDark(false);
+    qApp->setPalette(AppTheme::current().palette());
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
 }
 
 }

@@ -195,6 +195,25 @@ TEST_F(MultimeterMobileCore, TheValueAxisReadsInTheCardsUnit)
     }
 }
 
+// The H4's phone chart when the buffer holds only overloads of a
+// resistance gear (no point to draw): the chart's own "no_data_gear" in place
+// of the lines, the whole area's empty text hidden.
+TEST_F(MultimeterMobileCore, OnlyOverloadsOfAResistanceGearShowNoDataGear)
+{
+    MultimeterNolcdPanelMobilePage page(dcDevice(kH4), nullptr, PageServices::fromRegistry());
+    showPhone(page);
+    QSignalSpy redrawn(page.view(), &MobilePanelView::redrawn);
+    for (int i = 0; i < 3; ++i)
+        page.core()->acceptReading(reading(8, 0xFFFFFFFF));
+    ASSERT_TRUE(redrawn.wait(3000));
+    MobilePanelChart* area = page.view()->chart();
+    EXPECT_FALSE(area->emptyText()->isVisibleTo(&page));
+    ASSERT_EQ(area->charts().size(), 1);
+    TimeSeriesChart* chart = area->charts()[0];
+    EXPECT_TRUE(chart->isEmpty());
+    EXPECT_EQ(chart->options().emptyKey, QStringLiteral("no_data_gear"));
+}
+
 TEST_F(MultimeterMobileCore, TheBatteryItemByPercentageAndCharging)
 {
     struct Case {

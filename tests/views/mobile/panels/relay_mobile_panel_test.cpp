@@ -252,6 +252,23 @@ TEST_F(RelayMobilePanel, TheEditedTableReachesTheDeviceAsItsBytesAndReadsBack)
     EXPECT_FALSE(page->taskRows()[0].time->isEnabled()) << "the disabled task came back disabled";
 }
 
+// The add button and an enabled task's dots in the accent colour, a
+// disabled task's in grey, each as it is.
+TEST_F(RelayMobilePanel, TheAddButtonAndTheMenuDotsKeepTheirColours)
+{
+    setOnline(true);
+    auto page = open(record(true));
+    ASSERT_TRUE(waitUntil([&] { return page->taskRows().size() == 3; }, std::chrono::seconds(10)));
+    const auto colourOf = [](QWidget* w) {
+        w->ensurePolished();
+        return w->palette().color(QPalette::ButtonText);
+    };
+    const QColor accent = AppThemeExtension::current().accentColor;
+    EXPECT_EQ(colourOf(page->button("add_timer")), accent);
+    EXPECT_EQ(colourOf(page->taskRows()[0].menu), accent);
+    EXPECT_EQ(colourOf(page->taskRows()[2].menu), QColor(0xFF9E9E9E));
+}
+
 TEST_F(RelayMobilePanel, EveryPickerKindStartsOnItsTaskAndWritesThePickedTime)
 {
     auto page = open(record(false));

@@ -14,15 +14,18 @@
 #include "support/live_peers.h"
 #include "support/manual_clock.h"
 #include "support/ui_look_check.h"
+#include "tools/screenshots/page_look_found.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,12 +50,13 @@ namespace
 const QString kA6 = QStringLiteral("A6A1000001"); // the stand-in's meters of that account
 const QString kA7 = QStringLiteral("A7B1000001");
 
-// The card area's colours are the ones the page fixes (white on white at
-// 20 % over the gradient): kept although they read under the contrast.
+// The first row's colours are the ones the page fixes (white, white at 70 %
+// and the offline grey on the gradient, the cards white on white at 20 %
+// over it): kept although they read under the contrast.
 QStringList withoutCardColours(QStringList problems)
 {
     problems.removeIf([](const QString& p) {
-        return p.contains(QLatin1String("mobilePanelCards/")) && p.contains(QLatin1String(" reads "));
+        return p.contains(QLatin1String("mobileFirstRow/")) && p.contains(QLatin1String(" reads "));
     });
     return problems;
 }
@@ -162,12 +166,25 @@ TEST_F(SinglePhaseMobilePanel, TheGridShowsSixCardsWithTheFrequencyOnlyWhenTheRe
 
         // Nothing cut, covered or hard to read on the phone.
         testsupport::LookCheck check;
+        // The theme's and the panel's own colours kept as every page keeps them.
+        check.kept = page_look_test::foundContrastPairs();
         // On the page's gradient, which the cards let show through.
         const QStringList problems = withoutCardColours(check.problems(cards->window()));
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         for (MobilePanelCard* card : cards->findChildren<MobilePanelCard*>())
             EXPECT_LE(card->geometry().right(), cards->width()) << card->objectName().toStdString();
     }
+}
+
+// Before any reading the chart area says that no measurement came, in its
+// grey at 16 units.
+TEST_F(SinglePhaseMobilePanel, TheChartsSayNoMeasurementDataBeforeAnyReading)
+{
+    auto page = open(kA6);
+    QLabel* empty = page->view()->chart()->emptyText();
+    ASSERT_TRUE(empty->isVisibleTo(page.get()));
+    EXPECT_EQ(empty->text(), QStringLiteral("No measurement data"));
+    EXPECT_EQ(empty->palette().color(QPalette::WindowText), QColor(0xFF9E9E9E));
 }
 
 TEST_F(SinglePhaseMobilePanel, The1001stReadingDropsTheOldestAndTheGridRedrawsOnce100msAfterTheBurst)

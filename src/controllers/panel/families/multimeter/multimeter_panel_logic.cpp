@@ -61,8 +61,10 @@ const PanelPlatformRules kMobileRules = [] {
     // Each chart 95 % of its room, held within 100 … 800.
     r.chartMinHeight = 100;
     r.chartMaxHeight = 800;
-    // "No data" (H4: "No data (current gear)") in 14 units.
+    // "No data" (H4: "No data (current gear)") in 14 units; readings that
+    // give no point keep their chart, which says so itself.
     r.chartEmptyTextSize = 14;
+    r.chartKeepsEmpty = true;
     return r;
 }();
 
@@ -70,6 +72,8 @@ const PanelPlatformRules kMobileRules = [] {
 const PanelPlatformRules kNoLcdMobileRules = [] {
     PanelPlatformRules r = kMobileRules;
     r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+    // Readings that give no point (overloads in the resistance gears).
+    r.chartNoPointsKey = QStringLiteral("no_data_gear");
     r.fileTexts = PanelFileTexts::colonTexts();
     return r;
 }();

@@ -277,6 +277,9 @@ PanelCoreFamily makeCoreFamily()
     f.sampling = SamplingCommand {};
     f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
     f.mobile.buttonPanelFoot = 20;
+    // The phone's charts, empty or without a point, say that no measurement came.
+    f.mobile.chartEmptyKey = QStringLiteral("no_measurement_data");
+    f.mobile.chartNoPointsKey = QStringLiteral("no_measurement_data");
     addMobileList(f.mobile);
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_current_transformer"), true,

@@ -185,10 +185,10 @@ void MultimeterGearMobileSheet::askToZero()
 {
     if (m_confirmation || !m_model->offersZero())
         return;
-    const AppThemeExtension& ext = AppThemeExtension::current();
     ConfirmDialog::Options options { tr_(Multimeter::traits(m_model->model()).phoneZeroTitleKey),
         tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") };
-    options.messageColor = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    // The smaller line in grey.
+    options.messageColor = QColor(0xFF9E9E9E);
     m_confirmation = new ConfirmDialog(options, window());
     m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
     // A centred column: the refresh mark over the title and the smaller

@@ -38,7 +38,7 @@ QColor RelayMobileLook::cardColor()
 
 QColor RelayMobileLook::muted()
 {
-    return readableOn(QColor(0x9E, 0x9E, 0x9E), cardColor());
+    return QColor(0x9E, 0x9E, 0x9E);
 }
 
 QFrame* RelayMobileLook::divider(QWidget* parent)
@@ -56,7 +56,7 @@ const QColor kRelayMobileAccent[2] = { QColor(0xFF2196F3), QColor(0xFF4CAF50) };
 
 QColor relayAccent(int relay)
 {
-    return readableOn(kRelayMobileAccent[relay - 1], RelayMobileLook::cardColor());
+    return kRelayMobileAccent[relay - 1];
 }
 
 // The link picture, struck through while the device is offline.
@@ -274,34 +274,36 @@ void RelayPanelMobilePage::applyTheme()
     back->setIcon(Icons::icon(Icons::Kind::ArrowBack, Qt::white, ScreenUtil::spPx(22)));
     back->setIconSize(QSize(ScreenUtil::spPx(22), ScreenUtil::spPx(22)));
     const int radius = ScreenUtil::hPx(16);
-    setStyleSheet(QStringLiteral(
-        "#RelayPanelMobilePage { background: %8; }"
-        " #relayBody { background: %1; border-top-left-radius: %4px; border-top-right-radius: %4px; }"
-        " #relayContent { background: %1; }"
-        " #relayControlCard, #relayTaskList { background: %2; border-radius: %5px; }"
-        " #relayControlCard QLabel, #relayTaskList QLabel { color: %3; font-size: %6px; }"
-        " #relayTitle { font-weight: bold; }"
-        " #relayDivider { background: %7; }"
-        " #jogDuration, #timerHint { color: %9; font-size: %10px; }"
-        " #noTimerTasks { color: %9; }"
-        " #relayControlCard QToolButton { color: %3; font-size: %10px; border: none; }"
-        " #relayControlCard QToolButton[dim=\"true\"] { color: %9; }"
-        " #relayTaskList QComboBox { font-size: %10px; padding: 1px 2px; color: %3; background: %2;"
-        " border: 1px solid %7; border-radius: 4px; }"
-        " #relayTaskList QComboBox:disabled, #relayTaskList QLabel[dim=\"true\"],"
-        " #relayTaskList QLabel:disabled { color: %9; }"
-        " #taskMenu::menu-indicator { image: none; width: 0; }"
-        " #taskTime { background: transparent; border: 1px solid %7; border-radius: 4px; }"
-        " #taskTimeText, #taskTimeArrow { font-size: %10px; }"
-        " #taskJog { font-size: %10px; }"
-        " #taskMenu { border: none; font-size: %6px; font-weight: bold; background: transparent; }")
-                      .arg(cssColor(page), cssColor(card), cssColor(ext.textColor))
-                      .arg(radius)
-                      .arg(ScreenUtil::hPx(12))
-                      .arg(ScreenUtil::spPx(14))
-                      .arg(cssColorAlpha(ext.textColor, 0.15), cssColor(MobileHeaderLook::gradientTop(ext)),
-                          cssColor(muted))
-                      .arg(ScreenUtil::spPx(12)));
+    setStyleSheet(
+        QStringLiteral(
+            "#RelayPanelMobilePage { background: %8; }"
+            " #relayBody { background: %1; border-top-left-radius: %4px; border-top-right-radius: %4px; }"
+            " #relayContent { background: %1; }"
+            " #relayControlCard, #relayTaskList { background: %2; border-radius: %5px; }"
+            " #relayControlCard QLabel, #relayTaskList QLabel { color: %3; font-size: %6px; }"
+            " #relayTitle { font-weight: bold; }"
+            " #relayDivider { background: %7; }"
+            " #jogDuration, #timerHint { color: @hint; font-size: %10px; }"
+            " #noTimerTasks { color: %9; }"
+            " #relayControlCard QToolButton { color: %3; font-size: %10px; border: none; }"
+            " #relayControlCard QToolButton[dim=\"true\"] { color: %9; }"
+            " #relayTaskList QComboBox { font-size: %10px; padding: 1px 2px; color: %3; background: %2;"
+            " border: 1px solid %7; border-radius: 4px; }"
+            " #relayTaskList QComboBox:disabled, #relayTaskList QLabel[dim=\"true\"],"
+            " #relayTaskList QLabel:disabled { color: %9; }"
+            " #taskMenu::menu-indicator { image: none; width: 0; }"
+            " #taskTime { background: transparent; border: 1px solid %7; border-radius: 4px; }"
+            " #taskTimeText, #taskTimeArrow { font-size: %10px; }"
+            " #taskJog { font-size: %10px; }"
+            " #taskMenu { border: none; font-size: %6px; font-weight: bold; background: transparent; }")
+            .arg(cssColor(page), cssColor(card), cssColor(ext.textColor))
+            .arg(radius)
+            .arg(ScreenUtil::hPx(12))
+            .arg(ScreenUtil::spPx(14))
+            .arg(cssColorAlpha(ext.textColor, 0.15), cssColor(ext.gradientStartColor), cssColor(muted))
+            .arg(ScreenUtil::spPx(12))
+            // The hint and the jog's duration in the grey, as dark as they need to read.
+            .replace(QStringLiteral("@hint"), cssColor(readableOn(muted, page))));
     for (int relay = 1; relay <= 2; ++relay) {
         const QColor accent = relayAccent(relay);
         m_relays[relay - 1].jog->setStyleSheet(
@@ -318,7 +320,8 @@ void RelayPanelMobilePage::applyTheme()
                 + QStringLiteral(" QPushButton { font-size: %1px; } QPushButton:disabled { background: %2; }")
                       .arg(ScreenUtil::spPx(12))
                       .arg(cssColor(QColor(0x75, 0x75, 0x75))));
-    const QColor addColor = readableOn(QColor(0x49, 0xA1, 0xFF), page);
+    // The add button in the accent colour.
+    const QColor addColor = ext.accentColor;
     m_buttons.value(QStringLiteral("add_timer"))
         ->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; font-size: %2px; }")
                             .arg(cssColor(addColor))

@@ -152,8 +152,7 @@ QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& tas
     r.menu->setFixedWidth(ScreenUtil::wPx(24));
     r.menu->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; }")
-            .arg(cssColor(on ? readableOn(QColor(0x49, 0xA1, 0xFF), RelayMobileLook::cardColor())
-                             : RelayMobileLook::muted())));
+            .arg(cssColor(on ? AppThemeExtension::current().accentColor : RelayMobileLook::muted())));
 
     row->addWidget(r.repeat, 4);
     row->addWidget(r.time, 6);

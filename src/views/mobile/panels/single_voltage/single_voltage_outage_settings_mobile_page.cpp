@@ -56,17 +56,17 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     const int pad = int(ScreenUtil::w(16));
     auto* box = new QFrame(body());
     box->setObjectName(QStringLiteral("outageBox"));
-    // The header's colour as the page's bar shows it (darkened as far as its
-    // text needs), its labels in the header's text colour; the field filled,
-    // without a border line.
+    // The header's colour, its labels in the header's text colour as far
+    // from it as they need to read on it; the field filled, without a border
+    // line.
     box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: %2px; }"
                                       " #outageBox QLabel { color: %3; }"
                                       " #outageVoltage { background: %4; color: %5; border: none;"
                                       " border-radius: %2px; padding: 0 %6px; }")
-                           .arg(cssColor(backgroundFor(ext.headerForegroundColor, ext.headerBackgroundColor)))
+                           .arg(cssColor(ext.headerBackgroundColor))
                            .arg(int(ScreenUtil::r(8)))
-                           .arg(cssColor(ext.headerForegroundColor), cssColor(ext.inputBackgroundColor),
-                               cssColor(ext.textColor))
+                           .arg(cssColor(readableOn(ext.headerForegroundColor, ext.headerBackgroundColor)),
+                               cssColor(ext.inputBackgroundColor), cssColor(ext.textColor))
                            .arg(int(ScreenUtil::w(8))));
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(pad, pad, pad, pad);
