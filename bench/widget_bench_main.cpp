@@ -6,10 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/local_time_zone.h"
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    LocalTimeZone::readOnce();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

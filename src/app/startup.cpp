@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "platform/local_time_zone.h"
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "controllers/auth_controller.h"
@@ -175,6 +177,7 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 
 int Startup::exec(int argc, char** argv, const std::function<void(QApplication&)>& started)
 {
+    LocalTimeZone::readOnce();
     App::prepareToolkit();
     program_pages::releaseLoaderPages();
     QApplication qapp(argc, argv);

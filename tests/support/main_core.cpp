@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/local_time_zone.h"
+
 #include "support/temp_storage.h"
 #include "support/test_environment.h"
 
 int main(int argc, char** argv)
 {
     testsupport::applyTestEnvironment();
+    LocalTimeZone::readOnce();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
