@@ -459,8 +459,12 @@ void MqttMessageService::_routeMessage(const MqttIncoming& message)
     const std::string_view payload = message.payload;
     constexpr std::string_view kDeviceTx = "device_txd/";
     constexpr std::string_view kNotice = "app_notice";
-    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
-        && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
+    const size_t idAt = topic.find(kDeviceTx);
+    if (idAt != std::string_view::npos && topic.size() - idAt - kDeviceTx.size() > kMaxTopicIdBytes) {
+        m_longTopicIds.drop(topic);
+        return;
+    }
+    if (idAt == 0 && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
         // The usual case first: "device_txd/<id>" with an id that is only an id.
         // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
         m_lastTxTopicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
@@ -470,9 +474,8 @@ void MqttMessageService::_routeMessage(const MqttIncoming& message)
         _handleAppNotice(QByteArray::fromRawData(payload.data(), qsizetype(payload.size())));
     } else if (topic.find("device_txd") != std::string_view::npos) {
         static const QString none;
-        const size_t at = topic.find(kDeviceTx);
         const QString& topicId
-            = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
+            = idAt != std::string_view::npos ? _topicDeviceId(topic.substr(idAt + kDeviceTx.size())) : none;
         _separate(payload.data(), qsizetype(payload.size()), &topicId);
     }
 }
