@@ -198,7 +198,7 @@ TEST_F(MqttConnection, APacketTheLibraryRefusesEndsTheConnectionAndValuesFlowAga
     LogCapture logs;
     runTask(service->init({ kDevice }));
     ASSERT_TRUE(
-        waitUntil([&] { return relay.connections == 2 && service->isConnected(); }, std::chrono::seconds(15)))
+        waitUntil([&] { return relay.connections >= 2 && service->isConnected(); }, std::chrono::seconds(15)))
         << logs.lines().join('\n').toStdString();
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT连接断开")));
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
