@@ -185,6 +185,8 @@ Result<void> check(int rc, const char* what)
         -rc);
 }
 
+static_assert(MqttClientLink::kNoConnection == -MOSQ_ERR_NO_CONN);
+
 void initLibrary()
 {
     static std::once_flag once;

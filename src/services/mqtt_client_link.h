@@ -90,6 +90,9 @@ public:
     // second of thousands of devices streaming is a fraction of it.
     static constexpr size_t kMaxInboxBytes = 8 * 1024 * 1024;
 
+    // The code of a failure of a call made while the connection is down.
+    static constexpr int kNoConnection = -4;
+
     // Initialises the library for the process (once). Each client has its own
     // network thread, so there is nothing shared to keep running: the hold
     // only marks that the owner asked.

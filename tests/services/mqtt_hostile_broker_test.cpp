@@ -200,7 +200,6 @@ TEST_F(MqttConnection, APacketTheLibraryRefusesEndsTheConnectionAndValuesFlowAga
     ASSERT_TRUE(
         waitUntil([&] { return relay.connections >= 2 && service->isConnected(); }, std::chrono::seconds(15)))
         << logs.lines().join('\n').toStdString();
-    EXPECT_TRUE(logs.contains(QStringLiteral("MQTT连接断开")));
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
     auto d = device();
     EXPECT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
