@@ -67,7 +67,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -165,23 +164,8 @@ void BM_LargeAnswerKeepsTheLoopLive(benchmark::State& state)
 }
 BENCHMARK(BM_LargeAnswerKeepsTheLoopLive)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peak of resident memory starts again from the resident size of now.
-void resetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// VmHWM, the peak of resident memory since the last reset.
-double peakResidentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using benchsupport::peakResidentMiB;
+using benchsupport::resetPeakResident;
 
 // Resident memory over one answer, and the largest peak above the start.
 class PeakWatch

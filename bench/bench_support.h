@@ -54,6 +54,26 @@ inline double residentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+// The peak of resident memory starts again from the resident size of now.
+inline void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// VmHWM, the peak of resident memory since the last reset, in MiB.
+inline double peakResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // A precise 5 ms timer; each lag is how much later than 5 ms after the
 // previous one it was served. It also reads how long the window's thread
 // stood ready to run while other threads held its cores (the kernel's

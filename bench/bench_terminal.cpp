@@ -18,6 +18,7 @@
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
+#include "serial_page_open.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
@@ -449,31 +450,6 @@ std::vector<QByteArray> serialChunkFrames(const QString& id)
     }
     return frames;
 }
-
-// The serial page under test at 1200 x 800: the U4's own page, or the H5's
-// page on its serial tab.
-struct OpenSerialPage {
-    std::unique_ptr<MultimeterColorscreenPanelDesktopPage> panel;
-    std::unique_ptr<UartRs485PanelDesktopPage> own;
-
-    // The page shown; null where the H5's page has no serial tab.
-    UartRs485PanelDesktopPage* show(const QString& id, bool h5)
-    {
-        const DeviceModel model(id, QStringLiteral("bench"), id.left(2));
-        if (h5) {
-            panel = std::make_unique<MultimeterColorscreenPanelDesktopPage>(
-                model, nullptr, PageServices::fromRegistry());
-            panel->resize(1200, 800);
-            panel->show();
-            panel->selectTab(1);
-            return panel->findChild<UartRs485PanelDesktopPage*>();
-        }
-        own = std::make_unique<UartRs485PanelDesktopPage>(model, nullptr, PageServices::fromRegistry());
-        own->resize(1200, 800);
-        own->show();
-        return own.get();
-    }
-};
 
 // CORVANE_BENCH_HEX=1: the data as spaced hex with times.
 void showHexWhenAsked(UartTerminal& terminal)

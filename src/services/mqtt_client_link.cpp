@@ -1,5 +1,7 @@
 #include "services/mqtt_client_link.h"
 
+#include "services/mqtt_drop_tally.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
@@ -10,9 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 // Received publications as bytes: each entry's topic, then its payload, at
@@ -31,6 +34,22 @@ struct MqttClientLink::Inbox {
     {
         entries.clear();
         bytes.clear();
+    }
+    // Drops the oldest entries until at most `keep` bytes are left (the
+    // rest moved to the front); returns how many went.
+    size_t dropOldest(size_t keep)
+    {
+        size_t n = 0;
+        while (n < entries.size() && bytes.size() - entries[n].at > keep)
+            ++n;
+        if (n == 0)
+            return 0;
+        const size_t from = n < entries.size() ? entries[n].at : bytes.size();
+        bytes.erase(0, from);
+        entries.erase(entries.begin(), entries.begin() + qsizetype(n));
+        for (Entry& e : entries)
+            e.at -= from;
+        return n;
     }
 };
 
@@ -51,8 +70,19 @@ struct MqttClientLink::Relay {
     bool ownerComing = false;
     std::atomic<bool> connected { false };
     // Touched on the network thread only: whether the first attempt's outcome
-    // (connected or failed) has been reported.
+    // (connected or failed) has been reported, whether the broker refused the
+    // login, and the wait before the next reconnect.
     bool outcomeReported = false;
+    bool refused = false;
+    unsigned reconnectDelay = 0;
+    // The network thread waits on `stopped` between attempts; the link sets
+    // `stop` when it goes, and the thread sets `ended` when it is done.
+    std::mutex stopMutex;
+    std::condition_variable stopped;
+    bool stop = false;
+    bool ended = false;
+    MqttDropTally oversized { "MQTT丢弃超长消息" };
+    MqttDropTally overflow { "MQTT接收积压已满，丢弃最早的消息" };
 
     template <class F> void post(F&& fn)
     {
@@ -75,6 +105,12 @@ struct MqttClientLink::Relay {
         std::lock_guard lock(mutex);
         if (!owner)
             return;
+        // A window that cannot keep up loses the oldest publications, not
+        // its memory: the inbox keeps half its bound and takes the new one.
+        const size_t size = topic.size() + payload.size();
+        if (inbox.bytes.size() + size > kMaxInboxBytes)
+            if (const size_t dropped = inbox.dropOldest(kMaxInboxBytes / 2 - size))
+                overflow.drop(topic, qint64(dropped));
         inbox.entries.push_back({ inbox.bytes.size(), quint32(topic.size()), quint32(payload.size()) });
         inbox.bytes.append(topic);
         inbox.bytes.append(payload);
@@ -106,9 +142,22 @@ struct MqttClientLink::Relay {
                  MqttLinkSink* s, quint64 gen) { s->_onConnectFailed(gen, returnCode, error); });
     }
 
+    // Waits `seconds` or until the link goes; true when it went.
+    bool waitForStop(unsigned seconds)
+    {
+        std::unique_lock lock(stopMutex);
+        return stopped.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop; });
+    }
+    bool stopping()
+    {
+        std::lock_guard lock(stopMutex);
+        return stop;
+    }
+
     static void onConnect(mosquitto* client, void* self, int rc);
     static void onDisconnect(mosquitto* client, void* self, int rc);
     static void onMessage(mosquitto* client, void* self, const mosquitto_message* message);
+    static void run(std::shared_ptr<mosquitto> client, std::shared_ptr<Relay> relay);
 };
 
 namespace mqtt_client_link
@@ -116,9 +165,12 @@ namespace mqtt_client_link
 constexpr int kBadCredentials = 4;
 constexpr int kNotAuthorised = 5;
 constexpr int kKeepAliveSeconds = 30;
-// Automatic reconnect after a lost connection: 1 s, then growing to 4 s.
+// Reconnecting after a lost connection: 1 s, then doubling up to 4 s.
 constexpr unsigned kReconnectDelayFirst = 1;
 constexpr unsigned kReconnectDelayMax = 4;
+// How long one turn of the network loop waits for the socket: the longest a
+// stop waits when nothing wakes the loop.
+constexpr int kLoopWaitMs = 500;
 // How long the owner's thread waits for the network thread to end.
 constexpr auto kStopWait = std::chrono::seconds(2);
 
@@ -133,26 +185,42 @@ Result<void> check(int rc, const char* what)
         -rc);
 }
 
+static_assert(MqttClientLink::kNoConnection == -MOSQ_ERR_NO_CONN);
+
 void initLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
-
-// Stops the network thread and destroys the client. The stop waits for the
-// thread, which may be inside a blocking reconnect: it runs apart, holding the
-// relay the callbacks use, and the owner's thread waits for it a bounded time.
-void stopAndDestroy(mosquitto* client, std::shared_ptr<void> relay)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> stopped = done->get_future();
-    std::thread([client, relay = std::move(relay), done] {
-        mosquitto_loop_stop(client, false);
-        mosquitto_destroy(client);
-        done->set_value();
-    }).detach();
-    stopped.wait_for(kStopWait);
 }
+
+// The network thread. The library's own loop (mosquitto_loop_forever) ends
+// for good on a protocol error (a packet of a reserved type, a malformed or
+// oversized one) and reconnects only after a lost socket: this loop connects
+// the same client again after any end of the connection, after the back-off,
+// until the link goes or the broker refuses the login. The thread holds the
+// client and the relay: a link that could not wait for it leaves them to it.
+void MqttClientLink::Relay::run(std::shared_ptr<mosquitto> client, std::shared_ptr<Relay> relay)
+{
+    using namespace mqtt_client_link;
+    relay->reconnectDelay = kReconnectDelayFirst;
+    while (!relay->stopping()) {
+        if (mosquitto_loop(client.get(), kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS)
+            continue;
+        if (relay->refused)
+            break;
+        bool connecting = true;
+        while (connecting && !relay->waitForStop(relay->reconnectDelay)) {
+            relay->reconnectDelay = std::min(relay->reconnectDelay * 2, kReconnectDelayMax);
+            connecting = mosquitto_reconnect(client.get()) != MOSQ_ERR_SUCCESS;
+        }
+    }
+    client.reset();
+    relay->oversized.flush();
+    relay->overflow.flush();
+    std::lock_guard lock(relay->stopMutex);
+    relay->ended = true;
+    relay->stopped.notify_all();
 }
 
 void MqttClientLink::Relay::onConnect(mosquitto* client, void* self, int rc)
@@ -160,13 +228,16 @@ void MqttClientLink::Relay::onConnect(mosquitto* client, void* self, int rc)
     auto* relay = static_cast<Relay*>(self);
     if (rc == 0) {
         relay->outcomeReported = true;
+        relay->reconnectDelay = mqtt_client_link::kReconnectDelayFirst;
         relay->connected = true;
         relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnected(gen); });
         return;
     }
     // The same credentials would be refused again: no further attempt.
-    if (rc == mqtt_client_link::kBadCredentials || rc == mqtt_client_link::kNotAuthorised)
+    if (rc == mqtt_client_link::kBadCredentials || rc == mqtt_client_link::kNotAuthorised) {
+        relay->refused = true;
         mosquitto_disconnect(client);
+    }
     relay->reportFailure(rc, QStringLiteral("connect failed, return code %1").arg(rc));
 }
 
@@ -184,11 +255,19 @@ void MqttClientLink::Relay::onDisconnect(mosquitto*, void* self, int rc)
 
 void MqttClientLink::Relay::onMessage(mosquitto*, void* self, const mosquitto_message* message)
 {
+    if (!message || !message->topic)
+        return;
+    auto* relay = static_cast<Relay*>(self);
+    const std::string_view topic(message->topic);
+    const size_t payloadSize = size_t(qMax(0, message->payloadlen));
+    // No device frame and no notice comes near these: what does is dropped
+    // before it is copied.
+    if (topic.size() > kMaxTopicBytes || payloadSize > kMaxPayloadBytes) {
+        relay->oversized.drop(topic);
+        return;
+    }
     // Copied here: the library frees the message when the callback returns.
-    if (message && message->topic)
-        static_cast<Relay*>(self)->receive(message->topic,
-            std::string_view(
-                static_cast<const char*>(message->payload), size_t(qMax(0, message->payloadlen))));
+    relay->receive(topic, std::string_view(static_cast<const char*>(message->payload), payloadSize));
 }
 
 MqttClientLink::MqttClientLink(
@@ -202,12 +281,16 @@ MqttClientLink::MqttClientLink(
     m_relay->generation = generation;
     mqtt_client_link::initLibrary();
     // A clean session: the broker keeps nothing from earlier connections.
-    m_client = mosquitto_new(options.clientId.toUtf8().constData(), true, m_relay.get());
-    if (!m_client)
+    mosquitto* client = mosquitto_new(options.clientId.toUtf8().constData(), true, m_relay.get());
+    if (!client)
         return; // connect() reports it
-    mosquitto_connect_callback_set(m_client, &Relay::onConnect);
-    mosquitto_disconnect_callback_set(m_client, &Relay::onDisconnect);
-    mosquitto_message_callback_set(m_client, &Relay::onMessage);
+    m_client = std::shared_ptr<mosquitto>(client, &mosquitto_destroy);
+    // The link runs the network loop on a thread of its own: the library
+    // queues what the owner's thread sends and wakes that loop.
+    mosquitto_threaded_set(client, true);
+    mosquitto_connect_callback_set(client, &Relay::onConnect);
+    mosquitto_disconnect_callback_set(client, &Relay::onDisconnect);
+    mosquitto_message_callback_set(client, &Relay::onMessage);
 }
 
 std::shared_ptr<void> MqttClientLink::holdLibraryThreads()
@@ -222,15 +305,19 @@ MqttClientLink::~MqttClientLink()
     if (m_self)
         *m_self = nullptr;
     m_relay->detach();
-    if (!m_client)
+    if (!m_client || !m_loopStarted)
         return;
-    if (!m_loopStarted) {
-        mosquitto_destroy(m_client);
-        return;
+    {
+        std::lock_guard lock(m_relay->stopMutex);
+        m_relay->stop = true;
+        m_relay->stopped.notify_all();
     }
-    // Ends the network thread's loop; "no connection" when it is down already.
-    mosquitto_disconnect(m_client);
-    mqtt_client_link::stopAndDestroy(m_client, m_relay);
+    // Wakes the network loop; "no connection" when it is down already.
+    mosquitto_disconnect(m_client.get());
+    // The thread may be inside a blocking reconnect: the wait is bounded,
+    // and the thread then destroys the client when it ends.
+    std::unique_lock lock(m_relay->stopMutex);
+    m_relay->stopped.wait_for(lock, mqtt_client_link::kStopWait, [this] { return m_relay->ended; });
 }
 
 Result<void> MqttClientLink::connect()
@@ -241,14 +328,10 @@ Result<void> MqttClientLink::connect()
         return Result<void>::failure(QStringLiteral("connect failed: already connecting"), -1);
     const QByteArray user = m_options.userName.toUtf8();
     Result<void> r = mqtt_client_link::check(
-        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311), "connect");
+        mosquitto_int_option(m_client.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311), "connect");
     if (r)
         r = mqtt_client_link::check(
-            mosquitto_username_pw_set(m_client, user.constData(), m_options.password.constData()), "connect");
-    if (r)
-        r = mqtt_client_link::check(
-            mosquitto_reconnect_delay_set(m_client, mqtt_client_link::kReconnectDelayFirst,
-                mqtt_client_link::kReconnectDelayMax, false),
+            mosquitto_username_pw_set(m_client.get(), user.constData(), m_options.password.constData()),
             "connect");
     if (!r)
         return r;
@@ -284,7 +367,7 @@ Result<void> MqttClientLink::_connectTo(const QString& address)
 {
     const QByteArray host = address.toUtf8();
     const int rc = mosquitto_connect_async(
-        m_client, host.constData(), m_options.port, mqtt_client_link::kKeepAliveSeconds);
+        m_client.get(), host.constData(), m_options.port, mqtt_client_link::kKeepAliveSeconds);
     if (rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_EAI) {
         // The broker cannot be reached (refused at once, no address): an
         // outcome of the attempt like any other, reported as a queued call.
@@ -294,9 +377,15 @@ Result<void> MqttClientLink::_connectTo(const QString& address)
         return Result<void>::success();
     }
     Result<void> r = mqtt_client_link::check(rc, "connect");
-    if (r)
-        r = mqtt_client_link::check(mosquitto_loop_start(m_client), "connect");
-    m_loopStarted = bool(r);
+    if (!r)
+        return r;
+    try {
+        std::thread(&Relay::run, m_client, m_relay).detach();
+    } catch (const std::system_error& e) {
+        return Result<void>::failure(
+            QStringLiteral("connect failed: %1").arg(QString::fromUtf8(e.what())), -1);
+    }
+    m_loopStarted = true;
     return r;
 }
 
@@ -305,7 +394,7 @@ Result<void> MqttClientLink::subscribe(const QString& topic)
     if (!m_client)
         return Result<void>::failure(QStringLiteral("subscribe failed: no client"), -1);
     return mqtt_client_link::check(
-        mosquitto_subscribe(m_client, nullptr, topic.toUtf8().constData(), 1), "subscribe");
+        mosquitto_subscribe(m_client.get(), nullptr, topic.toUtf8().constData(), 1), "subscribe");
 }
 
 Result<void> MqttClientLink::unsubscribe(const QString& topic)
@@ -313,14 +402,14 @@ Result<void> MqttClientLink::unsubscribe(const QString& topic)
     if (!m_client)
         return Result<void>::failure(QStringLiteral("unsubscribe failed: no client"), -1);
     return mqtt_client_link::check(
-        mosquitto_unsubscribe(m_client, nullptr, topic.toUtf8().constData()), "unsubscribe");
+        mosquitto_unsubscribe(m_client.get(), nullptr, topic.toUtf8().constData()), "unsubscribe");
 }
 
 Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& data)
 {
     if (!m_client)
         return Result<void>::failure(QStringLiteral("publish failed: no client"), -1);
-    return mqtt_client_link::check(mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(),
+    return mqtt_client_link::check(mosquitto_publish(m_client.get(), nullptr, topic.toUtf8().constData(),
                                        int(data.size()), data.constData(), 1, false),
         "publish");
 }

@@ -37,8 +37,11 @@ protected:
 };
 
 // One libmosquitto client bound to one connect attempt of MqttMessageService
-// (its generation). The library calls back on the client's own network thread
-// (started by mosquitto_loop_start); each callback makes a queued call into the
+// (its generation). The client's network loop runs on a thread of the link's
+// own, which connects the client again after any end of its connection (a
+// lost socket, a packet the library refuses) until the link goes or the
+// broker refuses the login. The library calls back on that thread; each
+// callback makes a queued call into the
 // sink, tagged with the generation, so a callback of a replaced client is
 // recognised and ignored. Received publications are the exception to one call
 // per callback: the network thread copies each one's topic and payload into one
@@ -47,9 +50,13 @@ protected:
 // while publications keep coming the owner comes back by itself (see
 // takeMessages), so a steady stream crosses threads without an event, an
 // allocation or a reference count per message.
-// A refused login stops the client on its network thread at once: the library
-// would otherwise keep trying the same credentials. Destroying the link
-// detaches the callbacks first, then disconnects, stops the network thread
+// What the broker sends is bounded before it is copied: a publication whose
+// topic or payload is longer than anything a device or the service sends is
+// dropped, and the inbox holds at most kMaxInboxBytes (the oldest go first);
+// each drop is counted in a log line.
+// A refused login stops the client on its network thread at once: the same
+// credentials would be refused again. Destroying the link
+// detaches the callbacks first, then disconnects, waits for the network thread
 // (a bounded wait on the owner's thread) and destroys the client.
 class MqttClientLink
 {
@@ -74,6 +81,17 @@ public:
     // streaming serial port's) were half a megabyte for one turn of the
     // owner's thread, where 512 measurement frames are a few dozen kilobytes.
     static constexpr size_t kMaxBatchBytes = 64 * 1024;
+    // The longest payload taken: a device frame is at most 1,100 bytes (and
+    // may carry a few stray bytes after it), a notice a short text.
+    static constexpr size_t kMaxPayloadBytes = 64 * 1024;
+    // The longest topic taken: "device_txd/" or "app_notice/" and an id.
+    static constexpr size_t kMaxTopicBytes = 256;
+    // What the inbox holds while the owner's thread does not take it: a
+    // second of thousands of devices streaming is a fraction of it.
+    static constexpr size_t kMaxInboxBytes = 8 * 1024 * 1024;
+
+    // The code of a failure of a call made while the connection is down.
+    static constexpr int kNoConnection = -4;
 
     // Initialises the library for the process (once). Each client has its own
     // network thread, so there is nothing shared to keep running: the hold
@@ -114,7 +132,8 @@ private:
     // The buffer taken from the inbox last, and how much of it is handed over.
     std::shared_ptr<Inbox> m_taken;
     size_t m_handedOver = 0;
-    mosquitto* m_client = nullptr;
+    // Shared with the network thread, which may outlive the link.
+    std::shared_ptr<mosquitto> m_client;
     bool m_loopStarted = false;
     // Read by a pending host lookup; null once the link is gone.
     std::shared_ptr<MqttClientLink*> m_self;

@@ -463,20 +463,28 @@ void MqttMessageService::_routeMessage(const MqttIncoming& message)
     const std::string_view payload = message.payload;
     constexpr std::string_view kDeviceTx = "device_txd/";
     constexpr std::string_view kNotice = "app_notice";
-    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
-        && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
+    const size_t idAt = topic.find(kDeviceTx);
+    // An id part far longer than a device id names no device.
+    const auto noDevice = [&] {
+        if (idAt == std::string_view::npos || topic.size() - idAt - kDeviceTx.size() <= kMaxTopicIdBytes)
+            return false;
+        m_longTopicIds.drop(topic);
+        return true;
+    };
+    if (idAt == 0 && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
         // The usual case first: "device_txd/<id>" with an id that is only an id.
         // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
+        if (noDevice())
+            return;
         m_lastTxTopicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
         m_lastTxTopic.assign(topic);
         _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
     } else if (topic.find(kNotice) != std::string_view::npos) {
         _handleAppNotice(QByteArray::fromRawData(payload.data(), qsizetype(payload.size())));
-    } else if (topic.find("device_txd") != std::string_view::npos) {
+    } else if (topic.find("device_txd") != std::string_view::npos && !noDevice()) {
         static const QString none;
-        const size_t at = topic.find(kDeviceTx);
         const QString& topicId
-            = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
+            = idAt != std::string_view::npos ? _topicDeviceId(topic.substr(idAt + kDeviceTx.size())) : none;
         _separate(payload.data(), qsizetype(payload.size()), &topicId);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/broadcast.h"
 #include "platform/result.h"
 #include "services/mqtt_client_link.h"
+#include "services/mqtt_drop_tally.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -358,6 +359,10 @@ private:
         QString text;
     };
     TopicId m_topicIds[8];
+    // A device id is 10 characters: a topic whose id part is longer than
+    // this names no device (no stream is made for it, nothing is logged whole).
+    static constexpr size_t kMaxTopicIdBytes = 64;
+    MqttDropTally m_longTopicIds { "MQTT主题中的设备ID过长，丢弃" };
     // The topic of the last "device_txd/<id>" publication and its id text.
     std::string m_lastTxTopic;
     QString m_lastTxTopicId;

@@ -128,8 +128,12 @@ void MqttMessageService::_applyTopicChanges()
                 qDebug().noquote() << "MQTT订阅失败: " + r.error();
             } else {
                 qDebug().noquote() << "MQTT初始化异常: " + r.error();
-                if (m_awaitingConnect || !m_listening)
+                if (m_awaitingConnect || !m_listening) {
                     _destroyClient();
+                    // Dropped right after the connect: a later attempt connects again.
+                    if (r.code() == MqttClientLink::kNoConnection)
+                        _scheduleRetry();
+                }
                 break;
             }
         }
