@@ -104,6 +104,21 @@ ChartOptions cellChartOptions(bool throughSeries)
     return options;
 }
 
+// A change of the chart drawn as the window shows it: its preparation on the
+// pool waited for (the window stays free meanwhile), then the chart rendered.
+// Unwaited, a change is drawn by no render of the iteration, and its
+// preparation's points stay held until the loop next turns: every
+// iteration's, for the whole run.
+template <class Change> void drawAfter(TimeSeriesChart& chart, Change change)
+{
+    QEventLoop loop;
+    QObject::connect(&chart, &TimeSeriesChart::drawingCommitted, &loop, &QEventLoop::quit);
+    change();
+    if (chart.isPreparing())
+        loop.exec();
+    benchmark::DoNotOptimize(chart.grab());
+}
+
 QList<int> allCells()
 {
     QList<int> cells;
@@ -124,8 +139,7 @@ void BM_BattCellChart(benchmark::State& state)
     const QList<int> cells = allCells();
     for (auto _ : state) {
         const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
-        chart.setSeries(series);
-        benchmark::DoNotOptimize(chart.grab());
+        drawAfter(chart, [&] { chart.setSeries(series); });
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -143,8 +157,7 @@ struct DrawnCellChart {
         rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
         chart.resize(1100, 400);
         chart.show();
-        chart.setSeries(toChartSeries(cache.series(rows, cells, 1100)));
-        benchmark::DoNotOptimize(chart.grab());
+        drawAfter(chart, [this] { chart.setSeries(toChartSeries(cache.series(rows, cells, 1100))); });
     }
     std::shared_ptr<const std::vector<HistoryRow>> rows;
     TimeSeriesChart chart;
@@ -158,9 +171,8 @@ void zoomInAndOut(TimeSeriesChart& chart, benchmark::State& state)
 {
     bool in = true;
     for (auto _ : state) {
-        chart.zoomBy(in ? 0.8 : 1.25);
+        drawAfter(chart, [&] { chart.zoomBy(in ? 0.8 : 1.25); });
         in = !in;
-        benchmark::DoNotOptimize(chart.grab());
     }
 }
 
@@ -168,13 +180,11 @@ void zoomInAndOut(TimeSeriesChart& chart, benchmark::State& state)
 // by turns (as a drag does), then renders the chart.
 void panZoomedIn(TimeSeriesChart& chart, double zoom, benchmark::State& state)
 {
-    chart.zoomBy(zoom);
-    benchmark::DoNotOptimize(chart.grab());
+    drawAfter(chart, [&] { chart.zoomBy(zoom); });
     bool right = true;
     for (auto _ : state) {
-        chart.panBy(right ? 0.05 : -0.05);
+        drawAfter(chart, [&] { chart.panBy(right ? 0.05 : -0.05); });
         right = !right;
-        benchmark::DoNotOptimize(chart.grab());
     }
 }
 
@@ -217,8 +227,8 @@ void BM_BattCellTicked(benchmark::State& state)
     bool off = true;
     for (auto _ : state) {
         tickCellSix(drawn.cells, off);
-        drawn.chart.setSeries(toChartSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100)));
-        benchmark::DoNotOptimize(drawn.chart.grab());
+        drawAfter(drawn.chart,
+            [&] { drawn.chart.setSeries(toChartSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100))); });
     }
 }
 BENCHMARK(BM_BattCellTicked)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
@@ -240,18 +250,12 @@ struct PhoneCellChart {
         chart.show();
         draw();
     }
-    // The page's refresh: the cache's series of the visible cells, the
-    // chart handed them, its preparation on the pool waited for (the window
-    // stays free meanwhile) and the chart rendered.
+    // The page's refresh: the cache's series of the visible cells handed to
+    // the chart, then drawn.
     void draw()
     {
         thinned += int(cache.missing(rows, cells, kColumns).size());
-        QEventLoop loop;
-        QObject::connect(&chart, &TimeSeriesChart::drawingCommitted, &loop, &QEventLoop::quit);
-        chart.setSeries(toChartSeries(cache.series(rows, cells, kColumns)));
-        if (chart.isPreparing())
-            loop.exec();
-        benchmark::DoNotOptimize(chart.grab());
+        drawAfter(chart, [this] { chart.setSeries(toChartSeries(cache.series(rows, cells, kColumns))); });
     }
     // The page thins to at least this many time columns, whatever its width.
     static constexpr int kColumns = 1000;

@@ -74,6 +74,11 @@ protected:
     {
         if (!broker.start())
             return false;
+        // The broker service takes its host from the environment (which an
+        // earlier case of the program may have pointed elsewhere), the port
+        // from here.
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        qputenv("CORVANE_TEST_HOST", "127.0.0.1");
         auto service = std::make_unique<MqttMessageService>();
         service->setPortOverride(broker.port());
         mqtt = Registry::instance().put(std::move(service));

@@ -33,12 +33,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QScrollBar* bar = m_strip->horizontalScrollBar();
+        // Asked for only where an event turns it: the strip's children still
+        // have events while the strip is taken apart, when it is no longer a
+        // scroll area.
+        const auto bar = [this] { return m_strip->horizontalScrollBar(); };
         switch (event->type()) {
         case QEvent::Wheel: {
             const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
             const int turn = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-            bar->setValue(bar->value() - turn / 2);
+            bar()->setValue(bar()->value() - turn / 2);
             return true;
         }
         case QEvent::MouseButtonPress: {
@@ -47,7 +50,7 @@ protected:
                 m_pressed = true;
                 m_dragging = false;
                 m_pressX = me->globalPosition().x();
-                m_valueAtPress = bar->value();
+                m_valueAtPress = bar()->value();
             }
             return false;
         }
@@ -63,7 +66,7 @@ protected:
                     button->setDown(false);
             }
             if (m_dragging)
-                bar->setValue(m_valueAtPress - dx);
+                bar()->setValue(m_valueAtPress - dx);
             return m_dragging;
         }
         case QEvent::MouseButtonRelease: {

@@ -33,6 +33,28 @@ struct LocaleScope {
     ~LocaleScope() { AppTranslations::setLocale(std::nullopt); }
 };
 
+// Each family is built once per process and named for good in the language
+// in force at its first use (as a page's family is in the app). The program
+// builds them all in English before its first case, so that no case's names
+// depend on which case happened to take a family first.
+class FamiliesNamedInEnglish : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const LocaleScope english("en_US");
+        for (const LimitFamily::Set set : { LimitFamily::Set::Desktop, LimitFamily::Set::Mobile })
+            for (const auto family : { &LimitFamily::dcCollect, &LimitFamily::singleVoltage,
+                     &LimitFamily::transmitter, &LimitFamily::batteryPack, &LimitFamily::multiChannelDc,
+                     &LimitFamily::singlePhaseAc, &LimitFamily::threePhase, &LimitFamily::threePhaseA9,
+                     &LimitFamily::multimeterColourScreen, &LimitFamily::multimeterNoLcd,
+                     &LimitFamily::temperatureHumidity, &LimitFamily::twoChannelTemperature })
+                family(set);
+    }
+};
+inline ::testing::Environment* const kFamiliesNamedInEnglish
+    = ::testing::AddGlobalTestEnvironment(new FamiliesNamedInEnglish);
+
 inline Json limitRecord(const std::string& deviceId, Json channels)
 {
     return { { "device_id", deviceId }, { "exceed_freq", 60 }, { "channels", std::move(channels) },

@@ -452,8 +452,9 @@ TEST_F(HomeCards, BatteryAndBaudTables)
         d.batteryPercent = c.percent;
         d.isCharging = c.charging;
         const auto s = DeviceCardSection::_buildMeasurementSection(d, {});
-        ASSERT_EQ(s.cells().size(), 2) << c.text.toStdString();
-        const CardCell& bat = s.cells()[1];
+        const QList<CardCell> cells = s.cells(); // by value: the cell must outlive this line
+        ASSERT_EQ(cells.size(), 2) << c.text.toStdString();
+        const CardCell& bat = cells[1];
         EXPECT_EQ(bat.lines[0].spans[0].glyph, c.glyph);
         if (c.color.isValid()) {
             EXPECT_EQ(bat.lines[0].spans[0].color, c.color);

@@ -109,6 +109,12 @@ HomeMobilePage::HomeMobilePage(PageServices services, QWidget* parent)
 
 HomeMobilePage::~HomeMobilePage()
 {
+    // The page stops watching first: the area's viewport still has events
+    // while the area is taken apart, and the filter would call into an area
+    // that is no longer one.
+    m_area->viewport()->removeEventFilter(this);
+    m_main->removeEventFilter(this);
+    m_grid->removeEventFilter(this);
     // The cards go before the frame coalescer they are registered with.
     delete m_main;
 }

@@ -77,8 +77,9 @@ TEST_F(MultiChannelPanelCore, ChartThinsWithoutPaddingAndEverySeriesSharesThePos
         ASSERT_EQ(cache.series.size(), 6) << c.n;
         for (const auto& list : cache.series)
             ASSERT_EQ(list.size(), c.points) << c.n;
-        const QList<ChartDataPoint>& v1 = cache.group(0)[0];
-        const QList<ChartDataPoint>& v2 = cache.group(0)[1];
+        const QList<QList<ChartDataPoint>> voltages = cache.group(0); // a copy: kept for the loop below
+        const QList<ChartDataPoint>& v1 = voltages[0];
+        const QList<ChartDataPoint>& v2 = voltages[1];
         for (int i = 0; i < c.points; ++i) {
             ASSERT_DOUBLE_EQ(v1[i].value, i * c.step / 1000.0) << c.n;
             ASSERT_DOUBLE_EQ(v2[i].value, 2 * i * c.step / 1000.0) << c.n;
