@@ -88,6 +88,15 @@ TEST_F(MultimeterMobilePage, OpensWithItsQueriesAndTheGearSheetSendsGearAndZero)
     QPushButton* chosen = sheet->gearButton(1);
     const QColor fill = chosen->grab().toImage().pixelColor(4, chosen->height() / 2);
     EXPECT_EQ(fill.rgb(), QColor(0x00, 0xD4, 0xAA).rgb()) << fill.name().toStdString();
+    // Every label whole inside its tile, a long one on two lines.
+    for (int g : left + right) {
+        auto* label = sheet->gearButton(g)->findChild<QLabel*>(QStringLiteral("gearLabel"));
+        ASSERT_NE(label, nullptr) << g;
+        const QRect need = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 1000), Qt::AlignCenter | Qt::TextWordWrap, label->text());
+        EXPECT_LE(need.height(), label->height()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), sheet->gearButton(g)->width()) << label->text().toStdString();
+    }
     sheet->gearButton(8)->click();
     ASSERT_TRUE(waitUntil([&] { return sent(0x0801).size() == 1; }));
     EXPECT_EQ(sent(0x0801).last().toHex(), QByteArray("ffff08"));

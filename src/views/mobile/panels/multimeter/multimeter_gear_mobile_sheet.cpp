@@ -58,10 +58,21 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
         list->setSpacing(ScreenUtil::wPx(10));
         for (int gear : *gears) {
             const bool selected = currentGear && *currentGear == gear;
-            auto* tile = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), this);
+            auto* tile = new QPushButton(this);
             tile->setObjectName(QStringLiteral("gear_%1").arg(gear));
             tile->setProperty("selectedGear", selected);
+            tile->setAccessibleName(tr_(Multimeter::gearLabelKey(gear)));
             tile->setFixedSize(ScreenUtil::wPx(100), ScreenUtil::wPx(40));
+            // A label longer than the tile ("2-wire Resistance") goes on to
+            // a second line, centred, rather than being cut at the edges.
+            auto* label = new QLabel(tile->accessibleName(), tile);
+            label->setObjectName(QStringLiteral("gearLabel"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* inside = new QHBoxLayout(tile);
+            inside->setContentsMargins(4, 0, 4, 0);
+            inside->addWidget(label);
             tile->setStyleSheet(selected
                     ? QStringLiteral("QPushButton { background: #00D4AA; color: white; font-weight: 600;"
                                      " border: none; border-radius: 8px; font-size: %1px; }")
@@ -71,6 +82,11 @@ MultimeterGearMobileSheet::MultimeterGearMobileSheet(
                           .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
                               cssColor(ext.inputBackgroundColor))
                           .arg(ScreenUtil::wPx(14)));
+            label->setStyleSheet(QStringLiteral("background: transparent; border: none; color: %1;"
+                                                " font-weight: %2; font-size: %3px;")
+                                     .arg(selected ? QStringLiteral("white") : cssColor(ext.textColor))
+                                     .arg(selected ? 600 : 500)
+                                     .arg(ScreenUtil::wPx(13)));
             connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
             list->addWidget(tile, 0, Qt::AlignLeft);
             m_tiles.insert(gear, tile);
