@@ -100,4 +100,7 @@ struct PanelFamily : PanelCoreFamily {
     // The chart and the list with their header lines (title, quantity
     // toggle, refresh, quick-to-top); without, each is its bare view.
     bool chartListHeaders = true;
+    // The top bar's network item for a connection of an unknown type: the
+    // Wi-Fi one (router, "MAC IP"), or, without, none.
+    bool unknownConnectionAsWifi = false;
 };
