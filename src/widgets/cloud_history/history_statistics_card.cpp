@@ -152,14 +152,15 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
     out.card = card;
-    auto* first = new QHBoxLayout();
+    auto* first = new QBoxLayout(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    first->setSpacing(4);
+    m_miniLines.append(first);
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
     first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
-    first->addSpacing(4);
+    // A figure is never broken or cut: a narrow card sets it under its
+    // label, on a line of its own, with its unit.
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
-    // Where the figure with its unit does not fit, the unit goes under it.
-    out.value->setWordWrap(true);
     first->addWidget(out.value, 1);
     column->addLayout(first);
     QColor sub = ext.textColor;
@@ -459,6 +460,8 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
         }
     if (m_body)
         m_body->setSpacing(narrow ? 6 : 12);
+    for (QBoxLayout* line : m_miniLines)
+        line->setDirection(direction);
     if (m_phaseTable)
         // The times keep their room beside a wide query card.
         m_phaseTable->setNarrow(width() < 640);

@@ -66,6 +66,9 @@ private:
     // The header and the channel rows, side by side or stacked by the width.
     QList<QBoxLayout*> m_channelRows;
     QList<QWidget*> m_labelBlocks; // each row's name, one width for all
+    // Each small card's label and figure: side by side, or the label above
+    // the figure in a narrow card.
+    QList<QBoxLayout*> m_miniLines;
     bool m_largeRow = false; // one row of three large figures
     void sizeLargeFigures();
     int m_labelWidth = 100;
