@@ -159,8 +159,8 @@ QString MeasurementCard::styleText() const
         " QLabel[cardRole=\"lineValue\"][exceeded=\"true\"], QLabel[cardRole=\"label\"][exceeded=\"true\"],"
         " QLabel[cardRole=\"limit\"][exceeded=\"true\"] { color: %2; }")
                         .arg(cssColor(ext.cardBackgroundColor), orange, cssColor(ext.textColor), blue,
-                            measurementCardTint(ext.textColor, m_labelAlpha), measurementCardTint(ext.textColor, 128),
-                            measurementCardTint(QColor(blue), 51));
+                            measurementCardTint(ext.textColor, m_labelAlpha),
+                            measurementCardTint(ext.textColor, 128), measurementCardTint(QColor(blue), 51));
     for (int i = 0; i < m_items.size(); ++i) {
         const QColor c = m_items[i].setup.badgeColor;
         sheet += QStringLiteral(

@@ -16,8 +16,8 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLabel>
-#include <QWidget>
 #include <QVariant>
+#include <QWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -107,7 +107,8 @@ inline int pixelsNear(QWidget* w, const QColor& colour, int tolerance = 40)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+            if (std::abs(c.red() - colour.red()) <= tolerance
+                && std::abs(c.green() - colour.green()) <= tolerance
                 && std::abs(c.blue() - colour.blue()) <= tolerance)
                 ++count;
         }

@@ -14,10 +14,10 @@
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_family.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QVBoxLayout>
 

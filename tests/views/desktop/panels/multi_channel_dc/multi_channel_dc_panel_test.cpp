@@ -153,7 +153,8 @@ TEST_F(MultiChannelPanel, CardsDrawTheirLabelsArrowsAndEnergyBlocksAsTheWindowSh
             QLabel* label = cardLabels(cards.card(0, Cards::Voltage), "label").value(0);
             ASSERT_NE(label, nullptr);
             label->ensurePolished();
-            EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), AppThemeExtension::current().textColor.rgb());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(),
+                AppThemeExtension::current().textColor.rgb());
             EXPECT_EQ(label->palette().color(QPalette::WindowText).alpha(), 230);
             for (QLabel* line : cardLabels(cards.card(0, Cards::Voltage), "limit"))
                 EXPECT_GT(pixelsNear(line, blue), 0) << line->text().toStdString();

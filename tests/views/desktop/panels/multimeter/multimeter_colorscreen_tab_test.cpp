@@ -23,9 +23,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSlider>
 
 namespace multimeter_colorscreen_tab_test
 {

@@ -278,8 +278,8 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         // Every column at its own width, or its header's where that would be
         // cut (the last one takes what the table has over), both scroll bars
         // in view, cells of 14 px.
-        QList<int> widths { 100, 70, 70, 70, 70, 70, 70, 75, 75, 75, 80, 75, 75, 75, 80, 75, 75, 75, 75, 140, 140,
-            140, 140, 120, 140, 140, 140, 95, 120, 150 };
+        QList<int> widths { 100, 70, 70, 70, 70, 70, 70, 75, 75, 75, 80, 75, 75, 75, 80, 75, 75, 75, 75, 140,
+            140, 140, 140, 120, 140, 140, 140, 95, 120, 150 };
         if (m == Model::A9) {
             widths.insert(7, 85); // the neutral current after the phase currents
             for (int i = 0; i < 3; ++i)
@@ -287,7 +287,8 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         }
         ASSERT_EQ(header->count(), widths.size());
         for (int i = 0; i + 1 < header->count(); ++i)
-            EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i))) << "column " << i;
+            EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i)))
+                << "column " << i;
         EXPECT_GE(header->sectionSize(header->count() - 1), widths.back());
         EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
