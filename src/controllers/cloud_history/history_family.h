@@ -149,7 +149,8 @@ struct HistoryStackChart {
     HistoryChartSetup::ValueAxis valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // The time axis. Shared: every chart of the stack from the stack's
     // earliest to its latest reading, the template's guard against a clock
-    // far ahead mending it (one instant: now − 60 s to it). SharedAsIs: the
+    // far ahead mending it (one instant: now − 60 s to it; every reading
+    // ahead and the latest a day or more: the chart's own). SharedAsIs: the
     // stack's bounds as they are (equal ones ± 60 s). Own: the chart's own
     // points by the short rule (one instant: now − 60 s to it).
     enum class XRange { Shared, SharedAsIs, Own } xRange = XRange::Shared;

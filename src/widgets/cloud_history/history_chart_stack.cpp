@@ -151,9 +151,17 @@ std::pair<QDateTime, QDateTime> HistoryChartStack::axisRange(HistoryStackChart::
     using XRange = HistoryStackChart::XRange;
     TimeSeriesChart::XRange r;
     switch (rule) {
-    case XRange::Shared:
-        r = TimeSeriesChart::computeXRange(stackEarliest, stackLatest, ownEarliest, ownLatest, now);
+    case XRange::Shared: {
+        // The stack's bounds under the guard against a clock far behind the
+        // readings; when every reading is ahead and that leaves nothing, the
+        // chart's own bounds (one instant ± 60 s).
+        const QDateTime ahead = now.addSecs(24 * 3600);
+        r.min = stackEarliest < stackLatest && stackEarliest < ahead ? stackEarliest : now.addSecs(-60);
+        r.max = stackLatest > r.min && stackLatest < ahead ? stackLatest : now;
+        if (!(r.min < r.max))
+            r = TimeSeriesChart::computeDataXRange(ownEarliest, ownLatest, now, false);
         break;
+    }
     case XRange::SharedAsIs: {
         // The stack's bounds; where they leave nothing, the chart's own.
         QDateTime start = stackEarliest, end = stackLatest;

@@ -216,11 +216,13 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     column->setSpacing(0);
     out.card = card;
     auto* first = new QBoxLayout(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    first->setSpacing(4);
     m_miniRows.append(first);
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
     first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
-    first->addSpacing(4);
+    // A figure is never broken or cut: a narrow card sets it under its
+    // label, on a line of its own, with its unit.
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
     makeFigure(out.value, 13);
     first->addWidget(out.value, 1);

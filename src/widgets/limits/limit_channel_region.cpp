@@ -283,6 +283,9 @@ void LimitChannelCards::resizeEvent(QResizeEvent* e)
     const bool compact = !m_bodies.isEmpty() && width() < perLine * 330;
     for (LimitRowView* r : m_rows)
         r->setCompact(compact);
+    // The live rows too: their field and unit go on a line of their own.
+    for (LimitLiveRowView* r : m_liveRows)
+        r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
 }
 

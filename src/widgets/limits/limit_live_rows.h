@@ -109,6 +109,7 @@ public:
     bool isCompact() const { return m_compact; }
 
     QLineEdit* field() const { return m_field; }
+    QLabel* unitLabel() const { return m_unit; }
     ToggleSwitch* toggle() const { return m_switch; }
     QList<LimitPhaseChip*> chips() const { return m_chips; }
     bool arrowIsRed() const;

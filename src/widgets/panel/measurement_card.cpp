@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace
 {
 const char* const kMeasurementCardRole = "cardRole";
@@ -56,6 +58,10 @@ void MeasurementCard::makeLimitLabels(Item& item, QWidget* parent)
     item.lower = makeLabel("limit", parent);
     item.upper->setVisible(item.setup.limitLines);
     item.lower->setVisible(item.setup.limitLines);
+    if (item.setup.arrowColor.isValid()) {
+        item.upper->setTextFormat(Qt::RichText);
+        item.lower->setTextFormat(Qt::RichText);
+    }
 }
 
 void MeasurementCard::buildSingle()
@@ -147,13 +153,14 @@ QString MeasurementCard::styleText() const
         "QLabel[cardRole=\"lineValue\"] { font-weight: bold; color: %3; }"
         "QLabel[cardRole=\"label\"] { color: %5; }"
         "QLabel[cardRole=\"limit\"] { color: %6; }"
+        "QLabel[cardRole=\"lineValue\"][placeholder=\"true\"] { color: %6; }"
         "QLabel[cardRole=\"badge\"] { background: %7; color: %4; font-weight: bold; padding: 0 4px; }"
         "QLabel[cardRole=\"value\"][exceeded=\"true\"], QLabel[cardRole=\"unit\"][exceeded=\"true\"],"
         " QLabel[cardRole=\"lineValue\"][exceeded=\"true\"], QLabel[cardRole=\"label\"][exceeded=\"true\"],"
         " QLabel[cardRole=\"limit\"][exceeded=\"true\"] { color: %2; }")
                         .arg(cssColor(ext.cardBackgroundColor), orange, cssColor(ext.textColor), blue,
-                            measurementCardTint(ext.textColor, 153), measurementCardTint(ext.textColor, 128),
-                            measurementCardTint(QColor(blue), 51));
+                            measurementCardTint(ext.textColor, m_labelAlpha),
+                            measurementCardTint(ext.textColor, 128), measurementCardTint(QColor(blue), 51));
     for (int i = 0; i < m_items.size(); ++i) {
         const QColor c = m_items[i].setup.badgeColor;
         sheet += QStringLiteral(
@@ -229,8 +236,45 @@ void MeasurementCard::setUnit(int item, const QString& text)
 
 void MeasurementCard::setLimits(int item, const QString& upper, const QString& lower)
 {
-    m_items[item].upper->setText(kMeasurementCardUp + upper);
-    m_items[item].lower->setText(kMeasurementCardDown + lower);
+    Item& it = m_items[item];
+    it.upperText = kMeasurementCardUp + upper;
+    it.lowerText = kMeasurementCardDown + lower;
+    showLimits(it);
+}
+
+// A crossed limit's line is one colour, the style sheet's; otherwise its
+// arrow may have a colour of its own.
+void MeasurementCard::showLimits(Item& it)
+{
+    const QColor arrow = it.setup.arrowColor;
+    if (!arrow.isValid()) {
+        it.upper->setText(it.upperText);
+        it.lower->setText(it.lowerText);
+        return;
+    }
+    const auto line = [&](const QString& text, bool crossed) {
+        const QString rest = text.mid(1).toHtmlEscaped();
+        if (crossed)
+            return text.left(1) + rest;
+        return QStringLiteral("<span style=\"color:%1\">%2</span>%3").arg(arrow.name(), text.left(1), rest);
+    };
+    it.upper->setText(line(it.upperText, it.over));
+    it.lower->setText(line(it.lowerText, it.under));
+}
+
+void MeasurementCard::setLabelOpacity(double opacity)
+{
+    const int alpha = int(std::lround(opacity * 255));
+    if (alpha == m_labelAlpha)
+        return;
+    m_labelAlpha = alpha;
+    applyTheme();
+}
+
+void MeasurementCard::setItemPlaceholder(int item, bool placeholder)
+{
+    setState(m_items[item].value, "placeholder", placeholder);
+    setState(m_items[item].unit, "placeholder", placeholder);
 }
 
 void MeasurementCard::setText(int item, const PanelCardText& text)
@@ -256,8 +300,11 @@ void MeasurementCard::setLimitValues(int item, const std::optional<double>& uppe
 void MeasurementCard::setExceeded(int item, bool over, bool under)
 {
     Item& it = m_items[item];
+    const bool changed = it.over != over || it.under != under;
     it.over = over;
     it.under = under;
+    if (changed)
+        showLimits(it);
     setState(it.upper, kMeasurementCardExceeded, over);
     setState(it.lower, kMeasurementCardExceeded, under);
     setState(it.value, kMeasurementCardExceeded, over || under);
@@ -294,11 +341,11 @@ QString MeasurementCard::unitText(int item) const
 }
 QString MeasurementCard::upperText(int item) const
 {
-    return m_items[item].upper->text();
+    return m_items[item].upperText;
 }
 QString MeasurementCard::lowerText(int item) const
 {
-    return m_items[item].lower->text();
+    return m_items[item].lowerText;
 }
 bool MeasurementCard::isOver(int item) const
 {

@@ -15,6 +15,9 @@ struct MeasurementCardItem {
     QString unit = {};
     bool limitLines = false; // "↑ upper" and "↓ lower" beside the value
     QColor badgeColor = QColor(0x21, 0x96, 0xF3); // the item's own badge, when it has one
+    // The limit lines' arrows in this colour while their limit is not
+    // crossed (none: the colour of the line's text).
+    QColor arrowColor = {};
 };
 
 // A live panel's measurement card: the value, unit and label of a quantity
@@ -65,6 +68,11 @@ public:
     // the label under them all (one line less high), or, as built, beside
     // the label.
     void setLimitsBesideValue(bool beside);
+    // The label in the text colour at this opacity (0.6 as built).
+    void setLabelOpacity(double opacity);
+    // An item that stands for no value: its value and unit in the text
+    // colour at half opacity.
+    void setItemPlaceholder(int item, bool placeholder);
 
     QString label() const;
     QString badgeText() const;
@@ -93,6 +101,8 @@ private:
         QLabel* unit = nullptr;
         QLabel* upper = nullptr;
         QLabel* lower = nullptr;
+        QString upperText = {};
+        QString lowerText = {};
         bool over = false;
         bool under = false;
     };
@@ -103,6 +113,7 @@ private:
     void applyTheme();
     QString styleText() const;
     void setState(QWidget* w, const char* name, bool on);
+    void showLimits(Item& item);
 
     QList<Item> m_items;
     QLabel* m_badge = nullptr;
@@ -111,6 +122,7 @@ private:
     QLayout* m_valueRow = nullptr;
     QLayout* m_limitLines = nullptr;
     bool m_limitsBeside = false;
+    int m_labelAlpha = 153;
     int m_restyles = 0;
     int m_appliedTheme = -1;
     bool m_applying = false;

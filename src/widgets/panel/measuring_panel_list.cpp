@@ -161,6 +161,13 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         // least section still gets just its share.
         m_listView->horizontalHeader()->setMinimumSectionSize(1);
     }
+    if (m_family.listCellPixels > 0) {
+        QFont cells = m_listView->font();
+        cells.setPixelSize(m_family.listCellPixels);
+        m_listView->setFont(cells);
+        m_listView->setWordWrap(true);
+        m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
@@ -186,10 +193,10 @@ namespace
 {
 
 // Widths of the family's own, widened only where a header (a longer
-// translation) would be cut: the content is at least their sum + 24 wide, a
-// wider list giving the rest to the last column, and both scroll bars stay
-// in view.
-void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& columns, int width)
+// translation) would be cut: the content is at least their sum + 24 wide and
+// at least the family's least width, a wider list giving the rest to the
+// last column, and both scroll bars stay in view.
+void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& columns, int width, int minWidth)
 {
     QHeaderView* header = list->horizontalHeader();
     const int n = int(columns.size());
@@ -201,7 +208,7 @@ void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& colu
         header->resizeSection(i, widthOf(i));
         sum += widthOf(i);
     }
-    header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
+    header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, std::max(width, minWidth) - sum));
 }
 
 // Fixed widths: a wide table keeps its proportions and scrolls; a column
@@ -262,7 +269,7 @@ void MeasuringPanelView::layoutListColumns()
         return;
     if (std::all_of(
             columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
-        layoutFixedListColumns(m_listView, columns, width);
+        layoutFixedListColumns(m_listView, columns, width, m_family.listMinWidth);
         return;
     }
     QHeaderView* header = m_listView->horizontalHeader();

@@ -128,6 +128,7 @@ MeasuringPanelView::~MeasuringPanelView()
 QWidget* MeasuringPanelView::buildTopBar()
 {
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
+    m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

@@ -103,4 +103,11 @@ struct PanelFamily : PanelCoreFamily {
     // The chart and the list with their header lines (title, quantity
     // toggle, refresh, quick-to-top); without, each is its bare view.
     bool chartListHeaders = true;
+    // The top bar's network item for a connection of an unknown type: the
+    // Wi-Fi one (router, "MAC IP"), or, without, none.
+    bool unknownConnectionAsWifi = false;
+    // The list's cell texts in this many pixels, each cell wrapped within its
+    // column and each row as high as its lines; 0: the application's type on
+    // one line.
+    int listCellPixels = 0;
 };

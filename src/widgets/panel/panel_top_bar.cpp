@@ -118,7 +118,10 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     // long name's neighbours their room (it is cut only past that).
     m_deviceName->ensurePolished();
     m_deviceName->setMinimumWidth(std::min(m_deviceName->wholeTextWidth(), kNameLeastWidth));
-    const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(device.connectionType);
+    const ConnectionType shownType = device.connectionType == ConnectionType::unknown && m_unknownAsWifi
+        ? ConnectionType::wifi
+        : device.connectionType;
+    const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(shownType);
     m_connection->setVisible(badge != PanelStatusModel::Badge::None);
     if (badge != PanelStatusModel::Badge::None)
         m_connection->setText(
@@ -195,7 +198,7 @@ QString PanelTopBar::connectionText() const
 
 void PanelTopBar::openNetworkInfo()
 {
-    if (m_connectionType == ConnectionType::unknown)
+    if (m_connectionType == ConnectionType::unknown && !m_unknownAsWifi)
         return;
     const QString type
         = m_connectionType == ConnectionType::lte4g ? QStringLiteral("lte4g") : QStringLiteral("wifi");

@@ -56,6 +56,9 @@ public:
     void setAlarmLimitsAction(std::function<void()> action);
     // The page's record of the device: identity, connection block, group and address.
     void setDevice(const DeviceModel& device);
+    // A connection of a type the client does not know shows the Wi-Fi
+    // network item (router, "MAC IP") rather than none.
+    void setUnknownConnectionAsWifi(bool asWifi) { m_unknownAsWifi = asWifi; }
     void setStatus(const Status& status);
     // Pages off the template show their own status items (none: no items).
     void setStatusItems(const QStringList& items);
@@ -78,6 +81,7 @@ private:
     QString m_categoryKey;
     QPointer<MqttMessageService> m_mqtt;
     ConnectionType m_connectionType = ConnectionType::unknown;
+    bool m_unknownAsWifi = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     QLabel* m_status;

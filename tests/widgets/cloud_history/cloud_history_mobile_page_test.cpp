@@ -258,7 +258,7 @@ TEST(HistoryChartStackAxis, EachRuleSettlesTheBoundsItsFamilyNeeds)
     using XRange = HistoryStackChart::XRange;
     const QDateTime now(QDate(2026, 3, 2), QTime(12, 0));
     const QDateTime t10 = now.addSecs(-7200), t11 = now.addSecs(-3600), t1130 = now.addSecs(-1800);
-    const QDateTime ahead = now.addDays(2);
+    const QDateTime ahead = now.addDays(2), soon = now.addSecs(3600), later = now.addSecs(7200);
     const struct {
         const char* what;
         XRange rule;
@@ -267,6 +267,10 @@ TEST(HistoryChartStackAxis, EachRuleSettlesTheBoundsItsFamilyNeeds)
         { "shared: the stack's bounds, not the chart's", XRange::Shared, t10, t1130, t11, t1130, t10, t1130 },
         { "shared: a clock far ahead ends at now", XRange::Shared, t10, ahead, t10, ahead, t10, now },
         { "shared: one instant from now - 60 s", XRange::Shared, t11, t11, t11, t11, now.addSecs(-60), now },
+        { "shared: all ahead, the latest a day or more: the chart's own", XRange::Shared, soon, ahead, soon,
+            later, soon, later },
+        { "shared: all ahead, the chart's at one time: +- 60 s", XRange::Shared, soon, ahead, later, later,
+            later.addSecs(-60), later.addSecs(60) },
         { "as is: the stack's bounds", XRange::SharedAsIs, t10, t1130, t11, t1130, t10, t1130 },
         { "as is: far ahead kept", XRange::SharedAsIs, t10, ahead, t10, ahead, t10, ahead },
         { "as is: one instant +- 60 s", XRange::SharedAsIs, t11, t11, t11, t11, t11.addSecs(-60),

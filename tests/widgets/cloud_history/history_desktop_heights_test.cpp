@@ -3,6 +3,7 @@
 // same rows keeps showing records.
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/page_services.h"
+#include "support/app_look.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
@@ -14,7 +15,9 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -109,6 +112,59 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlo
         EXPECT_FALSE(page->listSection()->showsNoData());
     }
     EXPECT_GE(pages.size(), 10);
+}
+
+// In Chinese at the smallest window, in the application's own type: every
+// figure of the statistics' small cards is whole, on its card, never broken
+// inside its number.
+TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFigureStandsWholeOnItsCard)
+{
+    const testsupport::AppLook look;
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    const QRegularExpression brokenNumber(QStringLiteral("[0-9.]\\n[0-9.]"));
+    QSet<QString> pages;
+    int cards = 0;
+    for (const QString& code : FamilyCatalogue::modelCodes()) {
+        const PageFactory* f = DesktopPageSet::resolve(PageKind::History, code);
+        if (!f || pages.contains(f->pageClass))
+            continue;
+        pages.insert(f->pageClass);
+        SCOPED_TRACE(code.toStdString());
+        const QString id
+            = code + (code == QLatin1String("D8") ? QStringLiteral("B1000001") : QStringLiteral("A1000001"));
+        env.setRecords(id, 61, 60, kEnd);
+        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<CloudHistoryDesktopPage*>(widget.get());
+        ASSERT_NE(page, nullptr);
+        page->resize(800, 760);
+        page->show();
+        page->controller().setStartTime(kEnd.addSecs(-3600));
+        page->controller().setEndTime(kEnd);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(done.wait(10000));
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QFrame* card : page->findChildren<QFrame*>(QStringLiteral("historyMiniCard"))) {
+            if (!card->isVisible())
+                continue;
+            ++cards;
+            for (QLabel* l : card->findChildren<QLabel*>()) {
+                if (!l->isVisible() || l->text().isEmpty())
+                    continue;
+                const std::string text = l->text().toStdString();
+                // A time's date stands above its clock; a figure is never broken.
+                if (!l->text().contains(QLatin1Char(':')))
+                    EXPECT_FALSE(l->text().contains(brokenNumber)) << text;
+                EXPECT_GE(l->width(), l->sizeHint().width()) << text;
+                const QRect inCard(l->mapTo(card, QPoint()), l->size());
+                EXPECT_TRUE(card->rect().contains(inCard)) << text;
+                if (l->wordWrap())
+                    EXPECT_LE(l->heightForWidth(l->width()), l->sizeHint().height()) << text;
+            }
+        }
+    }
+    EXPECT_GT(cards, 0);
 }
 
 }

@@ -14,6 +14,8 @@
 #include "support/sampling_fixtures.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "widgets/net_info_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
@@ -228,6 +230,39 @@ TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADesti
         QStringLiteral("📶 ") + tr_("online") + "   ⛁ " + tr_("dc_collection") + "   ✉ 3   ⏱ 2.5"
             + tr_("seconds_unit") + "   2026-01-02 03:04:05");
     EXPECT_EQ(PanelTopBar::defaultIntervalText(2.5, false), tr_("unknown"));
+}
+
+// A link of a type the client does not know: the template shows no network
+// item, the no-display multimeter the Wi-Fi one, which opens the Wi-Fi details.
+TEST_F(PanelTemplate, AnUnknownLinksNetworkItemIsTheFamilysOwn)
+{
+    const struct {
+        const char* what;
+        const PanelFamily& family;
+        QString shown;
+    } cases[] = {
+        { "template", DCCollect::family(), QString() },
+        { "no-display multimeter", Multimeter::family(Multimeter::Model::NoLcd), QStringLiteral("⌂ MAC IP") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceModel device(QStringLiteral("H4X0000001"), QStringLiteral("Bench meter"), QStringLiteral("H4"));
+        ASSERT_EQ(device.connectionType, ConnectionType::unknown);
+        MeasuringPanelView view(c.family, device, nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        EXPECT_EQ(view.topBar()->connectionText(), c.shown);
+        auto* item = view.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isVisible(), !c.shown.isEmpty());
+        if (c.shown.isEmpty())
+            continue;
+        item->click();
+        auto* dialog = view.window()->findChild<NetInfoDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->close();
+    }
 }
 
 TEST_F(PanelTemplate, TheRegistrysLinkAndAlertsShowAtOnceAndItsOtherChangesAtTheRedrawPace)

@@ -16,6 +16,7 @@
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -309,6 +310,55 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     EXPECT_FALSE(cards.powerShown());
 }
 
+// Drawn as the window draws them, in both themes: a limit's arrow blue until
+// its limit is crossed, then the line all orange; "-- W" at half the text colour.
+TEST_F(PanelTemplate, CardsDrawTheirArrowsBlueTillALimitIsCrossedAndNoPowerDimmed)
+{
+    const QColor blue(0x21, 0x96, 0xF3), orange(0xFF, 0x98, 0x00);
+    DeviceModel device = dcDevice();
+    ExceedLimitV2 limits;
+    limits.channels = { ExceedLimitChannel { "voltage", 1, true, 12000000, true, 1000000 } };
+    device.exceedLimitV2 = limits;
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        const QColor text = AppThemeExtension::current().textColor;
+        MeasuringPanelBase core(DCCollect::family(), device);
+        core.start();
+        DCCollectMeasurementCards cards;
+        cards.resize(800, 140);
+        cards.show();
+        cards.refresh(core);
+        const QList<QLabel*> power = cardLabels(cards.powerCard(), "lineValue");
+        ASSERT_EQ(power.size(), 4); // value and unit of the mW line, then of the W line
+        EXPECT_EQ(cards.powerLines(), QStringList { "-- W" });
+        for (QLabel* l : power.mid(2)) {
+            l->ensurePolished();
+            const QColor drawn = l->palette().color(QPalette::WindowText);
+            EXPECT_EQ(drawn.rgb(), text.rgb());
+            EXPECT_EQ(drawn.alpha(), 128);
+        }
+
+        const QList<QLabel*> lines = cardLabels(cards.card(DCCollectMeasurementCards::Voltage), "limit");
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_GT(pixelsNear(lines[0], blue), 0);
+        EXPECT_GT(pixelsNear(lines[1], blue), 0);
+        EXPECT_EQ(pixelsNear(lines[0], orange), 0);
+
+        core.acceptReading(dcReading("D4A0000001", 12500000, 50000000, 0));
+        cards.refresh(core);
+        EXPECT_EQ(cards.upperText(DCCollectMeasurementCards::Voltage), "↑ 12.00 V");
+        EXPECT_EQ(pixelsNear(lines[0], blue), 0);
+        EXPECT_GT(pixelsNear(lines[0], orange), 0);
+        EXPECT_GT(pixelsNear(lines[1], blue), 0); // the lower limit is not crossed
+        for (QLabel* l : power.mid(2)) {
+            l->ensurePolished();
+            EXPECT_EQ(l->palette().color(QPalette::WindowText).alpha(), 255);
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 TEST_F(PanelTemplate, CardsTakeEveryReadingWithoutStyleWorkAndRepolishOnlyAnExceededChange)
 {
     DeviceModel device = dcDevice();
@@ -318,6 +368,7 @@ TEST_F(PanelTemplate, CardsTakeEveryReadingWithoutStyleWorkAndRepolishOnlyAnExce
     MeasuringPanelBase core(DCCollect::family(), device);
     core.start();
     DCCollectMeasurementCards cards;
+    core.acceptReading(dcReading("D4A0000001", 11000000, 50000000, 0));
     cards.refresh(core);
     testsupport::EventCount styleChanges(
         &cards, QEvent::StyleChange, testsupport::EventCount::Watch::AndChildren);

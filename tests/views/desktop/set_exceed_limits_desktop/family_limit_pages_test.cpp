@@ -4,6 +4,8 @@
 // Device Alerts opened from each family's panel.
 #include "limit_pages_fixture.h"
 
+#include "support/app_look.h"
+
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_live_rows.h"
 
@@ -221,6 +223,32 @@ TEST_F(FamilyLimitPagesTest, EachBatteryCardEditsOneRecordInEveryLanguage)
             EXPECT_EQ(page->controller().channels()[i].upperValue, i + 7) << locale << " " << i;
         }
         Router::back();
+    }
+}
+
+// In Chinese, at both window sizes: each battery row's unit beside its
+// field, clear of it and within the row.
+TEST_F(FamilyLimitPagesTest, EachBatteryRowKeepsItsUnitClearOfItsFieldAtEitherWindowSize)
+{
+    const testsupport::AppLook look;
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    auto* page = open(QStringLiteral("D8B1000001"));
+    ASSERT_TRUE(page);
+    auto* cards = qobject_cast<LimitChannelCards*>(page->channelRegion());
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->liveRows().size(), 6);
+    const auto clear = [&] {
+        for (LimitLiveRowView* r : cards->liveRows()) {
+            const QRect unit = r->unitLabel()->geometry(), field = r->field()->geometry();
+            if (unit.intersects(field) || unit.left() < field.right() || !r->rect().contains(unit)
+                || unit.width() < r->unitLabel()->sizeHint().width())
+                return false;
+        }
+        return true;
+    };
+    for (QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+        nav.resize(size);
+        EXPECT_TRUE(waitUntil(clear)) << size.width();
     }
 }
 

@@ -264,8 +264,10 @@ const QList<Column>& columnsOf(Model model)
 QList<PanelListColumn> listColumns(Model model)
 {
     QList<PanelListColumn> out;
-    for (const Column& c : columnsOf(model))
+    for (const Column& c : columnsOf(model)) {
         out << PanelListColumn { c.key, c.width, c.cell };
+        out.back().fixedWidth = int(c.width);
+    }
     return out;
 }
 

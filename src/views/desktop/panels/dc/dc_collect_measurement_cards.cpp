@@ -25,8 +25,9 @@ DCCollectMeasurementCards::DCCollectMeasurementCards(QWidget* parent)
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
     for (int i = 0; i < 3; ++i) {
-        auto* card = new MeasurementCard(
-            tr_(kKeys[i]), { MeasurementCardItem { QLatin1String(kUnits[i]), true } }, this);
+        MeasurementCardItem item { QLatin1String(kUnits[i]), true };
+        item.arrowColor = QColor(0x21, 0x96, 0xF3);
+        auto* card = new MeasurementCard(tr_(kKeys[i]), { item }, this);
         card->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
         row->addWidget(card, 1);
         m_cards.append(card);
@@ -88,6 +89,8 @@ void DCCollectMeasurementCards::refreshPower(
     } else if (!mw) {
         m_power->setValue(1, QStringLiteral("--"));
     }
+    // "-- W" stands for no power: dimmed, as the lines of a reading are not.
+    m_power->setItemPlaceholder(1, !mw && !w);
     m_power->setItemVisible(0, mw);
     m_power->setItemVisible(1, w || !mw);
     m_power->setItemBadge(0, both ? QStringLiteral("1") : QString());

@@ -90,8 +90,10 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
     auto* quantities = new QHBoxLayout();
     quantities->setSpacing(4);
     for (int q = 0; q < 3; ++q) {
-        auto* card = new MeasurementCard(
-            tr_(kLabels[q]), { MeasurementCardItem { QLatin1String(kQuantityUnits[q]), true } }, ch.frame);
+        MeasurementCardItem item { QLatin1String(kQuantityUnits[q]), true };
+        item.arrowColor = QColor(0x21, 0x96, 0xF3);
+        auto* card = new MeasurementCard(tr_(kLabels[q]), { item }, ch.frame);
+        card->setLabelOpacity(0.9);
         card->setObjectName(QStringLiteral("card%1_%2").arg(index + 1).arg(QLatin1String(kLabels[q])));
         // Three to a channel card: the 800 px window leaves them little room.
         card->layout()->setContentsMargins(6, 4, 6, 4);
@@ -114,17 +116,24 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
 QWidget* MultiChannelDCCollectMeasurementCards::buildEnergyItem(Channel& ch, Energy e, QWidget* parent)
 {
     auto* item = new QWidget(parent);
-    // The label over its three lines: the narrow window keeps every value whole.
-    auto* lines = new QVBoxLayout(item);
-    lines->setContentsMargins(6, 0, 6, 0);
+    // The bold label with "(KWh)" under it, and its three lines to its right.
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(8);
+    auto* title = new QLabel(
+        QStringLiteral("<b>%1</b><br>(KWh)").arg(tr_(e == Forward ? "forward_energy" : "reverse_energy")),
+        item);
+    title->setObjectName(QStringLiteral("energyTitle"));
+    // In the narrow window the label breaks between its words, not the values.
+    title->setWordWrap(true);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout();
     lines->setSpacing(0);
-    lines->addWidget(new QLabel(
-        QStringLiteral("<b>%1</b> (KWh)").arg(tr_(e == Forward ? "forward_energy" : "reverse_energy")),
-        item));
     for (int i = 0; i < 3; ++i) {
         ch.energy[e][i] = new QLabel(item);
         lines->addWidget(ch.energy[e][i]);
     }
+    row->addLayout(lines, 1);
     return item;
 }
 

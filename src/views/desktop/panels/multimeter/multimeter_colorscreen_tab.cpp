@@ -14,6 +14,7 @@
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_family.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -315,13 +316,23 @@ QWidget* MultimeterColorscreenTab::buildSecondRow()
     gear->setObjectName(QStringLiteral("shiftGear"));
     gear->setFixedSize(60, 60);
     gear->setCursor(Qt::PointingHandCursor);
-    gear->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 30px; font-size: 11px; }")
-            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
-    // A name wider than the circle goes on two lines.
+    // No padding: the button's own 16 a side would leave the circle's name
+    // a third of its width.
+    gear->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 30px; "
+                                       "font-size: 11px; padding: 0px; }")
+                            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    // A name wider than the circle's middle goes on two lines: at a blank,
+    // or, in a script without blanks, between its halves.
     QString label = tr_("shift_gear");
-    if (gear->fontMetrics().horizontalAdvance(label) > 50 && label.contains(QLatin1Char(' ')))
-        label.replace(label.indexOf(QLatin1Char(' ')), 1, QLatin1Char('\n'));
+    QFont face = gear->font();
+    face.setPixelSize(11);
+    if (QFontMetrics(face).horizontalAdvance(label) > 50) {
+        const int blank = label.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            label.replace(blank, 1, QLatin1Char('\n'));
+        else if (label.size() > 1)
+            label.insert(label.size() / 2, QLatin1Char('\n'));
+    }
     gear->setText(label);
     connect(gear, &QPushButton::clicked, this, &MultimeterColorscreenTab::showShiftGearDialog);
     m_buttons.insert(QStringLiteral("shift_gear"), gear);

@@ -75,6 +75,7 @@ PanelFamily makeFamily(Model model)
     if (model == Model::NoLcd) {
         f.chartTitle = [] { return tr_("waveform_chart"); };
         f.chartRefreshButton = true;
+        f.unknownConnectionAsWifi = true;
     }
     f.settingsEntries = withEntryActions(f.settingsItems,
         { PanelEntryAction { QStringLiteral("set_conversion_rules"), [](OtherSettingsPage& page) {

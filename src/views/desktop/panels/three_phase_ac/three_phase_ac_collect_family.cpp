@@ -58,6 +58,7 @@ PanelFamily makeFamily(Model model)
     // the list beside it share what is left, never less than a plot that
     // still reads between its axes, its toggle and its legend.
     f.chartMinimumHeight = 180;
+    f.listCellPixels = 14;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

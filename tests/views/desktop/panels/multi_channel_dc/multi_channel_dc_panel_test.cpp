@@ -6,16 +6,19 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,58 @@ TEST_F(MultiChannelPanel, CardsSwitchToKiloUnitsAndCrossLimitsStrictly)
     cards.refresh(core);
     EXPECT_EQ(cards.card(0, Cards::Voltage)->valueText(0), "1000.0");
     EXPECT_EQ(cards.card(0, Cards::Voltage)->unitText(0), "V");
+}
+
+// As the window draws them at its widths and in both themes: the quantity
+// labels at 90 % of the text colour, the arrows blue while inside their
+// limits, and each energy block's bold label with "(KWh)" under it to the
+// left of its three whole lines.
+TEST_F(MultiChannelPanel, CardsDrawTheirLabelsArrowsAndEnergyBlocksAsTheWindowShowsThem)
+{
+    const testsupport::AppLook look;
+    const QColor blue(0x21, 0x96, 0xF3);
+    for (bool dark : { false, true })
+        for (int width : { 1200, 800 }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(dark ? "dark" : "light").arg(width).toStdString());
+            AppTheme::setCurrentDark(dark);
+            MeasuringPanelBase core(MultiChannelDCCollect::family(),
+                device({ ExceedLimitChannel { "voltage1", 1, true, 12500000, true, 1000000 } }));
+            core.acceptReading(d7({ 12000, 500, 60000, 45678, 0, 12000, 500, 60000, 1, 2 }));
+            Cards cards;
+            cards.resize(width, 220);
+            cards.show();
+            cards.refresh(core);
+            // The new texts' sizes reach the layouts as posted requests.
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QLabel* label = cardLabels(cards.card(0, Cards::Voltage), "label").value(0);
+            ASSERT_NE(label, nullptr);
+            label->ensurePolished();
+            EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(),
+                AppThemeExtension::current().textColor.rgb());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText).alpha(), 230);
+            for (QLabel* line : cardLabels(cards.card(0, Cards::Voltage), "limit"))
+                EXPECT_GT(pixelsNear(line, blue), 0) << line->text().toStdString();
+
+            const QList<QLabel*> titles = cards.findChildren<QLabel*>(QStringLiteral("energyTitle"));
+            ASSERT_EQ(titles.size(), 4);
+            for (QLabel* title : titles) {
+                EXPECT_TRUE(title->text().contains("<br>(KWh)")) << title->text().toStdString();
+                QList<QLabel*> lines;
+                for (QLabel* l : title->parentWidget()->findChildren<QLabel*>())
+                    if (l != title)
+                        lines << l;
+                ASSERT_EQ(lines.size(), 3);
+                for (QLabel* l : lines) {
+                    const QRect r = l->geometry();
+                    EXPECT_GE(r.left(), title->geometry().right()) << l->text().toStdString();
+                    EXPECT_GE(r.width(), l->sizeHint().width()) << l->text().toStdString();
+                }
+                EXPECT_LT(lines[0]->geometry().top(), title->geometry().center().y());
+                EXPECT_GT(lines[2]->geometry().bottom(), title->geometry().center().y());
+            }
+        }
+    AppTheme::setCurrentDark(false);
 }
 
 TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace multimeter_colorscreen_tab_test
 {
@@ -161,6 +164,37 @@ TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
     EXPECT_TRUE(tab->buttonPanelShown());
     ASSERT_TRUE(waitUntil(
         [&] { return !StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
+}
+
+// The round gear button in every language: its whole name, each of its
+// lines within the room the button's style leaves for text.
+TEST_F(ColourScreenTab, TheGearButtonShowsItsWholeNameInEveryLanguage)
+{
+    const testsupport::AppLook look;
+    for (const char* language : { "zh_CN", "zh_TW", "en_US" }) {
+        SCOPED_TRACE(language);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(language)));
+        MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+            PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        QPushButton* gear = view.findChild<MultimeterColorscreenTab*>()->button(QStringLiteral("shift_gear"));
+        ASSERT_NE(gear, nullptr);
+        gear->ensurePolished();
+        EXPECT_EQ(gear->size(), QSize(60, 60));
+        EXPECT_EQ(QString(gear->text()).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+            tr_("shift_gear").remove(QLatin1Char(' ')));
+        QStyleOptionButton option;
+        option.initFrom(gear);
+        option.text = gear->text();
+        const QRect room = gear->style()->subElementRect(QStyle::SE_PushButtonContents, &option, gear);
+        const QStringList lines = gear->text().split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), 2);
+        for (const QString& line : lines)
+            EXPECT_LE(gear->fontMetrics().horizontalAdvance(line), room.width()) << line.toStdString();
+        EXPECT_LE(lines.size() * gear->fontMetrics().height(), room.height());
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 // Readings at uneven times, each a step after a long flat run: the waveform

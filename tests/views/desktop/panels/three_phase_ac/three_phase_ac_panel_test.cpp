@@ -322,10 +322,31 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         QHeaderView* header = view.listView()->horizontalHeader();
         EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);
         EXPECT_GE(header->length(), m == Model::A9 ? 3500 : 3000);
-        // The time column takes the room its text needs.
-        EXPECT_GE(header->sectionSize(0),
-            static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
-        EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        // Every column at its own width, or its header's where that would be
+        // cut (the last one takes what the table has over), both scroll bars
+        // in view, cells of 14 px.
+        QList<int> widths { 100, 70, 70, 70, 70, 70, 70, 75, 75, 75, 80, 75, 75, 75, 80, 75, 75, 75, 75, 140,
+            140, 140, 140, 120, 140, 140, 140, 95, 120, 150 };
+        if (m == Model::A9) {
+            widths.insert(7, 85); // the neutral current after the phase currents
+            for (int i = 0; i < 3; ++i)
+                widths.insert(17, 85); // the temperatures after the frequency
+        }
+        ASSERT_EQ(header->count(), widths.size());
+        for (int i = 0; i + 1 < header->count(); ++i)
+            EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i)))
+                << "column " << i;
+        EXPECT_GE(header->sectionSize(header->count() - 1), widths.back());
+        EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(view.listView()->font().pixelSize(), 14);
+        // The time cell wraps within its 100 and its row holds both lines.
+        const QModelIndex time = view.listModel()->index(0, 0);
+        const QRect cell = view.listView()->visualRect(time);
+        const QRect needed = QFontMetrics(view.listView()->font())
+                                 .boundingRect(QRect(0, 0, cell.width() - 8, 1000), Qt::TextWordWrap,
+                                     time.data().toString());
+        EXPECT_GE(cell.height(), needed.height()) << time.data().toString().toStdString();
     }
 }
 
