@@ -1,6 +1,7 @@
 // The measuring-panel template and the DC collector panel without peers:
 // dispatch, the chart axis and the chart, a family's frame, the list model and the cards.
 #include "panel_template_fixture.h"
+#include "panel_widget_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/redraw_throttle.h"

@@ -2,6 +2,7 @@
 // peers: the channel cards with their limits and energy, and the chart of
 // both channels with legend hiding and the trackball.
 #include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/panel_widget_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"
