@@ -66,6 +66,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // Details" in black at 45 % on the card, in both themes (1.02–3.36)
         { 0x61000000u, { 0x040A13, 0xF8FAFD }, {}, { "systemNoticeDate" } },
         { 0x73000000u, { 0x333333, 0xFFFFFF }, {}, { "systemNoticeDetails" } },
+        // The desktop DC and two-channel DC cards' limit arrows in their fixed
+        // blue on the card (3.12 light, 4.04 dark), as the cards fix them.
+        { 0xFF2196F3u, { 0xFFFFFF, 0x333333 }, {}, { "d7MeasurementCards", "dcMeasurementCards" } },
         // The phone limit pages' summary card keeps its texts near-black and
         // grey in both themes, as the pages fix them: near-black on the dark
         // card (1.59), grey on the light card (2.68).
