@@ -30,10 +30,12 @@ const char* const kHeldModalitySet = "dialogHeldModalitySet";
 class DialogBackdrop;
 
 // The backdrops shown, the last the one over every other.
+// Never destroyed: a backdrop whose host outlives the application's end
+// forgets itself during the program's exit, after such a static would have gone.
 QList<DialogBackdrop*>& shownBackdrops()
 {
-    static QList<DialogBackdrop*> all;
-    return all;
+    static auto* all = new QList<DialogBackdrop*>();
+    return *all;
 }
 
 void placeDialog(QDialog* dialog, const QWidget* host);
@@ -76,8 +78,8 @@ public:
 
     static QHash<const QDialog*, DialogBackdrop*>& backdrops()
     {
-        static QHash<const QDialog*, DialogBackdrop*> all;
-        return all;
+        static auto* all = new QHash<const QDialog*, DialogBackdrop*>();
+        return *all;
     }
 
 protected:

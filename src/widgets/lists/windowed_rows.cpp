@@ -10,11 +10,12 @@
 WindowedRows::WindowedRows(QScrollArea* area, int rowHeight, QWidget* parent)
     : QWidget(parent)
     , m_area(area)
+    , m_viewport(area->viewport())
     , m_rowHeight(std::max(1, rowHeight))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRows::follow);
-    m_area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void WindowedRows::setGap(int gap)
@@ -111,7 +112,9 @@ void WindowedRows::letGo(QWidget* row) const
 
 bool WindowedRows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    // The viewport as it was found: the filter hears of events while the
+    // area is being taken apart, when it may no longer be asked for it.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         follow();
     return QWidget::eventFilter(watched, event);
 }

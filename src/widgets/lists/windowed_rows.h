@@ -66,6 +66,7 @@ private:
     void letGo(QWidget* row) const;
 
     QScrollArea* m_area;
+    QWidget* m_viewport;
     int m_rowHeight;
     int m_gap = 0;
     int m_count = 0;
