@@ -292,6 +292,8 @@ QWidget* CloudHistoryMobilePage::buildFirstRow()
     m_dailyChart->setDateAxis(m_controller->family().dailyDateAxis);
     const HistoryMobileSetup& mobile = m_controller->family().mobile;
     m_dailyChart->setPhoneForm(mobile.dailyChartHeight, mobile.dailyLabelLift);
+    if (mobile.dailySpansScreen)
+        m_dailyChart->setPhoneMinimumWidth(ScreenUtil::screenSize().width() - ScreenUtil::wPx(24));
     column->addWidget(m_dailyChart);
     column->addWidget(buildDeviceInfo(row));
     return row;

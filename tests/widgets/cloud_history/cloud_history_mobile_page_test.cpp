@@ -551,4 +551,54 @@ TEST_F(CloudHistoryMobilePageTest, AfterAQueryNoLineOfTheRowsIsCutInHeight)
     EXPECT_EQ(cut, QStringList());
 }
 
+// The multimeters' days spread over the screen less 24 when they would take
+// less; the other families keep 50 a day from the strip's left. Measured on
+// the page's strip: where its first column stands.
+TEST_F(CloudHistoryMobilePageTest, TheMultimetersFewDaysSpanTheScreen)
+{
+    const struct {
+        const char* id;
+        int days;
+        int width; // the days' width together
+    } cases[] = { { "H5A1000001", 1, 351 }, { "H4A1000001", 3, 351 }, { "D4A1000001", 1, 50 }, { "D4A1000001", 3, 150 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.days);
+        const QString id = QString::fromLatin1(c.id);
+        // One reading a day, the last at noon of the query's day.
+        env.setRecords(id, c.days, 86400, kEnd);
+        const PageFactory* f = MobilePageSet::pages().resolve(PageKind::History, id.left(2));
+        ASSERT_TRUE(f);
+        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<CloudHistoryMobilePage*>(widget.get());
+        ASSERT_TRUE(page);
+        QSignalSpy loaded(&page->controller(), &CloudHistoryController::dailyStatsVersionChanged);
+        page->resize(375, 812);
+        page->show();
+        ASSERT_TRUE(loaded.wait(10000));
+        HistoryDailyChart* chart = page->dailyChart();
+        ASSERT_EQ(chart->data().points.size(), c.days);
+        EXPECT_EQ(chart->horizontalScrollBar()->value(), 0);
+        // The first column: its run of light pixels, three quarters down.
+        const QImage shot = chart->grab().toImage();
+        const int y = chart->height() * 3 / 4;
+        const QColor strip = shot.pixelColor(2, y);
+        int left = -1;
+        int right = -1;
+        for (int x = chart->viewport()->x(); x < shot.width(); ++x) {
+            const bool lit = shot.pixelColor(x, y).red() > strip.red() + 30;
+            if (lit && left < 0)
+                left = x;
+            if (left >= 0 && !lit) {
+                right = x;
+                break;
+            }
+        }
+        ASSERT_GE(left, 0);
+        // The plot keeps 10 free at either side of the days' width.
+        const double slot = double(c.width - 20) / c.days;
+        EXPECT_NEAR((left + right) / 2.0, chart->viewport()->x() + 10 + slot / 2, 2) << left << ".." << right;
+    }
+}
+
 }
