@@ -560,7 +560,8 @@ TEST_F(CloudHistoryMobilePageTest, TheMultimetersFewDaysSpanTheScreen)
         const char* id;
         int days;
         int width; // the days' width together
-    } cases[] = { { "H5A1000001", 1, 351 }, { "H4A1000001", 3, 351 }, { "D4A1000001", 1, 50 }, { "D4A1000001", 3, 150 } };
+    } cases[] = { { "H5A1000001", 1, 351 }, { "H4A1000001", 3, 351 }, { "D4A1000001", 1, 50 },
+        { "D4A1000001", 3, 150 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.days);
