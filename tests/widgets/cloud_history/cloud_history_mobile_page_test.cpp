@@ -9,6 +9,7 @@
 #include "controllers/page_services.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_pages.h"
@@ -19,6 +20,7 @@
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_channel_tabs.h"
@@ -599,6 +601,33 @@ TEST_F(CloudHistoryMobilePageTest, TheMultimetersFewDaysSpanTheScreen)
         // The plot keeps 10 free at either side of the days' width.
         const double slot = double(c.width - 20) / c.days;
         EXPECT_NEAR((left + right) / 2.0, chart->viewport()->x() + 10 + slot / 2, 2) << left << ".." << right;
+    }
+}
+
+// The full-screen bar stands on the page's background with a faint accent
+// line along its foot, in either theme.
+TEST_F(CloudHistoryMobilePageTest, TheFullScreenBarHasAFaintAccentLineAlongItsFoot)
+{
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        testsupport::ThemedLook look(dark);
+        auto page = open<DCCollectCloudDataMobilePage>(env.device(kDc));
+        page->showFullscreen();
+        QWidget* bar = page->fullscreenBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QImage shot = page->grab().toImage();
+        const QColor ground = QApplication::palette().color(QPalette::Window);
+        const QColor accent = AppThemeExtension::current().accentColor;
+        const auto over = [&](int a, int b) { return int(std::lround(a * 0.1 + b * 0.9)); };
+        const QColor line(over(accent.red(), ground.red()), over(accent.green(), ground.green()),
+            over(accent.blue(), ground.blue()));
+        const QPoint foot = bar->mapTo(page.get(), QPoint(4, bar->height() - 1));
+        const QColor drawn = shot.pixelColor(foot);
+        const QColor above = shot.pixelColor(foot - QPoint(0, 2));
+        EXPECT_EQ(above.rgb(), ground.rgb()) << above.name().toStdString();
+        for (const auto& [got, want] : { std::pair { drawn.red(), line.red() },
+                 { drawn.green(), line.green() }, { drawn.blue(), line.blue() } })
+            EXPECT_NEAR(got, want, 2) << drawn.name().toStdString() << " for " << line.name().toStdString();
     }
 }
 
