@@ -144,7 +144,7 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
     if (phone)
         column->addWidget(toggle, 0, Qt::AlignHCenter);
     else
-        row->addWidget(toggle, 0, Qt::AlignVCenter);
+        row->addWidget(toggle);
     connect(toggle, &ToggleSwitch::toggled, this, [this, online](bool on) {
         if (online)
             m_controller.setOnlineAlertEnable(on);
