@@ -1,9 +1,9 @@
 // The phone's limit pages' layout on the navigator at 375 x 812 against the
 // service stand-in: the bar's centred title and the notice switches under
-// their labels, the repeat region beside the channel section, the two-channel
-// DC page's header chooser and notice cards, the multimeters' gear card, a
-// target cut with an ellipsis, an error toast clear of the save pill, every
-// family's panel area under an even tab strip, and the arrow's badge.
+// their labels (at the line's end in a notice card of its own), the repeat region beside the channel section,
+// the two-channel DC page's header chooser and notice cards, the multimeters' gear card, a target cut with an
+// ellipsis, an error toast clear of the save pill, every family's panel area under an even tab strip, and the
+// arrow's badge.
 #include "mobile_limit_pages_fixture.h"
 
 #include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
@@ -36,7 +36,7 @@ namespace mobile_limit_pages_layout_test
 
 using namespace mobile_limit_pages_fixture;
 
-TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsUnderItsLabel)
+TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsWhereItsCardPutsIt)
 {
     auto* page = open(QStringLiteral("D4A1000001"));
     ASSERT_TRUE(page);
