@@ -191,6 +191,12 @@ HistoryFamily makeFamily()
     f.tableColumns = tableColumns();
     f.tableMinimumWidth = 2871;
     f.tableStripes = { 0.10, 0.20 };
+    // The phone's own widths: narrower than the desktop's, a heading or a
+    // time wider than its column wrapping onto a second line.
+    f.mobile.table.widths = { 120, 80, 80, 80, 80 };
+    for (int i = 0; i < kCells; ++i)
+        f.mobile.table.widths += 52;
+    f.mobile.table.widths += { 95, 120, 160 };
     f.mobile.table.minimumWidth = 2871;
     f.csvColumns = csvColumns();
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;

@@ -210,6 +210,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.csvColumns = meterCsvColumns(colourScreen);
     f.mobile.controls = HistoryMobileSetup::Controls::Grouped;
     f.mobile.dailyLabelLift = 15;
+    f.mobile.dailySpansScreen = true;
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
     // The phone's one chart of the value, 0.94 of the row's view, titled by
     // the function its points were queried with, labelled in its unit, zoomed

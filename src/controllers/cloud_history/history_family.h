@@ -202,6 +202,9 @@ struct HistoryMobileSetup {
     // stands above the column's top.
     int dailyChartHeight = 100;
     int dailyLabelLift = 10;
+    // The days spread over the screen less 24 units when they would take
+    // less (otherwise 50 units a day, a few days at the strip's left).
+    bool dailySpansScreen = false;
     // The device information's five lines: their one size, in design units.
     int infoPt = 12;
     // The fixed words before the file's name in the line that the save

@@ -84,18 +84,33 @@ QToolButton* controlButton(const QString& icon, const QString& tooltipKey, QWidg
     return b;
 }
 
+// The full-screen bar: its faint accent line painted along its own foot
+// (a style sheet's border is not drawn on a plain frame).
+class FootLinedBar : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        QColor line = AppThemeExtension::current().accentColor;
+        line.setAlphaF(0.1f);
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), line);
+    }
+};
+
 // The frame of a control bar; the full-screen bar is fixed at 60 with a
 // faint accent line under it.
 QFrame* controlBarFrame(bool fullscreen, QWidget* parent)
 {
-    auto* bar = new QFrame(parent);
+    QFrame* bar = fullscreen ? new FootLinedBar(parent) : new QFrame(parent);
     bar->setObjectName(
         fullscreen ? QStringLiteral("historyFullscreenBar") : QStringLiteral("historyControls"));
-    if (fullscreen) {
+    if (fullscreen)
         bar->setFixedHeight(ScreenUtil::hPx(kFullscreenBarHeight));
-        bar->setStyleSheet(QStringLiteral("#historyFullscreenBar { border-bottom: 1px solid %1; }")
-                               .arg(HistoryStyle::alpha(AppThemeExtension::current().accentColor, 0.1)));
-    }
     return bar;
 }
 
@@ -292,6 +307,8 @@ QWidget* CloudHistoryMobilePage::buildFirstRow()
     m_dailyChart->setDateAxis(m_controller->family().dailyDateAxis);
     const HistoryMobileSetup& mobile = m_controller->family().mobile;
     m_dailyChart->setPhoneForm(mobile.dailyChartHeight, mobile.dailyLabelLift);
+    if (mobile.dailySpansScreen)
+        m_dailyChart->setPhoneMinimumWidth(ScreenUtil::screenSize().width() - ScreenUtil::wPx(24));
     column->addWidget(m_dailyChart);
     column->addWidget(buildDeviceInfo(row));
     return row;

@@ -293,6 +293,11 @@ void HistoryDailyChart::setPhoneForm(int height, int labelLift)
     setStats({});
 }
 
+void HistoryDailyChart::setPhoneMinimumWidth(int px)
+{
+    m_phoneMinimumWidth = std::max(px, 0);
+}
+
 int HistoryDailyChart::dayWidth() const
 {
     return hasPhoneForm() ? ScreenUtil::wPx(50) : kDayWidth;
@@ -304,6 +309,8 @@ void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
     setVisible(!m_data.points.isEmpty());
     const int days = int(m_data.points.size());
     m_drawnWidth = days * dayWidth();
+    if (hasPhoneForm() && days > 0)
+        m_drawnWidth = std::max(m_drawnWidth, m_phoneMinimumWidth);
     m_canvas->setFixedSize(m_drawnWidth, hasPhoneForm() ? ScreenUtil::hPx(m_phoneHeight) : kStripHeight - 6);
     m_canvas->update();
     if (m_data.jumpsToNewest()) {

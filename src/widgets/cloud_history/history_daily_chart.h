@@ -77,6 +77,8 @@ public:
     // each count `labelLift` px above its column; more than 7 days bring the
     // last 7 into view.
     void setPhoneForm(int height, int labelLift);
+    // The days' least width together (0: 50 units each, however few).
+    void setPhoneMinimumWidth(int px);
     bool hasPhoneForm() const { return m_phoneLift >= 0; }
     int phoneLabelLift() const { return m_phoneLift; }
     int dayWidth() const;
@@ -90,6 +92,7 @@ private:
     bool m_dateAxis = false;
     int m_phoneLift = -1; // -1: the desktop form
     int m_phoneHeight = 100;
+    int m_phoneMinimumWidth = 0;
     QColor m_phoneDays; // the phone's day labels
     int m_drawnWidth = 0; // the days' width, within the canvas
     void restyle();

@@ -286,7 +286,7 @@ void MobileRecordFrame::applyTheme()
             " #recordHeader QLabel, #recordHeader QPushButton { color: white; font-size: %4px;"
             " background: transparent; border: none; }"
             " #recordHeaderLine { background: rgba(255, 255, 255, 97); }"
-            " #recordPeriod { color: rgba(255, 255, 255, 179); }"
+            " #recordHeader QLabel#recordPeriod { color: rgba(255, 255, 255, 179); }"
             " #recordPanel { background: %5; border: none; }"
             " #recordPanelToggle { color: %6; font-size: %4px; border: none; background: transparent; }"
             " #recordPanelContent QLabel { color: %7; font-size: %4px; background: transparent; }"

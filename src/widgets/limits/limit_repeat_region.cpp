@@ -120,7 +120,9 @@ QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
 
 QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
 {
-    const bool phone = m_layout != Layout::Desktop;
+    // A notice card of its own holds one line, the switch at its end; in the
+    // phone's shared card the switch stands under the label.
+    const bool phone = m_layout == Layout::Phone;
     auto* w = new QWidget(parent);
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 6, 0, 6);
@@ -137,13 +139,12 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
     auto* toggle = new ToggleSwitch(w);
     toggle->setObjectName(
         online ? QStringLiteral("limitOnlineSwitch") : QStringLiteral("limitOfflineSwitch"));
-    if (phone) {
-        // Smaller than its usual size, centred under its label.
-        toggle->setFixedSize(34, 19);
+    if (m_layout != Layout::Desktop)
+        toggle->setFixedSize(34, 19); // smaller than its usual size
+    if (phone)
         column->addWidget(toggle, 0, Qt::AlignHCenter);
-    } else {
+    else
         row->addWidget(toggle);
-    }
     connect(toggle, &ToggleSwitch::toggled, this, [this, online](bool on) {
         if (online)
             m_controller.setOnlineAlertEnable(on);

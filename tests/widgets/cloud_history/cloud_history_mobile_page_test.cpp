@@ -9,6 +9,7 @@
 #include "controllers/page_services.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_pages.h"
@@ -19,6 +20,7 @@
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/cloud_history/history_channel_tabs.h"
@@ -553,6 +555,84 @@ TEST_F(CloudHistoryMobilePageTest, AfterAQueryNoLineOfTheRowsIsCutInHeight)
         if (l->isVisibleTo(page.get()) && !l->text().isEmpty() && l->height() < asked(l))
             cut << l->text();
     EXPECT_EQ(cut, QStringList());
+}
+
+// The multimeters' days spread over the screen less 24 when they would take
+// less; the other families keep 50 a day from the strip's left. Measured on
+// the page's strip: where its first column stands.
+TEST_F(CloudHistoryMobilePageTest, TheMultimetersFewDaysSpanTheScreen)
+{
+    const struct {
+        const char* id;
+        int days;
+        int width; // the days' width together
+    } cases[] = { { "H5A1000001", 1, 351 }, { "H4A1000001", 3, 351 }, { "D4A1000001", 1, 50 },
+        { "D4A1000001", 3, 150 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.days);
+        const QString id = QString::fromLatin1(c.id);
+        // One reading a day, the last at noon of the query's day.
+        env.setRecords(id, c.days, 86400, kEnd);
+        const PageFactory* f = MobilePageSet::pages().resolve(PageKind::History, id.left(2));
+        ASSERT_TRUE(f);
+        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
+        auto* page = qobject_cast<CloudHistoryMobilePage*>(widget.get());
+        ASSERT_TRUE(page);
+        QSignalSpy loaded(&page->controller(), &CloudHistoryController::dailyStatsVersionChanged);
+        page->resize(375, 812);
+        page->show();
+        ASSERT_TRUE(loaded.wait(10000));
+        HistoryDailyChart* chart = page->dailyChart();
+        ASSERT_EQ(chart->data().points.size(), c.days);
+        EXPECT_EQ(chart->horizontalScrollBar()->value(), 0);
+        // The first column: its run of light pixels, three quarters down.
+        const QImage shot = chart->grab().toImage();
+        const int y = chart->height() * 3 / 4;
+        const QColor strip = shot.pixelColor(2, y);
+        int left = -1;
+        int right = -1;
+        for (int x = chart->viewport()->x(); x < shot.width(); ++x) {
+            const bool lit = shot.pixelColor(x, y).red() > strip.red() + 30;
+            if (lit && left < 0)
+                left = x;
+            if (left >= 0 && !lit) {
+                right = x;
+                break;
+            }
+        }
+        ASSERT_GE(left, 0);
+        // The plot keeps 10 free at either side of the days' width.
+        const double slot = double(c.width - 20) / c.days;
+        EXPECT_NEAR((left + right) / 2.0, chart->viewport()->x() + 10 + slot / 2, 2) << left << ".." << right;
+    }
+}
+
+// The full-screen bar stands on the page's background with a faint accent
+// line along its foot, in either theme.
+TEST_F(CloudHistoryMobilePageTest, TheFullScreenBarHasAFaintAccentLineAlongItsFoot)
+{
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        testsupport::ThemedLook look(dark);
+        auto page = open<DCCollectCloudDataMobilePage>(env.device(kDc));
+        page->showFullscreen();
+        QWidget* bar = page->fullscreenBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QImage shot = page->grab().toImage();
+        const QColor ground = QApplication::palette().color(QPalette::Window);
+        const QColor accent = AppThemeExtension::current().accentColor;
+        const auto over = [&](int a, int b) { return int(std::lround(a * 0.1 + b * 0.9)); };
+        const QColor line(over(accent.red(), ground.red()), over(accent.green(), ground.green()),
+            over(accent.blue(), ground.blue()));
+        const QPoint foot = bar->mapTo(page.get(), QPoint(4, bar->height() - 1));
+        const QColor drawn = shot.pixelColor(foot);
+        const QColor above = shot.pixelColor(foot - QPoint(0, 2));
+        EXPECT_EQ(above.rgb(), ground.rgb()) << above.name().toStdString();
+        for (const auto& [got, want] : { std::pair { drawn.red(), line.red() },
+                 { drawn.green(), line.green() }, { drawn.blue(), line.blue() } })
+            EXPECT_NEAR(got, want, 2) << drawn.name().toStdString() << " for " << line.name().toStdString();
+    }
 }
 
 }

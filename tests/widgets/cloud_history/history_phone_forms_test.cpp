@@ -96,7 +96,7 @@ TEST_F(HistoryPhoneFormsTest, EachFamilysListHasThePhonesWidthsStripesAndLeastWi
     const std::vector<int> a9 = joined(
         { { 100 }, repeated(70, 6), { 85 }, repeated(75, 3), { 80 }, repeated(75, 3), { 80, 75, 85, 85, 85 },
             repeated(75, 3), repeated(140, 4), { 120 }, repeated(140, 3), { 95, 120, 150 } });
-    const std::vector<int> d8 = joined({ { 150, 120, 95, 100, 100 }, repeated(52, 32), { 95, 120, 160 } });
+    const std::vector<int> d8 = joined({ { 120, 80, 80, 80, 80 }, repeated(52, 32), { 95, 120, 160 } });
     const struct {
         const char* id;
         std::vector<int> widths; // of every column, shown or not

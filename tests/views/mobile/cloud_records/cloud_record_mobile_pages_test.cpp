@@ -110,6 +110,13 @@ TEST_F(CloudRecordMobilePagesTest, TheDataBoxFollowsTheScreenAndGrowsBy140WhenTh
     EXPECT_EQ(f->idLine()->text(), QString::fromUtf8("设备ID：") + kH5);
     EXPECT_EQ(f->termLine()->text(), QString::fromUtf8("保存期限：12个月"));
     EXPECT_TRUE(f->periodLine()->text().startsWith(QString::fromUtf8("时间范围：")));
+    // The header's lines in white, the time range under them dimmer.
+    const auto colourOf = [](const QLabel* l) { return l->palette().color(l->foregroundRole()); };
+    for (const auto& [line, alpha] :
+        { std::pair { f->idLine(), 255 }, { f->termLine(), 255 }, { f->periodLine(), 179 } }) {
+        EXPECT_EQ(colourOf(line).rgb(), QColor(Qt::white).rgb()) << line->text().toStdString();
+        EXPECT_EQ(colourOf(line).alpha(), alpha) << line->text().toStdString();
+    }
     EXPECT_EQ(f->startLabel()->text(), f->controller().startTimeText());
 }
 

@@ -1,9 +1,9 @@
 // The phone's limit pages' layout on the navigator at 375 x 812 against the
 // service stand-in: the bar's centred title and the notice switches under
-// their labels, the repeat region beside the channel section, the two-channel
-// DC page's header chooser and notice cards, the multimeters' gear card, a
-// target cut with an ellipsis, an error toast clear of the save pill, every
-// family's panel area under an even tab strip, and the arrow's badge.
+// their labels (at the line's end in a notice card of its own), the repeat region beside the channel section,
+// the two-channel DC page's header chooser and notice cards, the multimeters' gear card, a target cut with an
+// ellipsis, an error toast clear of the save pill, every family's panel area under an even tab strip, and the
+// arrow's badge.
 #include "mobile_limit_pages_fixture.h"
 
 #include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
@@ -36,7 +36,7 @@ namespace mobile_limit_pages_layout_test
 
 using namespace mobile_limit_pages_fixture;
 
-TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsUnderItsLabel)
+TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStandsWhereItsCardPutsIt)
 {
     auto* page = open(QStringLiteral("D4A1000001"));
     ASSERT_TRUE(page);
@@ -47,18 +47,39 @@ TEST_F(MobileLimitPages, TheBarCentresItsTitleOnTheHeaderAndEachNoticeSwitchStan
     const QRect titleRect = rectIn(page->appBar(), title);
     EXPECT_LE(std::abs(titleRect.center().x() - page->appBar()->width() / 2), 2) << "centred in the bar";
 
-    LimitRepeatRegion* repeat = page->repeatRegion();
-    for (ToggleSwitch* toggle : { repeat->onlineSwitch(), repeat->offlineSwitch() }) {
-        QWidget* row = toggle->parentWidget();
-        const QRect at = rectIn(row, toggle);
-        QLabel* label = nullptr;
-        for (QLabel* l : row->findChildren<QLabel*>())
-            if (l->text() == QStringLiteral("Online") || l->text() == QStringLiteral("Offline"))
-                label = l;
-        ASSERT_TRUE(label);
-        EXPECT_LT(toggle->width(), toggle->sizeHint().width()) << "smaller than its usual size";
-        EXPECT_GE(at.top(), rectIn(row, label).bottom()) << "under its label, not at the line's end";
-        EXPECT_LE(std::abs(at.center().x() - row->width() / 2), 2) << "centred";
+    // The template's notices stand their switch under the label; the
+    // two-channel DC page's notice cards hold one line each: the badge, the
+    // label after it taking the free width, the switch at the line's end.
+    for (const auto& [id, atLineEnd] : { std::pair { "D4A1000001", false }, { "D7A1000001", true } }) {
+        SCOPED_TRACE(id);
+        if (atLineEnd)
+            page = open(QString::fromLatin1(id));
+        ASSERT_TRUE(page);
+        LimitRepeatRegion* repeat = page->repeatRegion();
+        for (ToggleSwitch* toggle : { repeat->onlineSwitch(), repeat->offlineSwitch() }) {
+            QWidget* row = toggle->parentWidget();
+            const QRect at = rectIn(row, toggle);
+            QLabel* label = nullptr;
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("Online") || l->text() == QStringLiteral("Offline"))
+                    label = l;
+            ASSERT_TRUE(label);
+            const QRect text = rectIn(row, label);
+            EXPECT_LT(toggle->width(), toggle->sizeHint().width()) << "smaller than its usual size";
+            if (!atLineEnd) {
+                EXPECT_GE(at.top(), text.bottom()) << "under its label, not at the line's end";
+                EXPECT_LE(std::abs(at.center().x() - row->width() / 2), 2) << "centred";
+                continue;
+            }
+            auto* badge = row->findChild<LimitBadge*>();
+            ASSERT_TRUE(badge);
+            EXPECT_TRUE(at.top() < text.bottom() && text.top() < at.bottom()) << "on the label's line";
+            EXPECT_GE(at.right(), row->width() - 2) << "at the line's end";
+            EXPECT_LE(text.left(), rectIn(row, badge).right() + 16) << "the label just after the badge";
+            const QRect drawn(text.topLeft(), label->fontMetrics().size(0, label->text()));
+            EXPECT_LE(drawn.right(), at.left()) << "the label before the switch";
+            EXPECT_FALSE(label->alignment() & Qt::AlignRight) << "from the left of its free width";
+        }
     }
 }
 
