@@ -37,6 +37,7 @@ QString styleText()
         " font-size: %9px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"label\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"barLimit\"] { font-size: %10px; color: rgba(255,255,255,0.7); }"
         "QLabel[role=\"title\"] { font-size: %11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
