@@ -274,7 +274,8 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
     const auto [ground, ink] = groundAndInk(shot, page.get(), held);
     const auto faded = [](int under) { return int(std::lround(under + 0.7 * (255 - under))); };
     const QColor expected(faded(ground.red()), faded(ground.green()), faded(ground.blue()));
-    EXPECT_LE(distance(ink, expected), 6) << ink.name().toStdString() << " for " << expected.name().toStdString();
+    EXPECT_LE(distance(ink, expected), 6)
+        << ink.name().toStdString() << " for " << expected.name().toStdString();
 }
 
 // The stand-in's daily energy in the energy view: the swap button steps
