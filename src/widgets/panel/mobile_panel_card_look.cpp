@@ -33,11 +33,11 @@ QString styleText()
         "QLabel[role=\"unit\"][inline=\"true\"] { font-size: %7px; }"
         "QLabel[role=\"line\"][compact=\"true\"] { font-size: %8px; }"
         "QLabel[role=\"bar\"] { font-weight: bold; font-size: %8px; }"
-        "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.4); border-radius: 3px; font-weight: bold;"
         " font-size: %9px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"label\"] { font-size: %10px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"barLimit\"] { font-size: %10px; color: rgba(255,255,255,0.7); }"
         "QLabel[role=\"title\"] { font-size: %11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
@@ -69,8 +69,8 @@ QString styleText()
         .arg(ScreenUtil::spPx(22));
 }
 
-// A phase's letter in black on the phase's colour (white reads under
-// 4.5 : 1 on all three); 0: the card's faint ground.
+// A phase's letter stays white, as every text of the cards, on the phase's
+// colour at 90 %; 0: the card's faint ground.
 QString phaseGround(quint32 argb)
 {
     return argb ? QStringLiteral("background: %1;")

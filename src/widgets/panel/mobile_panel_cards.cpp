@@ -144,8 +144,9 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
         auto* h = new QHBoxLayout(c.limits);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
-        c.upper = MobilePanelCardLook::makeLabel("limit", c.limits);
-        c.lower = MobilePanelCardLook::makeLabel("limit", c.limits);
+        // A bar's limit line is fainter than a card's (70 % against 80 %).
+        c.upper = MobilePanelCardLook::makeLabel("barLimit", c.limits);
+        c.lower = MobilePanelCardLook::makeLabel("barLimit", c.limits);
         h->addStretch(1);
         h->addWidget(c.upper);
         h->addWidget(c.lower);
@@ -155,6 +156,12 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
         m_barColumns.append(c);
     }
     m_cycle->setVisible(cell.cycles);
+    if (cell.labelWidth > 0) {
+        m_barLabel->setFixedWidth(ScreenUtil::wPx(cell.labelWidth));
+    } else {
+        m_barLabel->setMinimumWidth(56);
+        m_barLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     m_barLabel->setText(cell.label);
     m_barLabel->setVisible(!cell.label.isEmpty() || !cell.cycles);
     for (qsizetype i = 0; i < cell.columns.size(); ++i) {

@@ -151,6 +151,7 @@ private:
     QWidget* m_buttonPanel = nullptr;
     QGridLayout* m_grid = nullptr;
     QString m_centreKey;
+    int pillTextUnits() const;
     QString m_titleKey;
     QPushButton* m_hideBar = nullptr;
     QPushButton* m_showBar = nullptr;

@@ -40,14 +40,15 @@ const QColor kActive(0xFF494949); // the pause button while paused
 // screen) in text units, as large as the page's other icons.
 constexpr int kToolIconSize = 25;
 // A pill of the button panel: its label in `text` on `fill`, both as the
-// panel gives them.
-QString pillSheet(const QColor& fill, const QColor& text)
+// panel gives them, at `textUnits` (13 where the pills narrow beside a round
+// button, else 14).
+QString pillSheet(const QColor& fill, const QColor& text, int textUnits)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
                           " font-size: %4px; padding: 0 12px; }")
         .arg(cssColor(fill), cssColor(text))
         .arg(ScreenUtil::hPx(35) / 2)
-        .arg(ScreenUtil::spPx(14));
+        .arg(ScreenUtil::spPx(textUnits));
 }
 }
 
@@ -122,7 +123,8 @@ void MobilePanelView::refreshButtons()
     const bool paused = m_core.isPaused();
     pause->setText(tr_(paused ? QStringLiteral("resume_measurement") : QStringLiteral("pause_measurement")));
     pause->setProperty("active", paused);
-    pause->setStyleSheet(pillSheet(paused ? kActive : ext.headerBackgroundColor, ext.headerForegroundColor));
+    pause->setStyleSheet(
+        pillSheet(paused ? kActive : ext.headerBackgroundColor, ext.headerForegroundColor, pillTextUnits()));
 }
 
 void MobilePanelView::refreshToggles()
@@ -197,7 +199,7 @@ void MobilePanelView::applyTheme()
     m_hideBar->setStyleSheet(strip);
     m_showBar->setText(QStringLiteral("⌨ ") + tr_("show_button_panel"));
     m_showBar->setStyleSheet(strip);
-    const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor);
+    const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor, pillTextUnits());
     for (const QString& key : { QStringLiteral("clear_local_data"),
              QStringLiteral("device_notification_settings"), QStringLiteral("set_sampling_rate"),
              QStringLiteral("mark_measurement"), QStringLiteral("other_settings") }) {
@@ -314,11 +316,17 @@ QAbstractButton* MobilePanelView::setCentreButton(const QString& key, const std:
     QPushButton* round = addAction(m_buttonPanel, key, action);
     round->setFixedSize(ScreenUtil::wPx(55), ScreenUtil::wPx(55));
     m_centreKey = key;
-    styleCentreButton();
+    applyTheme();
+    refreshButtons();
     m_grid->addWidget(round, 0, 1, m_grid->rowCount(), 1, Qt::AlignCenter);
     m_grid->setColumnStretch(1, 0);
     m_grid->setColumnStretch(2, 1);
     return round;
+}
+
+int MobilePanelView::pillTextUnits() const
+{
+    return m_centreKey.isEmpty() ? 14 : 13;
 }
 
 void MobilePanelView::styleCentreButton()

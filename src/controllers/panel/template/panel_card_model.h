@@ -79,6 +79,8 @@ struct PanelCardCell {
     QList<PanelCardText> columns; // a bar's
     bool heading = false;
     bool cycles = false;
+    // A bar's label column in design width units; 0: as wide as its words.
+    int labelWidth = 0;
     // A small card: its lines side by side, each its caption then its value;
     // a value card without limit lines (a broken limit shows as an arrow
     // before its label); an empty one shows its label alone.

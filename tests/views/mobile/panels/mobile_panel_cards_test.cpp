@@ -267,6 +267,7 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
         int valueSize; // the first value card's; 0: none shown
         bool tabs;
         bool placeholders;
+        bool phaseBadge = false; // the first card's letter white on its phase's colour
     };
     const QList<Case> cases {
         { "DC", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", dc),
@@ -294,7 +295,7 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
             deviceWithLimits("A8A0000001", a8), frame([](const MeasuringPanelBase& c, int v) {
                 return ThreePhaseACCollect::mobileCards(c, v, 0);
             }),
-            { 100, 100, 100, 36 }, 22, true, false },
+            { 100, 100, 100, 36 }, 22, true, false, true },
         { "A8, no reading", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8),
             deviceWithLimits("A8A0000001", {}), frame([](const MeasuringPanelBase& c, int v) {
                 return ThreePhaseACCollect::mobileCards(c, v, 0);
@@ -305,7 +306,7 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
             [](MeasuringPanelBase& c) {
                 return ThreePhaseACA9CollectPanelMobilePage::makeMobileCards(c, nullptr);
             },
-            { 100, 100, 100, 36, 36 }, 22, true, false },
+            { 100, 100, 100, 36, 36 }, 22, true, false, true },
         { "A9, no reading", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9),
             deviceWithLimits("A9A0000001", {}),
             [](MeasuringPanelBase& c) {
@@ -355,6 +356,23 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
             EXPECT_EQ(sizeOf("unit"), k.valueSize == 22 ? 16 : 18);
             EXPECT_EQ(sizeOf("title"), 16);
             EXPECT_EQ(sizeOf("limit"), 12);
+        }
+        if (k.phaseBadge) {
+            QLabel* badge = nullptr;
+            for (QLabel* l : first->findChildren<QLabel*>())
+                if (l->isVisibleTo(first) && l->property("role").toString() == QLatin1String("badge"))
+                    badge = l;
+            ASSERT_NE(badge, nullptr);
+            const QRect box(badge->mapTo(&phone.window, QPoint()), badge->size());
+            int brightest = 0, darkest = 255;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QColor p = shot.pixelColor(x, y);
+                    brightest = std::max(brightest, std::min({ p.red(), p.green(), p.blue() }));
+                    darkest = std::min(darkest, std::max({ p.red(), p.green(), p.blue() }));
+                }
+            EXPECT_GE(brightest, 235) << "the letter in white";
+            EXPECT_GE(darkest, 60) << "no dark letter";
         }
         // Every placeholder, its small ones too.
         for (int r = 0; k.placeholders && r < cards.rowCount(); ++r)

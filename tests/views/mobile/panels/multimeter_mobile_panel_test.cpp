@@ -17,6 +17,7 @@
 #include "support/coro.h"
 #include "support/manual_clock.h"
 #include "support/temp_storage.h"
+#include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
 #include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 #include "widgets/chart/time_series_chart.h"
@@ -24,6 +25,8 @@
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
@@ -153,6 +156,47 @@ TEST_F(MultimeterMobileCore, TheCardShowsNoDataOrTheGearsLimitsFlaggedStrictly)
     const PanelCardCell cell = Multimeter::mobileCards(core, Model::NoLcd).rows[0][0];
     EXPECT_EQ(cell.kind, PanelCardCell::Kind::Value);
     EXPECT_FALSE(cell.text.exceeded());
+}
+
+// Both meters' pages as drawn: the six pills 130 x 35 with their labels at
+// 13 beside the round 55 x 55 button, the group chip and the address at 12.
+TEST_F(MultimeterMobileCore, ThePillsTheRoundButtonAndTheGroupLineTakeTheMetersSizes)
+{
+    for (const QString& id : { kH4, kH5 }) {
+        SCOPED_TRACE(id.toStdString());
+        DeviceModel device = dcDevice(id, QStringLiteral("Bench meter"));
+        device.groupName = QStringLiteral("Lab");
+        device.address = QStringLiteral("Room 4");
+        std::unique_ptr<MobilePanelPage> page;
+        if (id == kH4)
+            page = std::make_unique<MultimeterNolcdPanelMobilePage>(
+                device, nullptr, PageServices::fromRegistry());
+        else
+            page = std::make_unique<MultimeterColorscreenPanelMobilePage>(
+                device, nullptr, PageServices::fromRegistry());
+        showPhone(*page);
+        QApplication::processEvents();
+        MobilePanelView* view = page->view();
+        for (const char* key : { "clear_local_data", "device_notification_settings", "set_sampling_rate",
+                 "pause_measurement", "mark_measurement", "other_settings" }) {
+            QAbstractButton* pill = view->button(QLatin1String(key));
+            ASSERT_NE(pill, nullptr) << key;
+            EXPECT_EQ(pill->size(), QSize(130, 35)) << key;
+            EXPECT_EQ(pill->font().pixelSize(), 13) << key;
+        }
+        view->button(QStringLiteral("pause_measurement"))->click();
+        EXPECT_EQ(view->button(QStringLiteral("pause_measurement"))->font().pixelSize(), 13) << "paused";
+        QAbstractButton* round
+            = view->button(id == kH4 ? QStringLiteral("gear") : QStringLiteral("shift_gear"));
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(round->size(), QSize(55, 55));
+        for (const char* name : { "groupChip", "address" }) {
+            auto* label = view->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_TRUE(label->isVisibleTo(view)) << name;
+            EXPECT_EQ(label->font().pixelSize(), 12) << name;
+        }
+    }
 }
 
 // The chart's value axis reads in the unit the card shows the newest reading

@@ -33,6 +33,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace three_phase_ac_mobile_panel_test
@@ -102,6 +105,36 @@ void tap(QAbstractButton* b)
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->isVisible());
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The ground (the commonest colour) and the ink (the one farthest from it)
+// of a widget's place on a grab of the page.
+std::pair<QColor, QColor> groundAndInk(const QImage& shot, const QWidget* page, const QWidget* w)
+{
+    const QRect box(w->mapTo(page, QPoint()), w->size());
+    QHash<QRgb, int> count;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++count[shot.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), ground = it.key();
+    QRgb ink = ground;
+    int far = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it) {
+        const int d = std::abs(qRed(it.key()) - qRed(ground)) + std::abs(qGreen(it.key()) - qGreen(ground))
+            + std::abs(qBlue(it.key()) - qBlue(ground));
+        if (d > far)
+            far = d, ink = it.key();
+    }
+    return { QColor(ground), QColor(ink) };
+}
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
 class ThreePhaseACMobilePanel : public ::testing::Test
@@ -214,6 +247,35 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
             page->grab().save(
                 shots + QStringLiteral("/three_phase_ac_power_limits_%1.png").arg(c.frame.watts));
     }
+    // Over its limit: the power lines' labels in one column of 60 under the
+    // heading's empty one, the crossed side yellow, the other white at 70 %.
+    const QImage shot = page->grab().toImage();
+    QLabel *label = nullptr, *value = nullptr, *crossed = nullptr, *held = nullptr;
+    for (QLabel* l : cards->card(1, 0)->findChildren<QLabel*>()) {
+        if (l->text() == QLatin1String("Phase A"))
+            label = l;
+        else if (l->text() == QLatin1String("10.00 kW"))
+            value = l;
+        else if (l->text().startsWith(QStringLiteral("↑")))
+            crossed = l;
+        else if (l->text() == QLatin1String("Disabled"))
+            held = l;
+    }
+    ASSERT_TRUE(label && value && crossed && held);
+    EXPECT_EQ(label->width(), 60);
+    QLabel* title = nullptr;
+    for (QLabel* l : cards->card(0, 0)->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Active"))
+            title = l;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mapTo(page.get(), QPoint()).x(), value->mapTo(page.get(), QPoint()).x());
+    const auto [crossedGround, crossedInk] = groundAndInk(shot, page.get(), crossed);
+    EXPECT_LE(distance(crossedInk, QColor(0xFF, 0xEB, 0x3B)), 6) << crossedInk.name().toStdString();
+    const auto [ground, ink] = groundAndInk(shot, page.get(), held);
+    const auto faded = [](int under) { return int(std::lround(under + 0.7 * (255 - under))); };
+    const QColor expected(faded(ground.red()), faded(ground.green()), faded(ground.blue()));
+    EXPECT_LE(distance(ink, expected), 6)
+        << ink.name().toStdString() << " for " << expected.name().toStdString();
 }
 
 // The stand-in's daily energy in the energy view: the swap button steps

@@ -52,6 +52,14 @@ QList<Card> cards(const MeasuringPanelBase& core, PanelPlatform platform)
         const QString unit = e5 || i == 0 ? tr_("unit_c") : tr_("unit_percent");
         c.text = PanelCardModel::text(c.value, limits[i],
             PanelCardModel::fixedUnit(unit, [](double v) { return oneDecimal(v); }), unit, off);
+        // The phone's limit lines read the bare number: the unit stands once,
+        // beside the value above them.
+        if (platform == PanelPlatform::Mobile) {
+            if (limits[i].upper)
+                c.text.upper = oneDecimal(*limits[i].upper);
+            if (limits[i].lower)
+                c.text.lower = oneDecimal(*limits[i].lower);
+        }
         out.append(c);
     }
     return out;

@@ -153,6 +153,15 @@ PanelCardCell mobileFrequencyCell(const MeasuringPanelBase& core)
     return c;
 }
 
+// The power view's lines keep their labels in one column of 60 units, so
+// that the three value columns stand under their titles.
+PanelCardCell powerBar(const QString& label, const QList<PanelCardText>& columns)
+{
+    PanelCardCell c = PanelCardModel::barCell(label, columns);
+    c.labelWidth = 60;
+    return c;
+}
+
 QList<QList<PanelCardCell>> mobilePowerRows(const MeasuringPanelBase& core, Model model)
 {
     MeasurementPtr holder;
@@ -164,18 +173,18 @@ QList<QList<PanelCardCell>> mobilePowerRows(const MeasuringPanelBase& core, Mode
         return column(v ? joined(powerFormat(true)(*v)) : QStringLiteral("-- Var"));
     };
     QList<QList<PanelCardCell>> rows;
-    rows << QList<PanelCardCell> { headingBar(
-        { tr_("active_power"), tr_("reactive_power"), tr_("power_factor") }) };
+    PanelCardCell heading = headingBar({ tr_("active_power"), tr_("reactive_power"), tr_("power_factor") });
+    heading.labelWidth = 60;
+    rows << QList<PanelCardCell> { heading };
     for (int p = 0; p < 3; ++p) {
         const std::optional<double> pf = get(phaseKey(p, "power_factor"));
-        rows << QList<PanelCardCell> { PanelCardModel::barCell(
-            tr_(QStringLiteral("phase_") + QLatin1String(kPhases[p])),
+        rows << QList<PanelCardCell> { powerBar(tr_(QStringLiteral("phase_") + QLatin1String(kPhases[p])),
             { activePowerColumn(get(phaseKey(p, "power")), limits[p * 3 + 2]),
                 reactive(phaseKey(p, "reactive_power")),
                 column(pf ? formatFixed(*pf, 3) : QStringLiteral("--")) }) };
     }
     const std::optional<double> total = get(QStringLiteral("total_power"));
-    rows << QList<PanelCardCell> { PanelCardModel::barCell(tr_("total"),
+    rows << QList<PanelCardCell> { powerBar(tr_("total"),
         { column(total ? joined(powerFormat(false)(*total)) : QStringLiteral("-- W")),
             reactive(QStringLiteral("total_reactive_power")), column({}) }) };
     return rows;

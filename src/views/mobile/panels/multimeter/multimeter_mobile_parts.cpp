@@ -62,6 +62,11 @@ void setUp(MobilePanelView& view, Multimeter::Model model, QWidget* host)
     const QString key
         = model == Multimeter::Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("shift_gear");
     view.setCentreButton(key, [&core, model, host] { openGearSheet(core, model, host); });
+    // The meters' group chip and address read smaller than the other
+    // panels': 12 units.
+    for (const char* name : { "groupChip", "address" })
+        if (auto* label = view.findChild<QLabel*>(QLatin1String(name)))
+            label->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(12)));
 }
 
 MultimeterGearMobileSheet* openGearSheet(MeasuringPanelBase& core, Multimeter::Model model, QWidget* host)

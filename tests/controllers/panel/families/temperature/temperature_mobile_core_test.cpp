@@ -152,8 +152,8 @@ TEST_F(TemperatureMobileCore, CardsShowTheRangeEdgesAndADisconnectedCardJustBeyo
 }
 
 // A value equal to its limit is inside; a thousandth beyond breaks it; a limit
-// that is off reads "Disabled" on the phone (the E5 desktop keeps "关闭"); the
-// later of two channels of one name counts.
+// reads its bare number with one decimal and one that is off "Disabled" on the phone (the E5 desktop keeps
+// "关闭"); the later of two channels of one name counts.
 TEST_F(TemperatureMobileCore, CardLimitsBreakStrictlyAndALimitOffReadsDisabledOnThePhone)
 {
     DeviceModel device = deviceOf(kE6);
@@ -173,11 +173,11 @@ TEST_F(TemperatureMobileCore, CardLimitsBreakStrictlyAndALimitOffReadsDisabledOn
         MeasuringPanelBase core(tempHumidityCoreFamily(PanelPlatform::Mobile), device, PanelPlatform::Mobile);
         core.acceptReading(e6(c.temp, c.humidity));
         const QList<PanelCardCell> row = mobileCards(core).rows[0];
-        EXPECT_EQ(row[0].text.upper, "30.0 ℃");
+        EXPECT_EQ(row[0].text.upper, "30.0");
         EXPECT_EQ(row[0].text.lower, "Disabled");
         EXPECT_EQ(row[0].text.over, c.tempOver);
         EXPECT_EQ(row[1].text.upper, "Disabled");
-        EXPECT_EQ(row[1].text.lower, "40.0 %");
+        EXPECT_EQ(row[1].text.lower, "40.0");
         EXPECT_EQ(row[1].text.under, c.humidityUnder);
         EXPECT_FALSE(row[1].text.over);
     }
