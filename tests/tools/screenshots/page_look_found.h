@@ -115,6 +115,17 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFF388E3Cu, { 0xC8E6C9 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
         { 0xFF4CAF50u, { 0x2E7D32 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
         { 0xFF757575u, { 0xE0E0E0 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        // The limit pages' daily count, dark theme: its "remaining" slice in the
+        // header background on the card, as the pages fix the slices' colours (1.66)
+        { 0xFF161B20u, { 0x333333 }, {}, { "limitDailyChart" } },
+        // The histories' query card on the phone: the help mark in the accent and its
+        // words in the text colour, both at 80 % on the card (2.32–4.22)
+        { 0xCC329EF4u, { 0xFFFFFF }, {}, { "historyIntervalHelpMark" } },
+        { 0xCC0982E6u, { 0x333333 }, {}, { "historyIntervalHelpMark" } },
+        { 0xCCADADADu, { 0x333333 }, {}, { "historyIntervalHelpText" } },
+        // Dark theme: the readings' and the histories' rows in the text colour on
+        // their stronger stripe (the text colour at 20 % over the card) (3.89)
+        { 0xFFADADADu, { 0x4B4B4B }, {}, { "historyTable", "mobileList" } },
         // Account forms: the fields' hints in the accent at 50 % on the input
         // background (1.59 light, 2.04 dark)
         { 0x80329EF4u, { 0xF1F1F1 }, {},
