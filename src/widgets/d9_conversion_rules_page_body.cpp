@@ -138,6 +138,8 @@ QWidget* D9ConversionRulesPageBody::_buildBottomButtons(const Parts::Look& look)
     const QColor accent = AppThemeExtension::current().accentColor;
     m_queryButton = new AccountForm::BusyButton(QStringLiteral("query_params"), accent, bar);
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
+    m_queryButton->setFillLifted(true);
+    m_confirmButton->setFillLifted(true);
     if (look.equalButtons) {
         // Half the phone's width holds the longest label, "Complete
         // Settings", at 15 design units, bold: still large text.

@@ -264,11 +264,10 @@ void OtaPageBody::applyTheme()
     dim.setAlphaF(0.6);
     QColor tint = e.accentColor;
     tint.setAlphaF(0.08);
-    // The device card keeps the header's colours, its fill darkened as far
-    // as its text needs to read; the labels are fainter by weight, not by
-    // colour, so that they read as well.
+    // The device card stands on the header's colours as the theme has them;
+    // its labels are fainter by weight, not by colour.
     const QColor cardText = e.headerForegroundColor;
-    const QColor cardFill = readableOn(e.headerBackgroundColor, cardText);
+    const QColor cardFill = e.headerBackgroundColor;
     setStyleSheet(QStringLiteral(
         "#otaDeviceCard { background: %1; border-radius: 12px; }"
         "#otaDeviceCard QLabel { color: %2; }"

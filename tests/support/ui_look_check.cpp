@@ -259,7 +259,8 @@ QStringList LookCheck::cutCellProblems(const PaintRecord& record, const QWidget*
 }
 
 // The graphics that carry a figure: a doughnut's or pie's slices stand out
-// from what the chart stands on (3 : 1), by their fill or by their edge.
+// from what the chart stands on (3 : 1), by their fill or by their edge,
+// unless the pair of slice and ground is kept.
 QStringList LookCheck::graphicProblems(const PaintRecord& record, const QWidget* window) const
 {
     QStringList found;
@@ -275,7 +276,9 @@ QStringList LookCheck::graphicProblems(const PaintRecord& record, const QWidget*
             const double fill = contrastRatio(composite(slice.color, back), back);
             const double edge
                 = slice.borderWidth >= 1 ? contrastRatio(composite(slice.borderColor, back), back) : 0;
-            if (std::max(fill, edge) < kLargeContrast)
+            // A slice whose colour its page fixes on what it stands on is kept.
+            if (std::max(fill, edge) < kLargeContrast
+                && !keeps(describe(view), slice.color, composite(slice.color, back), back))
                 found << describe(view)
                         + QStringLiteral(": the slice \"%1\" %2 edged %3 on %4 reads %5 : 1")
                               .arg(slice.label, slice.color.name(), slice.borderColor.name(), back.name())

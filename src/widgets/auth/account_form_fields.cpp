@@ -162,14 +162,12 @@ void TextField::applyStyle()
 
 void TextField::applyHintColour()
 {
-    // The hint keeps the accent's hue, paler than typed text, but as dark (or
-    // as light) as it must be to read on the field: half the accent reads 1.6 : 1.
+    // The hint in the accent at half strength, as the forms fix it.
     // A style sheet polished again later (a window's own) sets the hint to
     // half the text colour, so this is set again after every change of style.
     const auto& e = AppThemeExtension::current();
     QColor hint = e.accentColor;
     hint.setAlphaF(0.5);
-    hint = readableOn(hint, e.inputBackgroundColor);
     if (palette().color(QPalette::PlaceholderText) == hint)
         return;
     QPalette pal = palette();
@@ -443,12 +441,12 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fg = AppThemeExtension::current().cardBackgroundColor;
     const bool compact = m_compact.value_or(height() >= 45);
-    // A full-size label is large text (bold, 19 px), which the card colour on
-    // the accent reaches in the dark theme (3.2 : 1); in the light theme the
-    // fill is darkened just as far as the label needs 3 : 1.
-    // A label set below the full size reads as ordinary text: 4.5 : 1.
-    QColor bg = compact ? m_background
-                        : readableOn(m_background, fg, m_labelPx >= 19 ? kLargeContrast : kTextContrast);
+    // A lifted fill under a full-size label (large text, bold 19 px) is
+    // darkened just as far as the label needs 3 : 1; under a smaller label,
+    // which reads as ordinary text, as far as 4.5 : 1.
+    QColor bg = compact || !m_lifted
+        ? m_background
+        : readableOn(m_background, fg, m_labelPx >= 19 ? kLargeContrast : kTextContrast);
     if (!isEnabled() && !m_busy)
         bg.setAlphaF(0.5);
     p.setPen(Qt::NoPen);

@@ -154,6 +154,9 @@ public:
     // The full-size label's pixel size (19 unset); a smaller one darkens the
     // fill as far as ordinary text needs.
     void setLabelPixelSize(int px) { m_labelPx = px; }
+    // A fill its page does not fix is darkened as far as the label needs to
+    // read on it; unset, the fill is drawn as given.
+    void setFillLifted(bool lifted) { m_lifted = lifted; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -168,6 +171,7 @@ private:
     QColor m_background;
     std::optional<bool> m_compact;
     int m_labelPx = 19;
+    bool m_lifted = false;
     bool m_busy = false;
     int m_timer = 0;
     int m_angle = 0;

@@ -328,8 +328,13 @@ public:
         for (const ChartSlice& s : slices) {
             QPieSlice* slice = m_series->append(s.label, s.value);
             slice->setColor(s.color);
-            slice->setBorderColor(s.borderColor);
-            slice->setBorderWidth(int(s.borderWidth));
+            // Without a border of its own a slice is its colour out to its rim.
+            if (s.borderColor.isValid() && s.borderWidth > 0) {
+                slice->setBorderColor(s.borderColor);
+                slice->setBorderWidth(int(s.borderWidth));
+            } else {
+                slice->setPen(Qt::NoPen);
+            }
             slice->setLabelVisible(false);
             const int index = int(m_series->count() - 1);
             QObject::connect(slice, &QPieSlice::hovered, m_view, [this, index](bool on) {

@@ -64,8 +64,7 @@ public:
     void setPhoneForm(int entryWidthPx, const QColor& backdrop);
     // The phone's columns: this share of their slot, their texts this many
     // pixels (0: the size the desktop's columns take), their categories in
-    // the theme's text colour at this opacity (0: as dark as they need to
-    // read on the backdrop).
+    // the theme's text colour at this opacity (0: at 70 %, as the desktop's).
     struct PhoneColumns {
         double share = 0.6;
         int labelPx = 0;

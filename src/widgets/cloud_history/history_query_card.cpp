@@ -226,22 +226,20 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
 }
 
 // The phone's help link: the mark in the accent colour and the words in the
-// text colour, both at 80 % on the card, as dark (or light) as they need to
-// read there.
+// text colour, both at 80 % on the card, as the card fixes them.
 QPushButton* HistoryQueryCard::phoneHelpLink(QWidget* parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor card = ext.cardBackgroundColor;
     auto* help = new QPushButton(parent);
     help->setFlat(true);
     help->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; }"));
     auto* row = new QHBoxLayout(help);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ScreenUtil::wPx(4));
-    const auto part = [help, &row, card](const QString& text, const QColor& colour) {
+    const auto part = [help, &row](const QString& text, const QColor& colour) {
         QLabel* l = HistoryStyle::label(text, ScreenUtil::spPx(13), help);
         l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                             .arg(cssColor(readableOn(withAlpha(colour, 0.8), card)))
+                             .arg(cssColor(withAlpha(colour, 0.8)))
                              .arg(ScreenUtil::spPx(13)));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(l);

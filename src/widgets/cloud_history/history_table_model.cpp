@@ -89,15 +89,9 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
         return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
             AppThemeExtension::current().textColor, m_stripes.first, m_stripes.second);
     case Qt::ForegroundRole: {
-        // The text reads on its row's stripe or marked green over the
-        // list's ground (the card; the phone's box: the page).
-        const QColor ground = m_phone ? AppTheme::current().scaffoldBackground
-                                      : AppThemeExtension::current().cardBackgroundColor;
-        const QColor under
-            = composite(rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
-                            AppThemeExtension::current().textColor, m_stripes.first, m_stripes.second),
-                ground);
-        return readableOn(AppThemeExtension::current().textColor, under);
+        // The cells in the theme's text colour on their stripe or marked
+        // green, as the table fixes it.
+        return AppThemeExtension::current().textColor;
     }
     case MarkedRole:
         return row.isMarked;

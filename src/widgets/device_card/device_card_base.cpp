@@ -178,11 +178,9 @@ QString DeviceCardBase::connectionText() const
 
 QColor DeviceCardBase::connectionColor() const
 {
-    // The connection's colour, moved towards white or black until its small
-    // text reads on the band: the dark theme's blue on its blue band reads 1.8 : 1.
-    return readableOn(
-        QColor::fromRgba(DeviceCardHeader::connectionColor(fresh().m_record, AppTheme::currentIsDark())),
-        headerColor());
+    // The connection's colour as the card fixes it for each state and theme,
+    // on the band the card fixes too.
+    return QColor::fromRgba(DeviceCardHeader::connectionColor(fresh().m_record, AppTheme::currentIsDark()));
 }
 
 QString DeviceCardBase::expiryText() const

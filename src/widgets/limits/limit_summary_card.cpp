@@ -113,10 +113,8 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent, int size)
     QList<ChartSlice> slices;
     for (const auto& [sent, color] :
         { std::pair { true, ext.headerForegroundColor }, std::pair { false, ext.headerBackgroundColor } }) {
-        // A slice as faint as its card (the dark theme's "remaining", 1.4 : 1)
-        // still shows its ring by an edge that stands out from the card.
-        slices.append({ family.doughnutLabel(sent), 0, color,
-            readableOn(color, ext.cardBackgroundColor, kLargeContrast), 2 });
+        // Each slice in its header colour out to its rim, as the pages fix it.
+        slices.append({ family.doughnutLabel(sent), 0, color, QColor(), 0 });
     }
     m_doughnut = new ChartDoughnut(parent);
     m_doughnut->setObjectName(QStringLiteral("limitDailyChart"));

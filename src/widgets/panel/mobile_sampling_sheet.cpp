@@ -37,12 +37,14 @@ QFont pixelFont(QFont f, int size)
     return f;
 }
 
-// The confirm button: white text, 14, on 0xFF49A1FF; grey while waiting.
+// The confirm button: white text, 14 in the screen's text units, on
+// 0xFF49A1FF; grey while waiting.
 QString confirmStyle(bool waiting)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; "
-                          "padding: 0px 10px; font-size: 14px; }")
-        .arg(waiting ? QStringLiteral("#757575") : QStringLiteral("#49A1FF"));
+                          "padding: 0px 10px; font-size: %2px; }")
+        .arg(waiting ? QStringLiteral("#757575") : QStringLiteral("#49A1FF"))
+        .arg(ScreenUtil::spPx(14));
 }
 }
 }
@@ -65,7 +67,7 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     const SamplingCommand& command = m_model->command();
     QVBoxLayout* column = nullptr;
     m_title = MobileSettingParts::sheetHead(this, QStringLiteral("samplingTitle"), &column, 5);
-    column->addSpacing(5);
+    column->addSpacing(ScreenUtil::hPx(5));
 
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("samplingSlider"));
@@ -75,9 +77,9 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     m_slider->setMinimumHeight(32);
     connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
     column->addWidget(m_slider);
-    column->addSpacing(5);
+    column->addSpacing(ScreenUtil::hPx(5));
     column->addLayout(buildEntryRow(command));
-    column->addSpacing(10);
+    column->addSpacing(ScreenUtil::hPx(10));
 
     m_confirm = new QPushButton(this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -94,16 +96,17 @@ QHBoxLayout* MobileSamplingSheet::buildEntryRow(const SamplingCommand& command)
 {
     using namespace mobile_sampling_sheet;
     auto* row = new QHBoxLayout();
-    row->setSpacing(8);
+    // Every length and size in the screen's units.
+    row->setSpacing(ScreenUtil::wPx(8));
     m_manual = new QCheckBox(tr_("manual_input"), this);
     m_manual->setObjectName(QStringLiteral("manualInput"));
-    m_manual->setFont(pixelFont(m_manual->font(), 14));
+    m_manual->setFont(pixelFont(m_manual->font(), ScreenUtil::spPx(14)));
     connect(m_manual, &QCheckBox::toggled, m_model, &SamplingIntervalModel::setManualInput);
     row->addWidget(m_manual);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("samplingText"));
-    m_text->setFixedSize(80, 35);
-    m_text->setTextMargins(8, 0, 8, 0);
+    m_text->setFixedSize(ScreenUtil::wPx(80), ScreenUtil::hPx(35));
+    m_text->setTextMargins(ScreenUtil::wPx(8), 0, ScreenUtil::wPx(8), 0);
     m_text->setInputMethodHints(command.typedDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
     m_text->setValidator(new QRegularExpressionValidator(
         QRegularExpression(command.typedDecimal ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")),
@@ -112,7 +115,7 @@ QHBoxLayout* MobileSamplingSheet::buildEntryRow(const SamplingCommand& command)
     row->addWidget(m_text);
     m_unit = new QLabel(tr_(command.mobileUnitKey), this);
     m_unit->setObjectName(QStringLiteral("samplingUnit"));
-    m_unit->setFont(pixelFont(m_unit->font(), 14));
+    m_unit->setFont(pixelFont(m_unit->font(), ScreenUtil::spPx(14)));
     row->addWidget(m_unit);
     row->addStretch(1);
     return row;

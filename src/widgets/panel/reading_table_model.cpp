@@ -117,11 +117,8 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
         return f;
     }
     case Qt::ForegroundRole: {
-        // The text colour, made as much stronger as a row's band needs
-        // (the phone's stronger bands in the dark theme).
-        const AppThemeExtension& ext = AppThemeExtension::current();
-        return QBrush(readableOn(
-            ext.textColor, composite(rowBackground(index.row(), e.isMarked), ext.cardBackgroundColor)));
+        // The cells in the theme's text colour on every band, as the list fixes it.
+        return QBrush(AppThemeExtension::current().textColor);
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter | Qt::AlignLeft);

@@ -96,8 +96,8 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFF5F5F5u, { 0x329EF4 } },
         // Dark theme: white on the accent, where a page fills a button or a chosen segment with it: 3.93
         { 0xFFFFFFFFu, { 0x0982E6 } },
-        // Light theme: white on the buttons' fill, the accent: 2.86, but not on loginButton
-        { 0xFFFFFFFFu, { 0x329EF4 }, QStringLiteral("loginButton") },
+        // Light theme: white on the buttons' fill, the accent: 2.86
+        { 0xFFFFFFFFu, { 0x329EF4 } },
         // The date-and-time picker, light theme: "Cancel" in black at 54 % on the picker's
         // own header grey (4.48)
         { 0x89000000u, { 0xF5F5F5 }, {}, { "pickerCancel" } },
@@ -105,11 +105,43 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // 87 % on the Wi-Fi header's blue 800 and on the group chip (the input
         // background at 20 % over it) (2.62–3.40)
         { 0xDE000000u, { 0x14549D, 0x1565C0 }, {}, { "DeviceCardDesktop" } },
-        // Phone home card, dark theme: the header's texts in black on the Wi-Fi and 4G
-        // header colours (blue 800, green 800) and on the group and time chips (the
-        // input background at 20 % and 50 % over them); the card asks black at 87 %,
-        // drawn opaque (1.86–4.10)
-        { 0xFF000000u, { 0x133B69, 0x14549D, 0x1565C0, 0x28682C, 0x2E7D32 }, {}, { "DeviceCardMobile" } },
+        // Phone home card, dark theme: the header's texts in black at 87 % on the
+        // Wi-Fi and 4G header colours (blue 800, green 800) and on the group and time
+        // chips (the input background at 20 % and 50 % over them) (1.78–3.75)
+        { 0xDD000000u, { 0x133B69, 0x14549D, 0x1565C0, 0x28682C, 0x2E7D32 }, {}, { "DeviceCardMobile" } },
+        // Home cards of both sets: the connection's icon and text in the colour the
+        // cards fix for it on the header colour they fix: Wi-Fi blue 700 on blue 100
+        // and blue 500 on blue 800, 4G green 700 on green 100 and green 500 on green
+        // 800, offline grey 600 on grey 300 (1.84–3.49)
+        { 0xFF1976D2u, { 0xBBDEFB }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        { 0xFF2196F3u, { 0x1565C0 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        { 0xFF388E3Cu, { 0xC8E6C9 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        { 0xFF4CAF50u, { 0x2E7D32 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        { 0xFF757575u, { 0xE0E0E0 }, {}, { "DeviceCardDesktop", "DeviceCardMobile" } },
+        // The limit pages' daily count, dark theme: its "remaining" slice in the
+        // header background on the card, as the pages fix the slices' colours (1.66)
+        { 0xFF161B20u, { 0x333333 }, {}, { "limitDailyChart" } },
+        // The histories' query card on the phone: the help mark in the accent and its
+        // words in the text colour, both at 80 % on the card (2.32–4.22)
+        { 0xCC329EF4u, { 0xFFFFFF }, {}, { "historyIntervalHelpMark" } },
+        { 0xCC0982E6u, { 0x333333 }, {}, { "historyIntervalHelpMark" } },
+        { 0xCCADADADu, { 0x333333 }, {}, { "historyIntervalHelpText" } },
+        // Dark theme: the readings' and the histories' rows in the text colour on
+        // their stronger stripe (the text colour at 20 % over the card) (3.89)
+        { 0xFFADADADu, { 0x4B4B4B }, {}, { "historyTable", "mobileList" } },
+        // Account forms: the fields' hints in the accent at 50 % on the input
+        // background (1.59 light, 2.04 dark)
+        { 0x80329EF4u, { 0xF1F1F1 }, {},
+            { "AccountForm::PasswordField", "bindCodeField", "bindPhoneField", "codeField", "passwordField",
+                "phoneField" } },
+        { 0x800982E6u, { 0x121212 }, {},
+            { "AccountForm::PasswordField", "bindCodeField", "bindPhoneField", "codeField", "passwordField",
+                "phoneField" } },
+        // Sign-in and cancellation, light theme: the buttons' labels in white (the
+        // card colour) on the fills the pages fix: the WeChat green, the
+        // cancellation's orange (2.16–2.38)
+        { 0xFFFFFFFFu, { 0x07C160 }, {}, { "wechatButton" } },
+        { 0xFFFFFFFFu, { 0xFF9800 }, {}, { "cancelButton" } },
         // Phone home card: the alarm bubbles' white text on their amber, as the card
         // fixes both (2.04)
         { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble" } },
@@ -131,11 +163,11 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             { "optionCheck", "optionMark", "rangeChip", "scrollToTop" } },
         // Two-channel DC energy history: channel 2 forward in its blue on its tinted block (2.62–4.30)
         { 0xFF1E78C8u, { 0x32373B, 0xF4F8FC }, {}, { "historyEnergyBlock" } },
-        // The phone's single-phase and two-channel DC energy columns: their hours
-        // and days in the theme's text colour at 70 % on the chart's tint (3.48 dark,
-        // 4.33 light)
-        { 0xB3ADADADu, { 0x31373C }, {}, { "historyEnergyChart" } },
-        { 0xB33E3E3Eu, { 0xF5FAFE }, {}, { "historyEnergyChart" } },
+        // The energy columns of both sets: their hours and days in the theme's text
+        // colour at 70 % on the phone chart's tint and on the desktop card (3.48–3.56
+        // dark, 4.33–4.42 light)
+        { 0xB3ADADADu, { 0x31373C, 0x333333 }, {}, { "historyEnergyChart" } },
+        { 0xB33E3E3Eu, { 0xF5FAFE, 0xFFFFFF }, {}, { "historyEnergyChart" } },
         // Blue 500: the live panels' units and channel badges on their cards and tints,
         // the battery cells' numbers, the histories' values and channel names, the
         // phone card's phase C, the picker's "Done" in the light theme, the signal
@@ -153,10 +185,6 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 "lowerLimit", "panelCard", "phaseA_current", "phaseA_voltage", "phaseB_current",
                 "phaseB_voltage", "phaseC_current", "phaseC_voltage", "pickerDone", "relayJog",
                 "systemNoticeMessage", "terminalCard", "upperLimit", "voltage+0.1", "voltage-0.1" } },
-        // Phone home card with its alarm bubbles, light theme: the 4G text (green 700
-        // darkened to read on its header) where the raised card passes over the
-        // home's floating button in the accent (2.14)
-        { 0xFF2C6F2Fu, { 0x329EF4 }, {}, { "DeviceCardMobile" } },
         // Light theme: the captcha's clicked count in the accent at 70 % on the page
         // background, and the colour-screen multimeter's hide-buttons bar in the accent
         // at reduced strength (2.02)
@@ -350,10 +378,6 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFC85050u, { 0x3B3434, 0xFCF6F6 }, {}, { "historyEnergyBlock" } },
         // Two-channel DC energy history: channel 2 reverse in its ochre on its tinted block (2.56–4.37)
         { 0xFFC89632u, { 0x3B3833, 0xFCFAF5 }, {}, { "historyEnergyBlock" } },
-        // Phone home card with its alarm bubbles, dark theme: the 4G text (green 500
-        // lightened to read on its header) where the raised card passes over the
-        // home's floating button in the accent (3.45)
-        { 0xFFE6F4E7u, { 0x0982E6 }, {}, { "DeviceCardMobile" } },
         // Limit pages: the arrows of a limit that is on in red 400 (3.49–3.62)
         { 0xFFEF5350u, { 0x333333, 0xFFFFFF }, {}, { "limitArrow" } },
         // Red 500: destructive entries and buttons, the delete dialog's icon, countdown

@@ -10,6 +10,8 @@
 #include "platform/orientation.h"
 #include "platform/phone_services.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_cell_mobile_views.h"
@@ -25,6 +27,7 @@
 #include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -239,6 +242,35 @@ TEST_F(PhoneHistoryTest, EveryDialogStandsInTheFrameAndATapBesideItClosesIt)
         EXPECT_EQ(page->controller().endTime(), end);
     }
     DialogHost::setRoot(nullptr);
+}
+
+// The query card's help link on the card, in both themes: the mark in the
+// accent and the words in the text colour, both at 80 %, not darkened.
+TEST_F(PhoneHistoryTest, TheHelpLinkIsInTheAccentAndTheTextColourAtEightyPercent)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        auto page = open(QStringLiteral("D4A1000001"));
+        const QImage image = page->grab().toImage();
+        const struct {
+            const char* name;
+            QColor colour;
+        } parts[] = { { "historyIntervalHelpMark", ext.accentColor },
+            { "historyIntervalHelpText", ext.textColor } };
+        for (const auto& part : parts) {
+            auto* label = page->findChild<QLabel*>(part.name);
+            ASSERT_NE(label, nullptr) << part.name;
+            QColor want = part.colour;
+            want.setAlphaF(0.8f);
+            want = composite(want, ext.cardBackgroundColor);
+            const QColor drawn = testsupport::inkOf(
+                image, QRect(label->mapTo(page.get(), QPoint(0, 0)), label->size()), ext.cardBackgroundColor);
+            EXPECT_LE(testsupport::colourDistance(drawn, want), 6)
+                << part.name << ": " << drawn.name().toStdString() << " for " << want.name().toStdString();
+        }
+    }
 }
 
 // The quick-range dialog takes its sizes adapted to the screen: on the

@@ -13,6 +13,7 @@
 #include "controllers/panel/template/panel_settings_model.h"
 #include "controllers/panel/template/sampling_interval_model.h"
 #include "models/dc_measurements.h"
+#include "platform/screen_util.h"
 #include "services/file_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
@@ -324,6 +325,42 @@ TEST_F(MobilePanelSheets, ATapBesideTheNoteOrZeroDialogClosesItAndChangesNothing
     EXPECT_EQ(core.measurements().size(), before + 1) << "the intake goes on";
     DialogHost::setRoot(nullptr);
     core.close();
+}
+
+// The sampling sheet's entry row and button in the screen's units: on the
+// design's 375 x 812 the box 80 x 35 and the texts at 14, on a 414 x 896
+// phone the box 88 x 39, the texts at 15 and the gap before the box 9.
+TEST_F(MobilePanelSheets, TheSamplingSheetsEntryRowFollowsTheScreenSize)
+{
+    applyTestTheme(false);
+    struct Case {
+        QSize screen;
+        QSize box;
+        int textPx, gap;
+    } cases[] = { { QSize(375, 812), QSize(80, 35), 14, 8 }, { QSize(414, 896), QSize(88, 39), 15, 9 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        ScreenUtil::setScreenSize(c.screen);
+        Screen screen;
+        screen.resize(c.screen);
+        MeasuringPanelBase core(DCCollect::coreFamily(),
+            DeviceModel(QStringLiteral("D4A1000001"), "Bench", QString()), PanelPlatform::Mobile);
+        MobileSamplingSheet* sheet
+            = MobileSamplingSheet::openFor(DCCollect::coreFamily().sampling, core, &screen);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QApplication::processEvents();
+        const auto* box = sheet->findChild<QLineEdit*>(QStringLiteral("samplingText"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->size(), c.box);
+        EXPECT_EQ(sheet->manualBox()->font().pixelSize(), c.textPx);
+        EXPECT_EQ(sheet->unitLabel()->font().pixelSize(), c.textPx);
+        sheet->confirmButton()->ensurePolished();
+        EXPECT_EQ(sheet->confirmButton()->font().pixelSize(), c.textPx);
+        EXPECT_EQ(box->x() - sheet->manualBox()->geometry().right() - 1, c.gap);
+        sheet->close();
+    }
+    ScreenUtil::setScreenSize(QSize(375, 812));
 }
 
 // The slider of the DC sheet reaches every half second by a drag of its

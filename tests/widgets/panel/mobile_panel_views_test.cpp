@@ -9,6 +9,7 @@
 #include "controllers/panel/template/panel_chart_model.h"
 #include "models/dc_measurements.h"
 #include "models/temperature_measurements.h"
+#include "support/drawn_ink.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -452,6 +453,30 @@ TEST_F(MobilePanelViews, ListCopyGoldens)
 }
 
 // Both themes at the phone's width, for looking at (CORVANE_MOBILE_GRABS).
+// The readings' cells in the theme's text colour on both stripes, in both
+// themes, as the list fixes it: not lightened on the dark theme's stronger one.
+TEST_F(MobilePanelViews, TheListsCellsAreInTheTextColourOnEveryStripe)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyTestTheme(dark);
+        auto* list = new MobilePanelList(DCCollect::coreFamily());
+        Harness page(list);
+        list->refresh(dcBuffer(40, 0), DeviceSettings {},
+            device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+        QApplication::processEvents();
+        QAbstractItemView* table = list->table();
+        const QImage image = table->viewport()->grab().toImage();
+        for (const int row : { 0, 1 }) {
+            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            const QColor stripe = image.pixelColor(cell.left() + 1, cell.top() + 1);
+            const QColor ink = testsupport::inkOf(image, cell.adjusted(2, 1, -2, -1), stripe);
+            EXPECT_TRUE(testsupport::alike(ink, AppThemeExtension::current().textColor))
+                << "row " << row << ": " << ink.name().toStdString() << " on " << stripe.name().toStdString();
+        }
+    }
+}
+
 TEST_F(MobilePanelViews, BothThemesAtThePhonesWidth)
 {
     for (const bool dark : { false, true }) {

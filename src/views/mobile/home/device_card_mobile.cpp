@@ -49,7 +49,7 @@ DeviceCardActions& cardActions()
 
 // The card's texts beside the header colour: black at 87 % online.
 const DeviceCardBase::Look kLook { "DeviceCardMobile", QSize(0, DeviceCardMobile::kHeight), false,
-    &cardActions, QColor(0xDD000000), 21, kChipLook, false, 18 };
+    &cardActions, QColor::fromRgba(0xDD000000), 21, kChipLook, false, 18 };
 
 } // namespace
 

@@ -67,6 +67,11 @@ protected:
         // The password's eye in the accent on the field, and the dark theme's
         // get-code label in the card colour on the accent (3.2 : 1).
         check.kept.append({ e.accentColor, e.inputBackgroundColor, { QStringLiteral("countrySelector") } });
+        // The fields' hints in the accent at 50 % on the field, as the forms fix them.
+        check.kept.append({ withAlpha(e.accentColor, 0.5), e.inputBackgroundColor });
+        // The WeChat button's label in the card colour on its fixed green.
+        check.kept.append(
+            { e.cardBackgroundColor, QColor(0xFF07C160), {}, { QStringLiteral("wechatButton") } });
         check.kept.append(
             { AppThemeExtension::dark().cardBackgroundColor, AppThemeExtension::dark().accentColor });
         QStringList found = check.problems(&window);

@@ -8,11 +8,14 @@
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/storage_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
+#include "support/drawn_ink.h"
 #include "support/https_file_server.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/auth_pages_fixture.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
 
 #include <QCheckBox>
@@ -138,6 +141,47 @@ TEST_F(MobileAccountPagesTest, EveryPageHasThePhonesFieldSizesAndStaysWithinTheF
     EXPECT_EQ(bind->bindButton()->height(), 48);
     EXPECT_EQ(outOfReach(bind), QStringList());
     EXPECT_EQ(cutHints(bind), QStringList());
+}
+
+TEST_F(MobileAccountPagesTest, TheFormsDrawTheirButtonsFillsAndHintsAsGivenInBothThemes)
+{
+    // The buttons' fills (the accent, the WeChat green) and the hints (the
+    // accent at 50 % on the field) as the forms fix them, not darkened.
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        const auto& e = AppThemeExtension::current();
+        Router::offAllNamed("/login");
+        QCoreApplication::processEvents();
+        QWidget* login = nav->currentPage();
+        ASSERT_NE(login, nullptr);
+        const struct {
+            QWidget* page;
+            const char* button;
+            QColor fill;
+        } fills[] = {
+            { login, "loginButton", e.accentColor },
+            { login, "wechatButton", QColor(0xFF07C160) },
+        };
+        for (const auto& f : fills) {
+            auto* b = f.page->findChild<QPushButton*>(f.button);
+            ASSERT_NE(b, nullptr) << f.button;
+            EXPECT_EQ(b->grab().toImage().pixelColor(4, b->height() / 2), f.fill) << f.button;
+        }
+        QWidget* form = open<QWidget>("/register");
+        ASSERT_NE(form, nullptr);
+        auto* submit = form->findChild<QPushButton*>("registerSubmit");
+        ASSERT_NE(submit, nullptr);
+        EXPECT_EQ(submit->grab().toImage().pixelColor(4, submit->height() / 2), e.accentColor);
+        auto* phone = form->findChild<AccountForm::PhoneRow*>()->field();
+        ASSERT_TRUE(phone->text().isEmpty());
+        const QImage field = phone->grab().toImage();
+        const QColor hint = composite(withAlpha(e.accentColor, 0.5), e.inputBackgroundColor);
+        const QColor core
+            = testsupport::inkOf(field, QRect(60, 4, 90, field.height() - 8), e.inputBackgroundColor);
+        EXPECT_LE(testsupport::colourDistance(core, hint), 6)
+            << core.name().toStdString() << " for " << hint.name().toStdString();
+    }
 }
 
 TEST_F(MobileAccountPagesTest, TheBindingPagesAvatarPlaceholderHasThePhonesSizes)

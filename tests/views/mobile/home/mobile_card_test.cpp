@@ -5,6 +5,7 @@
 
 #include "controllers/device_rx.h"
 #include "support/coro.h"
+#include "support/drawn_ink.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/device_card_desktop.h"
@@ -102,9 +103,7 @@ TEST_F(MobileCard, HeaderTimeAndFooterFollowTheRecord)
     c = card(g4);
     EXPECT_EQ(c->headerColor(), QColor(0xFF2E7D32));
     EXPECT_EQ(c->connectionText(), "4G");
-    // The green of 4G, lightened until it reads on the dark green band.
-    EXPECT_EQ(c->connectionColor(), readableOn(QColor(0xFF4CAF50), QColor(0xFF2E7D32)));
-    EXPECT_GE(contrastRatio(c->connectionColor(), c->headerColor()), kTextContrast);
+    EXPECT_EQ(c->connectionColor(), QColor(0xFF4CAF50));
     EXPECT_EQ(c->expiryText(), trParams("share_expire_date", { { "date", "2027-03-05" } }));
     EXPECT_TRUE(c->bellButton()->isHidden()); // no notices bell for a signal source …
     EXPECT_FALSE(c->menuButton()->isHidden()); // … the menu stays
@@ -405,6 +404,54 @@ TEST_F(MobileCard, BubblesStayInsideTheirCardClearOfEachOtherItsHeaderAndValues)
         // Every bubble shown once in the round.
         EXPECT_EQ(seen.size(), k.bubbles) << name << ": " << seen.join(" | ").toStdString();
         EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size()) << name;
+    }
+}
+
+TEST_F(MobileCard, HeadersDrawTheirConnectionColourAndTextsAsGivenOnBothSets)
+{
+    // The connection's icon in its colour, and the id in black at 87 % over
+    // the band (grey 500 offline), neither lifted nor drawn opaque.
+    const struct {
+        bool dark;
+        bool online;
+        ConnectionType type;
+        quint32 band, connection, text;
+    } cases[] = {
+        { false, true, ConnectionType::wifi, 0xFFBBDEFB, 0xFF1976D2, 0xDD000000 },
+        { false, true, ConnectionType::lte4g, 0xFFC8E6C9, 0xFF388E3C, 0xDD000000 },
+        { false, false, ConnectionType::wifi, 0xFFE0E0E0, 0xFF757575, 0xFF9E9E9E },
+        { true, true, ConnectionType::wifi, 0xFF1565C0, 0xFF2196F3, 0xDD000000 },
+        { true, true, ConnectionType::lte4g, 0xFF2E7D32, 0xFF4CAF50, 0xDD000000 },
+        { true, false, ConnectionType::lte4g, 0xFF616161, 0xFF9E9E9E, 0xFF9E9E9E },
+    };
+    for (const auto& c : cases) {
+        AppTheme::setCurrentDark(c.dark);
+        DeviceModel d = device("D4A1000001", c.online);
+        d.connectionType = c.type;
+        const QColor band = QColor::fromRgba(c.band);
+        const QColor text = composite(QColor::fromRgba(c.text), band);
+        const std::string name = QStringLiteral("%1 %2 %3")
+                                     .arg(c.dark ? "dark" : "light", c.online ? "online" : "offline")
+                                     .arg(int(c.type))
+                                     .toStdString();
+        const auto expectInk = [&](const QImage& image, QRect area, const QColor& want, const char* what) {
+            const QColor ink = testsupport::inkOf(image, area, band);
+            EXPECT_TRUE(testsupport::alike(ink, want))
+                << name << " " << what << ": " << ink.name().toStdString() << " for "
+                << want.name().toStdString();
+        };
+        const QImage phone = card(d)->grab().toImage();
+        expectInk(phone, QRect(5, 5, 30, 18), QColor::fromRgba(c.connection), "phone icon");
+        expectInk(phone, QRect(50, 5, 60, 16), text, "phone id");
+
+        DeviceCardDesktop desktop(
+            std::make_shared<DeviceRx>(d), [] {}, host.get(), &coalescer);
+        desktop.setGeometry(0, 0, 320, 220);
+        const QImage wide = desktop.grab().toImage();
+        // The desktop card asks black at 87 % as 0xDE000000.
+        const QColor wideText = composite(QColor::fromRgba(c.online ? 0xDE000000 : c.text), band);
+        expectInk(wide, QRect(16, 10, 22, 22), QColor::fromRgba(c.connection), "desktop icon");
+        expectInk(wide, QRect(60, 8, 150, 16), wideText, "desktop id");
     }
 }
 

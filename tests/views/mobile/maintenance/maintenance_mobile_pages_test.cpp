@@ -16,6 +16,7 @@
 #include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
 #include "views/mobile/ota/ota_view.h"
 #include "views/mobile/set_conversion_rules_mobile/set_conversion_rules_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
 #include "widgets/conversion_page_parts.h"
 #include "widgets/conversion_rules_page_body.h"
@@ -179,6 +180,24 @@ TEST_F(MaintenancePages, TheUpgradeShowsEachPercentageAndAFailureGivesTheButtonB
     // Closing the page removes its controller from the registry.
     page.reset();
     EXPECT_EQ(Registry::instance().find<OtaController>(), nullptr);
+}
+
+TEST_F(MaintenancePages, TheUpgradesDeviceCardStandsOnTheHeaderColoursInBothThemes)
+{
+    startPeers(false);
+    const QVariantMap argument { { "deviceId", kCellular }, { "deviceVersion", "12" } };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open<OtaView>("/ota_upgrade", argument);
+        ASSERT_TRUE(waitUntil([&] { return !page->body()->showsSpinner(); }));
+        auto* card = page->body()->findChild<QWidget*>("otaDeviceCard");
+        ASSERT_NE(card, nullptr);
+        // The header's background as the theme has it, not darkened.
+        EXPECT_EQ(card->grab().toImage().pixelColor(6, card->height() / 2),
+            AppThemeExtension::current().headerBackgroundColor);
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 TEST_F(MaintenancePages, AFailedVersionQueryOffersNothingAndARegisteredControllerIsUsed)

@@ -333,6 +333,43 @@ TEST_F(MobileLimitPages, TheSummaryCardNamesTheDeviceInNearBlackAndItsIdInGrey)
     AppTheme::setCurrentDark(false);
 }
 
+// The daily count's ring in the header colours the slices take, out to its
+// edge, in both themes: no edge of its own darkened or lightened to stand out.
+TEST_F(MobileLimitPages, TheDailyCountsRingIsDrawnInTheHeaderColoursToItsEdge)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto* page = open(QStringLiteral("D4A1000001"));
+        ASSERT_TRUE(page);
+        auto* ring = page->summaryCard()->findChild<QWidget*>(QStringLiteral("limitDailyChart"));
+        ASSERT_TRUE(ring);
+        // On the card it stands on.
+        QWidget* summary = page->summaryCard();
+        const QImage image = summary->grab().toImage();
+        const QPoint at = ring->mapTo(summary, QPoint(0, 0));
+        // The foot of the ring: the remaining share while fewer than ten were sent.
+        const int x = ring->width() / 2;
+        const QColor remaining = AppThemeExtension::current().headerBackgroundColor;
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        // Inside the ring its colour; at its rim no more than the blend of that
+        // colour with the card's, never a line of a third colour.
+        EXPECT_EQ(image.pixelColor((at + QPoint(x, ring->height() - 6)) * ring->devicePixelRatioF()).rgb(),
+            remaining.rgb());
+        for (int y = ring->height() - 3; y < ring->height(); ++y) {
+            const QColor c = image.pixelColor((at + QPoint(x, y)) * ring->devicePixelRatioF());
+            const auto between
+                = [](int v, int a, int b) { return v >= std::min(a, b) - 1 && v <= std::max(a, b) + 1; };
+            EXPECT_TRUE(between(c.red(), remaining.red(), card.red())
+                && between(c.green(), remaining.green(), card.green())
+                && between(c.blue(), remaining.blue(), card.blue()))
+                << c.name().toStdString() << " at " << y;
+        }
+        Router::back();
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 // The repeat chooser's box is filled with the page's own colour, in both
 // themes, as the target selectors are.
 TEST_F(MobileLimitPages, TheRepeatChooserLiesOnThePagesColour)

@@ -1,0 +1,49 @@
+#pragma once
+
+// The colour a text or an icon is drawn in, read from a grab: a glyph's core,
+// drawn at full coverage, is its pixel farthest from the ground it stands on.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <cstdlib>
+
+namespace testsupport
+{
+
+inline int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The pixel of `area` farthest from `ground`; with `greyOnly`, among the
+// pixels without a hue (the theme's text colours are greys), so that a
+// coloured column or bar beside a text is passed over.
+inline QColor inkOf(const QImage& image, const QRect& area, const QColor& ground, bool greyOnly = false)
+{
+    QColor best = ground;
+    int most = -1;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (greyOnly && (std::abs(c.red() - c.green()) > 6 || std::abs(c.green() - c.blue()) > 6))
+                continue;
+            const int d = colourDistance(c, ground);
+            if (d > most) {
+                most = d;
+                best = c;
+            }
+        }
+    return best;
+}
+
+// Two colours alike within the rounding of a blend (2 a channel).
+inline bool alike(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+        && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+}
