@@ -69,6 +69,12 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // The desktop DC and two-channel DC cards' limit arrows in their fixed
         // blue on the card (3.12 light, 4.04 dark), as the cards fix them.
         { 0xFF2196F3u, { 0xFFFFFF, 0x333333 }, {}, { "d7MeasurementCards", "dcMeasurementCards" } },
+        // The three-phase phone cards' phase letters in white on their phase's
+        // colour at 90 % over the gradient, as the cards fix them (2.23–4.15).
+        { 0xFFFFFFFFu, { 0xE14A47, 0xEB9E16, 0x2395F1, 0xE14338, 0xEB9607, 0x238DE2 }, {},
+            { "mobileFirstRow" } },
+        // The phone record pages' stored period in white at 70 % on the header (3.10).
+        { 0xB3FFFFFFu, { 0x0472DB }, {}, { "recordPeriod" } },
         // The phone limit pages' summary card keeps its texts near-black and
         // grey in both themes, as the pages fix them: near-black on the dark
         // card (1.59), grey on the light card (2.68).
