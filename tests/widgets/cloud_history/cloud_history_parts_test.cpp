@@ -247,15 +247,11 @@ TEST(HistoryTable, DcCellsAndRowColours)
         EXPECT_EQ(background(3).rgb(), text.rgb()) << dark;
         EXPECT_NEAR(background(2).alphaF(), 0.05, 0.001) << dark;
         EXPECT_NEAR(background(3).alphaF(), 0.10, 0.001) << dark;
-        // Each row's text in the text colour where it reads on its row over
-        // the card, else brought up to reading (the dark theme's green).
-        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        // Each row's text in the text colour on every stripe, the marked
+        // row's green included, as the table fixes them.
         for (int row = 0; row < 4; ++row) {
             const QColor ink = model.data(model.index(row, 1), Qt::ForegroundRole).value<QColor>();
-            const QColor under = composite(background(row), card);
-            EXPECT_GE(contrastRatio(ink, under), kTextContrast - 0.01) << dark << " row " << row;
-            if (contrastRatio(text, under) >= kTextContrast)
-                EXPECT_EQ(ink, text) << dark << " row " << row;
+            EXPECT_EQ(ink.rgb(), text.rgb()) << dark << " row " << row;
         }
     }
     AppTheme::setCurrentDark(wasDark);

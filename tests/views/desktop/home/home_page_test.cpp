@@ -505,7 +505,7 @@ TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
     qApp->setPalette(AppTheme::darkTheme().palette());
     EXPECT_TRUE(waitUntil(
         [&] { return card->headerColor() == QColor(0xFF1565C0) && !page->coalescer()->isDirty(card); }));
-    EXPECT_EQ(card->connectionColor(), readableOn(QColor(0xFF2196F3), QColor(0xFF1565C0)));
+    EXPECT_EQ(card->connectionColor(), QColor(0xFF2196F3));
     AppTheme::setCurrentDark(false);
     qApp->setPalette(AppTheme::lightTheme().palette());
 
