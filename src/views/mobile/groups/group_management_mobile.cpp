@@ -436,13 +436,16 @@ QCoro::Task<void> GroupManagementMobilePage::runNameDialog(std::optional<GroupMo
 QCoro::Task<void> GroupManagementMobilePage::_showDeleteGroupDialog(GroupModel group)
 {
     QPointer<GroupController> groups(m_groups);
-    const bool yes = co_await ConfirmDialog::ask(this,
-        { .title = tr_("delete_group"),
-            .message = tr_("delete_group_confirm").replace(QStringLiteral("{name}"), group.groupName),
-            .confirmText = tr_("confirm"),
-            .cancelText = tr_("cancel"),
-            .destructive = true,
-            .textButtons = true });
+    // Named before it is awaited: GCC 12 destroys a temporary of the awaited
+    // call's arguments twice, which drops a reference its texts share with
+    // the translation table.
+    const ConfirmDialog::Options question { .title = tr_("delete_group"),
+        .message = tr_("delete_group_confirm").replace(QStringLiteral("{name}"), group.groupName),
+        .confirmText = tr_("confirm"),
+        .cancelText = tr_("cancel"),
+        .destructive = true,
+        .textButtons = true };
+    const bool yes = co_await ConfirmDialog::ask(this, question);
     if (yes && groups)
         co_await groups->deleteGroup(group.groupId);
 }
