@@ -13,6 +13,7 @@
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>

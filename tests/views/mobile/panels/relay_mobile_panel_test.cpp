@@ -21,6 +21,7 @@
 #include "translations/app_translations.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/relay/relay_dialogs.h"

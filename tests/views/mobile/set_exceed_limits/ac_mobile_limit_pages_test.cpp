@@ -7,6 +7,7 @@
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_mobile_region.h"
 #include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/limit_summary_card.h"
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 
 #include <QImage>
