@@ -610,13 +610,17 @@ TEST_F(HistoryPhoneChartsTest, TheThreePhaseEnergyColumnsReadWholeAndOnlyTheA8Dr
         ASSERT_TRUE(query(*page));
         HistoryMobileStatistics* s = page->ownStatistics();
         ASSERT_TRUE(s);
-        HistoryEnergyChart* chart = nullptr;
-        for (int tab = 0; tab < 8 && !chart; ++tab) {
-            page->controller().switchChannel(tab);
-            QCoreApplication::processEvents();
-            chart = s->shownEnergyChart();
-        }
-        ASSERT_NE(chart, nullptr) << "an energy tab shows its chart";
+        // The family's first energy tab, once the energy answer is in.
+        int energyTab = -1;
+        for (int tab = 0; tab < page->controller().family().tabs.size() && energyTab < 0; ++tab)
+            if (page->controller().family().energyTabAt(tab))
+                energyTab = tab;
+        ASSERT_GE(energyTab, 0);
+        ASSERT_TRUE(waitUntil([&] { return !page->controller().energyResult().items.empty(); }));
+        page->controller().switchChannel(energyTab);
+        ASSERT_TRUE(waitUntil([&] { return s->shownEnergyChart() != nullptr; }))
+            << "an energy tab shows its chart";
+        HistoryEnergyChart* chart = s->shownEnergyChart();
         ASSERT_FALSE(chart->columns().isEmpty());
         int labels = 0;
         for (const HistoryEnergyChart::Column& c : chart->columns())
