@@ -8,6 +8,7 @@
 // resident peak from the flood's start to the marker), lag_max_ms (the
 // event loop's longest stall, with its percentiles), tail_ms (how long after
 // the last frame left the marker was shown) and what reached the page.
+#include "bench_link.h"
 #include "bench_support.h"
 #include "serial_page_open.h"
 
@@ -122,18 +123,8 @@ struct FloodLink {
 
     bool start(const QString& id)
     {
-        testsupport::runTask(storage.storage().init());
-        testsupport::runTask(storage.storage().saveUserPhone(QStringLiteral("13800000001")));
         broker.setLogEveryMessage(false);
-        if (!broker.start())
-            return false;
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        Registry::resetInstance();
-        auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        testsupport::runTask(mqtt->init({ id }));
-        return testsupport::waitUntil([&] { return mqtt->isConnected(); });
+        return connectBenchLink(storage, broker, { id }) != nullptr;
     }
     ~FloodLink() { Registry::resetInstance(); }
 };

@@ -11,6 +11,7 @@
 // lag (a probe timer every 5 ms: how late the loop serves it), what reached
 // the pages and resident memory at start and end (CORVANE_BENCH_SECONDS runs
 // longer).
+#include "bench_link.h"
 #include "bench_support.h"
 #include "controllers/page_services.h"
 #include "controllers/terminal/can_terminal.h"
@@ -271,25 +272,14 @@ struct LiveDevices {
 
     bool start(benchmark::State& state)
     {
-        const QString phone = QStringLiteral("13800000001");
-        testsupport::runTask(storage.storage().init());
-        testsupport::runTask(storage.storage().saveUserPhone(phone));
-        if (!broker.start()) {
-            state.SkipWithError("no broker");
-            return false;
-        }
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        Registry::resetInstance();
-        auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        testsupport::runTask(mqtt->init({ QStringLiteral("U4A1000001"), QStringLiteral("H5A1000001") }));
+        MqttMessageService* mqtt = connectBenchLink(
+            storage, broker, { QStringLiteral("U4A1000001"), QStringLiteral("H5A1000001") });
         testsupport::SimulatorProcess::Options devices;
         devices.port = broker.port();
         devices.user = "device";
         devices.password = "devpw";
         devices.rate = 1;
-        if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !simulator.start(devices)) {
+        if (!mqtt || !simulator.start(devices)) {
             state.SkipWithError("no live link or simulator");
             return false;
         }
@@ -490,21 +480,10 @@ void BM_SerialPageUnderFastStream(benchmark::State& state)
     testsupport::TempStorage storage;
     testsupport::BrokerFixture broker { { { QStringLiteral("13800000001"), QStringLiteral("13800000001") },
         { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    testsupport::runTask(storage.storage().init());
-    testsupport::runTask(storage.storage().saveUserPhone(QStringLiteral("13800000001")));
-    if (!broker.start()) {
-        state.SkipWithError("no broker");
-        return;
-    }
-    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-    Registry::resetInstance();
-    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-    mqtt->setTestModeProvider([] { return false; });
-    mqtt->setPortOverride(broker.port());
-    testsupport::runTask(mqtt->init({ id }));
+    MqttMessageService* mqtt = connectBenchLink(storage, broker, { id });
     DeviceClient device(
         QStringLiteral("127.0.0.1"), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-    if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !device.connect()) {
+    if (!mqtt || !device.connect()) {
         state.SkipWithError("no live link or device client");
         return;
     }

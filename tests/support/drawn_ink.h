@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 #include <cstdlib>
 
@@ -44,6 +45,23 @@ inline bool alike(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
         && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+// How many pixels of `image` lie within `tolerance` of `colour` on every
+// channel, leaving out those inside `except` (image coordinates).
+inline int pixelsNear(
+    const QImage& image, const QColor& colour, int tolerance = 40, const QRectF& except = QRectF())
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance
+                && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance && !except.contains(QPointF(x, y)))
+                ++count;
+        }
+    return count;
 }
 
 }

@@ -3,6 +3,7 @@
 // What a TimeSeriesChart shows, read off its Qt Charts scene as a user would
 // see it: the axis labels and where they stand, the drawn line and the pixels
 // painted in a series' colour.
+#include "support/drawn_ink.h"
 #include "widgets/chart/chart_line_layer.h"
 #include "widgets/chart/time_series_chart.h"
 
@@ -97,16 +98,7 @@ inline QImage chartImage(const TimeSeriesChart& chart)
 // outside `allowed` (view coordinates).
 inline int pixelsOutside(const QImage& image, const QColor& colour, const QRectF& allowed, int tolerance = 40)
 {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance
-                && std::abs(c.green() - colour.green()) <= tolerance
-                && std::abs(c.blue() - colour.blue()) <= tolerance && !allowed.contains(QPointF(x, y)))
-                ++count;
-        }
-    return count;
+    return testsupport::pixelsNear(image, colour, tolerance, allowed);
 }
 
 }

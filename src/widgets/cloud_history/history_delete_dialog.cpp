@@ -78,26 +78,11 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
         m_countdown->setAlignment(Qt::AlignHCenter);
     }
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(texts.cancel, this);
-    m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(
-        QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(m_cancel);
-    m_confirm = new QPushButton(texts.confirm, this);
-    m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
-    m_confirm->setFlat(true);
-    m_confirm->setStyleSheet(QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
-                                 .arg(cssColor(kDeleteRed)));
-    connect(m_confirm, &QPushButton::clicked, this, &HistoryDeleteDialog::confirm);
-    buttons->addWidget(m_confirm);
-    column->addLayout(buttons);
-
-    connect(m_model, &HistoryDeleteModel::countdownChanged, this, &HistoryDeleteDialog::refreshCountdown);
-    connect(m_model, &HistoryDeleteModel::accepted, this, &QDialog::accept);
-    refreshCountdown();
+    addButtons(column,
+        QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)),
+        QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
+            .arg(cssColor(kDeleteRed)),
+        true);
 }
 
 HistoryDeleteDialog::HistoryDeleteDialog(
@@ -137,20 +122,30 @@ void HistoryDeleteDialog::buildAlert(QVBoxLayout* column)
     m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
     m_countdown->setWordWrap(true);
     column->addWidget(m_countdown);
+    // The raised confirm: the theme's filled button, white on the accent.
+    addButtons(column,
+        QStringLiteral("border: none; font-size: 14px; color: %1; padding: 6px 12px;")
+            .arg(cssColor(kDeleteRed)),
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 6px; font-size: 14px; padding: 6px 16px; }")
+            .arg(cssColor(AppThemeExtension::current().accentColor)),
+        false);
+}
+
+void HistoryDeleteDialog::addButtons(
+    QVBoxLayout* column, const QString& cancelStyle, const QString& confirmStyle, bool flatConfirm)
+{
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    m_cancel = new QPushButton(texts.cancel, this);
+    m_cancel = new QPushButton(m_model->texts().cancel, this);
     m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(QStringLiteral("border: none; font-size: 14px; color: %1; padding: 6px 12px;")
-                                .arg(cssColor(kDeleteRed)));
+    m_cancel->setStyleSheet(cancelStyle);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
-    // The raised confirm: the theme's filled button, white on the accent.
-    m_confirm = new QPushButton(texts.confirm, this);
+    m_confirm = new QPushButton(m_model->texts().confirm, this);
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                            " border-radius: 6px; font-size: 14px; padding: 6px 16px; }")
-                                 .arg(cssColor(AppThemeExtension::current().accentColor)));
+    m_confirm->setFlat(flatConfirm);
+    m_confirm->setStyleSheet(confirmStyle);
     connect(m_confirm, &QPushButton::clicked, this, &HistoryDeleteDialog::confirm);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);

@@ -44,6 +44,9 @@ protected:
 
 private:
     void buildAlert(QVBoxLayout* column);
+    // The Cancel and confirm row every form ends with, and the countdown it follows.
+    void addButtons(
+        QVBoxLayout* column, const QString& cancelStyle, const QString& confirmStyle, bool flatConfirm);
     void refreshCountdown();
 
     HistoryDeleteModel* m_model;

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace history_desktop_heights_test
@@ -41,6 +42,43 @@ protected:
     void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
     void TearDown() override { AppTranslations::setLocale(std::nullopt); }
 
+    // Each desktop history page once (one model code of each: the others of a
+    // page share its layout), at the 800 x 800 window less its title bar, an
+    // hour of readings queried and its layouts settled; returns how many pages
+    // were measured.
+    int forEachPageQueried(const std::function<void(CloudHistoryDesktopPage*)>& measure)
+    {
+        QSet<QString> pages;
+        for (const QString& code : FamilyCatalogue::modelCodes()) {
+            const PageFactory* f = DesktopPageSet::resolve(PageKind::History, code);
+            if (!f || pages.contains(f->pageClass))
+                continue;
+            pages.insert(f->pageClass);
+            SCOPED_TRACE(code.toStdString());
+            // The stand-in holds its battery collector under a serial of its own.
+            const QString id = code
+                + (code == QLatin1String("D8") ? QStringLiteral("B1000001") : QStringLiteral("A1000001"));
+            env.setRecords(id, 61, 60, kEnd);
+            std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
+            auto* page = qobject_cast<CloudHistoryDesktopPage*>(widget.get());
+            EXPECT_NE(page, nullptr);
+            if (!page)
+                continue;
+            page->resize(800, 760);
+            page->show();
+            page->controller().setStartTime(kEnd.addSecs(-3600));
+            page->controller().setEndTime(kEnd);
+            QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+            page->queryCard()->button(QStringLiteral("query_data"))->click();
+            EXPECT_TRUE(done.wait(10000));
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            measure(page);
+        }
+        return pages.size();
+    }
+
     testsupport::HistoryEnv env;
 };
 
@@ -48,30 +86,7 @@ protected:
 
 TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlotAndThePageScrolls)
 {
-    // One model code of each page: the others of a page share its layout.
-    QSet<QString> pages;
-    for (const QString& code : FamilyCatalogue::modelCodes()) {
-        const PageFactory* f = DesktopPageSet::resolve(PageKind::History, code);
-        if (!f || pages.contains(f->pageClass))
-            continue;
-        pages.insert(f->pageClass);
-        SCOPED_TRACE(code.toStdString());
-        // The stand-in holds its battery collector under a serial of its own.
-        const QString id
-            = code + (code == QLatin1String("D8") ? QStringLiteral("B1000001") : QStringLiteral("A1000001"));
-        env.setRecords(id, 61, 60, kEnd);
-        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
-        auto* page = qobject_cast<CloudHistoryDesktopPage*>(widget.get());
-        ASSERT_NE(page, nullptr);
-        // The 800 x 800 window less its title bar.
-        page->resize(800, 760);
-        page->show();
-        page->controller().setStartTime(kEnd.addSecs(-3600));
-        page->controller().setEndTime(kEnd);
-        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
-        page->queryCard()->button(QStringLiteral("query_data"))->click();
-        ASSERT_TRUE(done.wait(10000));
-        QCoreApplication::processEvents();
+    const int pages = forEachPageQueried([](CloudHistoryDesktopPage* page) {
         ASSERT_FALSE(page->waveformSection()->showsNoData());
 
         TimeSeriesChart* chart = page->waveformSection()->chart();
@@ -110,8 +125,8 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowEveryChartKeepsAReadablePlo
                 scroll->viewport()->height());
         }
         EXPECT_FALSE(page->listSection()->showsNoData());
-    }
-    EXPECT_GE(pages.size(), 10);
+    });
+    EXPECT_GE(pages, 10);
 }
 
 // In Chinese at the smallest window, in the application's own type: every
@@ -122,29 +137,8 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFig
     const testsupport::AppLook look;
     AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
     const QRegularExpression brokenNumber(QStringLiteral("[0-9.]\\n[0-9.]"));
-    QSet<QString> pages;
     int cards = 0;
-    for (const QString& code : FamilyCatalogue::modelCodes()) {
-        const PageFactory* f = DesktopPageSet::resolve(PageKind::History, code);
-        if (!f || pages.contains(f->pageClass))
-            continue;
-        pages.insert(f->pageClass);
-        SCOPED_TRACE(code.toStdString());
-        const QString id
-            = code + (code == QLatin1String("D8") ? QStringLiteral("B1000001") : QStringLiteral("A1000001"));
-        env.setRecords(id, 61, 60, kEnd);
-        std::unique_ptr<QWidget> widget(f->make(env.device(id), PageServices::fromRegistry(), nullptr));
-        auto* page = qobject_cast<CloudHistoryDesktopPage*>(widget.get());
-        ASSERT_NE(page, nullptr);
-        page->resize(800, 760);
-        page->show();
-        page->controller().setStartTime(kEnd.addSecs(-3600));
-        page->controller().setEndTime(kEnd);
-        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
-        page->queryCard()->button(QStringLiteral("query_data"))->click();
-        ASSERT_TRUE(done.wait(10000));
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    forEachPageQueried([&](CloudHistoryDesktopPage* page) {
         for (QFrame* card : page->findChildren<QFrame*>(QStringLiteral("historyMiniCard"))) {
             if (!card->isVisible())
                 continue;
@@ -163,7 +157,7 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFig
                     EXPECT_LE(l->heightForWidth(l->width()), l->sizeHint().height()) << text;
             }
         }
-    }
+    });
     EXPECT_GT(cards, 0);
 }
 

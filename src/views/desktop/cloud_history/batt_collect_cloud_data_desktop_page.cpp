@@ -53,11 +53,14 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
         second->removeWidget(statisticsCard());
         m_second = second;
         // The strip the visible cells move to on a narrow page.
+        // Under it, the statistics where they cannot stand beside the query card.
         if (QBoxLayout* column = rowsLayout()) {
             m_strip = new QHBoxLayout();
+            m_below = new QHBoxLayout();
             for (int i = 0; i < column->count(); ++i)
                 if (column->itemAt(i)->layout() == second) {
                     column->insertLayout(i + 1, m_strip);
+                    column->insertLayout(i + 2, m_below);
                     break;
                 }
         }
@@ -129,8 +132,33 @@ void BattCollectCloudDataDesktopPage::resizeEvent(QResizeEvent* e)
     if (narrow != m_narrow)
         placeCards(narrow);
     // Short of this width the statistics' times fit only without the averages.
-    if (m_battStatistics)
-        m_battStatistics->setCompact(width() < kStatisticsWide);
+    if (!m_battStatistics)
+        return;
+    m_battStatistics->setCompact(width() < kStatisticsWide);
+    // The room the rows leave beside the query card: the page less its
+    // margins and a scroll bar.
+    const int beside = width() - 40 - kQueryWidth - (m_second ? m_second->spacing() : 0);
+    placeStatistics(beside < m_battStatistics->minimumSizeHint().width());
+}
+
+void BattCollectCloudDataDesktopPage::placeStatistics(bool below)
+{
+    if (!m_second || !m_below || below == m_statisticsBelow)
+        return;
+    m_statisticsBelow = below;
+    if (below) {
+        m_second->removeWidget(m_battStatistics);
+        // The query card keeps to the left where the statistics were.
+        m_second->addStretch(1);
+        m_below->addWidget(m_battStatistics);
+    } else {
+        m_below->removeWidget(m_battStatistics);
+        delete m_second->takeAt(m_second->count() - 1);
+        // After the query card and the visible cells where they stand beside it.
+        const int visible = m_second->indexOf(m_visible);
+        const int at = (visible >= 0 ? visible : m_second->indexOf(queryCard())) + 1;
+        m_second->insertWidget(at, m_battStatistics, 1, Qt::AlignTop);
+    }
 }
 
 void BattCollectCloudDataDesktopPage::placeCards(bool narrow)

@@ -40,6 +40,7 @@ private:
     static constexpr int kQueryWidth = 400;
     static constexpr int kStatisticsWide = 1440;
     void placeCards(bool narrow);
+    void placeStatistics(bool below);
 
     HistoryVisibleCellsCard* m_visible = nullptr;
     HistoryBattStatisticsCard* m_battStatistics = nullptr;
@@ -48,5 +49,7 @@ private:
     QStackedLayout* m_charts = nullptr;
     QBoxLayout* m_second = nullptr;
     QBoxLayout* m_strip = nullptr;
+    QBoxLayout* m_below = nullptr;
     bool m_narrow = false;
+    bool m_statisticsBelow = false;
 };
