@@ -11,11 +11,13 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_settings_page.h"
+#include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace bus_terminal_look_test
 {
@@ -107,6 +109,36 @@ TEST_F(BusTerminalPage, SerialClearReceiveIsAnIconWithItsNameAsTooltip)
     QPushButton* clear = page.button(QStringLiteral("clear_receive"));
     EXPECT_FALSE(clear->text().contains(QStringLiteral("Clear")));
     EXPECT_EQ(clear->toolTip(), "Clear Receive");
+}
+
+// The send-list dialogs' headers: the serial one its centred title and a
+// close icon, the CAN one "add_common", the title and "clear_history" alone.
+TEST_F(BusTerminalPage, SendListHeadersHoldWhatEachTerminalNames)
+{
+    UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    CanPanelDesktopPage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    for (QWidget* page : { static_cast<QWidget*>(&uart), static_cast<QWidget*>(&can) }) {
+        page->resize(1200, 800);
+        page->show();
+    }
+    SendListDialog* serial = uart.showSendListDialog();
+    SendListDialog* frames = can.showSendListDialog();
+    QCoreApplication::processEvents();
+    auto* title = serial->findChild<QLabel*>(QStringLiteral("sendListTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(serial->findChild<QToolButton*>(QStringLiteral("closeSendList")), nullptr);
+    const int centre = title->mapTo(serial, QPoint(title->width() / 2, 0)).x();
+    EXPECT_LE(std::abs(centre - serial->width() / 2), 2);
+
+    EXPECT_EQ(frames->findChild<QToolButton*>(QStringLiteral("closeSendList")), nullptr);
+    const auto left = [&](const char* name) {
+        QWidget* w = frames->findChild<QWidget*>(QString::fromLatin1(name));
+        return w ? w->mapTo(frames, QPoint(0, 0)).x() : -1;
+    };
+    EXPECT_LT(left("addCommon"), left("sendListTitle"));
+    EXPECT_LT(left("sendListTitle"), left("clearHistory"));
+    serial->reject();
+    frames->reject();
 }
 
 // The settings entries: the name at the left, the value and the arrow at the
