@@ -125,7 +125,8 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
     if (badge != PanelStatusModel::Badge::None)
         m_connection->setText(
-            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣ ") : QStringLiteral("⌂ "))
+            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂"))
+            + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
             + PanelStatusModel::badgeText(badge));
     // The group as a chip in brackets, then the address.
     const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
@@ -179,6 +180,15 @@ void PanelTopBar::showIdentityAsLine(bool connectionBlock)
 {
     m_deviceName->setMaximumLines(1);
     m_groupAddress->hide();
+    // The network item follows the name, its icon over its text.
+    auto* first = static_cast<QBoxLayout*>(m_identity->layout()->itemAt(0)->layout());
+    first->setStretchFactor(m_deviceName, 0);
+    first->addStretch(1);
+    m_iconOverText = true;
+    QString link = m_connection->text();
+    if (const qsizetype blank = link.indexOf(QLatin1Char(' ')); blank >= 0)
+        link[blank] = QLatin1Char('\n');
+    m_connection->setText(link);
     m_connectionShown = connectionBlock;
     if (!connectionBlock)
         m_connection->hide();

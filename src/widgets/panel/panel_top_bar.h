@@ -90,6 +90,7 @@ private:
     ConnectionType m_connectionType = ConnectionType::unknown;
     bool m_unknownAsWifi = false;
     bool m_connectionShown = true;
+    bool m_iconOverText = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     QLabel* m_status;

@@ -30,7 +30,8 @@ namespace
 DeviceModel namedDevice(const QString& id, ConnectionType type)
 {
     DeviceModel d = busDevice(id);
-    d.deviceName = QStringLiteral("A rather long bench device name for the bar");
+    d.deviceName
+        = QStringLiteral("A rather long bench device name that no bar of an eight hundred wide window holds");
     d.connectionType = type;
     d.groupName = QStringLiteral("Bench group");
     return d;
@@ -57,14 +58,17 @@ TEST_F(BusTerminalPage, TopBarsShowTheNameOnOneLineWithoutTheGroupLine)
             QCoreApplication::processEvents();
             auto* name = page->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
             ASSERT_NE(name, nullptr);
-            const int line = name->fontMetrics().lineSpacing();
             // One line, cut with an ellipsis where the bar is short of room.
-            EXPECT_LT(name->height(), 2 * line) << page->objectName().toStdString();
+            EXPECT_FALSE(name->text().contains(QLatin1Char('\n'))) << page->objectName().toStdString();
+            if (size.width() == 800)
+                EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
             EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("groupAddress"))->isVisible());
         }
         // Wi-Fi: the serial page has its network item, the CAN page none.
         EXPECT_TRUE(uart.findChild<QPushButton*>(QStringLiteral("connectionBlock"))->isVisible());
         EXPECT_FALSE(can.findChild<QPushButton*>(QStringLiteral("connectionBlock"))->isVisible());
+        // The serial page's network item: its router over "MAC IP".
+        EXPECT_EQ(uart.topBar()->connectionText(), QString::fromUtf8("⌂\nMAC IP"));
         // The rate and the counts in a box under the id and the name.
         auto* counters = can.findChild<QLabel*>(QStringLiteral("canCounters"));
         auto* name = can.findChild<ElidedLabel*>(QStringLiteral("deviceName"));
@@ -77,6 +81,22 @@ TEST_F(BusTerminalPage, TopBarsShowTheNameOnOneLineWithoutTheGroupLine)
         EXPECT_GE(status->height(), 2 * status->fontMetrics().lineSpacing());
         EXPECT_EQ(can.topBar()->statusText(), QString::fromUtf8("▣ CAN   ⇌ 100k"));
     }
+}
+
+// A short name leaves room: the network item follows it, not the bar's end.
+TEST_F(BusTerminalPage, SerialNetworkItemFollowsAShortName)
+{
+    DeviceModel d = busDevice(kU4);
+    d.connectionType = ConnectionType::wifi;
+    UartRs485PanelDesktopPage uart(d, nullptr, PageServices::fromRegistry());
+    uart.resize(1200, 800);
+    uart.show();
+    QCoreApplication::processEvents();
+    auto* link = uart.findChild<QPushButton*>(QStringLiteral("connectionBlock"));
+    auto* name = uart.findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+    const int nameEnd = onPage(name, &uart).left() + name->contentsMargins().left()
+        + name->fontMetrics().horizontalAdvance(name->text());
+    EXPECT_LE(onPage(link, &uart).left() - nameEnd, 24);
 }
 
 TEST_F(BusTerminalPage, CanSendPaneKeepsItsWidthAndPutsThePeriodBesideTheCycleSwitch)
