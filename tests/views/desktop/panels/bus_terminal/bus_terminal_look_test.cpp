@@ -2,9 +2,11 @@
 // the top bar's identity line (the name on one line, no group line, the CAN
 // page without a network item and its rate and counts under the name), the
 // CAN page's status items and send pane, the serial page's clear icon, and
-// the settings pages' entries with their value and arrow at the right end.
+// the send lists' headers, and the settings pages' entries with their value
+// and arrow at the right end.
 #include "views/desktop/panels/bus_terminal/bus_terminal_fixture.h"
 
+#include "controllers/terminal/can_terminal.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "widgets/elided_label.h"
