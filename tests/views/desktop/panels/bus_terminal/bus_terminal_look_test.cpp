@@ -17,8 +17,11 @@
 #include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace bus_terminal_look_test
@@ -209,6 +212,25 @@ TEST_F(BusTerminalPage, SettingsEntriesEndInTheirArrowWithTheValueBeforeIt)
             }
         }
     }
+}
+
+// The CAN rate dialog's ten entries stand in a scrolling column.
+TEST_F(BusTerminalPage, CanRateDialogScrollsItsTenEntries)
+{
+    CanPanelDesktopPage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    can.resize(800, 800);
+    can.show();
+    can.openOtherSettings();
+    auto* settings = qobject_cast<CanSettingsPage*>(can.stack()->currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    QDialog* dialog = settings->showBaudRateDialog();
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("baudEntries"));
+    ASSERT_NE(scroll, nullptr);
+    const QList<QRadioButton*> radios = scroll->widget()->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 10);
+    EXPECT_EQ(radios.first()->text(), "16K");
+    EXPECT_EQ(radios.last()->text(), "1M");
+    dialog->reject();
 }
 
 } // namespace bus_terminal_look_test
