@@ -30,13 +30,16 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1208);
-    EXPECT_EQ(keySet("zh_CN").size(), 1207);
-    EXPECT_EQ(keySet("zh_TW").size(), 1208);
+    EXPECT_EQ(all.size(), 1204);
+    EXPECT_EQ(keySet("zh_CN").size(), 1203);
+    EXPECT_EQ(keySet("zh_TW").size(), 1204);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
     EXPECT_TRUE((keySet("zh_TW") - all).isEmpty());
+    // Keys the serial terminal looks up that have no text: they show as themselves.
+    for (const char* key : { "min_cycle_100ms", "parity_always0", "parity_always1", "stop_bits_1_5", "back" })
+        EXPECT_EQ(tr_(key), QString::fromLatin1(key)) << key;
 }
 
 TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
@@ -44,7 +47,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1208);
+    ASSERT_EQ(full.size(), 1204);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");

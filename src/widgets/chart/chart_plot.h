@@ -56,6 +56,8 @@ public:
     virtual void onLegendClicked(std::function<void(int line)> clicked) = 0;
     virtual void setLook(const ChartPlotLook& look) = 0;
     virtual void setLegendVisible(bool visible) = 0;
+    // The legend above the plot rather than under it.
+    virtual void setLegendAtTop(bool top) { (void)top; }
 
     virtual double timeMin() const = 0;
     virtual double timeMax() const = 0;

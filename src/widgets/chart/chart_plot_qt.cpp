@@ -119,6 +119,11 @@ public:
         m_view->setBackgroundBrush(look.background);
     }
 
+    void setLegendAtTop(bool top) override
+    {
+        m_chart->legend()->setAlignment(top ? Qt::AlignTop : Qt::AlignBottom);
+    }
+
     void setLegendVisible(bool visible) override
     {
         for (QLegendMarker* m : m_chart->legend()->markers(m_marks))

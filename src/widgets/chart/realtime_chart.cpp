@@ -22,6 +22,13 @@ ChartOptions realtimeChartOptions(bool legend)
     o.timeGuard = false;
     o.valueTitle = QStringLiteral("温度(℃) / 湿度(%)");
     o.valueDecimals = 3;
+    // The value axis with three decimals, and a tooltip of the point's value alone.
+    o.valueLabelFormat = QStringLiteral("%.3f");
+    o.trackballMaxLines = 1;
+    o.trackballText = [](const QDateTime&, const QList<std::pair<int, double>>& values, bool) {
+        return values.isEmpty() ? QString() : QString::number(values.first().second, 'f', 3);
+    };
+    o.legendAtTop = true;
     o.maxZoom = 100;
     o.zoomValueAxis = true;
     o.trackballMinPoints = 1;

@@ -405,6 +405,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
         d->entry->start();
     }
     applyEntry();
+    d->plot->setLegendAtTop(d->options.legendAtTop);
     d->plot->setLegendVisible(d->options.legend);
     emit drawingCommitted();
 }

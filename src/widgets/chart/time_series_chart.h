@@ -149,6 +149,8 @@ struct ChartOptions {
     int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
+    // The legend above the plot, centred (else under it).
+    bool legendAtTop = false;
     // The trackball tooltip's 1 px border, and the room between it and the text.
     QColor tooltipBorder = QColor(0xFF2196F3);
     int tooltipInset = 8;

@@ -122,10 +122,11 @@ void PanelTopBar::setDevice(const DeviceModel& device)
         ? ConnectionType::wifi
         : device.connectionType;
     const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(shownType);
-    m_connection->setVisible(badge != PanelStatusModel::Badge::None);
+    m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
     if (badge != PanelStatusModel::Badge::None)
         m_connection->setText(
-            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣ ") : QStringLiteral("⌂ "))
+            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂"))
+            + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
             + PanelStatusModel::badgeText(badge));
     // The group as a chip in brackets, then the address.
     const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
@@ -161,11 +162,42 @@ void PanelTopBar::setStatus(const Status& s)
 void PanelTopBar::setStatusItems(const QStringList& items)
 {
     m_statusText = items.join(QStringLiteral("   "));
-    QStringList shown = items;
-    for (QString& item : shown)
-        item.replace(QLatin1Char(' '), QChar(0x00A0));
-    m_status->setText(shown.join(QStringLiteral("   ")));
+    QString icons;
+    QString texts;
+    for (const QString& item : items) {
+        const qsizetype blank = item.indexOf(QLatin1Char(' '));
+        const QString cell = QStringLiteral("<td align=\"center\" style=\"padding: 0 8px;\">%1</td>");
+        icons += cell.arg((blank < 0 ? QString() : item.left(blank)).toHtmlEscaped());
+        texts += cell.arg((blank < 0 ? item : item.mid(blank + 1)).toHtmlEscaped());
+    }
+    m_status->setTextFormat(Qt::RichText);
+    m_status->setText(
+        QStringLiteral("<table cellspacing=\"0\"><tr>%1</tr><tr>%2</tr></table>").arg(icons, texts));
     m_status->setVisible(!items.isEmpty());
+}
+
+void PanelTopBar::showIdentityAsLine(bool connectionBlock)
+{
+    m_deviceName->setMaximumLines(1);
+    m_groupAddress->hide();
+    // The network item follows the name, its icon over its text.
+    auto* first = static_cast<QBoxLayout*>(m_identity->layout()->itemAt(0)->layout());
+    first->setStretchFactor(m_deviceName, 0);
+    first->addStretch(1);
+    m_iconOverText = true;
+    QString link = m_connection->text();
+    if (const qsizetype blank = link.indexOf(QLatin1Char(' ')); blank >= 0)
+        link[blank] = QLatin1Char('\n');
+    m_connection->setText(link);
+    m_connectionShown = connectionBlock;
+    if (!connectionBlock)
+        m_connection->hide();
+}
+
+void PanelTopBar::addUnderIdentity(QWidget* widget)
+{
+    widget->setParent(m_identity);
+    static_cast<QVBoxLayout*>(m_identity->layout())->addWidget(widget, 0, Qt::AlignLeft);
 }
 
 void PanelTopBar::addControl(QWidget* control, bool beforeIdentity)

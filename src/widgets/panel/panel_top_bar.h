@@ -60,8 +60,15 @@ public:
     // network item (router, "MAC IP") rather than none.
     void setUnknownConnectionAsWifi(bool asWifi) { m_unknownAsWifi = asWifi; }
     void setStatus(const Status& status);
-    // Pages off the template show their own status items (none: no items).
+    // Pages off the template show their own status items (none: no items),
+    // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
+    // The bus terminals' identity: the name on one line, cut with an
+    // ellipsis, no group or address line, and the connection block only
+    // where `connectionBlock` asks for it.
+    void showIdentityAsLine(bool connectionBlock);
+    // A widget of the page's own on a line of its own under the device's id and name.
+    void addUnderIdentity(QWidget* widget);
     // A control of the page's own (a selector, a counter line), placed before
     // the device's identity block or after it.
     void addControl(QWidget* control, bool beforeIdentity);
@@ -82,6 +89,8 @@ private:
     QPointer<MqttMessageService> m_mqtt;
     ConnectionType m_connectionType = ConnectionType::unknown;
     bool m_unknownAsWifi = false;
+    bool m_connectionShown = true;
+    bool m_iconOverText = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     QLabel* m_status;

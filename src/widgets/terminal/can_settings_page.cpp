@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CanSettingsPage::CanSettingsPage(
     DeviceModel device, bool controlDenied, Values values, Callbacks callbacks, QWidget* parent)
     : TerminalSettingsPage(std::move(device), controlDenied, parent)
@@ -63,13 +65,27 @@ QDialog* CanSettingsPage::showBaudRateDialog()
     QDialog* dialog
         = makeDialog(QStringLiteral("canBaudDialog"), QStringLiteral("set_can_baud_rate"), &column);
     auto* group = new QButtonGroup(dialog);
+    // The ten entries scroll where the window is too short for them.
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("baudEntries"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* entries = new QWidget(scroll);
+    auto* list = new QVBoxLayout(entries);
+    list->setContentsMargins(0, 0, 0, 0);
     for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates()) {
-        auto* radio = new QRadioButton(b.name, dialog);
+        auto* radio = new QRadioButton(b.name, entries);
         radio->setObjectName(QStringLiteral("baud_") + b.name);
         radio->setChecked(b.code == m_values.baudCode);
         group->addButton(radio, b.code);
-        column->addWidget(radio);
+        list->addWidget(radio);
     }
+    scroll->setWidget(entries);
+    // As tall as the entries where there is room.
+    scroll->setMinimumHeight(std::min(entries->sizeHint().height(), 200));
+    scroll->setMaximumHeight(entries->sizeHint().height());
+    column->addWidget(scroll);
     connect(group, &QButtonGroup::idClicked, dialog, [this, dialog](int code) {
         if (pickBaudRate(code))
             dialog->accept();

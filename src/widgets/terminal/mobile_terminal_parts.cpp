@@ -74,7 +74,7 @@ Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<voi
     return h;
 }
 
-void applyHeaderTheme(const Header& h)
+void applyHeaderTheme(const Header& h, const char* backKey)
 {
     const QColor white(Qt::white);
     h.frame->setStyleSheet(MobileHeaderLook::firstRowSheet()
@@ -87,7 +87,7 @@ void applyHeaderTheme(const Header& h)
               .arg(ScreenUtil::spPx(12)));
     const int icon = ScreenUtil::spPx(22);
     if (QToolButton* back = h.identity.back) {
-        back->setText(tr_("back_to_home"));
+        back->setText(tr_(backKey));
         back->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, icon));
         back->setIconSize(QSize(icon, icon));
     }

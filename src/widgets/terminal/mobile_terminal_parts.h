@@ -49,8 +49,10 @@ struct Header {
 // The first row (the way back, the names, the cloud data) over the row the
 // page fills with its selectors and the counters.
 Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<void()> onCloud);
-// Texts, pictures and the style sheet for the theme and language of the moment.
-void applyHeaderTheme(const Header& header);
+// Texts, pictures and the style sheet for the theme and language of the moment;
+// `backKey` names the way back under its arrow (the serial page's "back" has
+// no text of its own and reads as the key).
+void applyHeaderTheme(const Header& header, const char* backKey);
 
 // The page's scrolling column with the header first, whose cloud data opens
 // the record page `recordPage` makes for the stack over the terminal. The

@@ -80,7 +80,8 @@ SendListDialog::SendListDialog(Setup setup, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // The window closes before the send: a toast of the send shows over the page.
-    m_panel = new SendListPanel(std::move(setup), { [this] { accept(); }, true, 360 }, this);
+    const bool closeIcon = setup.closeIconInDialog;
+    m_panel = new SendListPanel(std::move(setup), { [this] { accept(); }, closeIcon, 360 }, this);
     column->addWidget(m_panel);
 }
 
@@ -101,6 +102,7 @@ SendListPanel::SendListPanel(Setup setup, Look look, QWidget* parent)
     }
     head->addStretch(1);
     auto* title = new QLabel(tr_("send_list"), this);
+    title->setObjectName(QStringLiteral("sendListTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     head->addWidget(title);
     head->addStretch(1);
@@ -114,6 +116,7 @@ SendListPanel::SendListPanel(Setup setup, Look look, QWidget* parent)
     }
     if (m_look.closeIcon) {
         auto* close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("closeSendList"));
         close->setText(QStringLiteral("✕"));
         close->setAutoRaise(true);
         connect(close, &QToolButton::clicked, this, [this] {
@@ -121,6 +124,17 @@ SendListPanel::SendListPanel(Setup setup, Look look, QWidget* parent)
                 m_look.done();
         });
         head->addWidget(close);
+        // The title stays centred on the window: as much room at the left.
+        if (!m_setup.addCommon && !m_setup.clearHistory) {
+            auto* ghost = new QToolButton(this);
+            ghost->setText(close->text());
+            ghost->setAutoRaise(true);
+            QSizePolicy keep = ghost->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            ghost->setSizePolicy(keep);
+            ghost->hide();
+            head->insertWidget(0, ghost);
+        }
     }
     column->addLayout(head);
 

@@ -41,6 +41,9 @@ public:
         // Header buttons; shown when set.
         std::function<void()> addCommon;
         std::function<void()> clearHistory;
+        // Whether a dialog holding the lists shows a close icon in its header
+        // (the CAN header holds its two buttons and the title alone).
+        bool closeIconInDialog = true;
     };
     // How the holder shows the lists: `done` ends it (before a row's send);
     // a close icon only where the holder has no other way out; row texts cut

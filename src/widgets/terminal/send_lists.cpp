@@ -68,6 +68,8 @@ SendListPanel::Setup can(CanTerminal& t)
     s.emptyHistoryKey = QStringLiteral("no_history_data");
     s.addCommon = [&t] { t.addCurrentToCommon(); };
     s.clearHistory = [&t] { t.historyList().clear(); };
+    // The backdrop closes the dialog.
+    s.closeIconInDialog = false;
     return s;
 }
 

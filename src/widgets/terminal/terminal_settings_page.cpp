@@ -2,6 +2,8 @@
 
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/icons.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 
@@ -46,10 +48,35 @@ void TerminalSettingsPage::addEntry(const QString& key, std::function<void()> ac
         line->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 60);"));
         m_list->addWidget(line);
     }
+    // The whole row answers a tap: the entry's name at the left, its current
+    // value (if any) and the arrow at the right end.
     auto* row = new QPushButton(this);
     row->setObjectName(QStringLiteral("entry_") + key);
     row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("text-align: left; font-size: 16px; padding: 10px 0;"));
+    row->setMinimumHeight(44);
+    row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 10, 0, 10);
+    auto* name = new QLabel(tr_(key), row);
+    name->setObjectName(QStringLiteral("name"));
+    auto* shown = new QLabel(row);
+    shown->setObjectName(QStringLiteral("value"));
+    for (QLabel* l : { name, shown }) {
+        QFont f = l->font();
+        f.setPixelSize(16);
+        l->setFont(f);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    auto* arrow = new QLabel(row);
+    arrow->setObjectName(QStringLiteral("arrow"));
+    arrow->setPixmap(
+        Icons::icon(Icons::Kind::ArrowForward, AppThemeExtension::current().textColor, 16).pixmap(16, 16));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(name);
+    line->addStretch(1);
+    line->addWidget(shown);
+    line->addSpacing(8);
+    line->addWidget(arrow);
     connect(row, &QPushButton::clicked, this, [this, key] { activate(key); });
     m_list->addWidget(row);
     m_keys << key;
@@ -60,9 +87,14 @@ void TerminalSettingsPage::addEntry(const QString& key, std::function<void()> ac
 
 void TerminalSettingsPage::setEntryValue(const QString& key, const QString& value)
 {
-    if (auto* row = qobject_cast<QPushButton*>(m_entries.value(key)))
-        row->setText(tr_(key) + (value.isEmpty() ? QString() : QStringLiteral("      ") + value)
-            + QStringLiteral("   ›"));
+    if (QWidget* row = m_entries.value(key))
+        if (auto* shown = row->findChild<QLabel*>(QStringLiteral("value")))
+            shown->setText(value);
+}
+
+QWidget* TerminalSettingsPage::entry(const QString& key) const
+{
+    return m_entries.value(key);
 }
 
 void TerminalSettingsPage::addFirmwareEntry(std::function<bool()> guard)

@@ -25,6 +25,8 @@ public:
     bool controlDenied() const { return m_controlDenied; }
     QStringList entryKeys() const { return m_keys; }
     void activate(const QString& key);
+    // An entry's row: its "name" and "value" labels and its "arrow".
+    QWidget* entry(const QString& key) const;
 
 protected:
     // An entry with an optional text left of the arrow (a current value).

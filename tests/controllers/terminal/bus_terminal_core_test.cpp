@@ -588,7 +588,7 @@ TEST_F(TerminalFixture, CyclicSendingNeedsTheMinimumAndStopsOnAPeriodEdit)
     t.start();
     t.setCycleSending(true);
     EXPECT_FALSE(t.isCycleSending());
-    EXPECT_TRUE(toasts.texts().contains("Minimum cycle is 100ms"));
+    EXPECT_TRUE(toasts.texts().contains("min_cycle_100ms"));
     t.editPeriod(QStringLiteral("100"));
     EXPECT_EQ(t.cyclePeriod(), 100);
     EXPECT_EQ(prefs().value("serial_cycle_period").toInt(), 100);

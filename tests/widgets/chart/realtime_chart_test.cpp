@@ -10,8 +10,11 @@
 #include "widgets/chart/time_series_chart.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLegend>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -99,6 +102,25 @@ TEST_F(RealtimeChartTest, ClickedPointsFillTheStripOnePerSeriesAndResetClearsIt)
     click("zoomReset");
     EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(strip->text().isEmpty());
+}
+
+// The legend stands above the plot, the value labels carry three decimals,
+// and the tooltip over a point shows its value alone.
+TEST_F(RealtimeChartTest, LegendOnTopThreeDecimalLabelsAndAValueTooltip)
+{
+    QChart* qchart = plot()->findChild<QChartView*>()->chart();
+    ASSERT_TRUE(qchart->legend()->isVisible());
+    EXPECT_EQ(qchart->legend()->alignment(), Qt::AlignTop);
+    EXPECT_LT(qchart->legend()->geometry().bottom(), qchart->plotArea().top());
+    const QStringList labels = plot()->shownValueLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    const QRegularExpression threeDecimals(QStringLiteral("^-?\\d+\\.\\d{3}$"));
+    for (const QString& l : labels)
+        EXPECT_TRUE(threeDecimals.match(l).hasMatch()) << l.toStdString();
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(0, 4));
+    ASSERT_TRUE(waitUntil([&] { return plot()->trackballVisible(); }));
+    EXPECT_EQ(plot()->trackballText(), "20.400");
 }
 
 TEST_F(RealtimeChartTest, ZoomAndDragActOnTheValueAxisAsOnTheTimeAxis)

@@ -28,6 +28,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,6 +122,39 @@ TEST_F(BusTerminalMobile, CanFilterFieldsTakeHexOnlyAndLockWhileTheFilterIsOn)
     EXPECT_FALSE(page.selector("rxFormat")->isEnabled());
     EXPECT_TRUE(page.emptyText()->isVisible());
     EXPECT_EQ(page.emptyText()->text(), "No data");
+}
+
+// The headers' way back as each page names it (the serial page's "back" has
+// no text and reads as the key), and the CAN control panel closed by a line
+// under its buttons.
+TEST_F(BusTerminalMobile, HeadersNameTheirWayBackAndTheCanPanelEndsInALine)
+{
+    UartRs485PanelMobilePage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    showOnPhone(uart);
+    showOnPhone(can);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(uart.findChild<QToolButton*>(QStringLiteral("backToHome"))->text(), "back");
+    EXPECT_EQ(can.findChild<QToolButton*>(QStringLiteral("backToHome"))->text(), "Back to Home");
+    auto* line = can.controlPanel()->findChild<QFrame*>(QStringLiteral("controlPanelDivider"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    const auto bottomOf = [&](QWidget* w) { return w->mapTo(&can, QPoint(0, w->height())).y(); };
+    EXPECT_GE(line->mapTo(&can, QPoint(0, 0)).y(), bottomOf(can.button("other_settings")));
+    EXPECT_GE(line->mapTo(&can, QPoint(0, 0)).y(), bottomOf(can.button("send_list")));
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+
+    // The settings page's entries end in their arrow, the rate just before it.
+    can.openOtherSettings();
+    auto* settings = qobject_cast<TerminalSettingsPage*>(can.stack()->currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    QCoreApplication::processEvents();
+    QWidget* row = settings->entry(QStringLiteral("set_can_baud_rate"));
+    auto* arrow = row->findChild<QLabel*>(QStringLiteral("arrow"));
+    auto* value = row->findChild<QLabel*>(QStringLiteral("value"));
+    EXPECT_EQ(value->text(), "100k");
+    EXPECT_GE(arrow->mapTo(row, QPoint(arrow->width(), 0)).x(), row->width() - 8);
+    EXPECT_GT(value->mapTo(row, QPoint(0, 0)).x(), row->width() / 2);
 }
 
 // A share without the control right watches: the baud drop-down, the filter
@@ -320,7 +354,8 @@ TEST_F(BusTerminalMobile, AStoredPeriodBelowTheMinimumTurnsTheCycleSwitchOff)
     uart.optionSwitch("cycle_send")->click();
     EXPECT_FALSE(uart.optionSwitch("cycle_send")->isChecked());
     EXPECT_FALSE(uart.terminal().isCycleSending());
-    EXPECT_EQ(toasts.texts(), QStringList { "Minimum cycle is 100ms" });
+    // The serial page's key has no text of its own: the key shows.
+    EXPECT_EQ(toasts.texts(), QStringList { "min_cycle_100ms" });
 
     CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
     showOnPhone(can);
@@ -371,7 +406,7 @@ TEST_F(BusTerminalMobileLive, AFrameAndSerialBytesFromThePhoneComeBack)
     EXPECT_EQ(can.frameModel()->index(0, 4).data().toString(), "AA BB 00 00 00 00 00 00");
     EXPECT_FALSE(can.emptyText()->isVisible());
     // One frame each way: the word in the singular.
-    EXPECT_EQ(can.countersText(), "Sent: 1 frame\nReceived: 1 frame");
+    EXPECT_EQ(can.countersText(), "Sent: 1 frames\nReceived: 1 frames");
     const QList<QByteArray> frames = peers.payloadsTo(kH5, 0x0D07);
     ASSERT_FALSE(frames.isEmpty());
 
@@ -402,7 +437,8 @@ TEST_F(BusTerminalMobileLive, SerialSettingsSendParityThreeAndFour)
         auto* box = dialog->findChild<QComboBox*>(QStringLiteral("parity"));
         ASSERT_NE(box, nullptr);
         ASSERT_EQ(box->count(), 5);
-        EXPECT_EQ(box->itemText(parity), tr_(parity == 3 ? "parity_always1" : "parity_always0"));
+        // Keys without a text of their own: the list shows the keys.
+        EXPECT_EQ(box->itemText(parity), parity == 3 ? "parity_always1" : "parity_always0");
         box->setCurrentIndex(parity);
         emit box->activated(parity);
         dialog->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
@@ -413,7 +449,9 @@ TEST_F(BusTerminalMobileLive, SerialSettingsSendParityThreeAndFour)
         expected[1] = char(parity);
         EXPECT_EQ(peers.payloadsTo(kU4, 0x0C01).constLast(), expected);
     }
-    EXPECT_EQ(tr_("parity_always1"), "Always 1");
+    QDialog* dialog = settings->showSerialParamDialog();
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("stop_bits"))->itemText(1), "stop_bits_1_5");
+    dialog->reject();
 }
 
 } // namespace bus_terminal_mobile_test

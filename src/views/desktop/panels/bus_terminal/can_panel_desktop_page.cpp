@@ -82,6 +82,8 @@ private:
     int m_columns = 4;
 };
 
+constexpr int kSendPaneWidth = 340;
+
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -105,8 +107,8 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     buildTopBar();
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
-    main->addWidget(buildSendPane(), 2);
-    main->addWidget(buildReceivePane(), 3);
+    main->addWidget(buildSendPane());
+    main->addWidget(buildReceivePane(), 1);
     frame.column->addLayout(main, 1);
     frame.column->addWidget(buildButtonRow());
 
@@ -128,16 +130,16 @@ void CanPanelDesktopPage::buildTopBar()
                        " border-radius: 6px;"));
     // It stands on the bar's own colour: a new count repaints it alone.
     m_counters->followBackdrop([] { return AppThemeExtension::current().cardBackgroundColor; });
-    m_topBar->addControl(m_counters, false);
+    // The name on one line over the box of the rate and the counts; no network item.
+    m_topBar->showIdentityAsLine(false);
+    m_topBar->addUnderIdentity(m_counters);
 }
 
 QWidget* CanPanelDesktopPage::buildSendPane()
 {
     QFrame* pane = TerminalWidgets::card(this);
-    // 450 wide where the window allows; narrower windows keep the receive
-    // pane usable.
-    pane->setMinimumWidth(320);
-    pane->setMaximumWidth(450);
+    // One width at every window size: the receive pane takes what is left.
+    pane->setFixedWidth(kSendPaneWidth);
     auto* column = new QVBoxLayout(pane);
     QWidget* head = TerminalWidgets::header(QStringLiteral("➤"), tr_("send_control"), pane);
     m_baud = new QComboBox(head);
@@ -169,12 +171,15 @@ QWidget* CanPanelDesktopPage::buildSendPane()
     kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_format"), m_txFormat, pane));
     kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), m_txType, pane));
     column->addLayout(kinds);
-    column->addWidget(TerminalWidgets::switchRow(
+    // "cycle_send", its switch, then the period with its unit, on one row.
+    auto* cycle = new QHBoxLayout();
+    cycle->addWidget(TerminalWidgets::switchRow(
         tr_("cycle_send"), &m_cycle, [this](bool on) { m_terminal->setCycleSending(on); }, pane));
     QLineEdit* period = nullptr;
-    column->addWidget(TerminalWidgets::periodRow(
+    cycle->addWidget(TerminalWidgets::periodRow(
         tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, pane));
     m_fields.insert(QStringLiteral("period"), period);
+    column->addLayout(cycle);
     column->addWidget(TerminalWidgets::sendButtons(
         [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, m_buttons, pane));
     column->addStretch(1);

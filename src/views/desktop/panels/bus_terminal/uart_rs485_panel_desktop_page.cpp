@@ -69,6 +69,7 @@ UartRs485PanelDesktopPage::~UartRs485PanelDesktopPage() = default;
 void UartRs485PanelDesktopPage::buildTopBar()
 {
     m_topBar->setStatusItems({});
+    m_topBar->showIdentityAsLine(true);
     auto* selectors = new QWidget(m_topBar);
     auto* row = new QHBoxLayout(selectors);
     row->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +157,8 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
     QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_display"), panel);
     QPushButton* clear
         = TerminalWidgets::clearReceiveButton([this] { m_terminal->clearReceive(); }, m_buttons, head);
+    // An icon button: its name is its tooltip.
+    clear->setText(QStringLiteral("✕"));
     clear->setToolTip(tr_("clear_receive"));
     clear->setFlat(true);
     head->layout()->addWidget(clear);

@@ -26,8 +26,10 @@ RelayTimerTaskSection::RelayTimerTaskSection(
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     setObjectName(QStringLiteral("relayTimerSection"));
+    // A task that is off: its row faint, its dropdowns' values grey as its time.
     setStyleSheet(QStringLiteral("#relayTimerSection { background: %1; border-radius: 12px; }"
-                                 " QWidget[dimmed=\"true\"] { background: %2; }")
+                                 " QWidget[dimmed=\"true\"] { background: %2; }"
+                                 " QWidget[dimmed=\"true\"] QComboBox:disabled { color: grey; }")
                       .arg(cssColor(ext.cardBackgroundColor), cssColorAlpha(ext.textColor, 0.06)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 8);

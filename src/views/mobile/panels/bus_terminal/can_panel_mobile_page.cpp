@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -130,6 +131,13 @@ QWidget* CanPanelMobilePage::buildControlPanel(QWidget* parent)
     column->addLayout(MobileTerminalParts::actionsRow(
         cycle, [this] { m_terminal->sendNow(); }, [this] { showSendListBottomSheet(); },
         [this] { openOtherSettings(); }, &m_baudLabel, m_buttons, m_controls));
+    // A thin line closes the open panel.
+    auto* divider = new QFrame(m_controls);
+    divider->setObjectName(QStringLiteral("controlPanelDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 60);"));
+    column->addWidget(divider);
     return m_controls;
 }
 
@@ -191,7 +199,7 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
 
 void CanPanelMobilePage::applyTheme()
 {
-    MobileTerminalParts::applyHeaderTheme(header());
+    MobileTerminalParts::applyHeaderTheme(header(), "back_to_home");
     setStyleSheet(MobileTerminalParts::bodySheet());
     m_empty->setText(tr_("no_data"));
 }
@@ -218,15 +226,8 @@ void CanPanelMobilePage::refresh()
 void CanPanelMobilePage::refreshCounters()
 {
     const CanTerminal& t = *m_terminal;
-    // "1 frame", "2 frames": English takes the singular for exactly one; the
-    // Chinese word has one form.
-    const auto count = [](qint64 n) {
-        QString word = tr_("frames");
-        const std::optional<QLocale> locale = AppTranslations::locale();
-        if (n == 1 && locale && locale->language() == QLocale::English && word.endsWith(QLatin1Char('s')))
-            word.chop(1);
-        return QString::number(n) + QLatin1Char(' ') + word;
-    };
+    // The word stands as the table gives it, whatever the count ("1 frames").
+    const auto count = [](qint64 n) { return QString::number(n) + QLatin1Char(' ') + tr_("frames"); };
     header().counters->setText(tr_("sent") + QStringLiteral(": ") + count(t.txCount()) + QLatin1Char('\n')
         + tr_("received") + QStringLiteral(": ") + count(t.rxCount()));
 }

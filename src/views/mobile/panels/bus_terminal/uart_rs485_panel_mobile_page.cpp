@@ -150,7 +150,7 @@ QWidget* UartRs485PanelMobilePage::buildReceiveArea(QWidget* parent)
 
 void UartRs485PanelMobilePage::applyTheme()
 {
-    MobileTerminalParts::applyHeaderTheme(header());
+    MobileTerminalParts::applyHeaderTheme(header(), "back");
     const QColor white(Qt::white);
     const int icon = ScreenUtil::spPx(18);
     const bool cellular = m_network->property("cellular").toBool();

@@ -402,6 +402,46 @@ TEST_F(RelayPanelLive, AnOffTasksDeleteButtonStandsOutAndDeletes)
     }
 }
 
+// A task that is off greys the texts of its row: its dropdowns' values as
+// they stand on screen, against the same dropdowns of a task that is on.
+TEST_F(RelayPanelLive, AnOffTasksRowShowsItsValuesInGrey)
+{
+    // How far a control's text stands from its own background: the pixel
+    // farthest from the colour at its left edge.
+    const auto ink = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        const QColor bg = img.pixelColor(3, img.height() / 2);
+        int most = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width() * 2 / 3; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                most = std::max(most, std::abs(c.lightness() - bg.lightness()));
+            }
+        return most;
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        testsupport::ThemedLook theme(dark);
+        RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 900);
+        page.show();
+        RelayTimerTaskSection* section = page.taskSection();
+        section->addButton()->click();
+        section->addButton()->click();
+        section->rows()[0].enabled->click();
+        ASSERT_FALSE(page.core()->tasks()[0].enabled);
+        QCoreApplication::processEvents();
+        const auto& off = section->rows()[0];
+        const auto& on = section->rows()[1];
+        const std::pair<QWidget*, QWidget*> pairs[]
+            = { { off.repeat, on.repeat }, { off.channel, on.channel }, { off.action, on.action } };
+        for (const auto& [dimmed, normal] : pairs) {
+            SCOPED_TRACE(normal->objectName().toStdString());
+            EXPECT_LT(ink(dimmed) * 10, ink(normal) * 8) << ink(dimmed) << " vs " << ink(normal);
+        }
+    }
+}
+
 TEST_F(RelayPanelLive, WithTheBrokerDownSendsAreReportedAsFailedAndNothingIsRecorded)
 {
     RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
