@@ -52,8 +52,10 @@ protected:
 // allocation or a reference count per message.
 // What the broker sends is bounded before it is copied: a publication whose
 // topic or payload is longer than anything a device or the service sends is
-// dropped, and the inbox holds at most kMaxInboxBytes (the oldest go first);
-// each drop is counted in a log line.
+// dropped (by the tunnel between the broker's socket and the library's, as
+// it streams past, so the library never reads it whole), and the inbox holds
+// at most kMaxInboxBytes (the oldest go first); each drop is counted in a
+// log line.
 // A refused login stops the client on its network thread at once: the same
 // credentials would be refused again. Destroying the link
 // detaches the callbacks first, then disconnects, waits for the network thread
