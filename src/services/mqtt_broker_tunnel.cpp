@@ -29,8 +29,8 @@ void closeFd(int& fd)
 
 Result<void> failure(const char* what, int error)
 {
-    return Result<void>::failure(
-        QStringLiteral("connect failed: %1: %2").arg(QLatin1String(what), QString::fromUtf8(std::strerror(error))),
+    return Result<void>::failure(QStringLiteral("connect failed: %1: %2")
+                                     .arg(QLatin1String(what), QString::fromUtf8(std::strerror(error))),
         error);
 }
 
@@ -59,7 +59,8 @@ bool sameAddress(const sockaddr_storage& a, socklen_t aSize, const sockaddr_stor
         && std::memcmp(&reinterpret_cast<const sockaddr_in&>(a).sin_addr,
                &reinterpret_cast<const sockaddr_in&>(b).sin_addr, sizeof(in_addr))
         == 0
-        && reinterpret_cast<const sockaddr_in&>(a).sin_port == reinterpret_cast<const sockaddr_in&>(b).sin_port;
+        && reinterpret_cast<const sockaddr_in&>(a).sin_port
+        == reinterpret_cast<const sockaddr_in&>(b).sin_port;
 }
 
 // Writes what waits in `out` to `fd`, as far as it takes it now; false when
@@ -128,7 +129,8 @@ Result<void> MqttBrokerTunnel::connectBroker(const QByteArray& address, int port
     if (error != 0) {
         if (fd >= 0)
             ::close(fd);
-        return Result<void>::failure(QStringLiteral("connect failed: %1").arg(QString::fromUtf8(std::strerror(error))), error);
+        return Result<void>::failure(
+            QStringLiteral("connect failed: %1").arg(QString::fromUtf8(std::strerror(error))), error);
     }
     m_broker = fd;
     return Result<void>::success();
@@ -168,8 +170,8 @@ Result<void> MqttBrokerTunnel::accept(int librarySocket, int stopFd, int timeout
         }
         sockaddr_storage peer {};
         socklen_t peerSize = sizeof(peer);
-        const int fd
-            = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = ::accept4(
+            m_listener, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0 && (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED))
             continue;
         if (fd < 0) {
@@ -223,8 +225,8 @@ void MqttBrokerTunnel::_pump()
     for (;;) {
         if ((!brokerOpen && toLibrary.empty()) || (!libraryOpen && toBroker.empty()))
             break;
-        const bool readBroker = brokerOpen && toLibrary.size() < kChunk && toBroker.size() < kChunk
-            && !m_filter.backedUp();
+        const bool readBroker
+            = brokerOpen && toLibrary.size() < kChunk && toBroker.size() < kChunk && !m_filter.backedUp();
         const bool readLibrary = libraryOpen && toBroker.size() < kChunk;
         // A side waited on for nothing stays out of the poll: its end
         // (POLLHUP) would wake it at once, again and again.

@@ -142,8 +142,7 @@ bool MqttPublishFilter::_decide(MqttRelayBytes& toLibrary)
     const bool whole = body >= m_topicLength + idSize;
     // What the library takes (or refuses itself) goes on, the lengths after
     // the topic's length as they were.
-    if (!whole
-        || (m_topicLength <= m_maxTopic && body - m_topicLength - idSize <= m_maxPayload)) {
+    if (!whole || (m_topicLength <= m_maxTopic && body - m_topicLength - idSize <= m_maxPayload)) {
         toLibrary.append(reinterpret_cast<const char*>(m_header), m_headerSize);
         m_headerSize = 0;
         if (qos == 1 || qos == 2)
@@ -218,7 +217,8 @@ void MqttPublishFilter::fromLibrary(const char* data, size_t n, MqttRelayBytes& 
         toBroker.append(data + from, i - from);
         from = i;
         if (m_outType == mqtt_publish_filter::kPuback || m_outType == mqtt_publish_filter::kPubrec) {
-            const auto own = std::find_if(m_turns.begin(), m_turns.end(), [](const Turn& t) { return !t.ours; });
+            const auto own
+                = std::find_if(m_turns.begin(), m_turns.end(), [](const Turn& t) { return !t.ours; });
             if (own != m_turns.end())
                 m_turns.erase(own);
         }
