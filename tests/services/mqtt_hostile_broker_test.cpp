@@ -102,8 +102,9 @@ qint64 resetResidentPeak()
 }
 
 // After the CONNACK the broker sends a packet of the reserved type 0, a
-// megabyte of noise, or half a packet before it closes: the library ends that
-// connection, and the link connects again by itself.
+// megabyte of noise, half a packet before it closes, a malformed remaining
+// length or the header of a packet longer than a broker sends a client: that
+// connection ends, and the link connects again by itself.
 TEST(MqttHostileBroker, TheLinkConnectsAgainAfterAnyEndOfItsConnection)
 {
     const QByteArray halfPublish = packet(0x30, QByteArray(100, 'x')).left(52);
@@ -115,6 +116,10 @@ TEST(MqttHostileBroker, TheLinkConnectsAgainAfterAnyEndOfItsConnection)
         { "reserved type", QByteArray::fromHex("0000"), false },
         { "noise", randomBytes(1 << 20), false },
         { "half a packet", halfPublish, true },
+        { "a remaining length of five bytes", QByteArray::fromHex("30ffffffff7f"), false },
+        // No broker sends a client anything of another type this long: the
+        // connection ends at its header, not once 100 MiB have come.
+        { "a SUBACK of 100 MiB", fixedHeader(0x90, qint64(100) << 20) + QByteArray::fromHex("0001"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
