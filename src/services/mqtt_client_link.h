@@ -40,7 +40,8 @@ protected:
 // (its generation). The client's network loop runs on a thread of the link's
 // own, which connects the client again after any end of its connection (a
 // lost socket, a packet the library refuses) until the link goes or the
-// broker refuses the login. The library calls back on that thread; each
+// broker refuses the login (each connection's tunnel, MqttBrokerTunnel, adds
+// one pump thread while it lasts). The library calls back on that thread; each
 // callback makes a queued call into the
 // sink, tagged with the generation, so a callback of a replaced client is
 // recognised and ignored. Received publications are the exception to one call
