@@ -215,8 +215,9 @@ TEST(MqttHostileBroker, AFarTooLongPublicationNeverReachesTheLibraryWhole)
             };
             EXPECT_TRUE(waitUntil([&] { return acksReceived().size() >= 3; }));
             EXPECT_EQ(acksReceived(), acks);
-            if (qos == 2)
+            if (qos == 2) {
                 EXPECT_TRUE(waitUntil([&] { return broker.received.contains(ack(0x70, 2)); }));
+            }
         }
         link.reset();
         EXPECT_EQ(counted(logs, QStringLiteral("MQTT丢弃超长消息")), 1);
