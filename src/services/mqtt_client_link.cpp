@@ -1,5 +1,6 @@
 #include "services/mqtt_client_link.h"
 
+#include "services/mqtt_broker_tunnel.h"
 #include "services/mqtt_drop_tally.h"
 
 #include <QHostAddress>
@@ -17,6 +18,9 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 // Received publications as bytes: each entry's topic, then its payload, at
 // `at` in `bytes`. One buffer for a whole batch: filled on the receive thread,
@@ -69,6 +73,12 @@ struct MqttClientLink::Relay {
     Inbox inbox;
     bool ownerComing = false;
     std::atomic<bool> connected { false };
+    // Where the broker is: set before the network thread starts.
+    QByteArray address;
+    int port = 0;
+    // Readable once the link goes: wakes the network thread's waits for a
+    // socket (the broker's connect, the library's to the tunnel).
+    int stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // Touched on the network thread only: whether the first attempt's outcome
     // (connected or failed) has been reported, whether the broker refused the
     // login, and the wait before the next reconnect.
@@ -83,6 +93,12 @@ struct MqttClientLink::Relay {
     bool ended = false;
     MqttDropTally oversized { "MQTT丢弃超长消息" };
     MqttDropTally overflow { "MQTT接收积压已满，丢弃最早的消息" };
+
+    ~Relay()
+    {
+        if (stopFd >= 0)
+            ::close(stopFd);
+    }
 
     template <class F> void post(F&& fn)
     {
@@ -157,6 +173,7 @@ struct MqttClientLink::Relay {
     static void onConnect(mosquitto* client, void* self, int rc);
     static void onDisconnect(mosquitto* client, void* self, int rc);
     static void onMessage(mosquitto* client, void* self, const mosquitto_message* message);
+    Result<void> open(mosquitto* client, MqttBrokerTunnel& tunnel);
     static void run(std::shared_ptr<mosquitto> client, std::shared_ptr<Relay> relay);
 };
 
@@ -171,6 +188,10 @@ constexpr unsigned kReconnectDelayMax = 4;
 // How long one turn of the network loop waits for the socket: the longest a
 // stop waits when nothing wakes the loop.
 constexpr int kLoopWaitMs = 500;
+// How long a connect to the broker may take, and the library's to the tunnel
+// (on the loopback address, answered at once).
+constexpr int kBrokerConnectWaitMs = kKeepAliveSeconds * 1000;
+constexpr int kTunnelConnectWaitMs = 5000;
 // How long the owner's thread waits for the network thread to end.
 constexpr auto kStopWait = std::chrono::seconds(2);
 
@@ -194,26 +215,33 @@ void initLibrary()
 }
 }
 
-// The network thread. The library's own loop (mosquitto_loop_forever) ends
-// for good on a protocol error (a packet of a reserved type, a malformed or
-// oversized one) and reconnects only after a lost socket: this loop connects
-// the same client again after any end of the connection, after the back-off,
-// until the link goes or the broker refuses the login. The thread holds the
-// client and the relay: a link that could not wait for it leaves them to it.
+// The network thread. Each attempt connects to the broker through a tunnel
+// of its own (see MqttBrokerTunnel): the library connects to the tunnel and
+// never reads a publication longer than the link takes. The library's own
+// loop (mosquitto_loop_forever) ends for good on a protocol error (a packet
+// of a reserved type, a malformed one) and reconnects only after a lost
+// socket: this loop connects the same client again after any end of the
+// connection, after the back-off, until the link goes or the broker refuses
+// the login. A first attempt that cannot reach the broker is reported and
+// ends the thread: the owner tries again with a new link. The thread holds
+// the client and the relay: a link that could not wait for it leaves them to it.
 void MqttClientLink::Relay::run(std::shared_ptr<mosquitto> client, std::shared_ptr<Relay> relay)
 {
     using namespace mqtt_client_link;
     relay->reconnectDelay = kReconnectDelayFirst;
     while (!relay->stopping()) {
-        if (mosquitto_loop(client.get(), kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS)
-            continue;
-        if (relay->refused)
+        MqttBrokerTunnel tunnel(kMaxTopicBytes, kMaxPayloadBytes, relay->oversized);
+        const Result<void> opened = relay->open(client.get(), tunnel);
+        if (opened) {
+            while (!relay->stopping() && mosquitto_loop(client.get(), kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS) { }
+        } else if (!relay->outcomeReported) {
+            relay->reportFailure(opened.code(), opened.error());
             break;
-        bool connecting = true;
-        while (connecting && !relay->waitForStop(relay->reconnectDelay)) {
-            relay->reconnectDelay = std::min(relay->reconnectDelay * 2, kReconnectDelayMax);
-            connecting = mosquitto_reconnect(client.get()) != MOSQ_ERR_SUCCESS;
         }
+        tunnel.end();
+        if (relay->refused || relay->waitForStop(relay->reconnectDelay))
+            break;
+        relay->reconnectDelay = std::min(relay->reconnectDelay * 2, kReconnectDelayMax);
     }
     client.reset();
     relay->oversized.flush();
@@ -221,6 +249,27 @@ void MqttClientLink::Relay::run(std::shared_ptr<mosquitto> client, std::shared_p
     std::lock_guard lock(relay->stopMutex);
     relay->ended = true;
     relay->stopped.notify_all();
+}
+
+// One attempt: the broker's socket first (so an unreachable broker fails as
+// it would for the library), then the library's connection to the tunnel.
+// A failure carries a negative code (never a broker's return code).
+Result<void> MqttClientLink::Relay::open(mosquitto* client, MqttBrokerTunnel& tunnel)
+{
+    using namespace mqtt_client_link;
+    Result<void> r = tunnel.connectBroker(address, port, stopFd, kBrokerConnectWaitMs);
+    if (!r)
+        return Result<void>::failure(r.error(), -MOSQ_ERR_ERRNO);
+    const Result<int> at = tunnel.listen();
+    if (!at)
+        return Result<void>::failure(at.error(), -MOSQ_ERR_ERRNO);
+    r = check(mosquitto_connect(client, "127.0.0.1", *at, kKeepAliveSeconds), "connect");
+    if (!r)
+        return r;
+    r = tunnel.accept(mosquitto_socket(client), stopFd, kTunnelConnectWaitMs);
+    if (!r)
+        return Result<void>::failure(r.error(), -MOSQ_ERR_ERRNO);
+    return r;
 }
 
 void MqttClientLink::Relay::onConnect(mosquitto* client, void* self, int rc)
@@ -312,6 +361,8 @@ MqttClientLink::~MqttClientLink()
         m_relay->stop = true;
         m_relay->stopped.notify_all();
     }
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_relay->stopFd, &one, sizeof(one));
     // Wakes the network loop; "no connection" when it is down already.
     mosquitto_disconnect(m_client.get());
     // The thread may be inside a blocking reconnect: the wait is bounded,
@@ -365,20 +416,11 @@ void MqttClientLink::_onLookedUp(const QHostInfo& info)
 
 Result<void> MqttClientLink::_connectTo(const QString& address)
 {
-    const QByteArray host = address.toUtf8();
-    const int rc = mosquitto_connect_async(
-        m_client.get(), host.constData(), m_options.port, mqtt_client_link::kKeepAliveSeconds);
-    if (rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_EAI) {
-        // The broker cannot be reached (refused at once, no address): an
-        // outcome of the attempt like any other, reported as a queued call.
-        // No network thread runs yet, so nothing else touches the relay.
-        m_relay->reportFailure(
-            -rc, QStringLiteral("connect failed: %1").arg(QString::fromUtf8(mosquitto_strerror(rc))));
-        return Result<void>::success();
-    }
-    Result<void> r = mqtt_client_link::check(rc, "connect");
-    if (!r)
-        return r;
+    if (m_relay->stopFd < 0)
+        return Result<void>::failure(QStringLiteral("connect failed: no event descriptor"), -1);
+    // The network thread connects; any outcome arrives as a queued call.
+    m_relay->address = address.toUtf8();
+    m_relay->port = m_options.port;
     try {
         std::thread(&Relay::run, m_client, m_relay).detach();
     } catch (const std::system_error& e) {
@@ -386,7 +428,7 @@ Result<void> MqttClientLink::_connectTo(const QString& address)
             QStringLiteral("connect failed: %1").arg(QString::fromUtf8(e.what())), -1);
     }
     m_loopStarted = true;
-    return r;
+    return Result<void>::success();
 }
 
 Result<void> MqttClientLink::subscribe(const QString& topic)

@@ -40,7 +40,8 @@ protected:
 // (its generation). The client's network loop runs on a thread of the link's
 // own, which connects the client again after any end of its connection (a
 // lost socket, a packet the library refuses) until the link goes or the
-// broker refuses the login. The library calls back on that thread; each
+// broker refuses the login (each connection's tunnel, MqttBrokerTunnel, adds
+// one pump thread while it lasts). The library calls back on that thread; each
 // callback makes a queued call into the
 // sink, tagged with the generation, so a callback of a replaced client is
 // recognised and ignored. Received publications are the exception to one call
@@ -52,8 +53,10 @@ protected:
 // allocation or a reference count per message.
 // What the broker sends is bounded before it is copied: a publication whose
 // topic or payload is longer than anything a device or the service sends is
-// dropped, and the inbox holds at most kMaxInboxBytes (the oldest go first);
-// each drop is counted in a log line.
+// dropped (by the tunnel between the broker's socket and the library's, as
+// it streams past, so the library never reads it whole), and the inbox holds
+// at most kMaxInboxBytes (the oldest go first); each drop is counted in a
+// log line.
 // A refused login stops the client on its network thread at once: the same
 // credentials would be refused again. Destroying the link
 // detaches the callbacks first, then disconnects, waits for the network thread

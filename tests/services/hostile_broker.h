@@ -11,8 +11,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace hostile_broker
 {
@@ -38,6 +43,34 @@ inline QByteArray publish(const QByteArray& topic, const QByteArray& payload)
     return packet(0x30, rest);
 }
 
+// The fixed header of a packet whose rest is `length` bytes long.
+inline QByteArray fixedHeader(quint8 first, qint64 length)
+{
+    QByteArray out(1, char(first));
+    do {
+        quint8 b = quint8(length % 128);
+        length /= 128;
+        out.append(char(length > 0 ? b | 0x80 : b));
+    } while (length > 0);
+    return out;
+}
+
+// A PUBLISH of the given quality of service and packet id.
+inline QByteArray publishAt(int qos, quint16 id, const QByteArray& topic, const QByteArray& payload)
+{
+    QByteArray rest;
+    rest.append(char(topic.size() >> 8)).append(char(topic.size() & 0xff)).append(topic);
+    if (qos > 0)
+        rest.append(char(id >> 8)).append(char(id & 0xff));
+    return packet(quint8(0x30 | qos << 1), rest + payload);
+}
+
+// An acknowledgement (PUBACK, PUBREC, PUBREL, PUBCOMP: its first byte) of one packet id.
+inline QByteArray ack(quint8 first, quint16 id)
+{
+    return packet(first, QByteArray(1, char(id >> 8)) + char(id & 0xff));
+}
+
 // How long the packet at the front of `bytes` is, when it is all there.
 inline std::optional<qsizetype> wholePacket(const QByteArray& bytes)
 {
@@ -61,6 +94,8 @@ public:
     QByteArray afterFirstConnack;
     bool closeAfter = false;
     int connections = 0;
+    // Every packet the client sent other than CONNECT, SUBSCRIBE and PINGREQ, whole.
+    QList<QByteArray> received;
 
     bool listen() { return m_server.listen(QHostAddress::LocalHost); }
     int port() const { return int(m_server.serverPort()); }
@@ -69,6 +104,43 @@ public:
     {
         if (m_last)
             m_last->write(bytes);
+    }
+
+    // Sends a PUBLISH of `payloadSize` bytes (QoS and id as given)
+    // to the newest connection straight through its socket, a piece at a
+    // time: the test never holds the publication. Waits on this thread for
+    // the socket to take each piece; false when it fails.
+    bool sendLongPublication(const QByteArray& topic, qint64 payloadSize, int qos = 0, quint16 id = 0)
+    {
+        if (!m_last)
+            return false;
+        m_last->flush();
+        if (m_last->bytesToWrite() > 0 && !m_last->waitForBytesWritten(5000))
+            return false;
+        QByteArray head = QByteArray(1, char(topic.size() >> 8)) + char(topic.size() & 0xff) + topic;
+        if (qos > 0)
+            head += QByteArray(1, char(id >> 8)) + char(id & 0xff);
+        head.prepend(fixedHeader(quint8(0x30 | qos << 1), head.size() + payloadSize));
+        const int fd = int(m_last->socketDescriptor());
+        const auto sendAll = [fd](const char* data, size_t n) {
+            while (n > 0) {
+                pollfd out { fd, POLLOUT, 0 };
+                if (::poll(&out, 1, 10000) != 1)
+                    return false;
+                const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (sent < 0 && errno != EAGAIN && errno != EINTR)
+                    return false;
+                data += std::max<ssize_t>(sent, 0);
+                n -= size_t(std::max<ssize_t>(sent, 0));
+            }
+            return true;
+        };
+        // One piece sent again and again: nothing is allocated on the way.
+        const QByteArray piece(256 * 1024, 'p');
+        bool sent = sendAll(head.constData(), size_t(head.size()));
+        for (qint64 left = payloadSize; sent && left > 0; left -= std::min<qint64>(left, piece.size()))
+            sent = sendAll(piece.constData(), size_t(std::min<qint64>(left, piece.size())));
+        return sent;
     }
 
     FakeBroker()
@@ -93,6 +165,7 @@ private:
         while (const std::optional<qsizetype> size = wholePacket(buffer)) {
             const quint8 type = quint8(buffer[0]) >> 4;
             const QByteArray body = buffer.mid(2, 2);
+            const QByteArray whole = buffer.left(*size);
             buffer.remove(0, *size);
             if (type == 1) {
                 socket.write(QByteArray::fromHex("20020000"));
@@ -105,6 +178,8 @@ private:
                 socket.write(QByteArray::fromHex("9003") + body + QByteArray(1, '\x01'));
             } else if (type == 12) {
                 socket.write(QByteArray::fromHex("d000"));
+            } else {
+                received.push_back(whole);
             }
         }
     }

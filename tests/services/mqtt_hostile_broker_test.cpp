@@ -4,6 +4,8 @@
 #include "hostile_broker.h"
 #include "mqtt_connection_fixture.h"
 
+#include <QFile>
+
 #include <random>
 
 namespace mqtt_hostile_broker_test
@@ -75,11 +77,34 @@ qint64 counted(const LogCapture& logs, const QString& what)
     return sum;
 }
 
+// The peak of this process's resident size since the last reset, in KiB.
+qint64 residentPeakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts the peak afresh from the resident size now; returns that.
+qint64 resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    return residentPeakKiB();
+}
+
 }
 
 // After the CONNACK the broker sends a packet of the reserved type 0, a
-// megabyte of noise, or half a packet before it closes: the library ends that
-// connection, and the link connects again by itself.
+// megabyte of noise, half a packet before it closes, a malformed remaining
+// length or the header of a packet longer than a broker sends a client: that
+// connection ends, and the link connects again by itself.
 TEST(MqttHostileBroker, TheLinkConnectsAgainAfterAnyEndOfItsConnection)
 {
     const QByteArray halfPublish = packet(0x30, QByteArray(100, 'x')).left(52);
@@ -91,6 +116,10 @@ TEST(MqttHostileBroker, TheLinkConnectsAgainAfterAnyEndOfItsConnection)
         { "reserved type", QByteArray::fromHex("0000"), false },
         { "noise", randomBytes(1 << 20), false },
         { "half a packet", halfPublish, true },
+        { "a remaining length of five bytes", QByteArray::fromHex("30ffffffff7f"), false },
+        // No broker sends a client anything of another type this long: the
+        // connection ends at its header, not once 100 MiB have come.
+        { "a SUBACK of 100 MiB", fixedHeader(0x90, qint64(100) << 20) + QByteArray::fromHex("0001"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +164,64 @@ TEST(MqttHostileBroker, AnOversizedPublicationIsDroppedAndCountedInABoundedLine)
     EXPECT_EQ(counted(logs, QStringLiteral("MQTT丢弃超长消息")), 2);
     for (const QString& line : logs.lines())
         EXPECT_LT(line.size(), 200) << line.left(200).toStdString();
+}
+
+// A publication far longer than the link takes (64 MiB; a broker takes up to
+// 256 MB) streams past the library without being held: this process's peak
+// resident size grows by a fraction of it, the drop is counted once, the
+// broker gets the acknowledgement it waits for in its turn (after the one of
+// the publication before, before the one after; a PUBREL for it is answered),
+// and the next publication arrives.
+TEST(MqttHostileBroker, AFarTooLongPublicationNeverReachesTheLibraryWhole)
+{
+    constexpr qint64 kPayload = qint64(64) << 20;
+    const QByteArray device = "device_txd/" + kDevice.toLatin1();
+    for (const int qos : { 0, 1, 2 }) {
+        SCOPED_TRACE(qos);
+        LogCapture logs;
+        FakeBroker broker;
+        ASSERT_TRUE(broker.listen());
+        Sink sink;
+        auto link = std::make_unique<MqttClientLink>(&sink, &sink, 1, fakeOptions(broker));
+        ASSERT_TRUE(link->connect());
+        ASSERT_TRUE(waitUntil([&] { return sink.connected == 1; }));
+        // A publication of QoS 2 reaches the client on the PUBREL after it.
+        const auto release = [&](quint16 id) {
+            if (qos == 2)
+                broker.send(ack(0x62, id));
+        };
+        broker.send(publishAt(qos, 1, device, "before"));
+        release(1);
+        ASSERT_EQ(takeUntil(*link, "before"), QList<QByteArray> { "before" });
+
+        const qint64 base = resetResidentPeak();
+        ASSERT_GT(base, 0);
+        ASSERT_TRUE(broker.sendLongPublication(device + "/long", kPayload, qos, 2));
+        release(2);
+        broker.send(publishAt(qos, 3, device, "after"));
+        release(3);
+        EXPECT_EQ(takeUntil(*link, "after"), QList<QByteArray> { "after" });
+        EXPECT_LT(residentPeakKiB() - base, kPayload / 4 / 1024);
+
+        if (qos > 0) {
+            const quint8 first = qos == 1 ? 0x40 : 0x50;
+            const QList<QByteArray> acks { ack(first, 1), ack(first, 2), ack(first, 3) };
+            const auto acksReceived = [&] {
+                QList<QByteArray> got;
+                for (const QByteArray& p : broker.received)
+                    if (quint8(p[0]) == first)
+                        got.push_back(p);
+                return got;
+            };
+            EXPECT_TRUE(waitUntil([&] { return acksReceived().size() >= 3; }));
+            EXPECT_EQ(acksReceived(), acks);
+            if (qos == 2) {
+                EXPECT_TRUE(waitUntil([&] { return broker.received.contains(ack(0x70, 2)); }));
+            }
+        }
+        link.reset();
+        EXPECT_EQ(counted(logs, QStringLiteral("MQTT丢弃超长消息")), 1);
+    }
 }
 
 // A window that does not take what arrives keeps the inbox at its bound: the
