@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
 
 #include <QBoxLayout>
@@ -281,7 +282,9 @@ void MobileDeviceDialogs::share(
     layout->addWidget(titleLabel(d, tr_("share_device"), false));
     layout->addWidget(new QLabel(device.deviceName, d));
     auto* id = new QLabel(device.deviceId, d);
-    id->setEnabled(false);
+    // The id in the name's colour at half strength.
+    id->setStyleSheet(
+        QString("color: %1;").arg(cssColor(withAlpha(d->palette().color(QPalette::WindowText), 0.5))));
     layout->addWidget(id);
     addExpiryRow(d, layout, expire, services.language);
     QRadioButton* allow = addControlRow(d, layout);
@@ -350,6 +353,8 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     scroll->setMinimumHeight(std::min(560, int(std::lround(ScreenUtil::h(560)))));
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
+    // No side margins: the picture's 280 units fit the dialog's width.
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new QWidget(content);
     box->setObjectName("deviceBox");
     box->setAttribute(Qt::WA_StyledBackground);
@@ -357,7 +362,9 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     tint.setAlphaF(0.1);
     box->setStyleSheet(QString("#deviceBox { background: %1; border-radius: 8px; }").arg(cssColor(tint)));
     auto* boxLayout = new QVBoxLayout(box);
-    auto* name = new QLabel(deviceName, box);
+    auto* name = new ElidedLabel(box);
+    name->setObjectName("shareName");
+    name->setFullText(deviceName);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
@@ -368,7 +375,7 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     layout->addWidget(box);
     if (qrCode) {
         layout->addWidget(new QLabel(tr_("qr_code"), content));
-        const int side = std::min(260, int(std::lround(ScreenUtil::w(280))));
+        const int side = int(std::lround(ScreenUtil::w(280)));
         auto* image = new QLabel(content);
         image->setObjectName("qrImage");
         image->setFixedSize(side, side);
@@ -390,16 +397,23 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
         const QString code = *shareCode;
         QObject::connect(copy, &QPushButton::clicked, copy, [code] {
             QGuiApplication::clipboard()->setText(code);
-            ToastUtil::showSuccess(tr_("share_code_copied"));
+            ToastUtil::showSnackbar(ToastUtil::Kind::Success, tr_("share_code_copied"));
         });
         layout->addWidget(copy, 0, Qt::AlignLeft);
     }
+    // A grey clock beside the two lines of how long the code serves.
+    auto* validRow = new QHBoxLayout;
+    auto* clock = new QLabel(content);
+    clock->setObjectName("validClock");
+    clock->setPixmap(HomeIcons::icon(HomeIcons::Kind::Clock, QColor(0xFF9E9E9E), 20).pixmap(20, 20));
+    validRow->addWidget(clock, 0, Qt::AlignVCenter);
     auto* valid = new QLabel(tr_("share_qr_expire_until") + "\n"
             + DeviceActionsModel::validUntilText(QDateTime::currentDateTime()),
         content);
     valid->setObjectName("validUntil");
     valid->setStyleSheet("color: grey;");
-    layout->addWidget(valid);
+    validRow->addWidget(valid, 1);
+    layout->addLayout(validRow);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     auto* confirm = dialogButton(tr_("confirm"), "confirm", d, true);
