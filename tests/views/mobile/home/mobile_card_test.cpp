@@ -217,6 +217,55 @@ TEST_F(MobileCard, ABatteryWithoutTemperatureSensorsSaysDisconnectedInFull)
     EXPECT_EQ(whole, 2);
 }
 
+// The battery indicator beside a reading: its icon 22 high over the
+// percentage at 11; the older multimeter record's code and value each take
+// half of the band.
+TEST_F(MobileCard, TheBatteryIndicatorAndTheOlderReadingKeepTheirSizesAndPlaces)
+{
+    MultimeterNoLcdFields dmm;
+    dmm.gear = 1;
+    dmm.rawValue = 2345678;
+    DeviceModel h4 = device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm));
+    h4.batteryPercent = 74;
+    DeviceCardMobile* c = card(h4);
+    QFont small = c->font();
+    small.setPixelSize(11);
+    const QList<CardDrawnLine> lines = c->drawnLines();
+    const auto text = std::find_if(
+        lines.begin(), lines.end(), [](const CardDrawnLine& l) { return l.text == QStringLiteral("74%"); });
+    ASSERT_NE(text, lines.end());
+    EXPECT_EQ(text->rect.height(), QFontMetrics(small).height());
+    ASSERT_NE(text, lines.begin());
+    const CardDrawnLine& icon = *(text - 1); // the glyph's line just above
+    EXPECT_TRUE(icon.text.isEmpty());
+    // The icon's box is 22 across, 2 above the text; the battery lies across it.
+    EXPECT_EQ(text->rect.top() - (icon.rect.top() + 22), 2);
+    const QImage img = c->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const QColor ground = img.pixelColor(int(icon.rect.left() * dpr) - 6, int(icon.rect.center().y() * dpr));
+    int left = -1, right = -1;
+    for (int x = int((icon.rect.left() - 4) * dpr); x < int((icon.rect.left() + 28) * dpr); ++x)
+        for (int y = int(icon.rect.top() * dpr); y < int((icon.rect.top() + 22) * dpr); ++y)
+            if (std::abs(img.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+    ASSERT_GE(left, 0);
+    EXPECT_NEAR((right - left + 1) / dpr, 21, 1.5);
+
+    DeviceCardMobile* older = card(device("H4A1000002", true,
+        std::make_shared<MultimeterMeasurement>(
+            "H4A1000002", QDateTime::currentDateTime(), MultimeterFields { 3, -17 })));
+    const QList<CardDrawnLine> drawn = older->drawnLines();
+    ASSERT_EQ(drawn.size(), 2);
+    const QRect band(0, DeviceCardMobile::kHeaderHeight, older->width(), DeviceCardMobile::kBandHeight);
+    EXPECT_EQ(drawn[0].text, "3");
+    EXPECT_EQ(drawn[1].text, "-17");
+    // Each centred in its half of the band, give or take the insets.
+    EXPECT_NEAR(drawn[0].rect.center().x(), band.left() + band.width() / 4, 8);
+    EXPECT_NEAR(drawn[1].rect.center().x(), band.left() + band.width() * 3 / 4, 8);
+}
+
 TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)
 {
     DeviceCardMobile* c = card(dcOver(true));
