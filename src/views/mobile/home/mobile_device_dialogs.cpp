@@ -15,7 +15,6 @@
 #include "widgets/home/home_icons.h"
 
 #include <QBoxLayout>
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDebug>
 #include <QDialog>
@@ -26,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -194,6 +195,67 @@ void MobileDeviceDialogs::deleteDevice(
 namespace
 {
 
+// A year, month and day wheel over its own cancel and done, captioned in the
+// picker's language; nothing before the day it opens. Turning the wheels
+// changes nothing until done.
+void openExpiryPicker(
+    QDialog* d, const QLocale& locale, const QDateTime& initial, std::function<void(const QDate&)> done)
+{
+    auto* picker = new QDialog(d);
+    picker->setObjectName("datePicker");
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    auto* l = new QVBoxLayout(picker);
+    const bool english = locale.language() == QLocale::English;
+    auto* head = new QHBoxLayout;
+    auto* cancel = dialogButton(
+        english ? QStringLiteral("Cancel") : QString::fromUtf8("取消"), "pickerCancel", picker, false);
+    auto* ok = dialogButton(
+        english ? QStringLiteral("Done") : QString::fromUtf8("完成"), "pickerDone", picker, false);
+    head->addWidget(cancel);
+    head->addStretch();
+    head->addWidget(ok);
+    l->addLayout(head);
+    const QDate earliest = QDate::currentDate();
+    const QDate start = std::max(initial.date(), earliest);
+    auto wheel = [picker](const char* name, int low, int high, int value) {
+        auto* w = new QSpinBox(picker);
+        w->setObjectName(name);
+        w->setRange(low, high);
+        w->setValue(value);
+        w->setWrapping(true);
+        w->setAlignment(Qt::AlignCenter);
+        w->setMinimumHeight(40);
+        return w;
+    };
+    auto* year = wheel("pickerYear", earliest.year(), 9999, start.year());
+    auto* month = wheel("pickerMonth", 1, 12, start.month());
+    auto* day = wheel("pickerDay", 1, start.daysInMonth(), start.day());
+    auto* wheels = new QHBoxLayout;
+    for (QSpinBox* w : { year, month, day })
+        wheels->addWidget(w, 1);
+    l->addLayout(wheels);
+    // The days follow the month, and a day before the earliest turns back to it.
+    auto settle = [year, month, day, earliest] {
+        const int last = QDate(year->value(), month->value(), 1).daysInMonth();
+        day->setMaximum(last);
+        const QDate chosen(year->value(), month->value(), std::min(day->value(), last));
+        if (chosen < earliest) {
+            const QSignalBlocker by(year), bm(month), bd(day);
+            month->setValue(earliest.month());
+            day->setMaximum(earliest.daysInMonth());
+            day->setValue(earliest.day());
+        }
+    };
+    for (QSpinBox* w : { year, month, day })
+        QObject::connect(w, &QSpinBox::valueChanged, picker, settle);
+    QObject::connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, picker, [picker, year, month, day, done] {
+        done(QDate(year->value(), month->value(), day->value()));
+        picker->accept();
+    });
+    picker->open();
+}
+
 // The share dialog's expiry row: the date, underlined in the accent colour;
 // a tap opens the date picker in the app's language, nothing before today.
 void addExpiryRow(
@@ -210,25 +272,12 @@ void addExpiryRow(
     dateRow->addStretch();
     layout->addLayout(dateRow);
     QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
-        auto* picker = new QDialog(d);
-        picker->setObjectName("datePicker");
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        auto* l = new QVBoxLayout(picker);
-        auto* calendar = new QCalendarWidget(picker);
-        calendar->setObjectName("calendar");
-        calendar->setLocale(
-            DeviceActionsModel::datePickerLocale(language ? language->language() : QStringLiteral("system")));
-        // Nothing before the moment the picker opens.
-        calendar->setMinimumDate(QDate::currentDate());
-        calendar->setSelectedDate(expire->date());
-        l->addWidget(calendar);
-        auto* done = cancelConfirmRow(picker, l);
-        QObject::connect(done, &QPushButton::clicked, picker, [picker, calendar, date, expire] {
-            expire->setDate(calendar->selectedDate());
+        const QLocale locale = DeviceActionsModel::datePickerLocale(
+            language ? language->language() : QStringLiteral("system"));
+        openExpiryPicker(d, locale, *expire, [date, expire](const QDate& chosen) {
+            expire->setDate(chosen);
             date->setText(DeviceActionsModel::formatDate(*expire));
-            picker->accept();
         });
-        picker->open();
     });
 }
 

@@ -2,6 +2,8 @@
 // on the widgets shown at 375 × 812 in both themes.
 #include "mobile_home_env.h"
 
+#include "controllers/device_actions_model.h"
+#include "controllers/language_controller.h"
 #include "views/mobile/home/device_action_sheet.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace mobile_dialog_looks_test
 {
@@ -215,6 +218,64 @@ TEST_F(MobileDialogLooks, TheActionSheetsEntriesHaveTheirPaddingAndIcons)
         }
     ASSERT_GT(either, 8);
     EXPECT_GE(both * 10, either * 7) << both << " of " << either;
+}
+
+// The expiry is chosen on year, month and day wheels under the picker's own
+// cancel and done, in the picker's language; it never goes before today, and
+// done with today sends today.
+TEST_F(MobileDialogLooks, TheExpiryPickerTurnsWheelsFromTodayOn)
+{
+    const struct {
+        const char* language;
+        const char* cancel;
+        const char* done;
+    } cases[] = {
+        { "en_US", "Cancel", "Done" },
+        { "zh_TW", "取消", "完成" },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.language);
+        LanguageController language(storage.storage(), QString::fromLatin1(k.language));
+        PageServices services = PageServices::fromRegistry();
+        services.language = &language;
+        MobileDeviceDialogs::share(&host, services, record("D4A1000001"), MobileDeviceDialogs::From::Card);
+        QDialog* d = waitDialog("shareDialog");
+        ASSERT_TRUE(d);
+        tap(d->findChild<QPushButton*>("expireDate"));
+        QDialog* picker = waitDialog("datePicker");
+        ASSERT_TRUE(picker);
+        auto* cancel = picker->findChild<QPushButton*>("pickerCancel");
+        auto* done = picker->findChild<QPushButton*>("pickerDone");
+        ASSERT_TRUE(cancel && done);
+        EXPECT_EQ(cancel->text(), QString::fromUtf8(k.cancel));
+        EXPECT_EQ(done->text(), QString::fromUtf8(k.done));
+        auto* year = picker->findChild<QSpinBox*>("pickerYear");
+        auto* month = picker->findChild<QSpinBox*>("pickerMonth");
+        auto* day = picker->findChild<QSpinBox*>("pickerDay");
+        ASSERT_TRUE(year && month && day);
+        const QDate in30 = QDateTime::currentDateTime().addSecs(2592000).date();
+        EXPECT_EQ(QDate(year->value(), month->value(), day->value()), in30);
+        // Back to today, then a day further back: the wheels stop at today.
+        const QDate today = QDate::currentDate();
+        year->setValue(today.year());
+        month->setValue(today.month());
+        day->setValue(today.day());
+        day->stepDown();
+        EXPECT_GE(QDate(year->value(), month->value(), day->value()), today);
+        EXPECT_EQ(year->minimum(), today.year());
+        day->setValue(today.day());
+        // Turning the wheels changed nothing yet.
+        EXPECT_EQ(d->findChild<QPushButton*>("expireDate")->text(),
+            DeviceActionsModel::formatDate(QDateTime::currentDateTime().addSecs(2592000)));
+        tap(picker->findChild<QPushButton*>("pickerDone"));
+        const QString todayText = DeviceActionsModel::formatDate(QDateTime(today, QTime(12, 0)));
+        EXPECT_EQ(d->findChild<QPushButton*>("expireDate")->text(), todayText);
+        tap(d->findChild<QPushButton*>("confirm"));
+        ASSERT_TRUE(waitUntil(
+            [&] { return lastField("/v2/bind/share/create", "ExpireDate") == todayText.toStdString(); }));
+        closeDialogs();
+        ASSERT_TRUE(waitUntil([&] { return !dialog("shareResultDialog") && !dialog("shareDialog"); }));
+    }
 }
 
 } // namespace mobile_dialog_looks_test
