@@ -150,9 +150,11 @@ std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& 
 
 QString CardLine::text() const
 {
+    // A gap reads as one blank between the words around it.
     QString t;
     for (const auto& s : spans)
-        t += s.text;
+        t += (s.gapBefore > 0 && !t.isEmpty() && !s.text.isEmpty() ? QStringLiteral(" ") : QString())
+            + s.text;
     return t;
 }
 

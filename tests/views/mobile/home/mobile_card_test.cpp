@@ -266,6 +266,38 @@ TEST_F(MobileCard, TheBatteryIndicatorAndTheOlderReadingKeepTheirSizesAndPlaces)
     EXPECT_NEAR(drawn[1].rect.center().x(), band.left() + band.width() * 3 / 4, 8);
 }
 
+// The single-phase energy line: the frequency 20 after the energy's unit,
+// and 10 left clear at the line's end.
+TEST_F(MobileCard, TheEnergyLineKeepsItsGaps)
+{
+    DeviceCardMobile* c = card(device("A6A1000001", true,
+        reading<SinglePhaseACMeasurement>(
+            "A6A1000001", SinglePhaseACFields { 220000000, 1500000000, 330000, 0, 0, 12345, 5003 })));
+    const QList<CardDrawnLine> lines = c->drawnLines();
+    const auto energy = std::find_if(
+        lines.begin(), lines.end(), [](const CardDrawnLine& l) { return l.text.contains("kWh"); });
+    ASSERT_NE(energy, lines.end());
+    const QImage img = c->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const QColor ground = img.pixelColor(int((c->width() - 3) * dpr), int(energy->rect.center().y() * dpr));
+    // The columns that hold ink, in the line's height, across the card.
+    QList<int> inked;
+    for (int x = 0; x < int(c->width() * dpr); ++x)
+        for (int y = int(energy->rect.top() * dpr); y <= int(energy->rect.bottom() * dpr); ++y)
+            if (std::abs(img.pixelColor(x, y).lightness() - ground.lightness()) > 50) {
+                inked << x;
+                break;
+            }
+    ASSERT_FALSE(inked.isEmpty());
+    int widest = 0;
+    for (int i = 1; i < inked.size(); ++i)
+        widest = std::max(widest, inked[i] - inked[i - 1] - 1);
+    EXPECT_NEAR(widest / dpr, 20, 2.5);
+    // The line's inner end: the band's inset and the cell's own.
+    const int innerRight = 12 + 4;
+    EXPECT_NEAR((c->width() * dpr - 1 - inked.last()) / dpr, innerRight + 10, 2.5);
+}
+
 TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)
 {
     DeviceCardMobile* c = card(dcOver(true));
