@@ -8,6 +8,7 @@
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
 #include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/home/home_icons.h"
 
 #include <QBuffer>
@@ -190,6 +191,20 @@ TEST_F(MobileDialogLooks, TheActionSheetsEntriesHaveTheirPaddingAndIcons)
         const int content = std::max(36, withSubtitle ? titleH + 2 + subH : titleH);
         EXPECT_EQ(e->height(), 14 + content + 14) << e->objectName().toStdString();
     }
+
+    // A soft shadow reaches up from the sheet's top: 5 up, blurred over 20,
+    // over the barrier; well above it the barrier alone.
+    auto* bottom = qobject_cast<BottomSheet*>(sheet->parentWidget());
+    ASSERT_TRUE(bottom);
+    const QImage over = grabbed(bottom);
+    const qreal r = over.devicePixelRatio();
+    const int top = bottom->contentGeometry().top();
+    const int x = int(bottom->width() / 2 * r);
+    const QColor near12 = over.pixelColor(x, int((top - 12) * r));
+    const QColor far = over.pixelColor(x, int((top - 60) * r));
+    EXPECT_LE(near12.lightness(), far.lightness() - 3)
+        << near12.name().toStdString() << " " << far.name().toStdString();
+    EXPECT_GE(near12.lightness(), far.lightness() * 85 / 100); // soft: at most about 10 % more black
 
     // The address entry's square holds the location marker in purple.
     QAbstractButton* address = sheet->entry("edit_address");
