@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace mobile_card_test

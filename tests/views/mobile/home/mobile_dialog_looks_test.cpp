@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mobile_dialog_looks_test
 {
 
