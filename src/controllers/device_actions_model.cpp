@@ -1,5 +1,7 @@
 #include "controllers/device_actions_model.h"
 
+#include "controllers/language_controller.h"
+
 #include "controllers/device_controller.h"
 #include "models/device_model.h"
 #include "platform/toast_util.h"
@@ -200,7 +202,7 @@ QLocale DeviceActionsModel::datePickerLocale(const QString& language)
     if (language == "en_US")
         return english;
     if (language == "system") {
-        const QLocale sys = QLocale::system();
+        const QLocale sys = LanguageController::deviceLocale();
         if (sys.language() == QLocale::Chinese)
             return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
                                                                                                 : simplified;

@@ -60,6 +60,16 @@ void ToastUtil::show(Kind kind, const QString& text)
         s_sink->showSnackbar(kind, message);
 }
 
+void ToastUtil::showSnackbar(Kind kind, const QString& text)
+{
+    const QString message = bounded(text);
+    if (!s_sink) {
+        qDebug().noquote() << "Snackbar:" << message;
+        return;
+    }
+    s_sink->showSnackbar(kind, message);
+}
+
 void ToastUtil::showTitledSnackbar(Kind kind, const QString& fullTitle, const QString& text)
 {
     const QString title = bounded(fullTitle);

@@ -47,6 +47,8 @@ public:
     static void showWarning(const QString& message);
     static void showInfo(const QString& message);
     static QCoro::Task<void> cancelAllToasts();
+    // A snackbar without a title, whether or not the toast layer is bound.
+    static void showSnackbar(Kind kind, const QString& message);
     // A snackbar with a title and a message, shown whether or not the toast
     // layer is bound and whatever page is shown (results that end after their
     // page closed still report).

@@ -2,6 +2,7 @@
 
 #include "widgets/app_theme.h"
 #include "widgets/back_step.h"
+#include "widgets/light_shadow.h"
 #include "widgets/touch_idioms.h"
 
 #include <QEvent>
@@ -73,6 +74,13 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void BottomSheet::setShadow(int blur, int drop)
+{
+    m_shadowBlur = blur;
+    m_shadowDrop = drop;
+    update();
+}
+
 void BottomSheet::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -80,10 +88,14 @@ void BottomSheet::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor::fromRgba(kBarrier));
     const QRectF sheet = contentGeometry();
     // A soft shadow above the sheet, then the sheet with its top corners curved.
-    for (int i = 1; i <= 5; ++i) {
-        QPainterPath shade;
-        shade.addRoundedRect(sheet.adjusted(0, -i, 0, 0), kCornerRadius, kCornerRadius);
-        p.fillPath(shade, QColor(0, 0, 0, 5));
+    if (m_shadowBlur > 0) {
+        paintLightShadow(p, sheet, kCornerRadius, m_shadowBlur, m_shadowDrop);
+    } else {
+        for (int i = 1; i <= 5; ++i) {
+            QPainterPath shade;
+            shade.addRoundedRect(sheet.adjusted(0, -i, 0, 0), kCornerRadius, kCornerRadius);
+            p.fillPath(shade, QColor(0, 0, 0, 5));
+        }
     }
     QPainterPath path;
     // The square lower part and the rounded top are one shape.

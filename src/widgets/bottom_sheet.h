@@ -28,6 +28,9 @@ public:
     QWidget* content() const { return m_content; }
     // Where the content rests (sheet coordinates).
     QRect contentGeometry() const;
+    // A shadow of black at 10 % fading out over `blur`, moved by `drop`
+    // (up when negative), in place of the few rows just above the sheet.
+    void setShadow(int blur, int drop);
 
 signals:
     void closed();
@@ -42,5 +45,7 @@ private:
     QPointer<QWidget> m_host;
     QWidget* m_content;
     bool m_open = false;
+    int m_shadowBlur = 0; // 0: the rows just above
+    int m_shadowDrop = 0;
     TouchIdioms* m_touch;
 };

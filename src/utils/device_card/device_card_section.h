@@ -52,6 +52,7 @@ struct CardSpan {
     int pixelSize = 12; // units of the page set
     int weight = CardWeight::Normal;
     CardGlyph glyph = CardGlyph::None; // drawn instead of text when set
+    int gapBefore = 0; // units of space left before the span
 };
 
 struct CardLine {

@@ -60,6 +60,7 @@ LineMetrics measure(const QFont& base, const CardLine& line)
 {
     LineMetrics m;
     for (const auto& s : line.spans) {
+        m.width += s.gapBefore;
         if (s.glyph != CardGlyph::None) {
             m.width += s.pixelSize;
             m.ascent = std::max(m.ascent, s.pixelSize);
@@ -197,6 +198,7 @@ int SectionPass::spans(const CardLine& line, int lx, int ly, int baseline, int o
 {
     int sx = lx;
     for (const auto& s : line.spans) {
+        sx += s.gapBefore;
         if (s.glyph != CardGlyph::None) {
             if (painter)
                 CardSectionPainter::paintGlyph(
@@ -213,6 +215,8 @@ int SectionPass::spans(const CardLine& line, int lx, int ly, int baseline, int o
             overflow = 0;
             adv = fm.horizontalAdvance(text);
         }
+        if (s.gapBefore > 0 && !drawn.isEmpty() && !text.isEmpty())
+            drawn += QLatin1Char(' '); // as the line's text reads a gap
         drawn += text;
         if (painter) {
             painter->setFont(f);

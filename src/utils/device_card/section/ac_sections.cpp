@@ -24,11 +24,15 @@ CardCell singlePhaseTotals(const Ctx& c, const SinglePhaseACMeasurement& r)
         = { span(QString::number(c.shownOr0("energy", r), 'f', 3), num, 14, CardWeight::Bold),
               span(" " + c.unit("energy"), unit, 12) };
     if (const std::optional<double> hz = c.shown("frequency", r)) {
-        bottom.append(span("      " + QString::number(*hz, 'f', 2), num, 14, CardWeight::Bold));
-        bottom.append(span(" " + c.unit("frequency") + "  ", unit, 12));
-    } else {
-        bottom.last().text += "  ";
+        CardSpan value = span(QString::number(*hz, 'f', 2), num, 14, CardWeight::Bold);
+        value.gapBefore = 20;
+        bottom.append(value);
+        bottom.append(span(" " + c.unit("frequency"), unit, 12));
     }
+    // The line keeps 10 clear at its end.
+    CardSpan end = span(QString(), unit, 12);
+    end.gapBefore = 10;
+    bottom.append(end);
     CardCell cell;
     cell.lines.append(line(bottom, Qt::AlignRight));
     return cell;

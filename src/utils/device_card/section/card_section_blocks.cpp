@@ -124,7 +124,7 @@ std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& 
     CardCell c;
     c.fixedWidth = 56;
     c.stretch = 0;
-    CardSpan icon = span(QString(), color, 20);
+    CardSpan icon = span(QString(), color, 22);
     QString text;
     if (d.isCharging) {
         icon.glyph = CardGlyph::Charging;
@@ -141,7 +141,8 @@ std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& 
         text = QString::number(p) + "%";
     }
     c.lines.append(line({ icon }));
-    c.lines.append(line({ span(text, color, 10) }, Qt::AlignHCenter, 2));
+    // A glyph's line stands 2 taller than the glyph: the gap under the icon.
+    c.lines.append(line({ span(text, color, 11) }, Qt::AlignHCenter));
     return c;
 }
 
@@ -149,9 +150,11 @@ std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& 
 
 QString CardLine::text() const
 {
+    // A gap reads as one blank between the words around it.
     QString t;
     for (const auto& s : spans)
-        t += s.text;
+        t += (s.gapBefore > 0 && !t.isEmpty() && !s.text.isEmpty() ? QStringLiteral(" ") : QString())
+            + s.text;
     return t;
 }
 

@@ -117,10 +117,13 @@ CardSection multimeterSection(const Ctx& c)
         return itemsRow(cells);
     }
     if (auto* r = recordAs<MultimeterMeasurement>(c.d.lastMeasurement)) {
-        CardCell cell;
-        cell.lines.append(line({ span(QString::number(r->measuredFun), c.sectionColor(), 16),
-            span("  " + QString::number(r->measuredValue), c.sectionColor(), 18, CardWeight::Bold) }));
-        return single(cell);
+        // The function code and the value, each in its half of the band.
+        CardCell code;
+        code.lines.append(line({ span(QString::number(r->measuredFun), c.sectionColor(), 16) }));
+        CardCell value;
+        value.lines.append(
+            line({ span(QString::number(r->measuredValue), c.sectionColor(), 18, CardWeight::Bold) }));
+        return itemsRow({ code, value });
     }
     return greyText("no_measurement");
 }

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -35,7 +37,14 @@ public:
     {
         setText(title);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(subtitle.isEmpty() ? 64 : 70);
+        // 14 above and below the icon's square or the lines, whichever is taller.
+        QFont titleFont = font();
+        titleFont.setPixelSize(16);
+        QFont subFont = font();
+        subFont.setPixelSize(12);
+        const int lines = QFontMetrics(titleFont).height()
+            + (subtitle.isEmpty() ? 0 : 2 + QFontMetrics(subFont).height());
+        setFixedHeight(14 + std::max(36, lines) + 14);
     }
     QString subtitle() const { return m_subtitle; }
 
@@ -237,7 +246,7 @@ DeviceActionSheet::DeviceActionSheet(const DeviceModel& device, Actions actions,
         actions.addToHome);
     auto* second = new ActionGroup(this);
     add(second, "edit_name", HomeIcons::Kind::Edit, kBlue, nullptr, false, actions.editName);
-    add(second, "edit_address", HomeIcons::Kind::Indent, kPurple, nullptr, false, actions.editAddress);
+    add(second, "edit_address", HomeIcons::Kind::Location, kPurple, nullptr, false, actions.editAddress);
     // A device shared to this account is not the account's to share on.
     if (!device.isShared)
         add(second, "share_this_device", HomeIcons::Kind::Share, kOrange, nullptr, false, actions.share);

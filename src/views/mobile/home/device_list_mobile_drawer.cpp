@@ -558,6 +558,7 @@ void DeviceListMobileDrawer::_showDeviceMenu(const DeviceModel& device)
     };
     QWidget* over = m_host ? m_host.data() : this;
     m_sheet = new BottomSheet(over, new DeviceActionSheet(device, std::move(a)));
+    m_sheet->setShadow(20, -5); // black at 10 %, 5 up, blur 20
     m_sheet->open();
 }
 

@@ -11,10 +11,10 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
 #include "widgets/home/home_icons.h"
 
 #include <QBoxLayout>
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDebug>
 #include <QDialog>
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -193,6 +195,67 @@ void MobileDeviceDialogs::deleteDevice(
 namespace
 {
 
+// A year, month and day wheel over its own cancel and done, captioned in the
+// picker's language; nothing before the day it opens. Turning the wheels
+// changes nothing until done.
+void openExpiryPicker(
+    QDialog* d, const QLocale& locale, const QDateTime& initial, std::function<void(const QDate&)> done)
+{
+    auto* picker = new QDialog(d);
+    picker->setObjectName("datePicker");
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    auto* l = new QVBoxLayout(picker);
+    const bool english = locale.language() == QLocale::English;
+    auto* head = new QHBoxLayout;
+    auto* cancel = dialogButton(
+        english ? QStringLiteral("Cancel") : QString::fromUtf8("取消"), "pickerCancel", picker, false);
+    auto* ok = dialogButton(
+        english ? QStringLiteral("Done") : QString::fromUtf8("完成"), "pickerDone", picker, false);
+    head->addWidget(cancel);
+    head->addStretch();
+    head->addWidget(ok);
+    l->addLayout(head);
+    const QDate earliest = QDate::currentDate();
+    const QDate start = std::max(initial.date(), earliest);
+    auto wheel = [picker](const char* name, int low, int high, int value) {
+        auto* w = new QSpinBox(picker);
+        w->setObjectName(name);
+        w->setRange(low, high);
+        w->setValue(value);
+        w->setWrapping(true);
+        w->setAlignment(Qt::AlignCenter);
+        w->setMinimumHeight(40);
+        return w;
+    };
+    auto* year = wheel("pickerYear", earliest.year(), 9999, start.year());
+    auto* month = wheel("pickerMonth", 1, 12, start.month());
+    auto* day = wheel("pickerDay", 1, start.daysInMonth(), start.day());
+    auto* wheels = new QHBoxLayout;
+    for (QSpinBox* w : { year, month, day })
+        wheels->addWidget(w, 1);
+    l->addLayout(wheels);
+    // The days follow the month, and a day before the earliest turns back to it.
+    auto settle = [year, month, day, earliest] {
+        const int last = QDate(year->value(), month->value(), 1).daysInMonth();
+        day->setMaximum(last);
+        const QDate chosen(year->value(), month->value(), std::min(day->value(), last));
+        if (chosen < earliest) {
+            const QSignalBlocker by(year), bm(month), bd(day);
+            month->setValue(earliest.month());
+            day->setMaximum(earliest.daysInMonth());
+            day->setValue(earliest.day());
+        }
+    };
+    for (QSpinBox* w : { year, month, day })
+        QObject::connect(w, &QSpinBox::valueChanged, picker, settle);
+    QObject::connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, picker, [picker, year, month, day, done] {
+        done(QDate(year->value(), month->value(), day->value()));
+        picker->accept();
+    });
+    picker->open();
+}
+
 // The share dialog's expiry row: the date, underlined in the accent colour;
 // a tap opens the date picker in the app's language, nothing before today.
 void addExpiryRow(
@@ -209,25 +272,12 @@ void addExpiryRow(
     dateRow->addStretch();
     layout->addLayout(dateRow);
     QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
-        auto* picker = new QDialog(d);
-        picker->setObjectName("datePicker");
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        auto* l = new QVBoxLayout(picker);
-        auto* calendar = new QCalendarWidget(picker);
-        calendar->setObjectName("calendar");
-        calendar->setLocale(
-            DeviceActionsModel::datePickerLocale(language ? language->language() : QStringLiteral("system")));
-        // Nothing before the moment the picker opens.
-        calendar->setMinimumDate(QDate::currentDate());
-        calendar->setSelectedDate(expire->date());
-        l->addWidget(calendar);
-        auto* done = cancelConfirmRow(picker, l);
-        QObject::connect(done, &QPushButton::clicked, picker, [picker, calendar, date, expire] {
-            expire->setDate(calendar->selectedDate());
+        const QLocale locale = DeviceActionsModel::datePickerLocale(
+            language ? language->language() : QStringLiteral("system"));
+        openExpiryPicker(d, locale, *expire, [date, expire](const QDate& chosen) {
+            expire->setDate(chosen);
             date->setText(DeviceActionsModel::formatDate(*expire));
-            picker->accept();
         });
-        picker->open();
     });
 }
 
@@ -281,7 +331,9 @@ void MobileDeviceDialogs::share(
     layout->addWidget(titleLabel(d, tr_("share_device"), false));
     layout->addWidget(new QLabel(device.deviceName, d));
     auto* id = new QLabel(device.deviceId, d);
-    id->setEnabled(false);
+    // The id in the name's colour at half strength.
+    id->setStyleSheet(
+        QString("color: %1;").arg(cssColor(withAlpha(d->palette().color(QPalette::WindowText), 0.5))));
     layout->addWidget(id);
     addExpiryRow(d, layout, expire, services.language);
     QRadioButton* allow = addControlRow(d, layout);
@@ -350,6 +402,8 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     scroll->setMinimumHeight(std::min(560, int(std::lround(ScreenUtil::h(560)))));
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
+    // No side margins: the picture's 280 units fit the dialog's width.
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new QWidget(content);
     box->setObjectName("deviceBox");
     box->setAttribute(Qt::WA_StyledBackground);
@@ -357,7 +411,9 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     tint.setAlphaF(0.1);
     box->setStyleSheet(QString("#deviceBox { background: %1; border-radius: 8px; }").arg(cssColor(tint)));
     auto* boxLayout = new QVBoxLayout(box);
-    auto* name = new QLabel(deviceName, box);
+    auto* name = new ElidedLabel(box);
+    name->setObjectName("shareName");
+    name->setFullText(deviceName);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
@@ -368,7 +424,7 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     layout->addWidget(box);
     if (qrCode) {
         layout->addWidget(new QLabel(tr_("qr_code"), content));
-        const int side = std::min(260, int(std::lround(ScreenUtil::w(280))));
+        const int side = int(std::lround(ScreenUtil::w(280)));
         auto* image = new QLabel(content);
         image->setObjectName("qrImage");
         image->setFixedSize(side, side);
@@ -390,16 +446,23 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
         const QString code = *shareCode;
         QObject::connect(copy, &QPushButton::clicked, copy, [code] {
             QGuiApplication::clipboard()->setText(code);
-            ToastUtil::showSuccess(tr_("share_code_copied"));
+            ToastUtil::showSnackbar(ToastUtil::Kind::Success, tr_("share_code_copied"));
         });
         layout->addWidget(copy, 0, Qt::AlignLeft);
     }
+    // A grey clock beside the two lines of how long the code serves.
+    auto* validRow = new QHBoxLayout;
+    auto* clock = new QLabel(content);
+    clock->setObjectName("validClock");
+    clock->setPixmap(HomeIcons::icon(HomeIcons::Kind::Clock, QColor(0xFF9E9E9E), 20).pixmap(20, 20));
+    validRow->addWidget(clock, 0, Qt::AlignVCenter);
     auto* valid = new QLabel(tr_("share_qr_expire_until") + "\n"
             + DeviceActionsModel::validUntilText(QDateTime::currentDateTime()),
         content);
     valid->setObjectName("validUntil");
     valid->setStyleSheet("color: grey;");
-    layout->addWidget(valid);
+    validRow->addWidget(valid, 1);
+    layout->addLayout(validRow);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     auto* confirm = dialogButton(tr_("confirm"), "confirm", d, true);

@@ -84,15 +84,9 @@ void LightSenseArea::paintEvent(QPaintEvent*)
     const QString status = m_controller->statusText();
     if (!status.isEmpty()) {
         QFont f = font();
-        f.setPointSizeF(15);
+        f.setPixelSize(ScreenUtil::spPx(15));
         p.setFont(f);
-        // Yellow on a dark plate: readable on the white of the countdown too.
-        QRect plate = QFontMetrics(f).boundingRect(status).adjusted(-12, -6, 12, 6);
-        plate.moveCenter(rect().center());
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 170));
-        p.drawRoundedRect(plate, 8, 8);
+        // Straight on the flashed colour: the patch is what the sensor reads.
         p.setPen(QColor(0xFF, 0xEB, 0x3B));
         p.drawText(rect(), Qt::AlignCenter, status);
     }

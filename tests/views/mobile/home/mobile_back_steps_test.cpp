@@ -7,8 +7,10 @@
 #include "app/navigator.h"
 #include "controllers/device_controller.h"
 #include "platform/platform_utils.h"
+#include "views/mobile/home/device_action_sheet.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/sub_page_stack.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -221,6 +225,59 @@ TEST_F(MobileBackSteps, EveryWayInWalksBackOneLayerAStep)
     }
 }
 
+}
+
+// A dialog opened over a drawer takes the first back step alone: the drawer
+// under it stays open for the next.
+TEST_F(MobileBackSteps, ADialogOverADrawerClosesAloneOnTheFirstStep)
+{
+    const struct {
+        const char* name;
+        std::function<void(HomeMobilePage&)> open;
+        const char* dialogName;
+        const char* drawer;
+    } cases[] = {
+        { "rename from the device sheet",
+            [](HomeMobilePage& home) {
+                QTest::mouseClick(home.deviceListButton(), Qt::LeftButton);
+                auto* drawer = home.findChild<DeviceListMobileDrawer*>();
+                ASSERT_TRUE(drawer);
+                drawer->_showDeviceMenu(
+                    Registry::instance().find<DeviceController>()->getDevicesForView().first());
+                ASSERT_TRUE(drawer->actionSheet());
+                drawer->actionSheet()->entry("edit_name")->click();
+            },
+            "editNameDialog", "leftDrawer" },
+        { "theme from the user menu",
+            [](HomeMobilePage& home) {
+                QTest::mouseClick(home.userMenuButton(), Qt::LeftButton);
+                auto* menu = home.findChild<UserMenuMobileDrawer*>();
+                ASSERT_TRUE(menu);
+                menu->entry("theme")->click();
+            },
+            "themeDialog", "rightDrawer" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(shown(), "/home");
+        c.open(*homePage());
+        if (HasFatalFailure())
+            return;
+        QDialog* d = waitDialog(c.dialogName);
+        ASSERT_TRUE(d);
+        QPointer<QDialog> open = d;
+        // Escape as the dialog's window gets it, to whatever holds its focus.
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shown(), "/home > " + std::string(c.drawer));
+        backStep();
+        EXPECT_EQ(shown(), "/home");
+        Router::offAllNamed(QStringLiteral("/home"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }

@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace mobile_card_test
@@ -215,6 +218,87 @@ TEST_F(MobileCard, ABatteryWithoutTemperatureSensorsSaysDisconnectedInFull)
         EXPECT_TRUE(c->rect().contains(l.rect)) << l.text.toStdString();
     }
     EXPECT_EQ(whole, 2);
+}
+
+// The battery indicator beside a reading: its icon 22 high over the
+// percentage at 11; the older multimeter record's code and value each take
+// half of the band.
+TEST_F(MobileCard, TheBatteryIndicatorAndTheOlderReadingKeepTheirSizesAndPlaces)
+{
+    MultimeterNoLcdFields dmm;
+    dmm.gear = 1;
+    dmm.rawValue = 2345678;
+    DeviceModel h4 = device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm));
+    h4.batteryPercent = 74;
+    DeviceCardMobile* c = card(h4);
+    QFont small = c->font();
+    small.setPixelSize(11);
+    const QList<CardDrawnLine> lines = c->drawnLines();
+    const auto text = std::find_if(
+        lines.begin(), lines.end(), [](const CardDrawnLine& l) { return l.text == QStringLiteral("74%"); });
+    ASSERT_NE(text, lines.end());
+    EXPECT_EQ(text->rect.height(), QFontMetrics(small).height());
+    ASSERT_NE(text, lines.begin());
+    const CardDrawnLine& icon = *(text - 1); // the glyph's line just above
+    EXPECT_TRUE(icon.text.isEmpty());
+    // The icon's box is 22 across, 2 above the text; the battery lies across it.
+    EXPECT_EQ(text->rect.top() - (icon.rect.top() + 22), 2);
+    const QImage img = c->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const QColor ground = img.pixelColor(int(icon.rect.left() * dpr) - 6, int(icon.rect.center().y() * dpr));
+    int left = -1, right = -1;
+    for (int x = int((icon.rect.left() - 4) * dpr); x < int((icon.rect.left() + 28) * dpr); ++x)
+        for (int y = int(icon.rect.top() * dpr); y < int((icon.rect.top() + 22) * dpr); ++y)
+            if (std::abs(img.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+    ASSERT_GE(left, 0);
+    EXPECT_NEAR((right - left + 1) / dpr, 21, 1.5);
+
+    DeviceCardMobile* older = card(device("H4A1000002", true,
+        std::make_shared<MultimeterMeasurement>(
+            "H4A1000002", QDateTime::currentDateTime(), MultimeterFields { 3, -17 })));
+    const QList<CardDrawnLine> drawn = older->drawnLines();
+    ASSERT_EQ(drawn.size(), 2);
+    const QRect band(0, DeviceCardMobile::kHeaderHeight, older->width(), DeviceCardMobile::kBandHeight);
+    EXPECT_EQ(drawn[0].text, "3");
+    EXPECT_EQ(drawn[1].text, "-17");
+    // Each centred in its half of the band, give or take the insets.
+    EXPECT_NEAR(drawn[0].rect.center().x(), band.left() + band.width() / 4, 8);
+    EXPECT_NEAR(drawn[1].rect.center().x(), band.left() + band.width() * 3 / 4, 8);
+}
+
+// The single-phase energy line: the frequency 20 after the energy's unit,
+// and 10 left clear at the line's end.
+TEST_F(MobileCard, TheEnergyLineKeepsItsGaps)
+{
+    DeviceCardMobile* c = card(device("A6A1000001", true,
+        reading<SinglePhaseACMeasurement>(
+            "A6A1000001", SinglePhaseACFields { 220000000, 1500000000, 330000, 0, 0, 12345, 5003 })));
+    const QList<CardDrawnLine> lines = c->drawnLines();
+    const auto energy = std::find_if(
+        lines.begin(), lines.end(), [](const CardDrawnLine& l) { return l.text.contains("kWh"); });
+    ASSERT_NE(energy, lines.end());
+    const QImage img = c->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    const QColor ground = img.pixelColor(int((c->width() - 3) * dpr), int(energy->rect.center().y() * dpr));
+    // The columns that hold ink, in the line's height, across the card.
+    QList<int> inked;
+    for (int x = 0; x < int(c->width() * dpr); ++x)
+        for (int y = int(energy->rect.top() * dpr); y <= int(energy->rect.bottom() * dpr); ++y)
+            if (std::abs(img.pixelColor(x, y).lightness() - ground.lightness()) > 50) {
+                inked << x;
+                break;
+            }
+    ASSERT_FALSE(inked.isEmpty());
+    int widest = 0;
+    for (int i = 1; i < inked.size(); ++i)
+        widest = std::max(widest, inked[i] - inked[i - 1] - 1);
+    EXPECT_NEAR(widest / dpr, 20, 2.5);
+    // The line's inner end: the band's inset and the cell's own.
+    const int innerRight = 12 + 4;
+    EXPECT_NEAR((c->width() * dpr - 1 - inked.last()) / dpr, innerRight + 10, 2.5);
 }
 
 TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)

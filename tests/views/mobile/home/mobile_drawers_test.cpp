@@ -244,7 +244,8 @@ TEST_F(MobileDrawers, ShareSendsThirtyDaysWithoutControlAndLogsNoShareText)
     tap(result->findChild<QPushButton*>("copyShareCode"));
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains("TARN-"));
-    EXPECT_EQ(toasts.texts().last(), tr_("share_code_copied"));
+    ASSERT_FALSE(toasts.snackbars.isEmpty()); // a snackbar, not a toast
+    EXPECT_EQ(toasts.snackbars.last().second, tr_("share_code_copied"));
     EXPECT_TRUE(log.containsPart("D7A1000001"));
     EXPECT_FALSE(log.containsPart("TARN-")) << "the share text grants the share";
 }

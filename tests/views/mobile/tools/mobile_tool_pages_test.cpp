@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -240,6 +241,38 @@ TEST_F(ToolPages, TheLightSensePageFlashesFromItsControllerAndHidesThePassword)
     tap(page->stopButton());
     EXPECT_FALSE(page->controller()->isRunning());
     EXPECT_EQ(painted.last(), QColor(Qt::black));
+}
+
+// The countdown's white patch is white wherever the status is not written:
+// the yellow 15-unit text stands on the flashed colour itself.
+TEST_F(ToolPages, TheCountdownWritesItsYellowStatusOnThePatchItself)
+{
+    auto* page = open<LightSenseView>("/light_sense");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->area()->width(), 375);
+    QTest::keyClicks(page->ssidField(), "abc");
+    tap(page->startButton());
+    ASSERT_TRUE(page->controller()->isRunning());
+    ASSERT_TRUE(page->controller()->statusText().startsWith(QString::fromUtf8("倒计时: ")));
+    const QImage img = page->area()->grab().toImage();
+    const qreal dpr = img.devicePixelRatio();
+    int dark = 0, notYellow = 0, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            dark += c.lightness() < 110;
+            if (c != QColor(Qt::white)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                // Yellow ink over white: red and green stay high, blue gives way.
+                notYellow += c.red() < 200 || c.green() < 190;
+            }
+        }
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(notYellow, 0);
+    ASSERT_GE(bottom, top);
+    EXPECT_LE((bottom - top + 1) / dpr, 16) << "the status is 15 high";
+    tap(page->stopButton());
 }
 
 TEST_F(ToolPages, AVideoWithoutAnAddressCannotBeOpened)
