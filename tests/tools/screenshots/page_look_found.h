@@ -38,6 +38,13 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFFFFFFFu, { 0x1E80DF, 0x2987E0, 0x368EE2, 0x42A5F5, 0x868C92, 0x86BBEE }, {},
             { "mobileFirstRow" } },
         { 0xFF040A13u, { 0x353F49 }, {}, { "mobileFirstRow" } },
+        // The phone share dialog's device id in the name's colour at half
+        // strength (2.55 and 2.68).
+        { 0x80ADADADu, { 0x333333 }, {}, { "shareDeviceId" } },
+        { 0x803E3E3Eu, { 0xFFFFFF }, {}, { "shareDeviceId" } },
+        // The screen-flash page's yellow status straight on the patch it
+        // flashes, which the module's light sensor reads (1.22 on white).
+        { 0xFFFFEB3Bu, { 0xFFFFFF, 0x000000 }, {}, { "lightSenseArea" } },
         { 0xB3FFFFFFu, { 0x0472DB }, {}, { "mobileFirstRow" } },
         { 0xB2FFFFFFu, { 0x0472DB, 0x368EE2 }, {}, { "mobileFirstRow" } },
         { 0xCCFFFFFFu, { 0x368EE2 }, {}, { "mobileFirstRow" } },

@@ -332,6 +332,7 @@ void MobileDeviceDialogs::share(
     layout->addWidget(new QLabel(device.deviceName, d));
     auto* id = new QLabel(device.deviceId, d);
     // The id in the name's colour at half strength.
+    id->setObjectName(QStringLiteral("shareDeviceId"));
     id->setStyleSheet(
         QString("color: %1;").arg(cssColor(withAlpha(d->palette().color(QPalette::WindowText), 0.5))));
     layout->addWidget(id);
