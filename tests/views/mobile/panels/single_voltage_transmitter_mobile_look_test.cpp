@@ -13,6 +13,8 @@
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 
 #include <QAbstractButton>
@@ -109,7 +111,8 @@ TEST_F(SingleVoltageTransmitterPhoneLook, TheViewTogglesDrawEachSegmentInItsOwnF
                     ASSERT_NE(b, nullptr);
                     const QPoint at = b->mapTo(page.get(), QPoint(0, 0));
                     // Just inside the top edge, and just inside the round end.
-                    for (const QPoint p : { at + QPoint(b->width() / 2, 1), at + QPoint(4, b->height() / 2) }) {
+                    for (const QPoint p :
+                        { at + QPoint(b->width() / 2, 1), at + QPoint(4, b->height() / 2) }) {
                         const QColor drawn = shot.pixelColor(p);
                         EXPECT_TRUE(near(drawn, s.fill))
                             << qPrintable(drawn.name()) << " where " << qPrintable(s.fill.name());
@@ -118,6 +121,45 @@ TEST_F(SingleVoltageTransmitterPhoneLook, TheViewTogglesDrawEachSegmentInItsOwnF
             }
             view->exitFullscreen();
         }
+    }
+}
+
+// The D3 and A3 phone chart over 200 readings a second apart: the newest
+// minute in view, anchored at the newest reading (the older ones a pan
+// away); the value axis on multiples of 8 V in eight steps; the points the
+// volts to the nearest 0.1 V, which the trackball reads with one decimal
+// and no unit over the time.
+TEST_F(SingleVoltageTransmitterPhoneLook, TheSingleVoltageChartScrollsOnWithTheNewestMinuteInTenthsOfAVolt)
+{
+    for (const char* id : { "D3A1000001", "A3A1000001" }) {
+        SCOPED_TRACE(id);
+        auto page = open(QString::fromLatin1(id));
+        ASSERT_NE(page, nullptr);
+        const QDateTime newest = QDateTime::currentDateTime().addSecs(-1);
+        for (int i = 199; i >= 0; --i)
+            page->core()->acceptReading(std::make_shared<SingleVoltageMeasurement>(QString::fromLatin1(id),
+                newest.addSecs(-i), SingleVoltageFields { i == 0 ? 5'250 : 3'200 + (i % 7) * 1'000 }));
+        page->view()->selectView(0);
+        MobilePanelChart* charts = page->view()->chart();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return charts->charts().size() == 1 && charts->charts().first()->primaryPointCount() == 200
+                && !charts->charts().first()->isPreparing();
+        }));
+        TimeSeriesChart* chart = charts->charts().first();
+        EXPECT_EQ(chart->visibleMax().toMSecsSinceEpoch(), newest.toMSecsSinceEpoch());
+        EXPECT_EQ(chart->visibleMin().toMSecsSinceEpoch(), newest.addSecs(-60).toMSecsSinceEpoch());
+        EXPECT_EQ(chart->axisMin().toMSecsSinceEpoch(), newest.addSecs(-199).toMSecsSinceEpoch());
+        // 3.2 V to 9.2 V: 0 to 16 in steps of 2.
+        EXPECT_DOUBLE_EQ(chart->valueAxis().min, 0);
+        EXPECT_DOUBLE_EQ(chart->valueAxis().max, 16);
+        int placed = 0;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !chart->shownValueLabels(&placed).isEmpty(); }));
+        EXPECT_EQ(placed, 9);
+        const std::optional<QPointF> last = chart->pointPosition(0, 199);
+        ASSERT_TRUE(last.has_value());
+        chart->showTrackballAt(last->x());
+        EXPECT_EQ(chart->trackballText(),
+            QStringLiteral("Voltage: 5.3\nTime: ") + newest.toString(QStringLiteral("HH:mm:ss")));
     }
 }
 
