@@ -9,6 +9,7 @@
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -18,6 +19,7 @@
 #include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_measurement_cards.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -26,6 +28,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -191,6 +194,44 @@ TEST_F(D9Panel, TheSwitchShowsTheConvertedChartOnlyWhileTheNewestModeHasOne)
     EXPECT_EQ(list->data(list->index(0, 2), Qt::DisplayRole).toString(), "1 kPa");
     EXPECT_EQ(list->data(list->index(1, 2), Qt::DisplayRole).toString(), "--");
     EXPECT_EQ(list->data(list->index(5, 1), Qt::DisplayRole).toString(), "2.500 V");
+}
+
+// The switch's two positions at 1200 × 800 in both themes: "measured_value"
+// with a line chart, "converted_value" with a stacked line chart, and
+// whichever is chosen in the one active fill to its edge, the other in the
+// field colour.
+TEST_F(D9Panel, TheSwitchsPositionsCarryTheirChartIconsAndEachItsFillToItsEdge)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        auto* measured = view.findChild<QPushButton*>(QStringLiteral("toggle_measured_value"));
+        auto* converted = view.findChild<QPushButton*>(QStringLiteral("toggle_converted_value"));
+        ASSERT_TRUE(measured && converted);
+        ASSERT_FALSE(measured->icon().isNull());
+        ASSERT_FALSE(converted->icon().isNull());
+        EXPECT_NE(measured->icon().pixmap(14).toImage(), converted->icon().pixmap(14).toImage());
+        for (const int chosen : { int(D9Transmitter::Measured), int(D9Transmitter::Converted) }) {
+            SCOPED_TRACE(chosen);
+            view.selectChannel(chosen);
+            QApplication::processEvents();
+            const QImage shot = view.grab().toImage();
+            for (QPushButton* b : { measured, converted }) {
+                const bool on = (b == converted) == (chosen == int(D9Transmitter::Converted));
+                const QColor fill = on ? ext.buttonBackgroundColor : ext.inputBackgroundColor;
+                const QColor drawn = shot.pixelColor(b->mapTo(&view, QPoint(b->width() / 2, 1)));
+                EXPECT_LE(std::abs(drawn.red() - fill.red()) + std::abs(drawn.green() - fill.green())
+                        + std::abs(drawn.blue() - fill.blue()),
+                    6)
+                    << qPrintable(b->objectName()) << " " << qPrintable(drawn.name()) << " where "
+                    << qPrintable(fill.name());
+            }
+        }
+    }
 }
 
 TEST_F(D9Panel, OtherSettingsOpenTheConversionRulesZeroAndOffsetsAndGuardThem)
