@@ -129,6 +129,7 @@ QWidget* MeasuringPanelView::buildTopBar()
 {
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
+    m_topBar->setStackedItems(true);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

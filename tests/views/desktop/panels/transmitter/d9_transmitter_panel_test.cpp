@@ -15,6 +15,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/single_voltage/single_voltage_collect_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_measurement_cards.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -231,6 +233,57 @@ TEST_F(D9Panel, TheSwitchsPositionsCarryTheirChartIconsAndEachItsFillToItsEdge)
                     << qPrintable(fill.name());
             }
         }
+    }
+}
+
+// The top bar's status items of the transmitter's and the single-voltage
+// desktop panels: each an icon above its text, in order link, category,
+// alert points, interval and the reading's date above its time; the link
+// item grey while the device is offline.
+TEST_F(D9Panel, TheTopBarsStatusItemsEachStandAsAnIconAboveItsText)
+{
+    const QDateTime at(QDate(2026, 3, 9), QTime(8, 30, 5));
+    struct Case {
+        const PanelFamily& family;
+        DeviceModel device;
+        MeasurementPtr reading;
+        QString category;
+    } cases[] = {
+        { D9Transmitter::family(), device(), d9(0, 2500000, 1, 0, 0, QStringLiteral("kPa"), at),
+            QStringLiteral("DC Collection") },
+        { SingleVoltageCollect::family(QStringLiteral("D3")), dcDevice(QStringLiteral("D3A0000001")),
+            std::make_shared<SingleVoltageMeasurement>(
+                QStringLiteral("D3A0000001"), at, SingleVoltageFields { 1500 }),
+            QStringLiteral("DC Collection") },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.device.deviceId.toStdString());
+        MeasuringPanelView view(c.family, c.device, nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(c.reading);
+        redraw(view);
+        QCoreApplication::processEvents();
+        auto* items = view.findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+        ASSERT_NE(items, nullptr);
+        QList<QStringList> shown;
+        for (QObject* o : items->children()) {
+            auto* column = qobject_cast<QWidget*>(o);
+            if (!column || !column->isVisibleTo(&view))
+                continue;
+            const QList<QLabel*> lines = column->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_LT(lines[0]->geometry().bottom(), lines[1]->geometry().top()) << "one above the other";
+            shown << QStringList { lines[0]->pixmap().isNull() ? lines[0]->text() : QStringLiteral("(icon)"),
+                lines[1]->text() };
+        }
+        const QList<QStringList> expected { { "(icon)", "Offline" }, { "⧉", c.category }, { "✉", "0" },
+            { "⏱", "Unknown" }, { "2026-03-09", "08:30:05" } };
+        EXPECT_EQ(shown, expected);
+        const QLabel* link = items->findChildren<QLabel*>().value(1);
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->styleSheet().contains(cssColor(QColor(0xFF9E9E9E))))
+            << link->styleSheet().toStdString();
     }
 }
 
