@@ -76,6 +76,13 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
     case Kind::ChevronDown:
         p.drawPolyline(QPolygonF({ at(-0.33, -0.17), at(0, 0.17), at(0.33, -0.17) }));
         break;
+    case Kind::LineChart:
+    case Kind::StackedLineChart:
+        p.drawPolyline(QPolygonF({ at(-0.38, -0.38), at(-0.38, 0.38), at(0.38, 0.38) }));
+        p.drawPolyline(QPolygonF({ at(-0.28, 0.2), at(-0.08, -0.05), at(0.08, 0.08), at(0.32, -0.22) }));
+        if (kind == Kind::StackedLineChart)
+            p.drawPolyline(QPolygonF({ at(-0.28, -0.08), at(-0.08, -0.3), at(0.08, -0.18), at(0.32, -0.4) }));
+        break;
     }
     p.restore();
 }

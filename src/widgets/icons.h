@@ -23,6 +23,8 @@ enum class Kind {
     ArrowForward, // an entry that leads to a page of its own
     ToTop, // an arrow up to a bar: back to the top of a list
     ChevronDown, // a drop-down's open mark
+    LineChart, // one line over a corner of axes: a chart of values
+    StackedLineChart, // two lines over the axes: the values converted
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

@@ -122,6 +122,12 @@ struct ChartOptions {
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.
     double maxZoom = 10;
+    // Each new data shows its newest this many ms, anchored at the end,
+    // while the whole is longer (a live chart that scrolls on with its
+    // data; the older part is a pan away); 0: the whole.
+    qint64 trailingSpanMs = 0;
+    // A valueRange's labels at a round step near its span ÷ this.
+    int valueIntervals = 4;
     // Wheel: the plain wheel zooms. Pinch: a pinch zooms (Ctrl+wheel by
     // mouse), and the plain wheel is left to the page around the chart.
     enum class ZoomInput { Wheel, Pinch } zoomInput = ZoomInput::Wheel;

@@ -59,6 +59,8 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     d->fullMin = r.min.toMSecsSinceEpoch();
     d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
     d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
+    if (d->options.trailingSpanMs > 0)
+        d->restWindow();
     ChartPlot& plot = *d->plot;
     plot.setValueTitle(valueAxisTitle(d->options));
     if (!std::isfinite(lo)) {
@@ -70,7 +72,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     if (d->options.valueRange) {
         const auto [min, max] = d->options.valueRange(lo, hi);
         d->yRange = { min, max, 0 };
-        labelStep = roundStep((max - min) / 4);
+        labelStep = roundStep((max - min) / std::max(d->options.valueIntervals, 1));
     }
     // Ticks at a step of an earlier range (a step of 1 set before the first
     // data) would lay out one line per step across the new range: thousands

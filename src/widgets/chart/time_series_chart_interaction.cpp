@@ -61,8 +61,7 @@ void TimeSeriesChart::panBy(double fraction)
 
 void TimeSeriesChart::resetZoom()
 {
-    d->zoomFactor = 1.0;
-    d->zoomPosition = 0.0;
+    d->restWindow();
     d->valueZoomFactor = 1.0;
     d->valueZoomPosition = 0.0;
     applyView();

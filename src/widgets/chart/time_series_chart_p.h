@@ -196,6 +196,13 @@ struct TimeSeriesChart::Impl {
 
     qint64 fullMin = 0, fullMax = 1;
     double zoomFactor = 1.0, zoomPosition = 0.0;
+    // The window at rest: the whole, or its newest trailingSpanMs.
+    void restWindow()
+    {
+        const double whole = double(fullMax - fullMin), span = double(options.trailingSpanMs);
+        zoomFactor = span > 0 && whole > span ? span / whole : 1.0;
+        zoomPosition = 1.0 - zoomFactor;
+    }
     // Of the value axis, from its bottom (only with options.zoomValueAxis).
     double valueZoomFactor = 1.0, valueZoomPosition = 0.0;
     YRange yRange;

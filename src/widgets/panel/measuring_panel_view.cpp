@@ -129,6 +129,7 @@ QWidget* MeasuringPanelView::buildTopBar()
 {
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
+    m_topBar->setStackedItems(true);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())
@@ -244,17 +245,20 @@ void MeasuringPanelView::rebuildToggle()
         QAbstractButton* b = m_toggle->button(i);
         const bool on = i == highlighted;
         b->setChecked(on);
-        // The fills alone hardly differ in the dark theme: the chosen tab
-        // also has an edge and bold text. No padding above and below (the
-        // buttons' general 8 px would leave the 32 px less than a line).
-        b->setStyleSheet(on
-                ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
-                                 " font-weight: bold; border: 2px solid %3; padding: 0px 16px;")
-                      .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor),
-                          cssColor(AppTheme::current().selectionEdgeColor()))
-                : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
-                                 " border: 2px solid transparent; padding: 0px 16px;")
-                      .arg(cssColor(ext.inputBackgroundColor), cssColorAlpha(ext.textColor, 0.7)));
+        // Each segment in its own fill to its edge, the chosen one's text
+        // bold. No padding above and below (the buttons' general 8 px would
+        // leave the 32 px less than a line).
+        const QColor fill = on ? ext.buttonBackgroundColor : ext.inputBackgroundColor;
+        const QColor text = on ? ext.headerForegroundColor : withAlpha(ext.textColor, 0.7);
+        b->setStyleSheet(
+            QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
+                           " %3 border: 2px solid %1; padding: 0px 16px;")
+                .arg(cssColor(fill), cssColor(text), on ? QStringLiteral("font-weight: bold;") : QString()));
+        const auto icon = m_family.toggleIcons.constFind(m_family.quantities[m_toggleChannels[i]].key);
+        if (icon != m_family.toggleIcons.cend()) {
+            b->setIcon(Icons::icon(*icon, text, 14));
+            b->setIconSize(QSize(14, 14));
+        }
         // Never narrower than its name in the style just set (a longer
         // translation would otherwise lose both ends).
         b->setMinimumWidth(std::max(90, b->sizeHint().width() + 16));

@@ -91,6 +91,8 @@ ChartOptions optionsFor(
     o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;
+    o.valueIntervals = chart.valueIntervals;
+    o.trailingSpanMs = qint64(chart.trailingSeconds) * 1000;
     // A few readings a second apart still tell when they start and end.
     o.labelShortAxisEnds = true;
     // One series: the tooltip names it by its first point; two channels: one
@@ -110,7 +112,7 @@ QString madeFor(
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14|%15|%16")
         .arg(chart.quantity)
         .arg(chart.thinsToWidth)
         .arg(straight)
@@ -124,7 +126,9 @@ QString madeFor(
         .arg(chart.values.axisScale)
         .arg(tooltipInset)
         .arg(chart.timeFirst)
-        .arg(noPointsKey);
+        .arg(noPointsKey)
+        .arg(chart.valueIntervals)
+        .arg(chart.trailingSeconds);
 }
 
 }

@@ -139,16 +139,12 @@ void MobilePanelView::refreshToggles()
             const QColor fill = on ? (full ? QColor(0xFF49A1FF) : ext.headerBackgroundColor)
                                    : (full ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor);
             const QColor text = on ? QColor(Qt::white) : QColor::fromRgba(full ? 0xDE000000u : 0xDD414040u);
-            // Both segments in their own colours.
-            const QColor shownFill = fill;
+            // Both segments in their own colours to their edges: nothing is
+            // drawn round the chosen one.
             s->setStyleSheet(
-                QStringLiteral(
-                    "QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: %4px;"
-                    " font-size: %5px; padding: 0 6px; %6 }")
-                    .arg(cssColor(shownFill), cssColor(text),
-                        // Where the fills hardly differ (the dark theme) the chosen one has an edge.
-                        on ? cssColor(AppTheme::current().selectionEdgeColor())
-                           : QStringLiteral("transparent"))
+                QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                               " font-size: %4px; padding: 0 6px; %5 }")
+                    .arg(cssColor(fill), cssColor(text))
                     .arg(ScreenUtil::hPx(30) / 2)
                     .arg(ScreenUtil::spPx(14))
                     .arg(on ? QStringLiteral("font-weight: bold;") : QString()));

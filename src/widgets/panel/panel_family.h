@@ -2,6 +2,9 @@
 
 #include "controllers/panel/template/panel_core_family.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/icons.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -88,6 +91,9 @@ struct PanelFamily : PanelCoreFamily {
     // - DC Voltage"), shown without the quantity toggle; empty: the
     // "waveform_chart" title and the toggle.
     std::function<QString()> chartTitle;
+    // The quantity toggle's icon before a segment's name, by quantity key,
+    // drawn in the segment's text colour; a quantity without one has none.
+    QHash<QString, Icons::Kind> toggleIcons;
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;

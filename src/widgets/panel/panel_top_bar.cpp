@@ -7,6 +7,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/net_info_dialog.h"
+#include "widgets/panel/mobile_header_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,13 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     // rather than pushing the device's name out of the bar.
     m_status->setWordWrap(true);
     row->addWidget(m_status);
+    m_items = new QWidget(this);
+    m_items->setObjectName(QStringLiteral("statusItemColumns"));
+    auto* items = new QHBoxLayout(m_items);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(12);
+    m_items->hide();
+    row->addWidget(m_items);
     row->addSpacing(16);
 
     m_identity = new QWidget(this);
@@ -153,10 +161,62 @@ void PanelTopBar::setStatus(const Status& s)
             items << s.readingTime->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     m_statusText = items.join(QStringLiteral("   "));
+    if (m_stacked) {
+        showStacked(s);
+        return;
+    }
     for (QString& item : items)
         item.replace(QLatin1Char(' '), QChar(0x00A0));
     m_status->setText(items.join(QStringLiteral("   ")));
     m_status->setEnabled(s.online);
+}
+
+void PanelTopBar::showStacked(const Status& s)
+{
+    m_status->hide();
+    m_items->show();
+    // Five columns made once (link, category, alert points, interval, the
+    // reading's time), each a line above a line; a refresh sets their texts.
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < 5; ++i) {
+            auto* item = new QWidget(m_items);
+            auto* lines = new QVBoxLayout(item);
+            lines->setContentsMargins(0, 0, 0, 0);
+            lines->setSpacing(2);
+            auto* top = new QLabel(item);
+            auto* below = new QLabel(item);
+            for (QLabel* l : { top, below }) {
+                l->setAlignment(Qt::AlignCenter);
+                lines->addWidget(l);
+            }
+            m_items->layout()->addWidget(item);
+            m_columns.append(std::pair { top, below });
+        }
+        m_columns[1].first->setText(QStringLiteral("⧉"));
+        m_columns[2].first->setText(QStringLiteral("✉"));
+        m_columns[3].first->setText(QStringLiteral("⏱"));
+    }
+    const QColor text = AppThemeExtension::current().textColor;
+    const QColor link = s.online ? text : QColor(0xFF9E9E9E);
+    const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
+        auto [top, bottom] = m_columns[i];
+        top->parentWidget()->setVisible(shown);
+        for (QLabel* l : { top, bottom })
+            l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
+        bottom->setText(below);
+    };
+    m_columns[0].first->setPixmap(
+        MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
+                                                                        : MobileHeaderLook::Picture::WiFi,
+            link, 18));
+    set(0, true, link, PanelStatusModel::linkText(s.online));
+    set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
+    set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));
+    set(3, !s.linkOnly && s.countsAndInterval, text, s.intervalText);
+    set(4, !s.linkOnly && s.readingTime.has_value(), text,
+        s.readingTime ? s.readingTime->toString(QStringLiteral("HH:mm:ss")) : QString());
+    m_columns[4].first->setText(
+        s.readingTime ? s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
 void PanelTopBar::setStatusItems(const QStringList& items)

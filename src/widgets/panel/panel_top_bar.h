@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class DeviceModel;
 class ElidedLabel;
@@ -60,6 +61,9 @@ public:
     // network item (router, "MAC IP") rather than none.
     void setUnknownConnectionAsWifi(bool asWifi) { m_unknownAsWifi = asWifi; }
     void setStatus(const Status& status);
+    // The template's items: each an icon above its text, the reading's date
+    // above its time, the link item grey while offline; without, one line.
+    void setStackedItems(bool stacked) { m_stacked = stacked; }
     // Pages off the template show their own status items (none: no items),
     // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
@@ -93,7 +97,12 @@ private:
     bool m_iconOverText = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
+    void showStacked(const Status& s);
+
     QLabel* m_status;
+    bool m_stacked = false;
+    QWidget* m_items = nullptr;
+    QList<std::pair<QLabel*, QLabel*>> m_columns; // each item's top and bottom line
     QString m_statusText;
     QLabel* m_deviceId;
     ElidedLabel* m_deviceName;

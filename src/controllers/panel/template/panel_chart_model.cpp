@@ -196,11 +196,18 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         MobileChart chart;
         chart.quantity = q;
         chart.thinsToWidth = family.mobile.chartThinsToWidth;
+        chart.valueIntervals = family.mobile.chartValueIntervals;
+        chart.trailingSeconds = family.mobile.chartTrailingSeconds;
+        const double step = family.mobile.chartPointStep;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         bool any = false;
         const bool keepsEmpty = family.mobile.chartKeepsEmpty;
         for (qsizetype s = 0; s < lists.size(); ++s) {
             QList<ChartDataPoint> list = lists[s];
+            // By the steps in a unit (× 10 for 0.1): 5.25 V is 52.5 tenths, 5.3 V.
+            if (step > 0)
+                for (ChartDataPoint& p : list)
+                    p.value = std::round(p.value * (1 / step)) / (1 / step);
             if (keepsEmpty) {
                 list.removeIf([](const ChartDataPoint& p) { return p.absent; });
                 if (list.isEmpty())

@@ -78,6 +78,10 @@ public:
         bool timeFirst = false;
         // Drawn per pixel column (PanelPlatformRules::chartThinsToWidth).
         bool thinsToWidth = false;
+        // The fixed axis's label steps: about its span ÷ this.
+        int valueIntervals = 4;
+        // Shows the newest this many seconds; 0: the whole.
+        int trailingSeconds = 0;
     };
     struct MobileFrame {
         bool hasReadings = false;

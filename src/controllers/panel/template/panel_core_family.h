@@ -258,6 +258,14 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // That axis labelled at a round step near its span ÷ this.
+    int chartValueIntervals = 4;
+    // The charts' points taken to the nearest multiple of this (0.1: the
+    // nearest 0.1 V); 0: as read.
+    double chartPointStep = 0;
+    // The charts show the newest this many seconds, anchored at the end,
+    // each time they are drawn; 0: the whole.
+    int chartTrailingSeconds = 0;
     // Series colours of this platform's charts, by series key, in place of
     // the family's (0xAARRGGBB).
     QHash<QString, quint32> chartSeriesArgb = {};

@@ -61,13 +61,17 @@ PanelPlatformRules mobileUnspaced(const QString& expiryKey = QStringLiteral("sha
     return r;
 }
 
-// The single-voltage phone: its chart's value axis on multiples of 8 V, an
+// The single-voltage phone: its chart's value axis on multiples of 8 V in
+// eight steps, its points in tenths of a volt and the newest minute in view, an
 // area 400 high, every list column fixed in a list at least 800 wide with
 // the voltage headed "voltage", the reported interval logged.
 PanelPlatformRules svMobile()
 {
     PanelPlatformRules r = mobileUnspaced();
     r.chartValueAxis = &SingleVoltageCollect::mobileValueAxis;
+    r.chartValueIntervals = 8;
+    r.chartPointStep = 0.1;
+    r.chartTrailingSeconds = 60;
     r.viewAreaHeight = 400;
     r.listMinWidth = 800;
     r.listColumnWidths = { { "time", 65 }, { "voltage_v", 80 }, { "device_id", 95 }, { "device_name", 140 },

@@ -478,8 +478,8 @@ TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesTh
 
 // The outage page at 375 wide: the three paragraphs 8 apart, 24 to the box
 // and 24 from it to the buttons, a switch (not a tick box) for the event,
-// the field 80 × 40, and a ring 20 square in "Complete Settings" while the
-// device's answer is awaited.
+// the field 80 × 40 with no unit after it, and a ring 20 square in
+// "Complete Settings" while the device's answer is awaited.
 TEST_F(MobileToolPages, TheOutagePageKeepsItsGapsSizesAndWaitingRing)
 {
     const QList<Tool> all = tools();
@@ -504,6 +504,12 @@ TEST_F(MobileToolPages, TheOutagePageKeepsItsGapsSizesAndWaitingRing)
     auto* field = child<QLineEdit>(w, QStringLiteral("outageVoltage"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->size(), QSize(80, 40));
+    // The box's two rows name themselves and nothing else: no unit after the field.
+    QStringList texts;
+    for (const QLabel* l : box->findChildren<QLabel*>())
+        if (l->isVisibleTo(box))
+            texts << l->text();
+    EXPECT_EQ(texts, QStringList({ tr_("power_outage_event_switch"), tr_("outage_voltage_1_5_range") }));
     type(w, "outageVoltage", "3");
     tap(confirm);
     BusyRing* ring = BusyRing::of(confirm);

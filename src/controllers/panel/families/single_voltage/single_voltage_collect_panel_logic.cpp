@@ -78,8 +78,18 @@ PanelCoreFamily makeCoreFamily(bool ac)
     f.categoryKey = ac ? QStringLiteral("category_ac_collect") : QStringLiteral("category_dc_collect");
     // The phone's interval item without a blank: "1.0S".
     f.mobile.frame.intervalUnitSpaced = false;
-    // The phone's chart puts its value axis on multiples of 8 V.
+    // The phone's chart puts its value axis on multiples of 8 V, labelled in
+    // eight steps; its points are the volts to the nearest 0.1 V, its
+    // trackball reads them with one decimal and no unit, and it scrolls on
+    // with the newest minute in view.
     f.mobile.chartValueAxis = &mobileValueAxis;
+    f.mobile.chartValueIntervals = 8;
+    f.mobile.chartPointStep = 0.1;
+    f.mobile.chartTrailingSeconds = 60;
+    f.chartValues = [](int, const std::vector<MarkedMeasurement>&) {
+        return PanelChartValues { QStringLiteral("V"), 1,
+            [](double v) { return QString::number(v, 'f', 1); } };
+    };
     // The phone's area is 400 high; its list at least 800 wide at fixed
     // widths, the voltage headed "voltage".
     f.mobile.viewAreaHeight = 400;

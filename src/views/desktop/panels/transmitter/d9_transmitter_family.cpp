@@ -43,6 +43,8 @@ PanelFamily makeFamily()
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
+    f.toggleIcons = { { QStringLiteral("measured_value"), Icons::Kind::LineChart },
+        { QStringLiteral("converted_value"), Icons::Kind::StackedLineChart } };
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_conversion_rules"),

@@ -93,7 +93,6 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_field, &QLineEdit::textChanged, m_outage, &OutageModel::setVoltageText);
     voltageRow->addWidget(m_field);
-    voltageRow->addWidget(new QLabel(QStringLiteral("V"), box));
     rows->addLayout(voltageRow);
     content()->addSpacing(int(ScreenUtil::h(24)));
     content()->addWidget(box);

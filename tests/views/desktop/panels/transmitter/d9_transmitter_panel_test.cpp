@@ -9,15 +9,18 @@
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/single_voltage/single_voltage_collect_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_measurement_cards.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -26,8 +29,10 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -191,6 +196,95 @@ TEST_F(D9Panel, TheSwitchShowsTheConvertedChartOnlyWhileTheNewestModeHasOne)
     EXPECT_EQ(list->data(list->index(0, 2), Qt::DisplayRole).toString(), "1 kPa");
     EXPECT_EQ(list->data(list->index(1, 2), Qt::DisplayRole).toString(), "--");
     EXPECT_EQ(list->data(list->index(5, 1), Qt::DisplayRole).toString(), "2.500 V");
+}
+
+// The switch's two positions at 1200 × 800 in both themes: "measured_value"
+// with a line chart, "converted_value" with a stacked line chart, and
+// whichever is chosen in the one active fill to its edge, the other in the
+// field colour.
+TEST_F(D9Panel, TheSwitchsPositionsCarryTheirChartIconsAndEachItsFillToItsEdge)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        auto* measured = view.findChild<QPushButton*>(QStringLiteral("toggle_measured_value"));
+        auto* converted = view.findChild<QPushButton*>(QStringLiteral("toggle_converted_value"));
+        ASSERT_TRUE(measured && converted);
+        ASSERT_FALSE(measured->icon().isNull());
+        ASSERT_FALSE(converted->icon().isNull());
+        EXPECT_NE(measured->icon().pixmap(14).toImage(), converted->icon().pixmap(14).toImage());
+        for (const int chosen : { int(D9Transmitter::Measured), int(D9Transmitter::Converted) }) {
+            SCOPED_TRACE(chosen);
+            view.selectChannel(chosen);
+            QApplication::processEvents();
+            const QImage shot = view.grab().toImage();
+            for (QPushButton* b : { measured, converted }) {
+                const bool on = (b == converted) == (chosen == int(D9Transmitter::Converted));
+                const QColor fill = on ? ext.buttonBackgroundColor : ext.inputBackgroundColor;
+                const QColor drawn = shot.pixelColor(b->mapTo(&view, QPoint(b->width() / 2, 1)));
+                EXPECT_LE(std::abs(drawn.red() - fill.red()) + std::abs(drawn.green() - fill.green())
+                        + std::abs(drawn.blue() - fill.blue()),
+                    6)
+                    << qPrintable(b->objectName()) << " " << qPrintable(drawn.name()) << " where "
+                    << qPrintable(fill.name());
+            }
+        }
+    }
+}
+
+// The top bar's status items of the transmitter's and the single-voltage
+// desktop panels: each an icon above its text, in order link, category,
+// alert points, interval and the reading's date above its time; the link
+// item grey while the device is offline.
+TEST_F(D9Panel, TheTopBarsStatusItemsEachStandAsAnIconAboveItsText)
+{
+    const QDateTime at(QDate(2026, 3, 9), QTime(8, 30, 5));
+    struct Case {
+        const PanelFamily& family;
+        DeviceModel device;
+        MeasurementPtr reading;
+        QString category;
+    } cases[] = {
+        { D9Transmitter::family(), device(), d9(0, 2500000, 1, 0, 0, QStringLiteral("kPa"), at),
+            QStringLiteral("DC Collection") },
+        { SingleVoltageCollect::family(QStringLiteral("D3")), dcDevice(QStringLiteral("D3A0000001")),
+            std::make_shared<SingleVoltageMeasurement>(
+                QStringLiteral("D3A0000001"), at, SingleVoltageFields { 1500 }),
+            QStringLiteral("DC Collection") },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.device.deviceId.toStdString());
+        MeasuringPanelView view(c.family, c.device, nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(c.reading);
+        redraw(view);
+        QCoreApplication::processEvents();
+        auto* items = view.findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+        ASSERT_NE(items, nullptr);
+        QList<QStringList> shown;
+        for (QObject* o : items->children()) {
+            auto* column = qobject_cast<QWidget*>(o);
+            if (!column || !column->isVisibleTo(&view))
+                continue;
+            const QList<QLabel*> lines = column->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_LT(lines[0]->geometry().bottom(), lines[1]->geometry().top()) << "one above the other";
+            shown << QStringList { lines[0]->pixmap().isNull() ? lines[0]->text() : QStringLiteral("(icon)"),
+                lines[1]->text() };
+        }
+        const QList<QStringList> expected { { "(icon)", "Offline" }, { "⧉", c.category }, { "✉", "0" },
+            { "⏱", "Unknown" }, { "2026-03-09", "08:30:05" } };
+        EXPECT_EQ(shown, expected);
+        const QLabel* link = items->findChildren<QLabel*>().value(1);
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->styleSheet().contains(cssColor(QColor(0xFF9E9E9E))))
+            << link->styleSheet().toStdString();
+    }
 }
 
 TEST_F(D9Panel, OtherSettingsOpenTheConversionRulesZeroAndOffsetsAndGuardThem)
