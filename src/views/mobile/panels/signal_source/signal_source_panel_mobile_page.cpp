@@ -15,10 +15,13 @@
 #include "widgets/panel/signal_source_view_parts.h"
 #include "widgets/phone_slider.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -45,8 +48,8 @@ QString oneDecimal(double v)
     return QString::number(v, 'f', 1);
 }
 
-// The header's buttons in white: the six actions on white at 20 % over the
-// gradient (the tint the status band reads on); the ±0.1 buttons, which
+// The header's buttons in white: the six actions on white at 25 % over the
+// gradient, as the signal source's tool buttons are; the ±0.1 buttons, which
 // stand on their panel's own tint, on black at 25 % so that white still reads.
 QString toolButtonSheet(bool onPanel)
 {
@@ -55,8 +58,25 @@ QString toolButtonSheet(bool onPanel)
                           " QPushButton:pressed { background: %4; }")
         .arg(ScreenUtil::hPx(8))
         .arg(ScreenUtil::spPx(12))
-        .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,51)"),
+        .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,64)"),
             onPanel ? QStringLiteral("rgba(0,0,0,102)") : QStringLiteral("rgba(255,255,255,90)"));
+}
+
+// A tool button's glyph as its icon: white, `size` high.
+QIcon glyphIcon(const QString& glyph, int size)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = qApp->font();
+    f.setPixelSize(size);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    return QIcon(pm);
 }
 
 QString sliderSheet()
@@ -330,7 +350,11 @@ void SignalSourcePanelMobilePage::applyTheme()
         if (!m_buttons.contains(QLatin1String(key)))
             continue;
         QAbstractButton* b = m_buttons.value(QString::fromLatin1(key));
-        b->setText(b->property("glyph").toString() + QLatin1Char(' ') + tr_(key));
+        // The icon (16) before the label (12), both white.
+        const int icon = ScreenUtil::spPx(16);
+        b->setIcon(glyphIcon(b->property("glyph").toString(), icon));
+        b->setIconSize(QSize(icon, icon));
+        b->setText(tr_(key));
         b->setToolTip(tr_(key));
         b->setStyleSheet(tools);
     }
