@@ -151,6 +151,11 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // Phone home card and battery-pack panel: the alarm bubbles' white text on
         // their amber, as the card and the panel fix both (2.04)
         { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble", "battHintBubble" } },
+        // The signal source's phone tool buttons (the G4 page and the H5's tab):
+        // white labels on white at 25 % over the gradient, as the buttons fix
+        // them (3.15)
+        { 0xFFFFFFFFu, { 0x4395E4 }, {},
+            { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" } },
         // Phone battery-pack panel: a cell in alarm in orange 0xFFF57C00 on the
         // light card (2.70), and a cell past the count in the text colour at 20 %
         // on the card colour at 20 % over the gradient (1.24 light, 1.45 dark)
