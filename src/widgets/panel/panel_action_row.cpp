@@ -19,22 +19,27 @@ QString panelActionSheet(const QColor& background)
         .arg(cssColor(background), cssColor(AppThemeExtension::current().headerForegroundColor));
 }
 
-void setPanelActionIcon(QPushButton* button, const QString& glyph)
+QIcon glyphIcon(const QString& glyph, int size, const QColor& colour)
 {
-    constexpr int kIcon = 20;
     const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pm(QSize(kIcon, kIcon) * ratio);
+    QPixmap pm(QSize(size, size) * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = button->font();
-    f.setPixelSize(kIcon - 2);
+    QFont f = qApp->font();
+    f.setPixelSize(size - 2);
     p.setFont(f);
-    p.setPen(AppThemeExtension::current().headerForegroundColor);
-    p.drawText(QRect(0, 0, kIcon, kIcon), Qt::AlignCenter, glyph);
+    p.setPen(colour);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
     p.end();
-    button->setIcon(QIcon(pm));
+    return QIcon(pm);
+}
+
+void setPanelActionIcon(QPushButton* button, const QString& glyph)
+{
+    constexpr int kIcon = 20;
+    button->setIcon(glyphIcon(glyph, kIcon, AppThemeExtension::current().headerForegroundColor));
     button->setIconSize(QSize(kIcon, kIcon));
 }
 

@@ -9,6 +9,7 @@
 
 class QColor;
 class QGridLayout;
+class QIcon;
 class QPushButton;
 class QWidget;
 
@@ -19,6 +20,9 @@ class QWidget;
 // own (the multimeter's signal-source and PWM tabs) take the same.
 QPushButton* makePanelActionButton(const QString& key, const QString& icon, const QString& label,
     std::function<void()> action, QWidget* parent);
+
+// A glyph drawn as an icon `size` high in `colour`.
+QIcon glyphIcon(const QString& glyph, int size, const QColor& colour);
 
 // The action button's look on a background (the pause button's dark grey
 // while paused), and its icon drawn from a glyph.

@@ -12,16 +12,14 @@
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/signal_source_view_parts.h"
 #include "widgets/phone_slider.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -60,23 +58,6 @@ QString toolButtonSheet(bool onPanel)
         .arg(ScreenUtil::spPx(12))
         .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,64)"),
             onPanel ? QStringLiteral("rgba(0,0,0,102)") : QStringLiteral("rgba(255,255,255,90)"));
-}
-
-// A tool button's glyph as its icon: white, `size` high.
-QIcon glyphIcon(const QString& glyph, int size)
-{
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pm(QSize(size, size) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = qApp->font();
-    f.setPixelSize(size);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
-    return QIcon(pm);
 }
 
 QString sliderSheet()
@@ -352,7 +333,7 @@ void SignalSourcePanelMobilePage::applyTheme()
         QAbstractButton* b = m_buttons.value(QString::fromLatin1(key));
         // The icon (16) before the label (12), both white.
         const int icon = ScreenUtil::spPx(16);
-        b->setIcon(glyphIcon(b->property("glyph").toString(), icon));
+        b->setIcon(glyphIcon(b->property("glyph").toString(), icon, white));
         b->setIconSize(QSize(icon, icon));
         b->setText(tr_(key));
         b->setToolTip(tr_(key));
