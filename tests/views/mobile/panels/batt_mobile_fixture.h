@@ -4,6 +4,7 @@
 
 #include "views/desktop/panels/panel_test_helpers.h"
 
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/orientation.h"
