@@ -4,23 +4,57 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace
 {
 
-QFont bubbleFont(QFont f)
+QFont bubbleFont(QFont f, const SpeechBubble::Look& look)
 {
-    f.setPixelSize(11);
+    f.setPixelSize(look.fontPx);
     f.setWeight(QFont::Medium);
     return f;
 }
 
-QSize bubbleSize(const QFont& f, const QString& text, int maxWidth, int paddingY)
+// The text as the bubble shows it: at most `maxLines` lines of `width`, the
+// last one cut with an ellipsis when the text goes on.
+QString shownText(const QFont& f, const QString& text, int width, int maxLines)
+{
+    if (maxLines <= 0)
+        return text;
+    QTextLayout layout(text, f);
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lastStart = line.textStart();
+            lines << QString();
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.size() < maxLines)
+        return text;
+    lines.last() = QFontMetrics(f).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QSize bubbleSize(
+    const QFont& f, const QString& text, int maxWidth, int paddingY, const SpeechBubble::Look& look)
 {
     const QFontMetrics fm(f);
-    const int inner = maxWidth - 2 * SpeechBubble::kPadding - 2 * SpeechBubble::kShadow;
-    const QRect br = fm.boundingRect(QRect(0, 0, inner, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
-    return QSize(br.width() + 2 * SpeechBubble::kPadding + 2 * SpeechBubble::kShadow,
+    const int widest = look.width > 0 ? look.width : maxWidth - 2 * SpeechBubble::kShadow;
+    const int inner = widest - 2 * look.paddingX;
+    const QString shown = shownText(f, text, inner, look.maxLines);
+    const QRect br = fm.boundingRect(QRect(0, 0, inner, 1000), Qt::AlignCenter | Qt::TextWordWrap, shown);
+    const int body = look.width > 0 ? look.width : br.width() + 2 * look.paddingX;
+    return QSize(body + 2 * SpeechBubble::kShadow,
         br.height() + 2 * paddingY + SpeechBubble::kPointerHeight + 2 * SpeechBubble::kShadow);
 }
 
@@ -34,8 +68,17 @@ SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host, int
     , m_paddingY(paddingY)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFont(bubbleFont(font()));
-    resize(bubbleSize(font(), m_text, m_maxWidth, m_paddingY));
+    setFont(bubbleFont(font(), m_look));
+    resize(bubbleSize(font(), m_text, m_maxWidth, m_paddingY, m_look));
+}
+
+void SpeechBubble::setLook(const Look& look)
+{
+    m_look = look;
+    setFont(bubbleFont(font(), m_look));
+    resize(bubbleSize(font(), m_text, m_maxWidth, m_paddingY, m_look));
+    reposition();
+    update();
 }
 
 void SpeechBubble::setInk(const QColor& text, const QColor& shadow)
@@ -53,7 +96,7 @@ QRect SpeechBubble::paintedPart(const QRect& geometry)
 
 QSize SpeechBubble::sizeFor(const QFont& base, const QString& text, int maxWidth, int paddingY)
 {
-    return bubbleSize(bubbleFont(base), text, maxWidth, paddingY);
+    return bubbleSize(bubbleFont(base, Look {}), text, maxWidth, paddingY, Look {});
 }
 
 void SpeechBubble::attach(QWidget* target, RectFn rectInTarget, int gap)
@@ -116,7 +159,7 @@ void SpeechBubble::paintEvent(QPaintEvent*)
     const QRectF body(kShadow, kShadow + (up ? kPointerHeight : 0), width() - 2 * kShadow,
         height() - 2 * kShadow - kPointerHeight);
     QPainterPath path;
-    path.addRoundedRect(body, 4, 4);
+    path.addRoundedRect(body, m_look.radius, m_look.radius);
     if (m_pointerEdge) {
         QPainterPath pointer;
         const double cx = m_pointerX ? *m_pointerX : width() / 2.0;
@@ -131,6 +174,7 @@ void SpeechBubble::paintEvent(QPaintEvent*)
     p.fillPath(path.translated(0, 2), m_shadowColor);
     p.fillPath(path, m_color);
     p.setPen(m_textColor);
-    p.drawText(body.adjusted(kPadding, m_paddingY, -kPadding, -m_paddingY),
-        Qt::AlignCenter | Qt::TextWordWrap, m_text);
+    const QRectF inner = body.adjusted(m_look.paddingX, m_paddingY, -m_look.paddingX, -m_paddingY);
+    p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap,
+        shownText(font(), m_text, int(inner.width()), m_look.maxLines));
 }

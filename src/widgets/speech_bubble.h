@@ -17,6 +17,18 @@ class SpeechBubble : public QWidget
 public:
     using RectFn = std::function<QRect()>;
 
+    // What a page may fix of the bubble's look: its body's width (0: as wide
+    // as the text needs, up to the bubble's widest), the room beside the
+    // text, the corners, the text's size and its lines (0: as many as the
+    // text needs; past them the last line ends in an ellipsis).
+    struct Look {
+        int width = 0;
+        int paddingX = 8;
+        int radius = 4;
+        int fontPx = 11;
+        int maxLines = 0;
+    };
+
     // paddingY: the room above and below the text (kPadding at the sides).
     SpeechBubble(const QString& text, int maxWidth, QWidget* host, int paddingY = kPadding);
     // The size such a bubble takes, shadow included, in a host of font `base`.
@@ -35,6 +47,8 @@ public:
     // The text's and the shadow's colours (near-black text, a light shadow
     // unless a page fixes others).
     void setInk(const QColor& text, const QColor& shadow);
+    // Takes another look and the size it gives.
+    void setLook(const Look& look);
     QColor textColor() const { return m_textColor; }
     QColor shadowColor() const { return m_shadowColor; }
     // The point (host coordinates) the tip points at.
@@ -66,4 +80,5 @@ private:
     std::optional<Qt::Edge> m_pointerEdge = Qt::BottomEdge;
     std::optional<int> m_pointerX; // the middle unless set
     int m_paddingY = kPadding;
+    Look m_look;
 };

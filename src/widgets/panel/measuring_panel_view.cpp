@@ -322,12 +322,10 @@ void MeasuringPanelView::refreshPauseButton()
     if (!pause || m_pausedShown == int(paused))
         return;
     m_pausedShown = int(paused);
-    pause->setText(paused ? QStringLiteral("▶ ") + tr_("resume_measurement")
-                          : QStringLiteral("⏸ ") + tr_("pause_measurement"));
+    setPanelActionIcon(pause, paused ? QStringLiteral("▶") : QStringLiteral("⏸"));
+    pause->setText(tr_(paused ? "resume_measurement" : "pause_measurement"));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    pause->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                             .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
-                                 cssColor(ext.headerForegroundColor)));
+    pause->setStyleSheet(panelActionSheet(paused ? QColor(0xFF494949) : ext.buttonBackgroundColor));
 }
 
 QString MeasuringPanelView::statusText() const

@@ -227,6 +227,10 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         auto* text = new QLabel(item);
         text->setAlignment(Qt::AlignCenter);
         text->setObjectName(QStringLiteral("statusItem%1").arg(i));
+        // A family's name longer than the band has room for (the battery
+        // pack's in English) breaks at its spaces, the page keeping the
+        // phone's width.
+        text->setWordWrap(i == 1);
         c->addWidget(glyph);
         c->addWidget(text);
         m_statusGlyphs << glyph;

@@ -3,20 +3,55 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <algorithm>
+
+QString panelActionSheet(const QColor& background)
+{
+    // A pill: the corners half the button's 40.
+    return QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 20px; font-size: 12px;"
+                          " font-weight: 500; }")
+        .arg(cssColor(background), cssColor(AppThemeExtension::current().headerForegroundColor));
+}
+
+QIcon glyphIcon(const QString& glyph, int size, const QColor& colour)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = qApp->font();
+    f.setPixelSize(size - 2);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    p.end();
+    return QIcon(pm);
+}
+
+void setPanelActionIcon(QPushButton* button, const QString& glyph)
+{
+    constexpr int kIcon = 20;
+    button->setIcon(glyphIcon(glyph, kIcon, AppThemeExtension::current().headerForegroundColor));
+    button->setIconSize(QSize(kIcon, kIcon));
+}
 
 QPushButton* makePanelActionButton(const QString& key, const QString& icon, const QString& label,
     std::function<void()> action, QWidget* parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* b = new QPushButton(icon + QLatin1Char(' ') + label, parent);
+    auto* b = new QPushButton(label, parent);
     b->setObjectName(key);
-    b->setMinimumHeight(40);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                         .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+    b->setFixedHeight(40);
+    setPanelActionIcon(b, icon);
+    b->setStyleSheet(panelActionSheet(ext.buttonBackgroundColor));
     QObject::connect(b, &QPushButton::clicked, b, std::move(action));
     return b;
 }
@@ -27,6 +62,9 @@ PanelActionRow::PanelActionRow(QWidget* parent)
 {
     stylePanelCard(this);
     m_grid->setContentsMargins(12, 8, 12, 8);
+    // The buttons stand 10 apart.
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(10);
 }
 
 QPushButton* PanelActionRow::addAction(

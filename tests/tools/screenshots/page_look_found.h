@@ -155,9 +155,20 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // cancellation's orange (2.16–2.38)
         { 0xFFFFFFFFu, { 0x07C160 }, {}, { "wechatButton" } },
         { 0xFFFFFFFFu, { 0xFF9800 }, {}, { "cancelButton" } },
-        // Phone home card: the alarm bubbles' white text on their amber, as the card
-        // fixes both (2.04)
-        { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble" } },
+        // Phone home card and battery-pack panel: the alarm bubbles' white text on
+        // their amber, as the card and the panel fix both (2.04)
+        { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble", "battHintBubble" } },
+        // The signal source's phone tool buttons (the G4 page and the H5's tab):
+        // white labels on white at 25 % over the gradient, as the buttons fix
+        // them (3.15)
+        { 0xFFFFFFFFu, { 0x4395E4 }, {},
+            { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" } },
+        // Phone battery-pack panel: a cell in alarm in orange 0xFFF57C00 on the
+        // light card (2.70), and a cell past the count in the text colour at 20 %
+        // on the card colour at 20 % over the gradient (1.24 light, 1.45 dark)
+        { 0xFFF57C00u, { 0xFFFFFF }, {}, { "battMobileCellGrid" } },
+        { 0x333E3E3Eu, { 0x368EE2 }, {}, { "battMobileCellGrid" } },
+        { 0x33ADADADu, { 0x0D1620 }, {}, { "battMobileCellGrid" } },
         // Two-channel temperature history: temperature 2 in its cyan on its statistics
         // block and card, tinted by the same cyan (2.06–2.20)
         { 0xFF00BCD4u, { 0xDFF7FA, 0xF2FCFD }, {}, { "historyChannelBlock", "historyMiniCard" } },
@@ -189,15 +200,16 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             { 0x2F4759, 0x313F4B, 0x32383D, 0x333333, 0x393939, 0xD3EAFD, 0xDEE4E4, 0xDEEFFD, 0xE2F0FC,
                 0xE3F2FD, 0xF4FAFE, 0xF5F5F5, 0xF8FAFD, 0xFFFFFF },
             {},
-            { "DeviceCardMobile", "action_edit_name", "battCellGrid", "card1_current", "card1_voltage",
-                "card2_current", "card2_power", "card2_voltage", "card_converted_value", "card_current",
-                "card_current_a", "card_current_ma", "card_humidity", "card_measured_value", "card_power",
-                "card_temperature", "card_temperature1", "card_temperature2", "card_temperature_1",
-                "card_temperature_2", "card_total_voltage", "card_voltage", "d7ChannelBadge",
-                "historyChannelBlock", "historyLargeCard", "historyMiniCard", "historyTable", "itemBadge0",
-                "lowerLimit", "panelCard", "phaseA_current", "phaseA_voltage", "phaseB_current",
-                "phaseB_voltage", "phaseC_current", "phaseC_voltage", "pickerDone", "relayJog",
-                "systemNoticeMessage", "terminalCard", "upperLimit", "voltage+0.1", "voltage-0.1" } },
+            { "DeviceCardMobile", "action_edit_name", "battCellGrid", "battMobileCellGrid", "card1_current",
+                "card1_voltage", "card2_current", "card2_power", "card2_voltage", "card_converted_value",
+                "card_current", "card_current_a", "card_current_ma", "card_humidity", "card_measured_value",
+                "card_power", "card_temperature", "card_temperature1", "card_temperature2",
+                "card_temperature_1", "card_temperature_2", "card_total_voltage", "card_voltage",
+                "d7ChannelBadge", "historyChannelBlock", "historyLargeCard", "historyMiniCard",
+                "historyTable", "itemBadge0", "lowerLimit", "panelCard", "phaseA_current", "phaseA_voltage",
+                "phaseB_current", "phaseB_voltage", "phaseC_current", "phaseC_voltage", "pickerDone",
+                "relayJog", "systemNoticeMessage", "terminalCard", "upperLimit", "voltage+0.1",
+                "voltage-0.1" } },
         // Light theme: the captcha's clicked count in the accent at 70 % on the page
         // background, and the colour-screen multimeter's hide-buttons bar in the accent
         // at reduced strength (2.02)

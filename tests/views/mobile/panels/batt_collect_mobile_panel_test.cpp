@@ -1,12 +1,11 @@
 // The D8 battery pack's phone panel at 375 × 812 offscreen: the buffer's
 // bound and the debounced redraw on an injectable clock, the cell tiles, the
 // pack's lines and statistics, "--" cells in the 32-cell list, the hint
-// bubble (clear of what it names and of the buttons, replaced by a second
-// touch, gone after its time), three straight-line charts, full screen left
-// in portrait; and the series-count page against the device simulator on a
-// real broker: the count it reports, the bytes of a confirmed count, the
-// refusal, the acknowledgement, the time-out and a late acknowledgement.
-#include "views/desktop/panels/panel_test_helpers.h"
+// bubble (above the touch, replaced by a second touch, gone after its time),
+// three straight-line charts, full screen left in portrait; and the series-count page against the device
+// simulator on a real broker: the count it reports, the bytes of a confirmed count, the refusal, the
+// acknowledgement, the time-out and a late acknowledgement.
+#include "views/mobile/panels/batt_mobile_fixture.h"
 
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
@@ -52,54 +51,11 @@
 namespace batt_collect_mobile_panel_test
 {
 
-using namespace paneltest;
-using testsupport::limitChannel;
+using namespace batt_mobile_fixture;
 using testsupport::waitUntil;
 
 namespace
 {
-
-const QString kId = QStringLiteral("D8B1000001");
-
-MeasurementPtr pack(qint64 cellCount, QList<qint64> cells, qint64 total = 5280, qint64 current = 150,
-    qint64 temp1 = 253, qint64 temp2 = BatteryVoltageFields::kNoSensor)
-{
-    BatteryVoltageFields f;
-    f.cellCount = cellCount;
-    f.totalVoltageRaw = total;
-    f.currentRaw = current;
-    f.temp1Raw = temp1;
-    f.temp2Raw = temp2;
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        f.cellVoltageRaw[i] = cells[i];
-    return std::make_shared<BatteryVoltageMeasurement>(kId, QDateTime::currentDateTime(), f);
-}
-
-QList<qint64> cells(int n, qint64 mv = 3300)
-{
-    return QList<qint64>(n, mv);
-}
-
-DeviceModel device(QList<ExceedLimitChannel> channels = {})
-{
-    DeviceModel d = dcDevice(kId, QStringLiteral("Pack A"));
-    d.deviceOnline = true;
-    if (!channels.isEmpty()) {
-        ExceedLimitV2 limits;
-        limits.deviceId = kId;
-        limits.channels = std::move(channels);
-        d.exceedLimitV2 = limits;
-    }
-    return d;
-}
-
-// Limits: a pack of 48-60 V, cells up to 3.65 V, a current up to 10 A.
-QList<ExceedLimitChannel> limits()
-{
-    return { limitChannel(QStringLiteral("总电压"), true, 60000000, true, 48000000, 1),
-        limitChannel(QStringLiteral("单串电压"), true, 3650000, false, 0, 1),
-        limitChannel(QStringLiteral("电流"), true, 10000000000, false, 0, 5) };
-}
 
 // The time a test sets, and the one timer the redraw pace arms.
 class ManualClock : public RedrawThrottle::Clock
@@ -130,44 +86,6 @@ private:
     qint64* m_now;
     std::function<void()> m_fire;
     qint64 m_due = -1;
-};
-
-void touch(QWidget* w, QPoint at)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-}
-
-class BattMobilePanel : public OfflinePanelTest
-{
-protected:
-    void SetUp() override
-    {
-        OfflinePanelTest::SetUp();
-        ScreenUtil::setScreenSize(QSize(375, 812));
-        Orientation::resetForTesting();
-    }
-    void TearDown() override
-    {
-        Orientation::resetForTesting();
-        OfflinePanelTest::TearDown();
-    }
-    std::unique_ptr<BattCollectPanelMobilePage> open(const DeviceModel& d = device())
-    {
-        auto page = std::make_unique<BattCollectPanelMobilePage>(d, nullptr, PageServices::fromRegistry());
-        page->resize(375, 812);
-        page->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        return page;
-    }
-    // A reading taken and drawn at once.
-    static void take(BattCollectPanelMobilePage& page, const MeasurementPtr& m)
-    {
-        page.core()->acceptReading(m);
-        emit page.core()->redraw();
-    }
-
-    RecordingRouter router;
 };
 
 }
@@ -300,84 +218,83 @@ TEST_F(BattMobilePanel, TilesLinesAndStatisticsShowEachReadingAndCellsPastTheCou
     EXPECT_EQ(copied.count(QStringLiteral("总电压:")), 1) << "the phone's values only";
 }
 
-TEST_F(BattMobilePanel, ATouchShowsItsHintClearOfWhatItNamesAndASecondTouchReplacesIt)
+namespace
+{
+
+// Where a touch's bubble stands: its body 220 wide, centred over the touch
+// but 8 from either side of the window at least, its top 36 + 2 × 8 + 8
+// above the touch.
+void expectAboveTheTouch(const SpeechBubble* bubble, QPoint tap, int windowWidth)
+{
+    const QRect body = SpeechBubble::paintedPart(bubble->geometry());
+    EXPECT_EQ(body.width(), 220);
+    EXPECT_EQ(body.left(), std::clamp(tap.x() - 110, 8, windowWidth - 228)) << tap.x();
+    EXPECT_EQ(body.top(), tap.y() - 60) << tap.y();
+    EXPECT_FALSE(bubble->hasPointer());
+}
+
+}
+
+TEST_F(BattMobilePanel, ATouchShowsItsHintAboveTheTouchAndASecondTouchReplacesIt)
 {
     QList<qint64> c = cells(16);
     c[0] = 3700;
     c[2] = 3700;
+    c[3] = 3700;
     auto page = open(device(limits()));
     take(*page, pack(16, c, 6123)); // the total above its 60 V limit
     BattCollectMobileCards* cards = page->cards();
     QApplication::processEvents();
+    QWidget* host = page->window();
 
     // A tile without an alarm shows nothing.
     BattMobileCellGrid* grid = cards->grid();
     touch(grid, grid->tileRect(1).center());
     EXPECT_EQ(cards->hintBubble(), nullptr);
 
+    // Tiles of the first, third and last column: the bubble over the touch,
+    // kept 8 inside the window's sides.
     QSignalSpy hints(cards, &BattCollectMobileCards::hintShown);
+    for (int tile : { 0, 2, 3 }) {
+        SCOPED_TRACE(tile + 1);
+        const QPoint at = grid->tileRect(tile).center() + QPoint(tile == 2 ? 9 : 0, 3);
+        touch(grid, at);
+        ASSERT_NE(cards->hintBubble(), nullptr);
+        expectAboveTheTouch(cards->hintBubble(), grid->mapTo(host, at), host->width());
+    }
+    ASSERT_EQ(hints.size(), 3);
     touch(grid, grid->tileRect(2).center());
-    ASSERT_EQ(hints.size(), 1);
     QPointer<SpeechBubble> first = cards->hintBubble();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), "Cell 3: 3.70V Above upper limit 3.65V");
     EXPECT_EQ(cards->hintTimer()->interval(), 5000);
     EXPECT_TRUE(cards->hintTimer()->isActive());
-    QWidget* host = page->window();
-    auto inHost = [&](QWidget* w, QRect r) { return QRect(w->mapTo(host, r.topLeft()), r.size()); };
-    // A button shows where it and every widget around it are.
-    auto shown = [&](QWidget* w) {
-        QRect r = inHost(w, w->rect());
-        for (QWidget* p = w->parentWidget(); p && p != host; p = p->parentWidget())
-            r &= inHost(p, p->rect());
-        return r;
-    };
-    auto clearOfButtons = [&](const QRect& bubble) {
-        for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(host) && shown(b).intersects(bubble))
-                return b->objectName();
-        return QString();
-    };
-    QRect painted = SpeechBubble::paintedPart(first->geometry());
-    EXPECT_FALSE(painted.intersects(inHost(grid, grid->tileRect(2)))) << "clear of the tile it names";
-    EXPECT_TRUE(host->rect().contains(painted));
-    EXPECT_EQ(clearOfButtons(painted), QString());
 
     // The total-voltage line, touched late in the cell's bubble's time: its
-    // own bubble replaces the cell's, and the time starts again. (The time
-    // shortened to 400 ms here, the wait on the timer itself.)
+    // own bubble replaces the cell's, over the touch, and the time starts
+    // again. (The time shortened to 400 ms here, the wait on the timer itself.)
     cards->hintTimer()->setInterval(400);
     touch(grid, grid->tileRect(2).center());
     first = cards->hintBubble();
     ASSERT_TRUE(waitUntil([&] { return cards->hintTimer()->remainingTime() < 150; }));
     QWidget* line = cards->packLine(1);
-    touch(line, QPoint(4, line->height() / 2));
-    ASSERT_EQ(hints.size(), 3);
+    const QPoint onLine(4, line->height() / 2);
+    touch(line, onLine);
+    ASSERT_EQ(hints.size(), 6);
     SpeechBubble* second = cards->hintBubble();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.data());
     EXPECT_TRUE(first.isNull() || !first->isVisible()) << "the first bubble went";
     EXPECT_EQ(second->text(), "Above upper limit 60.00V");
     EXPECT_GT(cards->hintTimer()->remainingTime(), 250) << "started again";
-    painted = SpeechBubble::paintedPart(second->geometry());
-    EXPECT_FALSE(painted.intersects(inHost(line, line->rect()))) << "clear of the line it names";
-    EXPECT_EQ(clearOfButtons(painted), QString());
-
-    // A tile of the first row: above it lie the top bar's buttons, so its
-    // bubble takes the room below it.
-    touch(grid, grid->tileRect(0).center());
-    ASSERT_NE(cards->hintBubble(), nullptr);
-    painted = SpeechBubble::paintedPart(cards->hintBubble()->geometry());
-    EXPECT_FALSE(painted.intersects(inHost(grid, grid->tileRect(0))));
-    EXPECT_EQ(clearOfButtons(painted), QString());
-    EXPECT_TRUE(host->rect().contains(painted));
+    expectAboveTheTouch(second, line->mapTo(host, onLine), host->width());
     cards->hideHint();
 
     // A line without an alarm leaves the bubble as it is; its time ends it.
     touch(grid, grid->tileRect(2).center());
     QWidget* count = cards->packLine(0);
     touch(count, QPoint(4, count->height() / 2));
-    EXPECT_EQ(hints.size(), 5);
+    EXPECT_EQ(hints.size(), 7);
     QSignalSpy hidden(cards, &BattCollectMobileCards::hintHidden);
     ASSERT_TRUE(hidden.wait(3000));
     EXPECT_EQ(cards->hintBubble(), nullptr);
@@ -388,68 +305,6 @@ TEST_F(BattMobilePanel, ATouchShowsItsHintClearOfWhatItNamesAndASecondTouchRepla
     ASSERT_NE(last, nullptr);
     page.reset();
     EXPECT_TRUE(last.isNull());
-}
-
-// Wherever the touched cell or line lies, its bubble covers no cell and no
-// line of the cards (the cells around it are what the user reads next), nor
-// any other text of the page: for a cell of the top row neither above nor
-// below it is clear, nor the status band under the cards.
-TEST_F(BattMobilePanel, AHintCoversNoCellAndNoLine)
-{
-    QList<qint64> c = cells(32);
-    const QList<int> alarms { 0, 8, 10, 14, 17, 27, 31 };
-    for (int i : alarms)
-        c[i] = 3700;
-    auto page = open(device(limits()));
-    take(*page, pack(32, c, 6123));
-    BattCollectMobileCards* cards = page->cards();
-    QApplication::processEvents();
-    QWidget* host = page->window();
-    BattMobileCellGrid* grid = cards->grid();
-    const auto shown = [&](QWidget* w, QRect r) {
-        QRect out(w->mapTo(host, r.topLeft()), r.size());
-        for (QWidget* p = w; p && p != host; p = p->parentWidget())
-            out &= QRect(p->mapTo(host, QPoint(0, 0)), p->size());
-        return out;
-    };
-    QList<std::pair<QString, QRect>> values;
-    for (int i = 0; i < 32; ++i)
-        if (const QRect r = shown(grid, grid->tileRect(i)); !r.isEmpty())
-            values.append({ QStringLiteral("cell %1").arg(i + 1), r });
-    for (int i = 0; cards->packLine(i); ++i)
-        if (cards->packLine(i)->isVisibleTo(host))
-            values.append({ QStringLiteral("pack line %1").arg(i),
-                shown(cards->packLine(i), cards->packLine(i)->rect()) });
-    // The page's own texts outside the cards: the top bar's name and id, the
-    // group row, the status band's items and the reading's time.
-    for (QLabel* l : host->findChildren<QLabel*>())
-        if (!cards->isAncestorOf(l) && l->isVisibleTo(host) && !l->text().isEmpty())
-            if (const QRect r = shown(l, l->rect()); !r.isEmpty())
-                values.append({ QStringLiteral("text \"%1\"").arg(l->text()), r });
-    const auto covered = [&](const QRect& bubble) {
-        QStringList out;
-        for (const auto& [name, r] : values)
-            if (r.intersects(bubble))
-                out << name;
-        return out;
-    };
-    for (int i : alarms) {
-        SCOPED_TRACE(i + 1);
-        const QRect tile = grid->tileRect(i);
-        if (shown(grid, tile).height() < tile.height())
-            continue; // scrolled out of the grid's view
-        touch(grid, tile.center());
-        ASSERT_NE(cards->hintBubble(), nullptr);
-        const QRect painted = SpeechBubble::paintedPart(cards->hintBubble()->geometry());
-        EXPECT_TRUE(covered(painted).isEmpty()) << covered(painted).join(", ").toStdString();
-        EXPECT_TRUE(host->rect().contains(painted));
-        cards->hideHint();
-    }
-    QWidget* total = cards->packLine(1);
-    touch(total, QPoint(4, total->height() / 2));
-    ASSERT_NE(cards->hintBubble(), nullptr);
-    const QStringList byLine = covered(SpeechBubble::paintedPart(cards->hintBubble()->geometry()));
-    EXPECT_TRUE(byLine.isEmpty()) << byLine.join(", ").toStdString();
 }
 
 TEST_F(BattMobilePanel, LeavingFullScreenKeepsPortrait)

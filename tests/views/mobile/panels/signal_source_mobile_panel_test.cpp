@@ -12,6 +12,7 @@
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
+#include "support/drawn_ink.h"
 #include "support/live_link_helpers.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
@@ -22,6 +23,7 @@
 #include "widgets/app_theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -167,6 +169,33 @@ TEST_F(SignalSourceMobilePanel, TheRouteOpensThePageWithTheSourceItsShareAndItsS
         QAbstractButton* b = page->button(QString::fromLatin1(key));
         ASSERT_NE(b, nullptr) << key;
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << key;
+    }
+}
+
+// The control block's six buttons as the signal source's tool buttons are:
+// 36 high, white at 25 % over the gradient, a white icon of 16 before the
+// label of 12.
+TEST_F(SignalSourceMobilePanel, TheControlButtonsAreWhiteAt25PercentWithAnIconOf16BeforeTheLabel)
+{
+    auto page = open();
+    QApplication::processEvents();
+    const QImage shot = page->grab().toImage();
+    for (const char* key :
+        { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" }) {
+        SCOPED_TRACE(key);
+        QAbstractButton* b = page->button(QString::fromLatin1(key));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->height(), 36);
+        EXPECT_EQ(b->text(), tr_(key)) << "the label alone, its icon apart";
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->iconSize(), QSize(16, 16));
+        EXPECT_EQ(b->font().pixelSize(), 12);
+        const QPoint face = b->mapTo(page.get(), QPoint(b->width() / 2, 3));
+        const QColor under = shot.pixelColor(b->mapTo(page.get(), QPoint(b->width() / 2, -3)));
+        const QColor expected = composite(QColor(255, 255, 255, 64), under);
+        const QColor drawn = shot.pixelColor(face);
+        EXPECT_LE(testsupport::colourDistance(drawn, expected), 6)
+            << qPrintable(drawn.name()) << " for " << qPrintable(expected.name());
     }
 }
 

@@ -6,7 +6,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/speech_bubble.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace
@@ -41,27 +39,16 @@ int sp(double units)
 }
 
 constexpr int kHintMs = 5000;
-// The ground's inner margin at either side.
-int groundMargin()
-{
-    return w(6);
-}
 constexpr double kGridArea = 260; // the grid's area, scrolling when the grid is taller
 constexpr double kTileGap = 2;
 constexpr double kTileRatio = 3; // width : height
 const QColor kAlarm(0xFFF57C00);
 const QColor kNumber(0xFF2196F3);
 
-// The cards stand on a ground of their own over the page's gradient, so that
-// white text and the alarm's orange keep their contrast whatever the
-// gradient does under them (the same grounds as the other families' cards).
-QColor ground()
-{
-    return AppTheme::currentIsDark() ? QColor(0xFF10263D) : QColor(0xFF0D47A1);
-}
-
-// A tile's colours: live on the card colour, not live faint on the ground,
-// each text as strong as its background needs to be read.
+// A tile's colours, over the page's gradient: a live tile on the card colour,
+// its number blue and its voltage in the text colour (orange in alarm); a
+// tile past the count on the card colour at 20 %, both texts in the text
+// colour at 20 %.
 struct TileColours {
     QColor back;
     QColor number;
@@ -72,14 +59,10 @@ TileColours tileColours(const BattCollect::BattTile& t)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     if (!t.live) {
-        QColor faint = ext.cardBackgroundColor;
-        faint.setAlphaF(0.2f);
-        const QColor back = composite(faint, ground());
-        const QColor dim = readableOn(blend(Qt::white, back, 0.6), back);
-        return { back, dim, dim };
+        const QColor dim = withAlpha(ext.textColor, 0.2);
+        return { withAlpha(ext.cardBackgroundColor, 0.2), dim, dim };
     }
-    const QColor back = ext.cardBackgroundColor;
-    return { back, readableOn(kNumber, back), readableOn(t.alarm ? kAlarm : ext.textColor, back) };
+    return { ext.cardBackgroundColor, kNumber, t.alarm ? kAlarm : ext.textColor };
 }
 
 // A line of the card area that answers a touch at touch-down.
@@ -98,84 +81,6 @@ protected:
         if (touched)
             touched(e->globalPosition().toPoint());
         QWidget::mousePressEvent(e);
-    }
-};
-
-// What of a widget shows in the window: its rect cut by every ancestor's (a
-// button scrolled out of its area shows nothing).
-QRect shownPart(const QWidget* w, const QWidget* host)
-{
-    QRect r(w->mapTo(host, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != host && !r.isEmpty(); p = p->parentWidget())
-        r &= QRect(p->mapTo(host, QPoint(0, 0)), p->size());
-    return r;
-}
-
-struct HintPlace {
-    QPoint topLeft;
-    std::optional<Qt::Edge> pointer;
-};
-
-// A row the bubble may stand in: its top, the edge its pointer takes (none:
-// it points nowhere) and whether that pointer must reach the touch.
-struct HintRow {
-    int y;
-    std::optional<Qt::Edge> pointer;
-    bool reach;
-};
-
-// The room a hint bubble of `size` has in the window. Values and buttons are
-// what it must never cover, the page's other texts what it should not: the
-// first row and x (centred, or slid aside from an obstacle) clear of both
-// wins; else the one clear of values and buttons covering the fewest texts.
-struct HintRoom {
-    QRect window;
-    QList<QRect> hard, soft;
-    QSize size;
-    int centred, tapX, margin, pointerRoom;
-
-    std::optional<HintPlace> place(const QList<HintRow>& rows) const
-    {
-        QList<int> xs { centred, margin, window.right() + 1 - margin - size.width() };
-        for (const QList<QRect>* list : { &hard, &soft })
-            for (const QRect& o : *list)
-                xs << o.left() - margin - size.width() << o.right() + 1 + margin;
-        std::optional<HintPlace> best;
-        qsizetype fewest = std::numeric_limits<qsizetype>::max();
-        for (const HintRow& row : rows)
-            for (int x : xs) {
-                const QRect r(QPoint(x, row.y), size);
-                const bool reaches = tapX >= x + pointerRoom && tapX <= x + size.width() - pointerRoom;
-                if ((row.reach && x != centred && !reaches) || !window.contains(r) || hits(hard, r) > 0)
-                    continue;
-                const qsizetype covered = hits(soft, r);
-                if (covered < fewest) {
-                    fewest = covered;
-                    best = HintPlace { r.topLeft(), row.pointer };
-                }
-                if (covered == 0)
-                    return best;
-            }
-        return best;
-    }
-    // Rows just clear of each obstacle's top or bottom and at the window's
-    // edges, nearest to `y` first, pointing nowhere.
-    QList<HintRow> rowsAround(int y, int gap) const
-    {
-        QList<int> ys { margin, window.bottom() + 1 - margin - size.height() };
-        for (const QList<QRect>* list : { &hard, &soft })
-            for (const QRect& o : *list)
-                ys << o.top() - gap - size.height() << o.bottom() + 1 + gap;
-        std::stable_sort(
-            ys.begin(), ys.end(), [y](int a, int b) { return std::abs(a - y) < std::abs(b - y); });
-        QList<HintRow> out;
-        for (int row : ys)
-            out.append({ row, std::nullopt, false });
-        return out;
-    }
-    static qsizetype hits(const QList<QRect>& list, const QRect& r)
-    {
-        return std::count_if(list.cbegin(), list.cend(), [&](const QRect& o) { return o.intersects(r); });
     }
 };
 
@@ -288,10 +193,9 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
     column->addWidget(m_noData);
 
     m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("battMobileCardGround"));
-    m_body->setAttribute(Qt::WA_StyledBackground);
+    m_body->setObjectName(QStringLiteral("battMobileCardBody"));
     auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(groundMargin(), h(6), groundMargin(), h(8));
+    body->setContentsMargins(0, h(6), 0, h(8));
     body->setSpacing(h(8));
     m_gridArea = new QScrollArea(m_body);
     m_gridArea->setObjectName(QStringLiteral("battMobileGridArea"));
@@ -300,13 +204,15 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
     m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid = new BattMobileCellGrid(m_gridArea);
     m_gridArea->setWidget(m_grid);
-    connect(m_grid, &BattMobileCellGrid::hintAsked, this, [this](int tile, QPoint at) {
-        showHint(m_grid->tile(tile).hint, m_grid, m_grid->tileRect(tile), at);
-    });
+    connect(m_grid, &BattMobileCellGrid::hintAsked, this,
+        [this](int tile, QPoint at) { showHint(m_grid->tile(tile).hint, m_grid, at); });
     body->addWidget(m_gridArea);
 
+    // The pack's lines and the statistics side by side, spaced evenly: as
+    // much room before, between and after the two columns.
     auto* columns = new QHBoxLayout;
-    columns->setSpacing(w(8));
+    columns->setSpacing(0);
+    columns->addStretch(1);
     for (const bool statistics : { false, true }) {
         QList<Line>* lines = statistics ? &m_stats : &m_pack;
         auto* side = new QVBoxLayout;
@@ -317,7 +223,8 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
             lines->append(l);
         }
         side->addStretch(1);
-        columns->addLayout(side, 1);
+        columns->addLayout(side);
+        columns->addStretch(1);
     }
     body->addLayout(columns);
     column->addWidget(m_body);
@@ -343,7 +250,7 @@ BattCollectMobileCards::Line BattCollectMobileCards::makeLine(QWidget* parent, b
     row->touched = [this, row, statistics, index](QPoint at) {
         const BattCollect::BattLine t = (statistics ? m_cards.statistics : m_cards.packLines).value(index);
         if (t.alarm)
-            showHint(t.hint, row, row->rect(), at);
+            showHint(t.hint, row, at);
     };
     l.row = row;
     l.row->setObjectName(QStringLiteral("battMobileLine"));
@@ -374,7 +281,6 @@ void BattCollectMobileCards::refresh()
 
 void BattCollectMobileCards::showLines(const QList<Line>& lines, const QList<BattCollect::BattLine>& texts)
 {
-    const QColor alarm = readableOn(kAlarm, ground());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const BattCollect::BattLine t = texts.value(i);
@@ -384,80 +290,30 @@ void BattCollectMobileCards::showLines(const QList<Line>& lines, const QList<Bat
         if (l.value->text() != t.value)
             l.value->setText(t.value);
         l.value->setProperty("alarm", t.alarm);
-        l.value->setStyleSheet(t.alarm ? QStringLiteral("color: %1;").arg(cssColor(alarm)) : QString());
+        l.value->setStyleSheet(t.alarm ? QStringLiteral("color: %1;").arg(cssColor(kAlarm)) : QString());
     }
 }
 
-QList<QRect> BattCollectMobileCards::shownValues(const QWidget* host) const
-{
-    QList<QRect> out;
-    const QRect grid = shownPart(m_grid, host);
-    const QPoint origin = m_grid->mapTo(host, QPoint(0, 0));
-    for (int i = 0; i < int(m_cards.tiles.size()); ++i)
-        if (const QRect r = m_grid->tileRect(i).translated(origin) & grid; !r.isEmpty())
-            out << r;
-    for (const QList<Line>* lines : { &m_pack, &m_stats })
-        for (const Line& l : *lines)
-            if (l.row->isVisibleTo(host))
-                if (const QRect r = shownPart(l.row, host); !r.isEmpty())
-                    out << r;
-    return out;
-}
-
-QList<QRect> BattCollectMobileCards::pageTexts(const QWidget* host, const QWidget* bubble) const
-{
-    QList<QRect> out;
-    for (const QLabel* l : host->findChildren<QLabel*>()) {
-        if (isAncestorOf(l) || bubble->isAncestorOf(l) || !l->isVisibleTo(host))
-            continue;
-        if (l->text().isEmpty() && l->pixmap().isNull())
-            continue;
-        if (const QRect r = shownPart(l, host); !r.isEmpty())
-            out << r;
-    }
-    return out;
-}
-
-void BattCollectMobileCards::showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at)
+void BattCollectMobileCards::showHint(const QString& text, QWidget* target, QPoint at)
 {
     hideHint();
     QWidget* host = window();
     if (!host || text.isEmpty())
         return;
-    auto* bubble = new SpeechBubble(text, w(220), host);
+    auto* bubble = new SpeechBubble(text, w(220), host, h(8));
     bubble->setObjectName(QStringLiteral("battHintBubble"));
-    const QSize size = bubble->size();
-    const QRect named(target->mapTo(host, rect.topLeft()), rect.size());
+    // 220 wide, the text white at 12 in at most three lines, 12 beside it
+    // and 8 above and below, the corners 8: as the panel fixes its hint.
+    bubble->setLook({ w(220), w(12), w(8), sp(12), 3 });
+    bubble->setInk(Qt::white, bubble->shadowColor());
+    // Centred over the touch, 8 from either edge of the window, its top
+    // 36 + 2 × 8 + 8 above the touch.
     const QPoint tap = host->mapFromGlobal(at);
     const int margin = w(8);
-    const int gap = h(8);
-    const int pointerRoom = w(12);
-    const int centred = std::clamp(
-        tap.x() - size.width() / 2, margin, std::max(margin, host->width() - size.width() - margin));
-    // Above what it names, else below it, its pointer reaching the touch;
-    // else above or below the cards, else anywhere in the window nearest to
-    // them: clear of every value and button on screen and, where the window
-    // has such room, of every other text of the page.
-    HintRoom room { host->rect(), shownValues(host), pageTexts(host, bubble), size, centred, tap.x(), margin,
-        pointerRoom };
-    for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(host))
-            if (const QRect r = shownPart(b, host); !r.isEmpty())
-                room.hard << r;
-    const QRect cards = shownPart(this, host);
-    QList<HintRow> rows { { named.top() - gap - size.height(), Qt::BottomEdge, true },
-        { named.bottom() + 1 + gap, Qt::TopEdge, true },
-        { cards.top() - gap - size.height(), std::nullopt, false },
-        { cards.bottom() + 1 + gap, std::nullopt, false } };
-    rows << room.rowsAround(cards.center().y() - size.height() / 2, gap);
-    std::optional<HintPlace> chosen = room.place(rows);
-    if (!chosen) // no clear room: above, as near as the window allows
-        chosen
-            = HintPlace { QPoint(centred, std::max(0, named.top() - gap - size.height())), Qt::BottomEdge };
-    const int x = chosen->topLeft.x();
-    const int pointerX
-        = std::clamp(tap.x() - x, pointerRoom, std::max(pointerRoom, size.width() - pointerRoom));
-    bubble->pinTo(target, target->mapFrom(host, chosen->topLeft), chosen->pointer, pointerX);
+    const int left = std::clamp(tap.x() - w(110), margin, std::max(margin, host->width() - w(220) - margin));
+    const int top = tap.y() - h(36) - 2 * h(8) - h(8);
+    const QPoint body(left - SpeechBubble::kShadow, top - SpeechBubble::kShadow);
+    bubble->pinTo(target, target->mapFrom(host, body), std::nullopt, 0);
     bubble->show();
     bubble->raise();
     m_bubble = bubble;
@@ -519,18 +375,17 @@ void BattCollectMobileCards::resizeEvent(QResizeEvent* e)
     m_gridArea->updateGeometry();
 }
 
-// The grid as high as its eight rows need at the area's width; the area at
-// most 260 high, scrolling the grid when it is taller.
+// The grid as high as its eight rows need at the area's width; the area 260
+// high, scrolling the grid when it is taller.
 void BattCollectMobileCards::fitGrid()
 {
     // From the cards' own width: the area's viewport takes its width only
     // once the layouts under the cards have run.
-    const int width = this->width() - 2 * groundMargin();
+    const int width = this->width();
     if (width <= 0)
         return;
-    const int grid = m_grid->heightForWidth(width);
-    m_grid->setMinimumHeight(grid);
-    m_gridArea->setFixedHeight(std::min(h(kGridArea), grid));
+    m_grid->setFixedHeight(m_grid->heightForWidth(width));
+    m_gridArea->setFixedHeight(h(kGridArea));
 }
 
 void BattCollectMobileCards::changeEvent(QEvent* e)
@@ -544,19 +399,15 @@ void BattCollectMobileCards::changeEvent(QEvent* e)
 
 void BattCollectMobileCards::applyTheme()
 {
-    const QColor soft = readableOn(QColor(255, 255, 255, 179), ground());
     setStyleSheet(
-        QStringLiteral("#battMobileCardGround { background: %1; border-radius: %2px; }"
-                       " #battMobileGridArea, #battMobileGridArea > QWidget > QWidget"
+        QStringLiteral("#battMobileGridArea, #battMobileGridArea > QWidget > QWidget"
                        " { background: transparent; }"
                        " #battMobileLine QLabel { color: white; background: transparent;"
-                       " font-size: %3px; }"
+                       " font-size: %1px; }"
                        " #battMobileValue { font-weight: bold; }"
-                       " #battMobileNoData { color: %4; font-size: %5px; background: transparent; }")
-            .arg(cssColor(ground()))
-            .arg(w(8))
+                       " #battMobileNoData { color: %2; font-size: %3px; background: transparent; }")
             .arg(sp(13))
-            .arg(cssColor(soft))
+            .arg(cssColor(QColor(255, 255, 255, 179)))
             .arg(sp(14)));
     m_grid->update();
 }

@@ -49,8 +49,8 @@ private:
 // statistics. Without a battery reading only "no_data".
 //
 // A touch on a tile or a line in alarm shows its hint in a bubble for 5 s,
-// above what it names (below, where above would leave the window or cover a
-// button); a second touch replaces the bubble and starts the 5 s anew.
+// above the touch; a second touch replaces the bubble and starts the 5 s
+// anew.
 class BattCollectMobileCards : public QWidget
 {
     Q_OBJECT
@@ -72,9 +72,9 @@ public:
 
     SpeechBubble* hintBubble() const;
     QTimer* hintTimer() const { return m_hintTimer; }
-    // Shows a hint for what `target` shows in `rect` (its coordinates),
-    // touched at `at` (global); replaces a bubble on screen.
-    void showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at);
+    // Shows a hint for what `target` shows, touched at `at` (global), above
+    // the touch; replaces a bubble on screen.
+    void showHint(const QString& text, QWidget* target, QPoint at);
     void hideHint();
 
 signals:
@@ -87,11 +87,6 @@ protected:
 
 private:
     void fitGrid();
-    // What the cards show of their values on screen (the cells, the lines),
-    // in the host's coordinates.
-    QList<QRect> shownValues(const QWidget* host) const;
-    // The page's texts outside the cards, as they show in the window.
-    QList<QRect> pageTexts(const QWidget* host, const QWidget* bubble) const;
     struct Line {
         QWidget* row = nullptr;
         QLabel* label = nullptr;

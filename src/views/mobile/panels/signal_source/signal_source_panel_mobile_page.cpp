@@ -12,6 +12,7 @@
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/signal_source_view_parts.h"
 #include "widgets/phone_slider.h"
 
@@ -45,8 +46,8 @@ QString oneDecimal(double v)
     return QString::number(v, 'f', 1);
 }
 
-// The header's buttons in white: the six actions on white at 20 % over the
-// gradient (the tint the status band reads on); the ±0.1 buttons, which
+// The header's buttons in white: the six actions on white at 25 % over the
+// gradient, as the signal source's tool buttons are; the ±0.1 buttons, which
 // stand on their panel's own tint, on black at 25 % so that white still reads.
 QString toolButtonSheet(bool onPanel)
 {
@@ -55,7 +56,7 @@ QString toolButtonSheet(bool onPanel)
                           " QPushButton:pressed { background: %4; }")
         .arg(ScreenUtil::hPx(8))
         .arg(ScreenUtil::spPx(12))
-        .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,51)"),
+        .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,64)"),
             onPanel ? QStringLiteral("rgba(0,0,0,102)") : QStringLiteral("rgba(255,255,255,90)"));
 }
 
@@ -330,7 +331,11 @@ void SignalSourcePanelMobilePage::applyTheme()
         if (!m_buttons.contains(QLatin1String(key)))
             continue;
         QAbstractButton* b = m_buttons.value(QString::fromLatin1(key));
-        b->setText(b->property("glyph").toString() + QLatin1Char(' ') + tr_(key));
+        // The icon (16) before the label (12), both white.
+        const int icon = ScreenUtil::spPx(16);
+        b->setIcon(glyphIcon(b->property("glyph").toString(), icon, white));
+        b->setIconSize(QSize(icon, icon));
+        b->setText(tr_(key));
         b->setToolTip(tr_(key));
         b->setStyleSheet(tools);
     }

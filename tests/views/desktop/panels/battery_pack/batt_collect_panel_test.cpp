@@ -20,6 +20,7 @@
 #include "views/desktop/panels/battery_pack/batt_collect_measurement_cards.h"
 #include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measurement_card.h"
@@ -29,6 +30,8 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -174,6 +177,53 @@ TEST_F(BattPanel, CardAreaIsCompactBelow900AndAsHighAsTheGridsEightRows)
         EXPECT_EQ(cards.isCompact(), c.compact);
         EXPECT_EQ(BattCollectMeasurementCards::contentHeightFor(c.width - 56), c.contentHeight);
     }
+}
+
+// The button row at 1200 × 800: eight pills of equal width, 10 apart in one
+// row, each an icon of 20 before its label of 12 at medium weight on the
+// button colour; the pause button dark grey 0xFF494949 while paused.
+TEST_F(BattPanel, TheButtonRowIsEightPillsTenApartWithAnIconOf20AndALabelOf12)
+{
+    MeasuringPanelView view(BattCollect::family(), device(), nullptr, PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    const QStringList keys { "open_local_file", "save_to_file", "clear_local_data",
+        "device_notification_settings", "set_sampling_rate", "pause_measurement", "mark_measurement",
+        "other_settings" };
+    const auto pill = [&](QAbstractButton* b, const QColor& fill) {
+        const QImage shot = view.grab().toImage();
+        const auto at = [&](int x, int y) { return shot.pixelColor(b->mapTo(&view, QPoint(x, y))); };
+        EXPECT_EQ(at(b->width() / 2, 2).rgb(), fill.rgb()) << qPrintable(at(b->width() / 2, 2).name());
+        // Ends rounded by half the height: a point 4 in from a corner lies outside.
+        EXPECT_NE(at(4, 4).rgb(), fill.rgb());
+        EXPECT_EQ(at(b->height() / 2, 3).rgb(), fill.rgb());
+    };
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QAbstractButton* previous = nullptr;
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        QAbstractButton* b = view.actionButton(key);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), tr_(key));
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->iconSize(), QSize(20, 20));
+        EXPECT_EQ(b->font().pixelSize(), 12);
+        EXPECT_EQ(b->font().weight(), QFont::Medium);
+        pill(b, ext.buttonBackgroundColor);
+        if (previous) {
+            EXPECT_EQ(b->y(), previous->y()) << "one row";
+            EXPECT_EQ(b->x() - previous->geometry().right() - 1, 10);
+            EXPECT_LE(std::abs(b->width() - previous->width()), 1);
+        }
+        previous = b;
+    }
+    QAbstractButton* pause = view.actionButton(QStringLiteral("pause_measurement"));
+    pause->click();
+    QApplication::processEvents();
+    EXPECT_EQ(pause->text(), tr_("resume_measurement"));
+    EXPECT_EQ(pause->font().pixelSize(), 12);
+    pill(pause, QColor(0xFF494949));
 }
 
 // English names are longer than the Chinese ones the sizes were chosen for:
