@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/arrow_choice.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/current_transformer_lists.h"
 #include "widgets/panel/mobile_setting_parts.h"
 
@@ -118,9 +119,25 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         content()->addWidget(box);
         m_lists.append(list);
     }
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (m_model->setup().boxInHeaderColours) {
+        // The single-phase page: its bar in the header's colours with an
+        // arrow of 25, its buttons on the accent with the header's text at 14.
+        if (auto* bar = findChild<PageAppBar*>()) {
+            bar->useHeaderColours();
+            bar->setBackIconSize(ScreenUtil::spPx(25));
+        }
+        const QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1;"
+                                             " border-radius: %3px; font-size: %4px; padding: 0px 4px; }")
+                                  .arg(cssColor(ext.accentColor), cssColor(ext.headerForegroundColor))
+                                  .arg(DeviceSettingPage::setup().buttonSize.height() / 2)
+                                  .arg(ScreenUtil::spPx(14));
+        for (QPushButton* b : body()->findChildren<QPushButton*>())
+            b->setStyleSheet(sheet);
+    }
     // While the device's answer is awaited, "Complete Settings" stands greyed
     // in the text colour at 50 % behind its ring.
-    const QColor waiting = withAlpha(AppThemeExtension::current().textColor, 0.5);
+    const QColor waiting = withAlpha(ext.textColor, 0.5);
     for (QPushButton* b : body()->findChildren<QPushButton*>())
         if (b->text() == tr_("complete_settings"))
             b->setStyleSheet(b->styleSheet()
