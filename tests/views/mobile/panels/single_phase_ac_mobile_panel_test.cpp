@@ -18,6 +18,7 @@
 #include "tools/screenshots/page_look_found.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -247,6 +248,31 @@ TEST_F(SinglePhaseMobilePanel, TheArrowsThePagesGroundAndTheListCellsAreDrawnAsG
             cells << model->index(0, c).data().toString();
         EXPECT_EQ(cells, (QStringList { "230.1", "1.500", "320.2", "330.1", "0.970", "50.02", "12.345" }));
     }
+}
+
+// The note dialog: the reading's three lines and the remarks field 8 apart.
+TEST_F(SinglePhaseMobilePanel, TheNoteDialogsLinesAndFieldStand8Apart)
+{
+    auto page = open(kA6);
+    ASSERT_TRUE(peers.reply(kA6, 0x0A05, singlePhaseFramePayload(5002)));
+    ASSERT_TRUE(waitUntil([&] { return !page->core()->measurements().empty(); }));
+    page->view()->button(QStringLiteral("mark_measurement"))->click();
+    MarkNoteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<MarkNoteDialog*>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    QList<QWidget*> parts;
+    for (int i = 0; i < 3; ++i)
+        parts << dialog->findChild<QLabel*>(QStringLiteral("markLine%1").arg(i));
+    parts << dialog->noteField();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        ASSERT_TRUE(parts[i - 1] && parts[i]);
+        EXPECT_EQ(parts[i]->y() - parts[i - 1]->geometry().bottom() - 1, 8) << i;
+    }
+    dialog->reject();
 }
 
 TEST_F(SinglePhaseMobilePanel, The1001stReadingDropsTheOldestAndTheGridRedrawsOnce100msAfterTheBurst)

@@ -268,6 +268,8 @@ PanelCoreFamily makeCoreFamily()
     f.signEndpoint = QStringLiteral("/v2/accj/sign");
     f.signFields = signFields();
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
+    // The note dialog's lines and field 8 apart.
+    f.marking.partGap = 8;
     f.csvColumns = csvColumns();
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};
