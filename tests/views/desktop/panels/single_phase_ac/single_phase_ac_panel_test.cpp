@@ -11,6 +11,7 @@
 #include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
+#include "support/ui_paint_record.h"
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,44 @@ TEST_F(SinglePhasePanel, CardsWithoutAReadingShowPlaceholdersAndTheirOwnUnits)
     EXPECT_EQ(cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->upperText(0), "↑ 230.0 V");
     EXPECT_EQ(cards->otherLines(), (QStringList { "S: --", "PF: --", "" }));
     EXPECT_EQ(cards->energyLines(), (QStringList { "Today: --", "Yesterday: --", "Total: --" }));
+}
+
+// The value cards as drawn at 1200 × 800: each value 30 and bold, its unit
+// 15, the title 18 and heavy.
+TEST_F(SinglePhasePanel, TheValueCardsDrawTheirValueUnitAndTitleInTheirSizes)
+{
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.core().acceptReading(reading(230100000, 1500000000, 320200));
+    SinglePhaseACCollectMeasurementCards* cards = cardsOf(view);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->valueText(0) == "230.1"; }));
+    struct Drawn {
+        int px;
+        int weight;
+    };
+    QHash<QString, Drawn> drawn;
+    for (const testsupport::PaintRecord::Text& t : testsupport::PaintRecord::of(&view).texts)
+        if (t.painter && cards->isAncestorOf(t.painter)
+            && qobject_cast<MeasurementCard*>(t.painter->parent()))
+            drawn.insert(t.text.trimmed(), { t.font.pixelSize(), t.font.weight() });
+    for (const char* value : { "230.1", "1.500", "320.2" }) {
+        ASSERT_TRUE(drawn.contains(value)) << value;
+        EXPECT_EQ(drawn[value].px, 30) << value;
+        EXPECT_GE(drawn[value].weight, int(QFont::Bold)) << value;
+    }
+    for (const char* unit : { "V", "A", "W" }) {
+        ASSERT_TRUE(drawn.contains(unit)) << unit;
+        EXPECT_EQ(drawn[unit].px, 15) << unit;
+    }
+    for (const char* title : { "Voltage", "Current", "Active" }) {
+        ASSERT_TRUE(drawn.contains(title)) << title;
+        EXPECT_EQ(drawn[title].px, 18) << title;
+        EXPECT_GE(drawn[title].weight, int(QFont::ExtraBold)) << title;
+    }
 }
 
 // Limits pair by the quantity's names (Chinese, key, current language's
