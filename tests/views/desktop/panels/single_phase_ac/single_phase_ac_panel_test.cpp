@@ -19,7 +19,9 @@
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_measurement_cards.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -28,8 +30,11 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +329,54 @@ TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlySh
     ASSERT_NE(ct, nullptr);
     EXPECT_EQ(ct->selectorCount(), 1);
     EXPECT_EQ(ct->ratio(0), 10);
+}
+
+// The desktop transformer page of the A7 as drawn: the bar in the header's
+// colours (title 18, arrow 25), the description 13, the box across the width
+// in the header's colours with its label 14 and a drop-down 36 high, the two
+// buttons 120 × 36 on the accent with the header's text at 14.
+TEST_F(SinglePhasePanel, TheTransformerPageStandsInTheHeadersColoursAndItsSizes)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    CurrentTransformerPage page(
+        kA7, CurrentTransformerSetup::singlePhase(), nullptr, PageServices::fromRegistry());
+    page.resize(1200, 800);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* bar = page.findChild<PageAppBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->width() / 2, 2).rgb(), ext.headerBackgroundColor.rgb());
+    auto* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font().pixelSize(), 18);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgb(), ext.headerForegroundColor.rgb());
+    auto* back = bar->findChild<QToolButton*>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->iconSize(), QSize(25, 25));
+    auto* description = page.findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->font().pixelSize(), 13);
+    QComboBox* list = page.selector(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->height(), 36);
+    auto* box = list->parentWidget();
+    EXPECT_EQ(box->grab().toImage().pixelColor(box->width() / 2, 2).rgb(), ext.headerBackgroundColor.rgb());
+    EXPECT_GE(box->width(), description->width());
+    auto* label = box->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), ext.headerForegroundColor.rgb());
+    for (const char* key : { "query_params", "complete_settings" }) {
+        QPushButton* b = nullptr;
+        for (QPushButton* c : page.findChildren<QPushButton*>())
+            if (c->text() == tr_(key))
+                b = c;
+        ASSERT_NE(b, nullptr) << key;
+        EXPECT_EQ(b->size(), QSize(120, 36)) << key;
+        EXPECT_EQ(b->font().pixelSize(), 14) << key;
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText).rgb(), ext.headerForegroundColor.rgb()) << key;
+        EXPECT_EQ(b->grab().toImage().pixelColor(8, b->height() / 2).rgb(), ext.accentColor.rgb()) << key;
+    }
 }
 
 } // namespace single_phase_ac_panel_test
