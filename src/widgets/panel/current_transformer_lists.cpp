@@ -1,8 +1,18 @@
 #include "widgets/panel/current_transformer_lists.h"
 
 #include "controllers/panel/families/ac_shared/current_transformer_model.h"
+#include "translations/app_translations.h"
+
+#include "widgets/app_theme.h"
+#include "widgets/arrow_choice.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/panel/device_setting_page.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 
 namespace CurrentTransformerLists
 {
@@ -24,6 +34,62 @@ void show(const QList<QComboBox*>& lists, const CurrentTransformerModel& model, 
         lists[i]->setCurrentIndex(CurrentTransformerModel::ratingIndex(model.ratio(int(i))));
         lists[i]->setEnabled(!saving);
     }
+}
+
+void applyHeaderLook(DeviceSettingPage* page, const HeaderLook& look)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (auto* bar = page->findChild<PageAppBar*>()) {
+        bar->useHeaderColours();
+        bar->setBackIconSize(look.backArrow);
+    }
+    if (auto* description = page->findChild<QLabel*>(QStringLiteral("settingPageDescription")))
+        description->setStyleSheet(QStringLiteral("font-size: %1px;").arg(look.description));
+    const QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1;"
+                                         " border-radius: %3px; font-size: %4px; padding: 0px 4px; }")
+                              .arg(cssColor(ext.accentColor), cssColor(ext.headerForegroundColor))
+                              .arg(page->setup().buttonSize.height() / 2)
+                              .arg(look.buttonText);
+    // While the device's answer is awaited, "Complete Settings" stands in the
+    // text colour at 50 % behind its ring.
+    const QString waiting = QStringLiteral(" QPushButton:disabled { background: %1; border-color: %1; }")
+                                .arg(cssColor(withAlpha(ext.textColor, 0.5)));
+    for (QPushButton* b : page->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively))
+        if (b->parentWidget() && b->parentWidget()->objectName() == QLatin1String("settingPageBody"))
+            b->setStyleSheet(sheet + (b->text() == tr_("complete_settings") ? waiting : QString()));
+}
+
+QComboBox* headerBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
+                                        "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
+                             .arg(objectName, cssColor(ext.headerBackgroundColor))
+                             .arg(look.boxRadius)
+                             .arg(cssColor(ext.headerForegroundColor))
+                             .arg(look.label));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(look.boxSide, look.boxGap, look.boxSide, look.boxGap);
+    row->setSpacing(look.boxGap);
+    auto* name = new QLabel(label, frame);
+    name->setWordWrap(true);
+    row->addWidget(name, 1);
+    auto* list = new ArrowChoice(ext.accentColor, look.chevron, frame);
+    list->setFixedHeight(look.listHeight);
+    list->setStyleSheet(
+        QStringLiteral("QComboBox { font-size: %1px; border: 1px solid %2; border-radius: %3px; }")
+            .arg(look.listText)
+            .arg(cssColor(withAlpha(ext.accentColor, 0.5)))
+            .arg(look.listRadius)
+        + list->arrowRoomSheet());
+    row->addWidget(list);
+    if (box)
+        *box = frame;
+    return list;
 }
 
 }

@@ -15,13 +15,15 @@
 #include <algorithm>
 
 MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const QString& titleKey,
-    NoteField field, int boldLine, int lineGroup)
+    NoteField field, int boldLine, int lineGroup, int partGap)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
     setWindowTitle(tr_(titleKey));
     setModal(true);
     auto* column = new QVBoxLayout(this);
+    if (partGap > 0)
+        column->setSpacing(partGap);
     auto* title = new QLabel(tr_(titleKey), this);
     QFont f = title->font();
     f.setBold(true);
@@ -39,7 +41,8 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
             line->setFont(bold);
         }
         column->addWidget(line);
-        column->addSpacing(4);
+        if (partGap <= 0)
+            column->addSpacing(4);
     }
     if (field == NoteField::MultiLine) {
         m_multiLineNote = new QPlainTextEdit(this);

@@ -24,7 +24,7 @@ public:
 
     MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr,
         const QString& titleKey = QStringLiteral("mark_measurement"), NoteField field = NoteField::SingleLine,
-        int boldLine = -1, int lineGroup = 0);
+        int boldLine = -1, int lineGroup = 0, int partGap = 0);
     // The one-line field (null for a multi-line note) and the multi-line one
     // (null for a one-line note).
     QLineEdit* noteField() const { return m_note; }

@@ -168,7 +168,7 @@ QString MeasurementCard::styleText() const
                      .arg(i)
                      .arg(measurementCardTint(c, 51), c.name());
     }
-    return sheet;
+    return sheet + m_typeSizes;
 }
 
 void MeasurementCard::applyTheme()
@@ -260,6 +260,20 @@ void MeasurementCard::showLimits(Item& it)
     };
     it.upper->setText(line(it.upperText, it.over));
     it.lower->setText(line(it.lowerText, it.under));
+}
+
+void MeasurementCard::setTypeSizes(int value, int unit, int label, bool heavyLabel)
+{
+    m_typeSizes.clear();
+    if (value > 0)
+        m_typeSizes += QStringLiteral("QLabel[cardRole=\"value\"] { font-size: %1px; }").arg(value);
+    if (unit > 0)
+        m_typeSizes += QStringLiteral("QLabel[cardRole=\"unit\"] { font-size: %1px; }").arg(unit);
+    if (label > 0)
+        m_typeSizes += QStringLiteral("QLabel[cardRole=\"label\"] { font-size: %1px; %2 }")
+                           .arg(label)
+                           .arg(heavyLabel ? QStringLiteral("font-weight: 900;") : QString());
+    applyTheme();
 }
 
 void MeasurementCard::setLabelOpacity(double opacity)

@@ -70,6 +70,9 @@ public:
     void setLimitsBesideValue(bool beside);
     // The label in the text colour at this opacity (0.6 as built).
     void setLabelOpacity(double opacity);
+    // A single-value card's type sizes in pixels: value, unit and label (0:
+    // as built, 26, 14 and the application's), the label heavy or not.
+    void setTypeSizes(int value, int unit, int label, bool heavyLabel);
     // An item that stands for no value: its value and unit in the text
     // colour at half opacity.
     void setItemPlaceholder(int item, bool placeholder);
@@ -123,6 +126,7 @@ private:
     QLayout* m_limitLines = nullptr;
     bool m_limitsBeside = false;
     int m_labelAlpha = 153;
+    QString m_typeSizes;
     int m_restyles = 0;
     int m_appliedTheme = -1;
     bool m_applying = false;

@@ -292,8 +292,18 @@ void MobilePanelCard::setValueTexts(const PanelCardCell& cell)
     m_value->setText(cell.text.value);
     m_unit->setText(cell.text.unit);
     m_unit->setVisible(!cell.text.unit.isEmpty());
-    m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
-    m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
+    // An arrow of its own size needs a line of two sizes.
+    const auto limitLine = [&cell](const QString& arrow, const QString& text) {
+        if (cell.arrowSize <= 0)
+            return arrow + QLatin1Char(' ') + text;
+        return QStringLiteral("<span style=\"font-size: %1px\">%2</span> %3")
+            .arg(ScreenUtil::spPx(cell.arrowSize))
+            .arg(arrow, text.toHtmlEscaped());
+    };
+    for (QLabel* l : { m_upper, m_lower })
+        l->setTextFormat(cell.arrowSize > 0 ? Qt::RichText : Qt::PlainText);
+    m_upper->setText(limitLine(QStringLiteral("↑"), cell.text.upper));
+    m_lower->setText(limitLine(QStringLiteral("↓"), cell.text.lower));
     setState(m_value, cell.text.valueExceeded());
     setState(m_unit, cell.text.valueExceeded());
     setState(m_upper, cell.text.over);
@@ -468,11 +478,11 @@ QString MobilePanelCard::labelText() const
 }
 QString MobilePanelCard::upperText() const
 {
-    return m_upper->isHidden() ? QString() : m_upper->text().mid(2);
+    return m_upper->isHidden() ? QString() : m_cell.text.upper;
 }
 QString MobilePanelCard::lowerText() const
 {
-    return m_lower->isHidden() ? QString() : m_lower->text().mid(2);
+    return m_lower->isHidden() ? QString() : m_cell.text.lower;
 }
 QString MobilePanelCard::badgeText() const
 {

@@ -183,8 +183,9 @@ void MobilePanelView::applyTheme()
         static_cast<QToolButton*>(m_buttons.value(QStringLiteral("cloud_data")))->setIcon(QIcon(cloud));
     }
 
-    // The button panel and the view area on the page's background.
-    const QColor page = AppTheme::currentIsDark() ? ext.cardBackgroundColor : QColor(Qt::white);
+    // The button panel, the view area and the full-screen bar on the theme's
+    // scaffold background.
+    const QColor page = AppTheme::current().scaffoldBackground;
     // The strips' icon and text in the accent at half strength.
     const QColor stripText = withAlpha(ext.accentColor, 0.5);
     const QString strip = QStringLiteral("QPushButton { color: %1; font-size: %2px; border: none;"

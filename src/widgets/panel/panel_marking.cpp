@@ -17,7 +17,7 @@ void markMeasurement(MeasuringPanelBase& core, QWidget* dialogParent)
         return;
     auto* dialog = new MarkNoteDialog(model->noteLines(), dialogParent, model->titleKey(),
         model->multiLineNote() ? MarkNoteDialog::NoteField::MultiLine : MarkNoteDialog::NoteField::SingleLine,
-        model->boldLine(), model->lineGroup());
+        model->boldLine(), model->lineGroup(), core.family().marking.partGap);
     dialog->setNoteLabelKey(model->noteKey());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The model lives as long as its dialog; it hands the answer to the core while the core lives.

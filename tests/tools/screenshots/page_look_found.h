@@ -57,9 +57,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFFFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
         { 0x80FFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
         // The phone panels' "Show/Hide Button Panel" strips in the accent at 50 %
-        // on the view area (1.68 light, 1.77 dark)
-        { 0x80329EF4u, { 0xFFFFFF }, {}, { "hideButtonPanel" } },
-        { 0x800982E6u, { 0x333333 }, {}, { "hideButtonPanel" } },
+        // on the page's scaffold background (1.64 light, 2.06 dark)
+        { 0x80329EF4u, { 0xF8FAFD }, {}, { "hideButtonPanel", "showButtonPanel" } },
+        { 0x800982E6u, { 0x040A13 }, {}, { "hideButtonPanel", "showButtonPanel" } },
         // The phone panels' and histories' chart-or-list switch, dark theme: the
         // segment not chosen in its grey 0xDD414040 on the input background (1.65)
         { 0xDD414040u, { 0x121212 }, {}, { "list", "waveform_chart", "historyControls" } },

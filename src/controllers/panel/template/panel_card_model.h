@@ -98,6 +98,9 @@ struct PanelCardCell {
     // The value's text size in design font units; 0: the grid's own (25,
     // enlarged 32).
     int valueSize = 0;
+    // A value card's limit arrows ("↑", "↓") in design font units, larger
+    // than the limit texts beside them; 0: the texts' own size.
+    int arrowSize = 0;
     bool operator==(const PanelCardCell&) const = default;
 };
 

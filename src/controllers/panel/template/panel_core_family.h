@@ -393,6 +393,9 @@ struct PanelMarkPolicy {
     // within a group and 10 after each, in a column that scrolls; 0: one
     // small gap after every line.
     int lineGroup = 0;
+    // The dialog's parts (title, lines, field, buttons) this far apart;
+    // 0: a small gap after every line.
+    int partGap = 0;
 };
 
 // A handler of one parameter-stream message type. It reads the message into

@@ -182,7 +182,7 @@ PanelPlatformRules d8Mobile()
     return r;
 }
 
-// The A6/A7 phone: every list column fixed, a unit after every number, the
+// The A6/A7 phone: every list column fixed, its cells bare numbers, the
 // copied line labelled with the note's "remarks", and the sampling sheet's
 // time-out toast "operation_timeout".
 PanelPlatformRules a6Mobile()
@@ -191,8 +191,6 @@ PanelPlatformRules a6Mobile()
     r.listColumnWidths = { { "time", 65 }, { "voltage", 80 }, { "current", 80 }, { "active_power", 100 },
         { "apparent_power", 100 }, { "power_factor", 90 }, { "frequency", 70 }, { "energy", 90 },
         { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
-    r.listCellSuffixes = { { "voltage", " V" }, { "current", " A" }, { "active_power", " W" },
-        { "apparent_power", " VA" }, { "frequency", " Hz" }, { "energy", " kWh" } };
     r.copyLabelled = true;
     r.copyNoteKey = QStringLiteral("remarks");
     r.samplingTimeoutKey = QStringLiteral("operation_timeout");

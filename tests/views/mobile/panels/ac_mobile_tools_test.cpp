@@ -20,6 +20,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/arrow_choice.h"
 #include "widgets/busy_ring.h"
+#include "widgets/page_app_bar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -255,6 +257,32 @@ TEST_F(AcMobileTools, TheTransformerPageDrawsItsTextsAndBoxesInTheirSizesAndColo
         for (int i = 0; page->selector(i); ++i)
             lastBottom = page->selector(i)->parentWidget()->geometry().bottom();
         EXPECT_EQ(buttonWithText(page, tr_("complete_settings"))->y() - lastBottom - 1, 20);
+        if (QByteArray(p.name) == "A7") {
+            // The single-phase page's bar in the header's colours, its arrow
+            // 25; its buttons on the accent, their words 14 in the header's
+            // text colour.
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_NE(bar, nullptr);
+            const QImage drawnBar = bar->grab().toImage();
+            EXPECT_EQ(drawnBar.pixelColor(bar->width() / 2, 2).rgb(), ext.headerBackgroundColor.rgb());
+            auto* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->palette().color(QPalette::WindowText).rgb(), ext.headerForegroundColor.rgb());
+            EXPECT_EQ(title->font().pixelSize(), 18);
+            auto* back = bar->findChild<QToolButton*>();
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->iconSize(), QSize(25, 25));
+            for (const char* key : { "query_params", "complete_settings" }) {
+                QPushButton* b = buttonWithText(page, tr_(key));
+                ASSERT_NE(b, nullptr) << key;
+                EXPECT_EQ(b->size(), QSize(120, 36)) << key;
+                EXPECT_EQ(b->font().pixelSize(), 14) << key;
+                EXPECT_EQ(b->palette().color(QPalette::ButtonText).rgb(), ext.headerForegroundColor.rgb())
+                    << key;
+                const QImage drawn = b->grab().toImage();
+                EXPECT_EQ(drawn.pixelColor(8, b->height() / 2).rgb(), ext.accentColor.rgb()) << key;
+            }
+        }
         // The single-phase box stands in the header's colours, the three-phase
         // ones on the card's.
         const bool header = QByteArray(p.name) == "A7";
@@ -353,11 +381,14 @@ TEST_F(AcMobileTools, EachToolFitsThePhoneAndReadsInBothThemes)
             QCoreApplication::processEvents();
             testsupport::LookCheck check;
             check.kept.append({ Qt::white, AppThemeExtension::current().buttonBackgroundColor });
-            // The single-phase box's label stands in the header's colours, as
-            // fixed for it.
+            // The single-phase box's label and the page's bar stand in the
+            // header's colours, its buttons' words in the header's text
+            // colour on the accent, as fixed for them.
             check.kept.append({ AppThemeExtension::current().headerForegroundColor,
                 AppThemeExtension::current().headerBackgroundColor, {},
-                { QStringLiteral("transformerBox") } });
+                { QStringLiteral("transformerBox"), QStringLiteral("pageAppBar") } });
+            check.kept.append({ AppThemeExtension::current().headerForegroundColor,
+                AppThemeExtension::current().accentColor, {}, { QStringLiteral("settingPageBody") } });
             QStringList problems = check.problems(host.get());
             for (int i = 0; page->selector(i); ++i) {
                 const QComboBox* list = page->selector(i);

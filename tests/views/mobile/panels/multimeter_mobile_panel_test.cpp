@@ -17,6 +17,7 @@
 #include "support/coro.h"
 #include "support/manual_clock.h"
 #include "support/temp_storage.h"
+#include "support/ui_paint_record.h"
 #include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
 #include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
 #include "views/placeholder_page.h"
@@ -196,6 +197,38 @@ TEST_F(MultimeterMobileCore, ThePillsTheRoundButtonAndTheGroupLineTakeTheMetersS
             EXPECT_TRUE(label->isVisibleTo(view)) << name;
             EXPECT_EQ(label->font().pixelSize(), 12) << name;
         }
+    }
+}
+
+// Both meters' value cards as drawn: the limit lines' arrows at 15 beside
+// their texts at 12.
+TEST_F(MultimeterMobileCore, TheLimitArrowsAreDrawnAt15BesideTheirTextsAt12)
+{
+    for (const QString& id : { kH4, kH5 }) {
+        SCOPED_TRACE(id.toStdString());
+        std::unique_ptr<MobilePanelPage> page;
+        if (id == kH4)
+            page = std::make_unique<MultimeterNolcdPanelMobilePage>(
+                limitedMeter(id), nullptr, PageServices::fromRegistry());
+        else
+            page = std::make_unique<MultimeterColorscreenPanelMobilePage>(
+                limitedMeter(id), nullptr, PageServices::fromRegistry());
+        showPhone(*page);
+        page->core()->acceptReading(reading(1, 300000, id));
+        auto* card = page->view()->findChild<MobilePanelCard*>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return card->upperText() == QStringLiteral("2.00 V"); }));
+        QList<int> arrows, texts;
+        for (const testsupport::PaintRecord::Text& t : testsupport::PaintRecord::of(page.get()).texts) {
+            if (!t.painter || !card->isAncestorOf(t.painter))
+                continue;
+            if (t.text.trimmed() == QStringLiteral("↑") || t.text.trimmed() == QStringLiteral("↓"))
+                arrows << t.font.pixelSize();
+            if (t.text.contains(QLatin1String("2.00 V")) || t.text.contains(QLatin1String("0.50 V")))
+                texts << t.font.pixelSize();
+        }
+        EXPECT_EQ(arrows, (QList<int> { 15, 15 }));
+        EXPECT_EQ(texts, (QList<int> { 12, 12 }));
     }
 }
 

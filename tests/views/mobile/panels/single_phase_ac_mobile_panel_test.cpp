@@ -14,20 +14,25 @@
 #include "support/live_peers.h"
 #include "support/manual_clock.h"
 #include "support/ui_look_check.h"
+#include "support/ui_paint_record.h"
 #include "tools/screenshots/page_look_found.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
+#include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <QLabel>
@@ -185,6 +190,89 @@ TEST_F(SinglePhaseMobilePanel, TheChartsSayNoMeasurementDataBeforeAnyReading)
     ASSERT_TRUE(empty->isVisibleTo(page.get()));
     EXPECT_EQ(empty->text(), QStringLiteral("No measurement data"));
     EXPECT_EQ(empty->palette().color(QPalette::WindowText), QColor(0xFF9E9E9E));
+}
+
+// Measured on the drawn page, in both themes: a card's limit arrows at 15
+// beside limit texts of 12; the button panel and the view area on the
+// theme's scaffold background; the list's cells bare numbers.
+TEST_F(SinglePhaseMobilePanel, TheArrowsThePagesGroundAndTheListCellsAreDrawnAsGiven)
+{
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        DeviceModel d = dcDevice(kA6, QStringLiteral("Kitchen"));
+        ExceedLimitV2 limits;
+        limits.channels = { ExceedLimitChannel {
+            .channelName = QStringLiteral("电压"), .exceedUpperB = true, .exceedUpperValue = 220'000'000 } };
+        d.exceedLimitV2 = limits;
+        SinglePhaseACCollectPanelMobilePage page(d, nullptr, PageServices::fromRegistry());
+        page.resize(375, 812);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        MobilePanelCards* cards = cardsOf(page);
+        ASSERT_TRUE(peers.reply(kA6, 0x0A05, singlePhaseFramePayload(5002)));
+        ASSERT_TRUE(waitUntil([&] { return cards->card(0, 0)->valueText() == "230.1"; }));
+
+        // Every arrow the voltage card draws, and the limit texts after them.
+        MobilePanelCard* voltage = cards->card(0, 0);
+        QList<int> arrows, limitTexts;
+        for (const testsupport::PaintRecord::Text& t : testsupport::PaintRecord::of(&page).texts) {
+            if (!t.painter || !voltage->isAncestorOf(t.painter))
+                continue;
+            for (const QString& arrow : { QStringLiteral("↑"), QStringLiteral("↓") })
+                if (t.text.trimmed() == arrow)
+                    arrows << t.font.pixelSize();
+            if (t.text.contains(QLatin1String("220.0")) || t.text.contains(QLatin1String("Disabled")))
+                limitTexts << t.font.pixelSize();
+        }
+        EXPECT_EQ(arrows, (QList<int> { 15, 15 }));
+        EXPECT_EQ(limitTexts, (QList<int> { 12, 12 }));
+        EXPECT_EQ(voltage->upperText(), "220.0 V");
+
+        const QColor ground = AppTheme::current().scaffoldBackground;
+        const QImage shot = page.grab().toImage();
+        QWidget* panel = page.view()->findChild<QWidget*>(QStringLiteral("buttonPanel"));
+        QWidget* area = page.view()->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
+        ASSERT_TRUE(panel && area);
+        for (QWidget* w : { panel, area }) {
+            const QPoint at = w->mapTo(&page, QPoint(4, 4));
+            if (at.y() < shot.height())
+                EXPECT_EQ(shot.pixelColor(at), ground) << w->objectName().toStdString();
+        }
+
+        page.view()->selectView(1);
+        ReadingTableModel* model = page.view()->list()->model();
+        ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }));
+        QStringList cells;
+        for (int c = 1; c < 8; ++c)
+            cells << model->index(0, c).data().toString();
+        EXPECT_EQ(cells, (QStringList { "230.1", "1.500", "320.2", "330.1", "0.970", "50.02", "12.345" }));
+    }
+}
+
+// The note dialog: the reading's three lines and the remarks field 8 apart.
+TEST_F(SinglePhaseMobilePanel, TheNoteDialogsLinesAndFieldStand8Apart)
+{
+    auto page = open(kA6);
+    ASSERT_TRUE(peers.reply(kA6, 0x0A05, singlePhaseFramePayload(5002)));
+    ASSERT_TRUE(waitUntil([&] { return !page->core()->measurements().empty(); }));
+    page->view()->button(QStringLiteral("mark_measurement"))->click();
+    MarkNoteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<MarkNoteDialog*>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    QList<QWidget*> parts;
+    for (int i = 0; i < 3; ++i)
+        parts << dialog->findChild<QLabel*>(QStringLiteral("markLine%1").arg(i));
+    parts << dialog->noteField();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        ASSERT_TRUE(parts[i - 1] && parts[i]);
+        EXPECT_EQ(parts[i]->y() - parts[i - 1]->geometry().bottom() - 1, 8) << i;
+    }
+    dialog->reject();
 }
 
 TEST_F(SinglePhaseMobilePanel, The1001stReadingDropsTheOldestAndTheGridRedrawsOnce100msAfterTheBurst)

@@ -34,6 +34,8 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core, Model model)
         reading, gearLimits(*reading, core, model), PanelCardModel::limitOff(PanelPlatform::Mobile));
     PanelCardCell cell = PanelCardModel::valueCell(texts.gear, texts.text);
     cell.enlarged = true;
+    // The arrows at 15 beside limit texts of 12.
+    cell.arrowSize = 15;
     area.rows = { { cell } };
     return area;
 }

@@ -161,8 +161,8 @@ QList<PanelCopyField> copyFields()
 }
 
 // The phone's list: the fixed widths of its columns in a list at least 1800
-// wide, and the unit after every number (its headers name none); its
-// interval item "1.5s" in every language.
+// wide, its cells bare numbers as on the desktop; its interval item "1.5s"
+// in every language.
 void addMobileList(PanelPlatformRules& m)
 {
     m.listMinWidth = 1800;
@@ -174,10 +174,6 @@ void addMobileList(PanelPlatformRules& m)
         { "energy", 90 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
     for (auto [key, width] : widths)
         m.listColumnWidths.insert(QLatin1String(key), width);
-    const std::pair<const char*, const char*> units[] = { { "voltage", " V" }, { "current", " A" },
-        { "active_power", " W" }, { "apparent_power", " VA" }, { "frequency", " Hz" }, { "energy", " kWh" } };
-    for (auto [key, unit] : units)
-        m.listCellSuffixes.insert(QLatin1String(key), QLatin1String(unit));
     m.copyLabelled = true;
     m.copyNoteKey = QStringLiteral("remarks");
 }
@@ -272,6 +268,8 @@ PanelCoreFamily makeCoreFamily()
     f.signEndpoint = QStringLiteral("/v2/accj/sign");
     f.signFields = signFields();
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
+    // The note dialog's lines and field 8 apart.
+    f.marking.partGap = 8;
     f.csvColumns = csvColumns();
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};

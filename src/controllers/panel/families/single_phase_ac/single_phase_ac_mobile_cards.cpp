@@ -106,8 +106,11 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
     }
     const QList<PanelCardText> texts = valueCardTexts(core, PanelCardModel::limitOff(PanelPlatform::Mobile));
     PanelCardCell cells[3];
-    for (int q = 0; q < 3; ++q)
+    for (int q = 0; q < 3; ++q) {
         cells[q] = PanelCardModel::valueCell(tr_(kLabels[q]), texts[q]);
+        // The arrows at 15 beside limit texts of 12.
+        cells[q].arrowSize = 15;
+    }
 
     PanelCardCell energy;
     energy.kind = PanelCardCell::Kind::Lines;

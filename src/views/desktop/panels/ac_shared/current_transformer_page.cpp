@@ -4,6 +4,7 @@
 #include "widgets/panel/current_transformer_lists.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,9 +14,15 @@ namespace
 
 DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
 {
-    return { .objectName = QStringLiteral("currentTransformerPage"),
+    DeviceSettingPageSetup page { .objectName = QStringLiteral("currentTransformerPage"),
         .titleKey = setup.titleKey,
         .descriptionKey = setup.descriptionKey };
+    // The single-phase page: its title centred, a ring of 20 while saving.
+    if (setup.boxInHeaderColours) {
+        page.centredTitle = true;
+        page.busyRingSide = 20;
+    }
+    return page;
 }
 
 }
@@ -34,14 +41,24 @@ CurrentTransformerPage::CurrentTransformerPage(
             text->setWordWrap(true);
             content()->addWidget(text);
         }
-        auto* row = new QHBoxLayout();
-        row->addWidget(new QLabel(tr_(s.labelKey), body()), 1);
-        auto* list = new QComboBox(body());
+        QComboBox* list = nullptr;
+        if (m_model->setup().boxInHeaderColours) {
+            QFrame* box = nullptr;
+            list = CurrentTransformerLists::headerBox(body(), QStringLiteral("transformerBox%1").arg(i),
+                tr_(s.labelKey), CurrentTransformerLists::HeaderLook {}, &box);
+            content()->addWidget(box);
+        } else {
+            auto* row = new QHBoxLayout();
+            row->addWidget(new QLabel(tr_(s.labelKey), body()), 1);
+            list = new QComboBox(body());
+            row->addWidget(list);
+            content()->addLayout(row);
+        }
         CurrentTransformerLists::fill(list, m_model, int(i));
-        row->addWidget(list);
-        content()->addLayout(row);
         m_lists.append(list);
     }
+    if (m_model->setup().boxInHeaderColours)
+        CurrentTransformerLists::applyHeaderLook(this, CurrentTransformerLists::HeaderLook {});
     refresh();
     m_model->open();
 }

@@ -60,6 +60,8 @@ SinglePhaseACCollectMeasurementCards::SinglePhaseACCollectMeasurementCards(QWidg
         auto* card = new MeasurementCard(
             tr_(kLabels[i]), { MeasurementCardItem { QLatin1String(kUnits[i]), true } }, this);
         card->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
+        // The value 30 and bold over its unit at 15; the title 18 and heavy.
+        card->setTypeSizes(30, 15, 18, true);
         row->addWidget(card, 1);
         m_cards.append(card);
     }

@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/arrow_choice.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/current_transformer_lists.h"
 #include "widgets/panel/mobile_setting_parts.h"
 
@@ -27,33 +28,35 @@ DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
     return page;
 }
 
-// The box of one transformer: rounded 10, its label 14 at the left.
-QString boxSheet(const QString& name, bool headerColours)
+// The three-phase pages' box of one transformer: on the card's colours,
+// rounded 10, its label 14 at the left.
+QString boxSheet(const QString& name)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor back = headerColours ? ext.headerBackgroundColor : ext.cardBackgroundColor;
-    const QColor text = headerColours ? ext.headerForegroundColor : ext.textColor;
     return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
                           "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
-        .arg(name, cssColor(back))
+        .arg(name, cssColor(ext.cardBackgroundColor))
         .arg(ScreenUtil::wPx(10))
-        .arg(cssColor(text))
+        .arg(cssColor(ext.textColor))
         .arg(ScreenUtil::spPx(14));
 }
 
-// The list's items at 13; in the header's box a thin accent edge at half
-// strength sets it off.
-QString listSheet(bool headerColours)
+// The single-phase page's look in the phone's units.
+CurrentTransformerLists::HeaderLook phoneLook()
 {
-    QString sheet = QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13));
-    if (headerColours) {
-        QColor edge = AppThemeExtension::current().accentColor;
-        edge.setAlphaF(0.5F);
-        sheet += QStringLiteral(" border: 1px solid %1; border-radius: %2px;")
-                     .arg(cssColor(edge))
-                     .arg(ScreenUtil::wPx(8));
-    }
-    return QStringLiteral("QComboBox { %1 }").arg(sheet);
+    CurrentTransformerLists::HeaderLook look;
+    look.backArrow = ScreenUtil::spPx(25);
+    look.description = ScreenUtil::spPx(13);
+    look.boxRadius = ScreenUtil::wPx(10);
+    look.boxSide = ScreenUtil::wPx(12);
+    look.boxGap = ScreenUtil::wPx(8);
+    look.label = ScreenUtil::spPx(14);
+    look.listText = ScreenUtil::spPx(13);
+    look.listHeight = ScreenUtil::hPx(36);
+    look.listRadius = ScreenUtil::wPx(8);
+    look.chevron = ScreenUtil::wPx(24);
+    look.buttonText = ScreenUtil::spPx(14);
+    return look;
 }
 
 }
@@ -84,43 +87,42 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
             text->setWordWrap(true);
             content()->addWidget(text);
         }
-        auto* box = new QFrame(body());
-        box->setObjectName(QStringLiteral("transformerBox%1").arg(i));
-        box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(boxSheet(box->objectName(), m_model->setup().boxInHeaderColours));
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(
-            ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
-        row->setSpacing(ScreenUtil::wPx(8));
-        auto* label = new QLabel(tr_(s.labelKey), box);
-        label->setWordWrap(true);
-        row->addWidget(label, 1);
-        // In the header's box its open mark is the chevron (24) in the
-        // accent colour.
         const bool header = m_model->setup().boxInHeaderColours;
+        QFrame* box = nullptr;
         QComboBox* list = nullptr;
-        QString sheet = listSheet(header);
+        const QString name = QStringLiteral("transformerBox%1").arg(i);
         if (header) {
-            auto* choice
-                = new ArrowChoice(AppThemeExtension::current().accentColor, ScreenUtil::wPx(24), box);
-            sheet += choice->arrowRoomSheet();
-            list = choice;
+            list = CurrentTransformerLists::headerBox(body(), name, tr_(s.labelKey), phoneLook(), &box);
         } else {
+            box = new QFrame(body());
+            box->setObjectName(name);
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet(boxSheet(name));
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(
+                ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
+            row->setSpacing(ScreenUtil::wPx(8));
+            auto* label = new QLabel(tr_(s.labelKey), box);
+            label->setWordWrap(true);
+            row->addWidget(label, 1);
             list = MobileSettingParts::makeChoice(box, QString());
+            list->setFixedHeight(ScreenUtil::hPx(36));
+            list->setStyleSheet(QStringLiteral("QComboBox { font-size: %1px; }").arg(ScreenUtil::spPx(13)));
+            row->addWidget(list);
         }
-        list->setFixedHeight(ScreenUtil::hPx(36));
-        list->setStyleSheet(sheet);
         CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.
         list->setMinimumContentsLength(int(QStringLiteral("10000A/5A").size()));
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        row->addWidget(list);
         content()->addWidget(box);
         m_lists.append(list);
     }
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (m_model->setup().boxInHeaderColours)
+        CurrentTransformerLists::applyHeaderLook(this, phoneLook());
     // While the device's answer is awaited, "Complete Settings" stands greyed
     // in the text colour at 50 % behind its ring.
-    const QColor waiting = withAlpha(AppThemeExtension::current().textColor, 0.5);
+    const QColor waiting = withAlpha(ext.textColor, 0.5);
     for (QPushButton* b : body()->findChildren<QPushButton*>())
         if (b->text() == tr_("complete_settings"))
             b->setStyleSheet(b->styleSheet()

@@ -165,10 +165,8 @@ TEST_F(SinglePhaseMobileCards, ThePhonesCopiedLineNamesEachValueAndTheDesktopsSt
         SCOPED_TRACE(c.what);
         EXPECT_EQ(f.copyText(*c.entry, &device, DeviceSettings(), c.columns, c.platform), c.expected);
     }
-    // The phone's list names no unit in its headers: every number's cell carries it.
-    const PanelPlatformRules phone = f.rules(PanelPlatform::Mobile);
-    for (const char* key : { "voltage", "current", "active_power", "apparent_power", "frequency", "energy" })
-        EXPECT_FALSE(phone.listCellSuffixes.value(QLatin1String(key)).isEmpty()) << key;
+    // No unit stands in a cell of either list.
+    EXPECT_TRUE(f.rules(PanelPlatform::Mobile).listCellSuffixes.isEmpty());
     EXPECT_TRUE(f.rules(PanelPlatform::Desktop).listCellSuffixes.isEmpty());
 }
 

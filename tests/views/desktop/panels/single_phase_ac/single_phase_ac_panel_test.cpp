@@ -11,6 +11,7 @@
 #include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
+#include "support/ui_paint_record.h"
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
@@ -18,7 +19,9 @@
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_measurement_cards.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -27,7 +30,11 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +123,44 @@ TEST_F(SinglePhasePanel, CardsWithoutAReadingShowPlaceholdersAndTheirOwnUnits)
     EXPECT_EQ(cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->upperText(0), "↑ 230.0 V");
     EXPECT_EQ(cards->otherLines(), (QStringList { "S: --", "PF: --", "" }));
     EXPECT_EQ(cards->energyLines(), (QStringList { "Today: --", "Yesterday: --", "Total: --" }));
+}
+
+// The value cards as drawn at 1200 × 800: each value 30 and bold, its unit
+// 15, the title 18 and heavy.
+TEST_F(SinglePhasePanel, TheValueCardsDrawTheirValueUnitAndTitleInTheirSizes)
+{
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.core().acceptReading(reading(230100000, 1500000000, 320200));
+    SinglePhaseACCollectMeasurementCards* cards = cardsOf(view);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->valueText(0) == "230.1"; }));
+    struct Drawn {
+        int px;
+        int weight;
+    };
+    QHash<QString, Drawn> drawn;
+    for (const testsupport::PaintRecord::Text& t : testsupport::PaintRecord::of(&view).texts)
+        if (t.painter && cards->isAncestorOf(t.painter)
+            && qobject_cast<MeasurementCard*>(t.painter->parent()))
+            drawn.insert(t.text.trimmed(), { t.font.pixelSize(), t.font.weight() });
+    for (const char* value : { "230.1", "1.500", "320.2" }) {
+        ASSERT_TRUE(drawn.contains(value)) << value;
+        EXPECT_EQ(drawn[value].px, 30) << value;
+        EXPECT_GE(drawn[value].weight, int(QFont::Bold)) << value;
+    }
+    for (const char* unit : { "V", "A", "W" }) {
+        ASSERT_TRUE(drawn.contains(unit)) << unit;
+        EXPECT_EQ(drawn[unit].px, 15) << unit;
+    }
+    for (const char* title : { "Voltage", "Current", "Active" }) {
+        ASSERT_TRUE(drawn.contains(title)) << title;
+        EXPECT_EQ(drawn[title].px, 18) << title;
+        EXPECT_GE(drawn[title].weight, int(QFont::ExtraBold)) << title;
+    }
 }
 
 // Limits pair by the quantity's names (Chinese, key, current language's
@@ -284,6 +329,54 @@ TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlySh
     ASSERT_NE(ct, nullptr);
     EXPECT_EQ(ct->selectorCount(), 1);
     EXPECT_EQ(ct->ratio(0), 10);
+}
+
+// The desktop transformer page of the A7 as drawn: the bar in the header's
+// colours (title 18, arrow 25), the description 13, the box across the width
+// in the header's colours with its label 14 and a drop-down 36 high, the two
+// buttons 120 × 36 on the accent with the header's text at 14.
+TEST_F(SinglePhasePanel, TheTransformerPageStandsInTheHeadersColoursAndItsSizes)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    CurrentTransformerPage page(
+        kA7, CurrentTransformerSetup::singlePhase(), nullptr, PageServices::fromRegistry());
+    page.resize(1200, 800);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* bar = page.findChild<PageAppBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->width() / 2, 2).rgb(), ext.headerBackgroundColor.rgb());
+    auto* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font().pixelSize(), 18);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgb(), ext.headerForegroundColor.rgb());
+    auto* back = bar->findChild<QToolButton*>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->iconSize(), QSize(25, 25));
+    auto* description = page.findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->font().pixelSize(), 13);
+    QComboBox* list = page.selector(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->height(), 36);
+    auto* box = list->parentWidget();
+    EXPECT_EQ(box->grab().toImage().pixelColor(box->width() / 2, 2).rgb(), ext.headerBackgroundColor.rgb());
+    EXPECT_GE(box->width(), description->width());
+    auto* label = box->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), ext.headerForegroundColor.rgb());
+    for (const char* key : { "query_params", "complete_settings" }) {
+        QPushButton* b = nullptr;
+        for (QPushButton* c : page.findChildren<QPushButton*>())
+            if (c->text() == tr_(key))
+                b = c;
+        ASSERT_NE(b, nullptr) << key;
+        EXPECT_EQ(b->size(), QSize(120, 36)) << key;
+        EXPECT_EQ(b->font().pixelSize(), 14) << key;
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText).rgb(), ext.headerForegroundColor.rgb()) << key;
+        EXPECT_EQ(b->grab().toImage().pixelColor(8, b->height() / 2).rgb(), ext.accentColor.rgb()) << key;
+    }
 }
 
 } // namespace single_phase_ac_panel_test
