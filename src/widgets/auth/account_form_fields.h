@@ -157,6 +157,9 @@ public:
     // A fill its page does not fix is darkened as far as the label needs to
     // read on it; unset, the fill is drawn as given.
     void setFillLifted(bool lifted) { m_lifted = lifted; }
+    // The label's and the spinner's colour where the page fixes one (white on
+    // a fixed fill); unset, the card colour, which follows the theme.
+    void setInk(QColor ink) { m_ink = ink; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -169,6 +172,7 @@ private:
     QString m_key;
     QString m_label;
     QColor m_background;
+    QColor m_ink;
     std::optional<bool> m_compact;
     int m_labelPx = 19;
     bool m_lifted = false;

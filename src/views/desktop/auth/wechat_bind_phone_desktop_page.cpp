@@ -227,6 +227,7 @@ void WechatBindPhoneDesktopPage::addBindButton(QVBoxLayout* col)
     QWidget* column = body();
     m_bindButton = new BusyButton(QStringLiteral("bind_and_login"), kWechatGreen, column);
     m_bindButton->setObjectName(QStringLiteral("bindButton"));
+    m_bindButton->setInk(Qt::white);
     m_bindButton->setFixedHeight(m.bindHeight);
     if (m.phone)
         m_bindButton->setCompact(false); // the full label size at the phone's 48
