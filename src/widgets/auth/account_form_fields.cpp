@@ -461,7 +461,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.setPen(fg);
     QFont f = font();
     f.setPixelSize(compact ? 12 : m_labelPx);
-    f.setWeight(compact ? QFont::Medium : QFont::Bold);
+    f.setWeight(compact ? QFont::Medium : m_labelWeight);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -154,6 +154,8 @@ public:
     // The full-size label's pixel size (19 unset); a smaller one darkens the
     // fill as far as ordinary text needs.
     void setLabelPixelSize(int px) { m_labelPx = px; }
+    // The full-size label's weight (bold unset).
+    void setLabelWeight(QFont::Weight weight) { m_labelWeight = weight; }
     // A fill its page does not fix is darkened as far as the label needs to
     // read on it; unset, the fill is drawn as given.
     void setFillLifted(bool lifted) { m_lifted = lifted; }
@@ -175,6 +177,7 @@ private:
     QColor m_ink;
     std::optional<bool> m_compact;
     int m_labelPx = 19;
+    QFont::Weight m_labelWeight = QFont::Bold;
     bool m_lifted = false;
     bool m_busy = false;
     int m_timer = 0;

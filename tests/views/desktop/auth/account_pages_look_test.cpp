@@ -19,8 +19,10 @@
 #include "widgets/desktop_title_bar_frame.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -172,6 +174,21 @@ TEST_P(AccountPagesLook, TheCancelAndBindButtonsDrawWhiteOnTheirFill)
             const QColor ink = testsupport::inkOf(shot, shot.rect().adjusted(8, 8, -8, -8), fill);
             EXPECT_TRUE(testsupport::alike(ink, Qt::white))
                 << (busy ? "spinner " : "label ") << qPrintable(ink.name());
+            if (busy)
+                continue;
+            // The label as wide as its words at 16, medium weight.
+            int left = shot.width(), right = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 8; x < shot.width() - 8; ++x)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), fill) > 120) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            QFont label = button->font();
+            label.setPixelSize(16);
+            label.setWeight(QFont::Medium);
+            const double words = QFontMetricsF(label).horizontalAdvance(button->text());
+            EXPECT_NEAR(right - left + 1, words, 3) << qPrintable(button->text());
         }
         button->setBusy(false);
     }
