@@ -284,8 +284,15 @@ void MobileRecordFrame::applyTheme()
             .arg(text)
             .arg(cssColor(panel), cssColor(ext.accentColor), cssColor(ext.textColor),
                 cssColor(ext.headerForegroundColor), cssColor(ext.buttonBackgroundColor),
-                HistoryStyle::alpha(theme.cardColor, 0.3), HistoryStyle::alpha(ext.accentColor, 0.10),
+                m_whiteBox ? QStringLiteral("white") : HistoryStyle::alpha(theme.cardColor, 0.3),
+                m_whiteBox ? QStringLiteral("rgba(0, 0, 0, 31)") : HistoryStyle::alpha(ext.accentColor, 0.10),
                 cssColor(note), cssColor(ext.accentColor)));
+}
+
+void MobileRecordFrame::setWhiteDataBox()
+{
+    m_whiteBox = true;
+    applyTheme();
 }
 
 void MobileRecordFrame::changeEvent(QEvent* e)

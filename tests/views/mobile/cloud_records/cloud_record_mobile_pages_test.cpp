@@ -127,7 +127,8 @@ TEST_F(CloudRecordMobilePagesTest, TheDataBoxFollowsTheScreenAndGrowsBy140WhenTh
 // themes: the tint under it, the toggle and the times in the accent, the
 // labels in the text colour, the quick button in the header foreground on
 // the button colour, mail and query white on the accent, the note orange,
-// the data box the card colour at 30 %. None is lifted for contrast.
+// the frame table's box white and the serial text's the card colour at 30 %.
+// None is lifted for contrast.
 TEST_F(CloudRecordMobilePagesTest, ThePanelDrawsTheColoursItsPagesFix)
 {
     for (const bool dark : { false, true }) {
@@ -180,8 +181,11 @@ TEST_F(CloudRecordMobilePagesTest, ThePanelDrawsTheColoursItsPagesFix)
             }
             if (const auto* note = page->findChild<QLabel*>(QStringLiteral("recordNote")))
                 expectLike(testsupport::inkOf(shot, area(note), ground), QColor(0xFF, 0x98, 0x00), "note");
-            expectLike(pixel(frame->dataBox(), QPoint(4, frame->dataBox()->height() / 2)),
-                composite(withAlpha(theme.cardColor, 0.3), theme.scaffoldBackground), "data box");
+            // The frame table's box white, the serial text's the card colour at 30 %.
+            const QColor box = page == can.get()
+                ? QColor(Qt::white)
+                : composite(withAlpha(theme.cardColor, 0.3), theme.scaffoldBackground);
+            expectLike(pixel(frame->dataBox(), QPoint(4, frame->dataBox()->height() / 2)), box, "data box");
         }
     }
 }
