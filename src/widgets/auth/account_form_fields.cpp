@@ -439,7 +439,7 @@ void BusyButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fg = AppThemeExtension::current().cardBackgroundColor;
+    const QColor fg = m_ink.isValid() ? m_ink : AppThemeExtension::current().cardBackgroundColor;
     const bool compact = m_compact.value_or(height() >= 45);
     // A lifted fill under a full-size label (large text, bold 19 px) is
     // darkened just as far as the label needs 3 : 1; under a smaller label,
@@ -461,7 +461,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.setPen(fg);
     QFont f = font();
     f.setPixelSize(compact ? 12 : m_labelPx);
-    f.setWeight(compact ? QFont::Medium : QFont::Bold);
+    f.setWeight(compact ? QFont::Medium : m_labelWeight);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -154,9 +154,14 @@ public:
     // The full-size label's pixel size (19 unset); a smaller one darkens the
     // fill as far as ordinary text needs.
     void setLabelPixelSize(int px) { m_labelPx = px; }
+    // The full-size label's weight (bold unset).
+    void setLabelWeight(QFont::Weight weight) { m_labelWeight = weight; }
     // A fill its page does not fix is darkened as far as the label needs to
     // read on it; unset, the fill is drawn as given.
     void setFillLifted(bool lifted) { m_lifted = lifted; }
+    // The label's and the spinner's colour where the page fixes one (white on
+    // a fixed fill); unset, the card colour, which follows the theme.
+    void setInk(QColor ink) { m_ink = ink; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -169,8 +174,10 @@ private:
     QString m_key;
     QString m_label;
     QColor m_background;
+    QColor m_ink;
     std::optional<bool> m_compact;
     int m_labelPx = 19;
+    QFont::Weight m_labelWeight = QFont::Bold;
     bool m_lifted = false;
     bool m_busy = false;
     int m_timer = 0;

@@ -17,6 +17,17 @@ namespace
 {
 // Labels on the time axis at most.
 constexpr int kTimeLabels = 6;
+// The chart library gives each label of the time axis the axis's width
+// shared among one more than the labels, less this on either side, and cuts
+// a longer text ("12:00:..."): a label needs its text and twice this.
+constexpr double kLabelPadding = 4;
+
+// The room a label's text takes as the library measures it (a pixel more
+// for its rounding).
+double textRoom(const QFontMetricsF& metrics, const QString& text)
+{
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) + 1;
+}
 
 // The least of 1, 2 and 5 times a power of ten that is at least `raw`.
 double roundStep(double raw)
@@ -271,7 +282,9 @@ void TimeSeriesChart::endTimeLabels(
         return;
     const QFontMetricsF metrics(d->plot->timeLabelsFont());
     const double firstWidth = metrics.horizontalAdvance(first), lastWidth = metrics.horizontalAdvance(last);
-    if (firstWidth + lastWidth + 12 > width)
+    // Two labels: each a third of the width, or the library cuts it.
+    if (firstWidth + lastWidth + 12 > width
+        || std::max(textRoom(metrics, first), textRoom(metrics, last)) + 2 * kLabelPadding > width / 3)
         return;
     const double msPerPixel = (hi - lo) / width;
     times = { qint64(std::llround(lo + firstWidth / 2 * msPerPixel)),
@@ -289,8 +302,13 @@ void TimeSeriesChart::applyTimeLabels()
     const double span = std::max(max - min, 1.0);
     const QString pattern = timeLabelFormat();
     const QFontMetricsF metrics(d->plot->timeLabelsFont());
-    const double labelWidth = metrics.horizontalAdvance(QDateTime::currentDateTime().toString(pattern)) + 12;
-    const qint64 minStep = qint64(std::max(span / (kTimeLabels - 1), span * labelWidth / width));
+    const QString sample = QDateTime::currentDateTime().toString(pattern);
+    const double labelWidth = metrics.horizontalAdvance(sample) + 12;
+    // No more labels than leave each its whole text: n labels have the
+    // width shared among n + 1.
+    const int most = int(width / (textRoom(metrics, sample) + 2 * kLabelPadding)) - 1;
+    const double fewest = most >= 2 ? span / (most - 1) : 0;
+    const qint64 minStep = qint64(std::max({ span / (kTimeLabels - 1), span * labelWidth / width, fewest }));
     QList<qint64> times;
     QStringList labels;
     for (qint64 t : timeTicks(from, to, pattern, minStep)) {

@@ -246,18 +246,6 @@ void MobileRecordFrame::refreshTimes()
     m_end->setText(m_controller->endTimeText());
 }
 
-namespace
-{
-// A button's colour darkened just enough for white text to read on it.
-QColor underWhite(const QColor& background)
-{
-    QColor c = background;
-    for (int step = 1; step <= 20 && contrastRatio(Qt::white, c) < kTextContrast; ++step)
-        c = blend(background, Qt::black, step / 20.0);
-    return c;
-}
-}
-
 void MobileRecordFrame::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -266,18 +254,11 @@ void MobileRecordFrame::applyTheme()
     const int text = ScreenUtil::spPx(13);
     QColor tint = ext.headerBackgroundColor;
     tint.setAlphaF(0.10f);
-    // What the panel's texts stand on: its tint over the page.
+    // The panel's tint drawn over the page, and its colours drawn as the
+    // pages fix them: the accent, the text colour, the quick button's theme
+    // pair, white on the accent and the note's orange.
     const QColor panel = composite(tint, theme.scaffoldBackground);
-    const QColor accent = readableOn(ext.accentColor, panel);
-    const QColor button = underWhite(ext.accentColor);
-    // The quick button keeps the theme's colours where they read, else white
-    // on its colour darkened.
-    const bool quickReads
-        = contrastRatio(ext.headerForegroundColor, ext.buttonBackgroundColor) >= kTextContrast;
-    const QColor quick = quickReads ? ext.headerForegroundColor : QColor(Qt::white);
-    const QColor quickBackground
-        = quickReads ? ext.buttonBackgroundColor : underWhite(ext.buttonBackgroundColor);
-    const QColor note = readableOn(QColor(0xFFFF9800), panel);
+    const QColor note(0xFF, 0x98, 0x00);
     setStyleSheet(
         QStringLiteral(
             "#mobileRecordFrame, #recordContent { background: %1; }"
@@ -301,9 +282,17 @@ void MobileRecordFrame::applyTheme()
             .arg(cssColor(theme.scaffoldBackground), cssColor(ext.gradientStartColor),
                 cssColor(ext.gradientEndColor))
             .arg(text)
-            .arg(cssColor(panel), cssColor(accent), cssColor(readableOn(ext.textColor, panel)),
-                cssColor(quick), cssColor(quickBackground), HistoryStyle::alpha(theme.cardColor, 0.3),
-                HistoryStyle::alpha(ext.accentColor, 0.10), cssColor(note), cssColor(button)));
+            .arg(cssColor(panel), cssColor(ext.accentColor), cssColor(ext.textColor),
+                cssColor(ext.headerForegroundColor), cssColor(ext.buttonBackgroundColor),
+                m_whiteBox ? QStringLiteral("white") : HistoryStyle::alpha(theme.cardColor, 0.3),
+                m_whiteBox ? QStringLiteral("rgba(0, 0, 0, 31)") : HistoryStyle::alpha(ext.accentColor, 0.10),
+                cssColor(note), cssColor(ext.accentColor)));
+}
+
+void MobileRecordFrame::setWhiteDataBox()
+{
+    m_whiteBox = true;
+    applyTheme();
 }
 
 void MobileRecordFrame::changeEvent(QEvent* e)

@@ -51,6 +51,9 @@ public:
     QVBoxLayout* dataBody() const { return m_dataBody; }
     // Starts the controller's loads once the page stands.
     void start();
+    // The data box white with a thin grey edge in both themes (the frame
+    // table's box), rather than the card colour at 30 % in an accent edge.
+    void setWhiteDataBox();
 
     QPushButton* backButton() const { return m_back; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -102,6 +105,7 @@ private:
     QPointer<LanguageController> m_language;
     bool m_expanded = true;
     bool m_dark = false;
+    bool m_whiteBox = false;
     QScrollArea* m_scroll = nullptr;
     QFrame* m_header = nullptr;
     QPushButton* m_back = nullptr;

@@ -82,6 +82,11 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
             { "mobileFirstRow" } },
         // The phone record pages' stored period in white at 70 % on the header (3.10).
         { 0xB3FFFFFFu, { 0x0472DB }, {}, { "recordPeriod" } },
+        // The phone record pages' panel, light theme: the fold toggle and the two
+        // times in the accent, the note in its orange, on the panel's tint (the
+        // header background at 10 % over the page) (2.49, 1.88)
+        { 0xFF329EF4u, { 0xE4F1FC }, {}, { "recordPanelToggle", "recordStartTime", "recordEndTime" } },
+        { 0xFFFF9800u, { 0xE4F1FC }, {}, { "recordNote" } },
         // The phone limit pages' summary card keeps its texts near-black and
         // grey in both themes, as the pages fix them: near-black on the dark
         // card (1.59), grey on the light card (2.68).

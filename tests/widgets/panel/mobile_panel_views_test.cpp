@@ -9,6 +9,7 @@
 #include "controllers/panel/template/panel_chart_model.h"
 #include "models/dc_measurements.h"
 #include "models/temperature_measurements.h"
+#include "support/app_look.h"
 #include "support/drawn_ink.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -21,8 +22,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -242,6 +246,86 @@ TEST_F(MobilePanelViews, EveryChartLabelsItsTimeAxis)
                                                          << c->timeLabelFormat().toStdString();
         }
     }
+}
+
+namespace
+{
+// The time axis's labels as drawn: each shown text item under the plot, in
+// scene coordinates.
+QList<std::pair<QString, QRectF>> drawnTimeLabels(TimeSeriesChart* c)
+{
+    QList<std::pair<QString, QRectF>> out;
+    auto* view = c->findChild<QGraphicsView*>();
+    if (!view)
+        return out;
+    const QRectF plot = c->plotArea();
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty() || !text->parentItem()
+            || !text->parentItem()->isVisible() || text->rotation() != 0)
+            continue;
+        const QRectF r = text->sceneBoundingRect();
+        static const QRegularExpression time(QStringLiteral("^[0-9:.\\- \u200B]+$"));
+        if (r.top() < plot.bottom() - 1 || r.top() > plot.bottom() + 40
+            || !time.match(text->toPlainText()).hasMatch())
+            continue;
+        out.append({ text->toPlainText(), r });
+    }
+    std::sort(out.begin(), out.end(),
+        [](const auto& a, const auto& b) { return a.second.left() < b.second.left(); });
+    return out;
+}
+
+// A label over the next one or cut short, or nothing.
+QString labelFault(const QList<std::pair<QString, QRectF>>& labels)
+{
+    for (qsizetype i = 0; i + 1 < labels.size(); ++i)
+        if (labels[i].second.right() > labels[i + 1].second.left() + 0.5)
+            return labels[i].first + QStringLiteral(" over ") + labels[i + 1].first;
+    for (const auto& l : labels)
+        if (l.first.contains(QStringLiteral("...")) || l.first.contains(QChar(0x2026)))
+            return QStringLiteral("cut ") + l.first;
+    return {};
+}
+}
+
+// The E6's live charts streamed at its sampling intervals, from two readings
+// to the buffer's whole length, on a phone of 320 and of 375 in the
+// application's face: every time label drawn whole (the chart library cuts a
+// label it gives too little room to "08:00:..."), and none over another, the
+// two end labels of a short axis included.
+TEST_F(MobilePanelViews, TheLiveChartsTimeLabelsStandWholeAndApart)
+{
+    const PanelCoreFamily& family = TemperatureCollect::tempHumidityCoreFamily(PanelPlatform::Mobile);
+    const PanelPlatformRules rules = family.rules(PanelPlatform::Mobile);
+    const testsupport::AppLook look;
+    for (const int width : { 320, 375 })
+        for (const int tenths : { 2, 5, 10, 50, 100 }) {
+            auto* chart = new MobilePanelChart;
+            chart->setLook(
+                rules.chartEmptyKey, rules.chartMinHeight, rules.chartMaxHeight, rules.chartEmptyTextSize);
+            Harness screen(chart);
+            screen.resize(width, 812);
+            QApplication::processEvents();
+            std::vector<MarkedMeasurement> buffer;
+            for (int n = 1; n <= 2000; ++n) {
+                // A reading arrives and the axis scrolls on.
+                buffer.push_back({ std::make_shared<TemperatureHumidityMeasurement>(
+                                       QStringLiteral("E6A0000001"), kT0.addMSecs(qint64(tenths) * 100 * n),
+                                       TemperatureHumidityFields { 9'000 + 997 * (n % 13) - 12'000 * (n % 3),
+                                           9'500 + 9'100 * (n % 11) }),
+                    false, std::nullopt });
+                if (!(n <= 30 || n == 120 || n == 2000))
+                    continue;
+                chart->draw(PanelChartModel::mobileFrame(family, buffer, DeviceSettings()));
+                QApplication::processEvents();
+                for (TimeSeriesChart* c : chart->charts()) {
+                    const QString fault = labelFault(drawnTimeLabels(c));
+                    EXPECT_TRUE(fault.isEmpty()) << width << " wide, " << tenths << " ds apart, " << n
+                                                 << " readings: " << fault.toStdString();
+                }
+            }
+        }
 }
 
 TEST_F(MobilePanelViews, D7ChartGrid)

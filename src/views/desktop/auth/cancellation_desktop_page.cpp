@@ -97,6 +97,9 @@ CancellationDesktopPage::CancellationDesktopPage(bool phone, QWidget* parent)
 
     m_cancel = submitButton(QStringLiteral("cancellation_button"), QStringLiteral("cancelButton"),
         QColor(0xFF, 0x98, 0x00), 50, c, column);
+    m_cancel->setInk(Qt::white);
+    m_cancel->setLabelPixelSize(16);
+    m_cancel->setLabelWeight(QFont::Medium);
     // On success the controller clears the store, ends the broker session and
     // replaces every route with "/login".
     connect(m_cancel, &QPushButton::clicked, c, [c] { c->cancelAccount(); });

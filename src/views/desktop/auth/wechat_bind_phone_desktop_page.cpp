@@ -227,9 +227,13 @@ void WechatBindPhoneDesktopPage::addBindButton(QVBoxLayout* col)
     QWidget* column = body();
     m_bindButton = new BusyButton(QStringLiteral("bind_and_login"), kWechatGreen, column);
     m_bindButton->setObjectName(QStringLiteral("bindButton"));
+    m_bindButton->setInk(Qt::white);
+    m_bindButton->setLabelPixelSize(16);
+    m_bindButton->setLabelWeight(QFont::Medium);
     m_bindButton->setFixedHeight(m.bindHeight);
-    if (m.phone)
-        m_bindButton->setCompact(false); // the full label size at the phone's 48
+    // The label at 16 and the spinner at 20 on both sets (a button this high
+    // would take the get-code button's small ones).
+    m_bindButton->setCompact(false);
     connect(m_bindButton, &QPushButton::clicked, this, [this] { _handleBindAndLogin(); });
     col->addWidget(m_bindButton);
     col->addStretch(1);

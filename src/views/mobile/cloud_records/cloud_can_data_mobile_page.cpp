@@ -49,10 +49,13 @@ CloudCanDataMobilePage::CloudCanDataMobilePage(
     m_type = filterList("recordFrameType");
     m_frame->addLeftRow(QString::fromUtf8("帧类型     "), m_type);
     CanRecordTableModel::bindFilters(m_format, m_type, *m_can);
+    m_frame->setWhiteDataBox();
 
     const AppThemeExtension& ext = AppThemeExtension::current();
     m_stack = new QStackedWidget(m_frame->dataBox());
-    auto* empty = HistoryStyle::label(QString::fromUtf8("没有数据..."), ScreenUtil::spPx(13), m_stack);
+    // On the box's white in both themes, in the table's own text colour.
+    auto* empty = HistoryStyle::label(
+        QString::fromUtf8("没有数据..."), ScreenUtil::spPx(13), m_stack, false, QColor(0x21, 0x21, 0x21));
     empty->setObjectName(QStringLiteral("recordEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(empty);

@@ -59,7 +59,7 @@ CloudSerialDataMobilePage::CloudSerialDataMobilePage(
     note->setObjectName(QStringLiteral("recordNote"));
     note->setWordWrap(true);
     note->setFixedWidth(ScreenUtil::wPx(130));
-    // Its orange comes with the frame's theme, made readable on the panel.
+    // Its orange comes with the frame's sheet.
     note->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::max(ScreenUtil::spPx(9), 10)));
     m_frame->panelRight()->addWidget(note);
 

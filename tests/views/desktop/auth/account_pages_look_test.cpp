@@ -1,22 +1,28 @@
 #include "auth_pages_fixture.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
 #include "platform/registry.h"
 #include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/ui_look_check.h"
 #include "translations/app_translations.h"
+#include "views/desktop/auth/cancellation_desktop_page.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/auth/register_desktop_page.h"
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
+#include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
 #include "widgets/desktop_title_bar_frame.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -129,6 +135,63 @@ TEST_P(AccountPagesLook, EachFormFitsTheMinimumWindowAndReads)
                 << r.name << " at " << size.width() << " x " << size.height() << ":\n"
                 << found.join(QLatin1Char('\n')).toStdString();
         }
+}
+
+// The cancellation's and the WeChat binding's buttons of both sets, read
+// from a grab: the label white on the fill the pages fix (orange, the WeChat
+// green), and white the spinner that stands for it while busy.
+TEST_P(AccountPagesLook, TheCancelAndBindButtonsDrawWhiteOnTheirFill)
+{
+    AuthController* auth = Registry::instance().find<AuthController>();
+    DeviceController* devices = Registry::instance().find<DeviceController>();
+    struct Row {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<AccountForm::BusyButton*(QWidget*)> button;
+        QColor fill;
+    };
+    const auto cancel = [](QWidget* p) { return static_cast<CancellationDesktopPage*>(p)->cancelButton(); };
+    const auto bind = [](QWidget* p) { return static_cast<WechatBindPhoneDesktopPage*>(p)->bindButton(); };
+    const QColor orange(0xFF, 0x98, 0x00), green(0x07, 0xC1, 0x60);
+    const Row rows[] = {
+        { "cancellation", [] { return new CancellationDesktopPage(); }, cancel, orange },
+        { "phone cancellation", [] { return new CancellationMobilePage(); }, cancel, orange },
+        { "binding", [&] { return new WechatBindPhoneDesktopPage(auth, devices); }, bind, green },
+        { "phone binding", [&] { return new WechatBindPhonePage(auth, devices); }, bind, green },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::unique_ptr<QWidget> page(r.make());
+        page->resize(800, 800);
+        page->show();
+        QCoreApplication::processEvents();
+        AccountForm::BusyButton* button = r.button(page.get());
+        for (const bool busy : { false, true }) {
+            button->setBusy(busy);
+            const QImage shot = button->grab().toImage();
+            const QColor fill = shot.pixelColor(4, button->height() / 2);
+            EXPECT_TRUE(testsupport::alike(fill, r.fill)) << qPrintable(fill.name());
+            const QColor ink = testsupport::inkOf(shot, shot.rect().adjusted(8, 8, -8, -8), fill);
+            EXPECT_TRUE(testsupport::alike(ink, Qt::white))
+                << (busy ? "spinner " : "label ") << qPrintable(ink.name());
+            if (busy)
+                continue;
+            // The label as wide as its words at 16, medium weight.
+            int left = shot.width(), right = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 8; x < shot.width() - 8; ++x)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), fill) > 120) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            QFont label = button->font();
+            label.setPixelSize(16);
+            label.setWeight(QFont::Medium);
+            const double words = QFontMetricsF(label).horizontalAdvance(button->text());
+            EXPECT_NEAR(right - left + 1, words, 3) << qPrintable(button->text());
+        }
+        button->setBusy(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, AccountPagesLook, ::testing::Values(false, true),

@@ -5,11 +5,14 @@
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
 #include "models/device_settings.h"
 #include "services/storage_service.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/loop_probe.h"
 #include "support/record_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
 #include "views/desktop/cloud_records/cloud_serial_data_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
@@ -104,6 +107,59 @@ TEST_F(CloudRecordPagesTest, TheCanPageListsTheFramesNewestFirstAndCopiesOne)
         EXPECT_EQ(QApplication::clipboard()->text(), k.text);
         EXPECT_EQ(
             env.toasts.toasts.last(), qMakePair(Kind::Success, QString::fromUtf8("这条记录已复制到剪贴板")));
+    }
+}
+
+// The control panel's colours as the pages fix them, read from a grab at
+// both window sizes and in both themes: the footer in the highlight
+// background, the help in the text colour, the quick button in the header
+// foreground on the button colour, the query white on the accent, the mail
+// white on the button colour, the times in the accent on the input colour.
+TEST_F(CloudRecordPagesTest, TheControlPanelDrawsTheColoursItsPagesFix)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        auto can = open<CloudCanDataDesktopPage>(env.device(kH5));
+        auto serial = open<CloudSerialDataDesktopPage>(env.device(kU4));
+        for (CloudRecordDesktopPage* page : { static_cast<CloudRecordDesktopPage*>(can.get()),
+                 static_cast<CloudRecordDesktopPage*>(serial.get()) })
+            for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+                SCOPED_TRACE(page->metaObject()->className());
+                SCOPED_TRACE(size.width());
+                page->resize(size);
+                QApplication::processEvents();
+                const QImage shot = page->grab().toImage();
+                const auto area
+                    = [&](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+                const auto pixel
+                    = [&](const QWidget* w, QPoint at) { return shot.pixelColor(w->mapTo(page, at)); };
+                const auto expectLike = [](const QColor& drawn, const QColor& wanted, const char* what) {
+                    EXPECT_TRUE(testsupport::alike(drawn, wanted))
+                        << what << ": " << qPrintable(drawn.name()) << " for " << qPrintable(wanted.name());
+                };
+                const QColor footer = pixel(page->helpButton(), QPoint(1, 1));
+                expectLike(footer, ext.highlightBackgroundColor, "footer");
+                expectLike(
+                    testsupport::inkOf(shot, area(page->helpButton()), footer, true), ext.textColor, "help");
+                struct Button {
+                    QPushButton* button;
+                    QColor fill, ink;
+                    bool leftHalf;
+                };
+                for (const Button& b : { Button { page->quickButton(), ext.buttonBackgroundColor,
+                                             ext.headerForegroundColor, false },
+                         Button { page->queryButton(), ext.accentColor, Qt::white, false },
+                         Button { page->mailButton(), ext.buttonBackgroundColor, Qt::white, false },
+                         Button { page->startBox(), ext.inputBackgroundColor, ext.accentColor, true } }) {
+                    const QColor fill = pixel(b.button, QPoint(4, b.button->height() / 2));
+                    expectLike(fill, b.fill, qPrintable(b.button->objectName()));
+                    QRect r = area(b.button);
+                    r = b.leftHalf ? r.adjusted(0, 0, -r.width() / 2, 0) : r.adjusted(r.width() / 2, 0, 0, 0);
+                    expectLike(testsupport::inkOf(shot, r, fill), b.ink, qPrintable(b.button->text()));
+                }
+            }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
 #include "controllers/page_services.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/loop_probe.h"
 #include "support/record_env.h"
 #include "translations/app_translations.h"
@@ -13,6 +15,7 @@
 #include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_records/mobile_record_frame.h"
@@ -118,6 +121,73 @@ TEST_F(CloudRecordMobilePagesTest, TheDataBoxFollowsTheScreenAndGrowsBy140WhenTh
         EXPECT_EQ(colourOf(line).alpha(), alpha) << line->text().toStdString();
     }
     EXPECT_EQ(f->startLabel()->text(), f->controller().startTimeText());
+}
+
+// The panel's colours as the pages fix them, read from a grab in both
+// themes: the tint under it, the toggle and the times in the accent, the
+// labels in the text colour, the quick button in the header foreground on
+// the button colour, mail and query white on the accent, the note orange,
+// the frame table's box white and the serial text's the card colour at 30 %.
+// None is lifted for contrast.
+TEST_F(CloudRecordMobilePagesTest, ThePanelDrawsTheColoursItsPagesFix)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        const AppTheme& theme = AppTheme::current();
+        const QColor panel = composite(withAlpha(ext.headerBackgroundColor, 0.10), theme.scaffoldBackground);
+        auto can = open<CloudCanDataMobilePage>(env.device(kH5));
+        auto serial = open<CloudSerialDataMobilePage>(env.device(kU4));
+        for (QWidget* page : { static_cast<QWidget*>(can.get()), static_cast<QWidget*>(serial.get()) }) {
+            SCOPED_TRACE(page->metaObject()->className());
+            auto* frame = page->findChild<MobileRecordFrame*>();
+            ASSERT_TRUE(frame);
+            QApplication::processEvents();
+            const QImage shot = page->grab().toImage();
+            const auto area = [&](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+            // The text half of a control (its sign stands at the left).
+            const auto words = [&](const QWidget* w) {
+                const QRect r = area(w);
+                return r.adjusted(r.width() / 2, 0, 0, 0);
+            };
+            const auto pixel
+                = [&](const QWidget* w, QPoint at) { return shot.pixelColor(w->mapTo(page, at)); };
+            const auto expectLike = [](const QColor& drawn, const QColor& wanted, const char* what) {
+                EXPECT_TRUE(testsupport::alike(drawn, wanted))
+                    << what << ": " << qPrintable(drawn.name()) << " for " << qPrintable(wanted.name());
+            };
+            const QColor ground = pixel(frame->panelToggle(), QPoint(2, 2));
+            expectLike(ground, panel, "panel");
+            expectLike(
+                testsupport::inkOf(shot, words(frame->panelToggle()), ground), ext.accentColor, "toggle");
+            expectLike(testsupport::inkOf(shot, area(frame->startLabel()), ground), ext.accentColor, "start");
+            for (const QLabel* l : frame->panelContent()->findChildren<QLabel*>())
+                if (l->property("recordLabel").toBool())
+                    expectLike(testsupport::inkOf(shot, area(l), ground, true), ext.textColor,
+                        qPrintable(l->text()));
+            struct Button {
+                QPushButton* button;
+                QColor fill, ink;
+            };
+            for (const Button& b :
+                { Button { frame->quickButton(), ext.buttonBackgroundColor, ext.headerForegroundColor },
+                    Button { frame->mailButton(), ext.accentColor, Qt::white },
+                    Button { frame->queryButton(), ext.accentColor, Qt::white } }) {
+                const QColor fill = pixel(b.button, QPoint(4, b.button->height() / 2));
+                expectLike(fill, b.fill, qPrintable(b.button->objectName()));
+                expectLike(
+                    testsupport::inkOf(shot, words(b.button), fill), b.ink, qPrintable(b.button->text()));
+            }
+            if (const auto* note = page->findChild<QLabel*>(QStringLiteral("recordNote")))
+                expectLike(testsupport::inkOf(shot, area(note), ground), QColor(0xFF, 0x98, 0x00), "note");
+            // The frame table's box white, the serial text's the card colour at 30 %.
+            const QColor box = page == can.get()
+                ? QColor(Qt::white)
+                : composite(withAlpha(theme.cardColor, 0.3), theme.scaffoldBackground);
+            expectLike(pixel(frame->dataBox(), QPoint(4, frame->dataBox()->height() / 2)), box, "data box");
+        }
+    }
 }
 
 TEST_F(CloudRecordMobilePagesTest, ATapOnAnyCellOfAFrameCopiesItsRow)
