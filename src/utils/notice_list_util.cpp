@@ -2,13 +2,48 @@
 
 #include "models/json_format_error.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
+namespace
+{
+// The key of an object as text, shared with every earlier object of the same
+// keys read on this thread: 100,000 notices hold six keys, not 600,000.
+QString keyText(const std::string& key)
+{
+    thread_local std::vector<std::pair<std::string, QString>> seen;
+    for (const auto& [raw, text] : seen)
+        if (raw == key)
+            return text;
+    QString text = QString::fromStdString(key);
+    if (seen.size() < 64 && key.size() <= 64)
+        seen.emplace_back(key, text);
+    return text;
+}
+}
+
 namespace NoticeListUtil
 {
+
+namespace
+{
+// An object's members in a map. The object's keys come in the byte order of
+// their UTF-8, the map's in that of their UTF-16: the same order unless a
+// key holds characters beyond the first plane, so each member goes in at the
+// end in one step (a hint that does not fit costs only the usual search).
+QVariantMap mapOf(const nlohmann::json& object)
+{
+    QVariantMap map;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.insert(map.cend(), keyText(it.key()), toVariant(it.value()));
+    return map;
+}
+}
 
 QVariant toVariant(const nlohmann::json& value)
 {
@@ -29,12 +64,8 @@ QVariant toVariant(const nlohmann::json& value)
             list.append(toVariant(e));
         return list;
     }
-    case nlohmann::json::value_t::object: {
-        QVariantMap map;
-        for (auto it = value.begin(); it != value.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
-        return map;
-    }
+    case nlohmann::json::value_t::object:
+        return mapOf(value);
     default:
         return {};
     }
@@ -62,22 +93,37 @@ nlohmann::json toJson(const QVariant& value)
 
 QList<NoticeRecord> readNoticeList(const nlohmann::json& data)
 {
-    nlohmann::json list;
-    if (data.is_array()) {
-        list = data;
-    } else if (data.is_string()) {
-        list = jsondepth::parseOrDiscarded<nlohmann::json>(data.get_ref<const std::string&>());
-        if (!list.is_array())
+    // The list is read where it stands: a copy of 100,000 notices cost as
+    // much as reading them.
+    nlohmann::json parsed;
+    const nlohmann::json* list = &data;
+    if (data.is_string()) {
+        parsed = jsondepth::parseOrDiscarded<nlohmann::json>(data.get_ref<const std::string&>());
+        if (!parsed.is_array())
             throw JsonFormatError("notice list text is not a JSON list");
-    } else {
+        list = &parsed;
+    } else if (!data.is_array()) {
         return {};
     }
-    QList<NoticeRecord> out;
-    for (const auto& e : list) {
+    for (const auto& e : *list)
         if (!e.is_object())
             throw JsonFormatError("notice is not an object");
-        out.append(std::make_shared<QVariantMap>(toVariant(e).toMap()));
-    }
+    // A long list is read in parts side by side.
+    const qsizetype count = qsizetype(list->size());
+    const int parts = count >= 4096 ? offthread::parallelParts() : 1;
+    std::vector<QList<NoticeRecord>> read(static_cast<size_t>(parts));
+    offthread::inParallel(parts, [&](int part) {
+        const qsizetype first = count * part / parts;
+        const qsizetype last = count * (part + 1) / parts;
+        QList<NoticeRecord>& out = read[size_t(part)];
+        out.reserve(last - first);
+        for (qsizetype i = first; i < last; ++i)
+            out.append(std::make_shared<QVariantMap>(mapOf((*list)[size_t(i)])));
+    });
+    QList<NoticeRecord> out = std::move(read[0]);
+    out.reserve(count);
+    for (size_t part = 1; part < read.size(); ++part)
+        out.append(std::move(read[part]));
     return out;
 }
 
