@@ -74,13 +74,6 @@ QThreadPool& pool()
         // the ordinary bins (the per-thread cache still serves them first)
         // and no such sweep happens.
         mallopt(M_MXFAST, 0);
-        // A thread's heap grows by what a request lacks plus this pad, each
-        // growth a change of the process's mappings that every other
-        // thread's first touch of a fresh page waits for: reading 100,000
-        // entries in parts side by side, the parts mostly waited on each
-        // other's growth at the default of 128 KiB. Growing by some MB at a
-        // time, they do not; what is not touched costs no memory.
-        mallopt(M_TOP_PAD, 8 * 1024 * 1024);
 #endif
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("offthread"));
