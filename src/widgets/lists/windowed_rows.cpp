@@ -50,9 +50,13 @@ void WindowedRows::reset(int count, Factory factory, Refill refill)
     m_refill = std::move(refill);
     m_first = 0;
     setFixedHeight(sizeHint().height());
-    const auto [first, last] = around(false);
+    // A list that ends within reach is built whole at once; a longer one
+    // shows its first screen before its margins.
+    const auto reach = inReach();
+    const bool whole = reach.second >= m_count;
+    const auto [first, last] = whole ? reach : around(false);
     build(first, last);
-    if (m_count > 0)
+    if (!whole)
         m_extend->start();
 }
 

@@ -41,9 +41,10 @@ public:
     int rowHeight() const { return m_rowHeight; }
     // Row height and gap apply from the next reset().
     void setRowHeight(int height);
-    // A new list: every built row goes, and the rows in view are built anew
-    // at once, those around them in the loop's next turn (a new list of
-    // 100,000 paints its first screen without waiting for its margins).
+    // A new list: every built row goes, and the rows in reach are built
+    // anew; of a list longer than its reach, the rows in view at once and
+    // those around them in the loop's next turn (a new list of 100,000
+    // paints its first screen without waiting for its margins).
     // With a refill, rows that leave reach while scrolling show the rows
     // that come into it: a step of a screen or more then makes no widgets
     // and polishes no style sheet.
