@@ -106,54 +106,100 @@ inline std::optional<LongList> findLongList(std::string_view text, int maxDepth 
     return best;
 }
 
-// Json::parse over text, as jsondepth::parse (the same bound, the same value,
-// the same errors), with a long list of a large text parsed in parts.
-template <class Json> Json parse(std::string_view text)
+// The text of part `part` of `parts` of the list's elements, in brackets.
+inline std::string runText(std::string_view text, const LongList& list, int part, int parts)
 {
-    // The scan for the list checks the bound on its way: a text it finds
-    // one in is within the bound.
-    const int parts = offthread::parallelParts();
+    const std::size_t elements = list.commas.size() + 1;
+    const std::size_t first = elements * std::size_t(part) / std::size_t(parts);
+    const std::size_t last = elements * std::size_t(part + 1) / std::size_t(parts);
+    const std::size_t from = first == 0 ? list.open + 1 : list.commas[first - 1] + 1;
+    const std::size_t to = last == elements ? list.close : list.commas[last - 1];
+    std::string run;
+    run.reserve(to - from + 2);
+    run += '[';
+    run.append(text.substr(from, to - from));
+    run += ']';
+    return run;
+}
+
+// The long list of a large text, when it has one of enough elements to be
+// worth parts; the scan checks the nesting bound on its way.
+inline std::optional<LongList> splitPoints(std::string_view text, int parts)
+{
     std::optional<LongList> list;
     if (text.size() >= kMinSplitBytes && parts > 1)
         list = findLongList(text);
     if (!list || list->commas.size() + 1 < std::size_t(parts) * 16)
-        return jsondepth::parse<Json>(text);
-    const std::size_t elements = list->commas.size() + 1;
-    std::vector<Json> runs(static_cast<std::size_t>(parts));
-    std::vector<char> failed(static_cast<std::size_t>(parts), 0);
-    offthread::inParallel(parts, [&](int part) {
-        const std::size_t first = elements * std::size_t(part) / std::size_t(parts);
-        const std::size_t last = elements * std::size_t(part + 1) / std::size_t(parts);
-        const std::size_t from = first == 0 ? list->open + 1 : list->commas[first - 1] + 1;
-        const std::size_t to = last == elements ? list->close : list->commas[last - 1];
-        std::string run;
-        run.reserve(to - from + 2);
-        run += '[';
-        run.append(text.substr(from, to - from));
-        run += ']';
-        runs[std::size_t(part)] = Json::parse(run, nullptr, false);
-        failed[std::size_t(part)] = runs[std::size_t(part)].is_discarded() ? 1 : 0;
-    });
+        return std::nullopt;
+    return list;
+}
+
+// The rest of the text, with an empty list in the long list's place: the
+// object, or none when it does not parse as one.
+template <class Json> std::optional<Json> restOf(std::string_view text, const LongList& list)
+{
     std::string rest;
-    rest.reserve(text.size() - (list->close - list->open) + 2);
-    rest.append(text.substr(0, list->open));
+    rest.reserve(text.size() - (list.close - list.open) + 2);
+    rest.append(text.substr(0, list.open));
     rest += "[]";
-    rest.append(text.substr(list->close + 1));
+    rest.append(text.substr(list.close + 1));
     Json whole = Json::parse(rest, nullptr, false);
-    bool wholeOk = !whole.is_discarded() && whole.is_object();
-    for (char f : failed)
-        wholeOk = wholeOk && !f;
-    if (!wholeOk)
-        return jsondepth::parse<Json>(text);
-    auto slot = whole.find(std::string(list->key));
+    if (whole.is_discarded() || !whole.is_object())
+        return std::nullopt;
+    const auto slot = whole.find(std::string(list.key));
     if (slot == whole.end() || !slot->is_array() || !slot->empty())
+        return std::nullopt;
+    return whole;
+}
+
+// Json::parse over text, as jsondepth::parse (the same bound, the same value,
+// the same errors), with a long list of a large text parsed in parts.
+template <class Json> Json parse(std::string_view text)
+{
+    const int parts = offthread::parallelParts();
+    const std::optional<LongList> list = splitPoints(text, parts);
+    if (!list)
         return jsondepth::parse<Json>(text);
-    slot->template get_ref<typename Json::array_t&>().reserve(elements);
+    std::vector<Json> runs(static_cast<std::size_t>(parts));
+    offthread::inParallel(parts, [&](int part) {
+        runs[std::size_t(part)] = Json::parse(runText(text, *list, part, parts), nullptr, false);
+    });
+    std::optional<Json> whole = restOf<Json>(text, *list);
+    for (const Json& run : runs)
+        if (run.is_discarded())
+            whole.reset();
+    if (!whole)
+        return jsondepth::parse<Json>(text);
+    Json& slot = (*whole)[std::string(list->key)];
+    slot.template get_ref<typename Json::array_t&>().reserve(list->commas.size() + 1);
     for (Json& run : runs)
         for (Json& element : run)
-            slot->push_back(std::move(element));
+            slot.push_back(std::move(element));
     // The runs' emptied values go with this frame, on the thread that parsed.
-    return whole;
+    return std::move(*whole);
+}
+
+// The same split for a reader that makes its own values of the list's
+// elements: readRun(part, parts, run) reads one run (its elements in
+// brackets) on the thread that takes it and tells whether it parsed. The
+// answer with the list under `key` left empty, or none: the text is small,
+// its long list is under another key, or a part or the rest did not parse
+// (the caller then parses it plainly and reads the list from the value).
+template <class Json, class ReadRun>
+std::optional<Json> parseAround(std::string_view text, std::string_view key, ReadRun readRun)
+{
+    const int parts = offthread::parallelParts();
+    const std::optional<LongList> list = splitPoints(text, parts);
+    if (!list || list->key != key)
+        return std::nullopt;
+    std::vector<char> parsed(static_cast<std::size_t>(parts), 0);
+    offthread::inParallel(parts, [&](int part) {
+        parsed[std::size_t(part)] = readRun(part, parts, runText(text, *list, part, parts));
+    });
+    for (char ok : parsed)
+        if (!ok)
+            return std::nullopt;
+    return restOf<Json>(text, *list);
 }
 
 }

@@ -127,6 +127,93 @@ QList<NoticeRecord> readNoticeList(const nlohmann::json& data)
     return out;
 }
 
+namespace
+{
+// Parse events made into the values toVariant makes of the same text, the
+// objects of the outermost list into records.
+class RunReader
+{
+public:
+    using json = nlohmann::json;
+    RunReader(QList<NoticeRecord>& out, std::optional<std::string>& error)
+        : m_out(out)
+        , m_error(error)
+    {
+    }
+
+    bool null() { return put(QVariant()); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(QVariant::fromValue(qint64(v))); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(QVariant::fromValue(quint64(v))); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return put(double(v)); }
+    bool string(json::string_t& v) { return put(QString::fromStdString(v)); }
+    bool binary(json::binary_t&) { return put(QVariant()); }
+    bool start_object(std::size_t)
+    {
+        m_stack.push_back(Open { true, {}, {}, {} });
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        m_stack.push_back(Open { false, {}, {}, {} });
+        return true;
+    }
+    bool key(json::string_t& k)
+    {
+        m_stack.back().key = keyText(k);
+        return true;
+    }
+    bool end_object()
+    {
+        Open done = std::move(m_stack.back());
+        m_stack.pop_back();
+        if (m_stack.size() == 1) { // a notice of the list
+            m_out.append(std::make_shared<QVariantMap>(std::move(done.map)));
+            return true;
+        }
+        return put(std::move(done.map));
+    }
+    bool end_array()
+    {
+        Open done = std::move(m_stack.back());
+        m_stack.pop_back();
+        return m_stack.empty() ? true : put(std::move(done.list));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Open {
+        bool isMap;
+        QVariantMap map;
+        QVariantList list;
+        QString key;
+    };
+    bool put(QVariant v)
+    {
+        Open& top = m_stack.back();
+        if (m_stack.size() == 1) {
+            if (!m_error)
+                m_error = "notice is not an object";
+        } else if (top.isMap) {
+            top.map.insert(top.map.cend(), top.key, std::move(v));
+        } else {
+            top.list.append(std::move(v));
+        }
+        return true;
+    }
+
+    QList<NoticeRecord>& m_out;
+    std::optional<std::string>& m_error;
+    std::vector<Open> m_stack;
+};
+}
+
+bool readNoticeRun(std::string_view run, QList<NoticeRecord>& out, std::optional<std::string>& error)
+{
+    RunReader reader(out, error);
+    return jsondepth::saxParse<nlohmann::json>(run, &reader);
+}
+
 QString textOf(const QVariantMap& record, const QString& key)
 {
     const QVariant v = record.value(key);
