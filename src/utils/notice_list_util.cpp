@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -146,7 +147,7 @@ public:
     bool number_integer(json::number_integer_t v) { return put(QVariant::fromValue(qint64(v))); }
     bool number_unsigned(json::number_unsigned_t v) { return put(QVariant::fromValue(quint64(v))); }
     bool number_float(json::number_float_t v, const json::string_t&) { return put(double(v)); }
-    bool string(json::string_t& v) { return put(QString::fromStdString(v)); }
+    bool string(json::string_t& v) { return put(text(v)); }
     bool binary(json::binary_t&) { return put(QVariant()); }
     bool start_object(std::size_t)
     {
@@ -205,6 +206,24 @@ private:
     QList<NoticeRecord>& m_out;
     std::optional<std::string>& m_error;
     std::vector<Open> m_stack;
+    // The short texts met so far in this run, each shared by every value of
+    // the same text: a list's alarm texts, device names and ids repeat, and
+    // 100,000 notices then hold a few hundred copies of them, not 100,000.
+    std::unordered_map<std::string, QString> m_texts;
+    static constexpr std::size_t kSharedTexts = 4096;
+    static constexpr std::size_t kSharedLength = 128;
+
+    QString text(const std::string& v)
+    {
+        if (v.size() > kSharedLength)
+            return QString::fromStdString(v);
+        if (const auto it = m_texts.find(v); it != m_texts.end())
+            return it->second;
+        QString made = QString::fromStdString(v);
+        if (m_texts.size() < kSharedTexts)
+            m_texts.emplace(v, made);
+        return made;
+    }
 };
 }
 
