@@ -105,8 +105,14 @@ void WindowedRows::build(int first, int last)
             continue;
         }
         QWidget* row = nullptr;
-        if (m_refill && !leaving.isEmpty() && m_refill(leaving.last(), i))
-            row = leaving.takeLast();
+        // A row the refill refuses (an empty stand-in) goes.
+        while (m_refill && !row && !leaving.isEmpty()) {
+            QWidget* candidate = leaving.takeLast();
+            if (m_refill(candidate, i))
+                row = candidate;
+            else
+                letGo(candidate);
+        }
         if (!row)
             row = m_factory ? m_factory(i, this) : nullptr;
         if (!row)
