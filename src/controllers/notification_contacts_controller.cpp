@@ -101,13 +101,17 @@ QCoro::Task<void> NotificationContactsController::loadContacts()
         if (!self)
             co_return;
         if (data) {
-            // Thousands of contacts are read, and the answer freed, on the pool.
-            auto read = [answer = std::move(*data)]() -> ReadContacts {
+            // Thousands of contacts are read, and the answer freed, on the
+            // pool: freed in a task of its own, so the lists need not wait.
+            auto read = [answer = std::move(*data)]() mutable -> ReadContacts {
+                ReadContacts got;
                 try {
-                    return { NotificationContactsResponse::fromJson(answer), {} };
+                    got = { NotificationContactsResponse::fromJson(answer), {} };
                 } catch (const std::exception& e) {
-                    return { std::nullopt, QString::fromUtf8(e.what()) };
+                    got = { std::nullopt, QString::fromUtf8(e.what()) };
                 }
+                offthread::release(std::move(answer));
+                return got;
             };
             QCoro::Task<ReadContacts> reading = offthread::run(std::move(read));
             ReadContacts got = co_await reading;

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -98,22 +100,43 @@ Verdict verdictOf(PageSet set, Change change, const ApiResult& answer)
 }
 
 // The entries of a list answer, or the error's text (at most a log line)
-// when the answer or one of its elements cannot be read.
+// when the answer or one of its elements cannot be read (the first such
+// element's). A long list is read in parts side by side.
 Result<QList<DeviceShareModel>> entriesOf(bool mine, const ApiResult& list)
 {
     using Entries = Result<QList<DeviceShareModel>>;
     if (!list.ok())
         return Entries::failure(list.error().left(300), list.code(), list.kind());
-    try {
-        QList<DeviceShareModel> entries;
-        entries.reserve(qsizetype(list.value().size()));
-        for (const auto& element : list.value())
-            entries << (mine ? DeviceShareModel::fromMySharedJson(element)
+    const nlohmann::json& elements = list.value();
+    if (!elements.is_array())
+        return Entries::success({}); // the query gives none such: only lists of objects
+    const qsizetype count = qsizetype(elements.size());
+    const int parts = count >= 4096 ? offthread::parallelParts() : 1;
+    std::vector<QList<DeviceShareModel>> read(static_cast<size_t>(parts));
+    std::vector<std::optional<QString>> errors(static_cast<size_t>(parts));
+    offthread::inParallel(parts, [&](int part) {
+        const qsizetype first = count * part / parts;
+        const qsizetype last = count * (part + 1) / parts;
+        QList<DeviceShareModel>& out = read[size_t(part)];
+        out.reserve(last - first);
+        try {
+            for (qsizetype i = first; i < last; ++i) {
+                const nlohmann::json& element = elements[size_t(i)];
+                out << (mine ? DeviceShareModel::fromMySharedJson(element)
                              : DeviceShareModel::fromReceivedJson(element));
-        return Entries::success(std::move(entries));
-    } catch (const std::exception& e) {
-        return Entries::failure(QString::fromUtf8(e.what()).left(300), -1, FailureKind::Unreadable);
-    }
+            }
+        } catch (const std::exception& e) {
+            errors[size_t(part)] = QString::fromUtf8(e.what()).left(300);
+        }
+    });
+    for (const auto& error : errors)
+        if (error)
+            return Entries::failure(*error, -1, FailureKind::Unreadable);
+    QList<DeviceShareModel> entries = std::move(read[0]);
+    entries.reserve(count);
+    for (size_t part = 1; part < read.size(); ++part)
+        entries.append(std::move(read[part]));
+    return Entries::success(std::move(entries));
 }
 
 // Awaits the request, shows its verdict (also after the page closed) and
@@ -171,7 +194,12 @@ QCoro::Task<SharedDevicesController::Verdict> SharedDevicesController::load()
         co_return v;
     }
     // Thousands of shares are read off the window's thread.
-    auto reading = offthread::run([mine, answer = std::move(list)] { return entriesOf(mine, answer); });
+    // The answer is freed in a task of its own, so the entries need not wait for it.
+    auto reading = offthread::run([mine, answer = std::move(list)]() mutable {
+        auto entries = entriesOf(mine, answer);
+        offthread::release(std::move(answer));
+        return entries;
+    });
     auto read = co_await std::move(reading);
     if (!self)
         co_return Verdict {};

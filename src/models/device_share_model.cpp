@@ -15,14 +15,21 @@ DeviceShareModel read(const nlohmann::json& j, const char* phoneKey)
     s.deviceId = jr::text(j, "device_id");
     s.deviceName = jr::text(j, "device_name");
     s.phoneNumber = jr::text(j, phoneKey);
-    std::optional<QDateTime> expiry;
     if (const auto* v = jr::find(j, "expire_date"); v && v->is_string())
-        expiry = jr::parseIsoTime(QString::fromStdString(v->get_ref<const std::string&>()));
-    s.expireDate = expiry ? *expiry : QDateTime::currentDateTime();
+        s.expireText = QString::fromStdString(v->get_ref<const std::string&>());
+    s.readAtMs = QDateTime::currentMSecsSinceEpoch();
     s.allowControl = jr::intFlag(j, "allow_control");
     return s;
 }
 
+}
+
+QDateTime DeviceShareModel::expireDate() const
+{
+    std::optional<QDateTime> expiry;
+    if (!expireText.isNull())
+        expiry = jr::parseIsoTime(expireText);
+    return expiry ? *expiry : QDateTime::fromMSecsSinceEpoch(readAtMs);
 }
 
 DeviceShareModel DeviceShareModel::fromReceivedJson(const nlohmann::json& j)

@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -77,6 +83,66 @@ QThreadPool& pool()
         return p;
     }();
     return *own;
+}
+
+namespace
+{
+// The parts of one inParallel call: the next one to claim, and how many have
+// ended. Lives as long as the last helper that holds it.
+struct PartRun {
+    std::atomic<int> next { 0 };
+    int parts = 0;
+    int ended = 0;
+    std::mutex lock;
+    std::condition_variable allEnded;
+    const std::function<void(int)>* fn = nullptr;
+
+    // Claims and runs parts until none is left.
+    void work()
+    {
+        for (int part = next.fetch_add(1); part < parts; part = next.fetch_add(1)) {
+            (*fn)(part);
+            const std::lock_guard held(lock);
+            if (++ended == parts)
+                allEnded.notify_all();
+        }
+    }
+};
+
+// The helpers' pool: parts only, which never wait on anything, so a part
+// never queues behind the frees and reads the main pool runs.
+QThreadPool& partPool()
+{
+    static QThreadPool* const own = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("offthreadParts"));
+        p->setMaxThreadCount(parallelParts());
+        qAddPostRoutine([] { partPool().waitForDone(); });
+        return p;
+    }();
+    return *own;
+}
+}
+
+void inParallel(int parts, const std::function<void(int part)>& fn)
+{
+    if (parts <= 0)
+        return;
+    auto run = std::make_shared<PartRun>();
+    run->parts = parts;
+    run->fn = &fn;
+    // A helper that starts after every part was claimed touches only the
+    // counter, never fn, which may be gone by then.
+    for (int i = 1; i < parts; ++i)
+        partPool().start([run] { run->work(); });
+    run->work();
+    std::unique_lock held(run->lock);
+    run->allEnded.wait(held, [&] { return run->ended == parts; });
+}
+
+int parallelParts()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 }

@@ -159,6 +159,18 @@ private:
     QElapsedTimer m_clock;
 };
 
+// Runs fn(0) .. fn(parts - 1) at once, the calling thread taking its share
+// and the pool lending threads for the rest, and returns when every part has
+// ended. For a long pass already off the window's thread (reading a list of
+// 100,000 entries) that splits into independent parts. A part the pool has
+// not started by the time the caller runs out of parts is run by the caller:
+// the wait is only ever for parts under way, never for the pool's queue.
+// fn must not throw.
+void inParallel(int parts, const std::function<void(int part)>& fn);
+
+// How many parts inParallel runs usefully at once on this machine (at most 4).
+int parallelParts();
+
 // Lets a large value go on the pool: its destructor's walk over every element
 // happens there.
 template <class T> void release(T value)

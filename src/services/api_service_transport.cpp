@@ -2,7 +2,7 @@
 // cap, the body taken in as it arrives and decoded, and the verdict on it.
 #include "services/api_service_p.h"
 
-#include "platform/json_depth.h"
+#include "platform/json_split.h"
 #include "platform/off_thread.h"
 #include "translations/app_translations.h"
 
@@ -85,7 +85,7 @@ std::optional<nlohmann::json> decodeBodyNow(
         return nlohmann::json(bytes.toStdString());
     const std::string_view text(bytes.constData(), size_t(bytes.size()));
     try {
-        return reader ? reader(text) : jsondepth::parse<nlohmann::json>(text);
+        return reader ? reader(text) : jsonsplit::parse<nlohmann::json>(text);
     } catch (const std::exception& e) {
         // A parse error quotes what it read last, which can be most of a hostile answer.
         qDebug().noquote() << QStringLiteral("响应无法解析: ") + QString::fromUtf8(e.what()).left(300);

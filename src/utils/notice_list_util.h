@@ -7,6 +7,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // One notice of a notice list, held as the service sent it (text keys). Lists
 // share the records, so a read mark set through one list shows in every list
@@ -20,6 +23,12 @@ namespace NoticeListUtil
 // JsonFormatError on text that is not a JSON list and on an element that is
 // not an object.
 QList<NoticeRecord> readNoticeList(const nlohmann::json& data);
+
+// The notices of one run of a long list's elements (the JSON text of a list
+// of them), read as readNoticeList reads them, straight from the text: false
+// when it does not parse; `error` tells of the first element that is not an
+// object (then `out` is of no use).
+bool readNoticeRun(std::string_view run, QList<NoticeRecord>& out, std::optional<std::string>& error);
 
 // A JSON value as a QVariant: integers as qint64, reals as double, objects as
 // QVariantMap, lists as QVariantList, null as an invalid QVariant.

@@ -15,6 +15,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -248,6 +250,70 @@ TEST_F(DeviceNoticeControllerTest, QueryReversesTheListAndReadsDataAsListTextOrN
     runTask(c->queryDeviceNotices());
     EXPECT_EQ(toasts.texts().last(), tr_("fetch_data_failed"));
     EXPECT_FALSE(c->isLoading());
+}
+
+namespace
+{
+// The same values of the same types, all the way down.
+bool same(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        if (x.keys() != y.keys())
+            return false;
+        for (auto it = x.begin(); it != x.end(); ++it)
+            if (!same(it.value(), y.value(it.key())))
+                return false;
+        return true;
+    }
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList x = a.toList(), y = b.toList();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!same(x[i], y[i]))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+}
+
+// A list of megabytes is read straight from the answer's text in parts: the
+// records, their order and every value's type are those the plain reading
+// of the same list gives; an element that is no object still fails the
+// whole list, and a refusal still shows its text.
+TEST_F(DeviceNoticeControllerTest, ALongListReadsFromTheTextAsThePlainReadingReadsIt)
+{
+    Json list = Json::array();
+    for (int i = 0; i < 12000; ++i)
+        list.push_back({ { "Id", i }, { "Read", i % 3 == 0 }, { "DeviceId", "D4A" + std::to_string(i) },
+            { "DeviceName", "名 \"q\" \\ \u00e9 😀" }, { "Date", "2026-12-01T08:00:00.000Z" },
+            { "Message", std::string(60, char('a' + i % 26)) }, { "Below", -5 - i }, { "Real", 1.5 },
+            { "Nested", { { "b", Json::array({ 1, nullptr, { { "c", "d" } } }) }, { "a", true } } },
+            { "Null", nullptr }, { "Big", 18446744073709551615ULL } });
+    ASSERT_GT(list.dump().size(), 1024u * 1024u);
+    QList<NoticeRecord> expected = NoticeListUtil::readNoticeList(nlohmann::json::parse(list.dump()));
+    std::reverse(expected.begin(), expected.end());
+
+    auto c = loaded(list);
+    ASSERT_EQ(c->fullList().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_TRUE(same(QVariant(*c->fullList()[i]), QVariant(*expected[i]))) << "notice " << i;
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+
+    Json broken = list;
+    broken[7000] = 5;
+    answer("/devicenotice/query", { { "code", 0 }, { "data", broken } });
+    runTask(c->queryDeviceNotices());
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("server_communication_failed") });
+    EXPECT_EQ(c->fullList().size(), expected.size()) << "what was shown stays";
+
+    answer("/devicenotice/query", { { "code", 3 }, { "msg", "refused" }, { "data", list } });
+    runTask(c->queryDeviceNotices());
+    EXPECT_EQ(toasts.texts().last(), "refused");
 }
 
 TEST_F(DeviceNoticeControllerTest, RouteArgumentChoosesTheQuery)

@@ -70,7 +70,7 @@ TEST(DeviceShareModel, TwoReadersDifferInThePhoneKey)
     EXPECT_EQ(received.phoneNumber, QStringLiteral("111"));
     EXPECT_EQ(mine.phoneNumber, QStringLiteral("222"));
     EXPECT_TRUE(received.allowControl);
-    EXPECT_EQ(received.expireDate, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::LocalTime));
+    EXPECT_EQ(received.expireDate(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::LocalTime));
     EXPECT_EQ(mine.deviceName, QStringLiteral("n"));
 
     // A missing, mistyped or unparsable expiry is the present time; control needs exactly 1.
@@ -78,7 +78,7 @@ TEST(DeviceShareModel, TwoReadersDifferInThePhoneKey)
         const QDateTime before = QDateTime::currentDateTime();
         const auto s
             = DeviceShareModel::fromReceivedJson({ { "expire_date", expiry }, { "allow_control", 0 } });
-        EXPECT_GE(s.expireDate, before) << expiry.dump();
+        EXPECT_GE(s.expireDate(), before) << expiry.dump();
         EXPECT_FALSE(s.allowControl);
     }
     EXPECT_FALSE(DeviceShareModel::fromReceivedJson(json::object()).allowControl);

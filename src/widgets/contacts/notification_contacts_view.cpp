@@ -294,7 +294,9 @@ void NotificationContactsView::fillList(bool email)
     rows->setVisible(count > 0);
     if (count > 0)
         rows->setRowHeight(rowHeight());
-    rows->reset(count, [this, email](int i, QWidget* host) { return makeRow(email, i, host); });
+    rows->reset(
+        count, [this, email](int i, QWidget* host) { return makeRow(email, i, host); },
+        [this, email](QWidget* row, int i) { return refillRow(email, i, row); });
 }
 
 QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
@@ -303,7 +305,6 @@ QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
     const auto& contacts = email ? c->emails() : c->phoneNumbers();
     if (index < 0 || index >= contacts.size())
         return nullptr;
-    const NotificationContact& contact = contacts[index];
     auto* row = new QFrame(host);
     row->setObjectName(QStringLiteral("contactRow"));
     row->setAttribute(Qt::WA_StyledBackground);
@@ -316,19 +317,35 @@ QWidget* NotificationContactsView::makeRow(bool email, int index, QWidget* host)
     auto* text = new ElidedLabel(row);
     text->setObjectName(QStringLiteral("contactRowText"));
     text->setTextFormat(Qt::PlainText);
-    text->setFullText(contact.value.left(kContactChars));
     line->addWidget(text, 1);
     auto* remove = new QPushButton(row);
     remove->setObjectName(QStringLiteral("contactDelete"));
     remove->setFlat(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setIcon(m_deleteIcon);
-    remove->setEnabled(!c->isLoading());
-    const int id = contact.id;
-    // A member coroutine, not a capturing lambda: the row may be rebuilt while the dialog is open.
-    connect(remove, &QPushButton::clicked, this, [this, email, id] { confirmDelete(email, id); });
+    // The row's contact when clicked: a row shows other contacts as the list
+    // scrolls. A member coroutine, not a capturing lambda: the row may be
+    // rebuilt while the dialog is open.
+    connect(remove, &QPushButton::clicked, this,
+        [this, email, row] { confirmDelete(email, row->property(kContactIdProperty).toInt()); });
     line->addWidget(remove);
+    refillRow(email, index, row);
     return row;
+}
+
+bool NotificationContactsView::refillRow(bool email, int index, QWidget* row)
+{
+    auto* c = m_controller.get();
+    const auto& contacts = email ? c->emails() : c->phoneNumbers();
+    auto* text = row->findChild<ElidedLabel*>(QStringLiteral("contactRowText"), Qt::FindDirectChildrenOnly);
+    auto* remove = row->findChild<QPushButton*>(QStringLiteral("contactDelete"), Qt::FindDirectChildrenOnly);
+    if (index < 0 || index >= contacts.size() || !text || !remove)
+        return false;
+    const NotificationContact& contact = contacts[index];
+    text->setFullText(contact.value.left(kContactChars));
+    remove->setEnabled(!c->isLoading());
+    row->setProperty(kContactIdProperty, contact.id);
+    return true;
 }
 
 // Every row is as tall as one row measured with the page's style sheet.

@@ -60,6 +60,9 @@ private:
     QWidget* buildListSection(bool email, QScrollArea* scroll);
     void fillList(bool email);
     QWidget* makeRow(bool email, int index, QWidget* host);
+    // Shows contact `index` in a row makeRow made for the same list.
+    bool refillRow(bool email, int index, QWidget* row);
+    static constexpr const char* kContactIdProperty = "contactId";
     int rowHeight();
     void render();
     void showLoading();

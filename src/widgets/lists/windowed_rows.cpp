@@ -12,7 +12,14 @@ WindowedRows::WindowedRows(QScrollArea* area, int rowHeight, QWidget* parent)
     , m_area(area)
     , m_viewport(area->viewport())
     , m_rowHeight(std::max(1, rowHeight))
+    , m_extend(new QTimer(this))
 {
+    m_extend->setSingleShot(true);
+    m_extend->setInterval(0);
+    connect(m_extend, &QTimer::timeout, this, [this] {
+        const auto [first, last] = inReach();
+        build(first, last);
+    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WindowedRows::follow);
     m_viewport->installEventFilter(this);
@@ -33,20 +40,27 @@ QSize WindowedRows::sizeHint() const
     return { 0, m_count > 0 ? m_count * pitch() - m_gap : 0 };
 }
 
-void WindowedRows::reset(int count, Factory factory)
+void WindowedRows::reset(int count, Factory factory, Refill refill)
 {
     for (QWidget* row : std::as_const(m_built))
         letGo(row);
     m_built.clear();
     m_count = std::max(0, count);
     m_factory = std::move(factory);
+    m_refill = std::move(refill);
     m_first = 0;
     setFixedHeight(sizeHint().height());
-    const auto [first, last] = inReach();
+    // A list that ends within reach is built whole at once; a longer one
+    // shows its first screen before its margins.
+    const auto reach = inReach();
+    const bool whole = reach.second >= m_count;
+    const auto [first, last] = whole ? reach : around(false);
     build(first, last);
+    if (!whole)
+        m_extend->start();
 }
 
-std::pair<int, int> WindowedRows::inReach() const
+std::pair<int, int> WindowedRows::around(bool withMargin) const
 {
     // The viewport in the host's coordinates; before the page is laid out
     // the host may sit anywhere, and a screen from its top is built.
@@ -54,7 +68,7 @@ std::pair<int, int> WindowedRows::inReach() const
     const bool placed = viewport->isAncestorOf(this);
     const int top = placed ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
     const int seen = std::max(viewport->height(), 600);
-    const int margin = std::max(seen / 2, kMargin * pitch());
+    const int margin = withMargin ? std::max(seen / 2, kMargin * pitch()) : 0;
     const int first = std::clamp((top - margin) / pitch(), 0, m_count);
     const int last = std::clamp((top + seen + margin) / pitch() + 1, first, m_count);
     return { first, last };
@@ -76,7 +90,12 @@ void WindowedRows::follow()
 
 void WindowedRows::build(int first, int last)
 {
-    // Rows still in reach stay as they are; the others go.
+    // Rows still in reach stay as they are; the others show the rows that
+    // come into reach (with a refill) or go.
+    QList<QWidget*> leaving;
+    for (int old = 0; old < m_built.size(); ++old)
+        if (m_built[old] && (m_first + old < first || m_first + old >= last))
+            leaving << std::exchange(m_built[old], nullptr);
     QList<QWidget*> next;
     next.reserve(last - first);
     for (int i = first; i < last; ++i) {
@@ -85,16 +104,25 @@ void WindowedRows::build(int first, int last)
             next << std::exchange(m_built[old], nullptr);
             continue;
         }
-        QWidget* row = m_factory ? m_factory(i, this) : nullptr;
+        QWidget* row = nullptr;
+        // A row the refill refuses (an empty stand-in) goes.
+        while (m_refill && !row && !leaving.isEmpty()) {
+            QWidget* candidate = leaving.takeLast();
+            if (m_refill(candidate, i))
+                row = candidate;
+            else
+                letGo(candidate);
+        }
+        if (!row)
+            row = m_factory ? m_factory(i, this) : nullptr;
         if (!row)
             row = new QWidget(this);
         place(row, i);
         row->show();
         next << row;
     }
-    for (QWidget* row : std::as_const(m_built))
-        if (row)
-            letGo(row);
+    for (QWidget* row : std::as_const(leaving))
+        letGo(row);
     m_built = std::move(next);
     m_first = first;
 }

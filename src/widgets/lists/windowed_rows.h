@@ -16,6 +16,7 @@
 // rows of 78 px).
 
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +30,9 @@ public:
     // Makes row `index` (0 .. count - 1) as a child of the host; nullptr
     // stands in an empty row.
     using Factory = std::function<QWidget*(int index, QWidget* host)>;
+    // Shows row `index` in a row the factory made for another index of the
+    // same list; false when it cannot (a new row is made instead).
+    using Refill = std::function<bool(QWidget* row, int index)>;
 
     WindowedRows(QScrollArea* area, int rowHeight, QWidget* parent);
 
@@ -37,8 +41,14 @@ public:
     int rowHeight() const { return m_rowHeight; }
     // Row height and gap apply from the next reset().
     void setRowHeight(int height);
-    // A new list: every built row goes, and the rows in reach are built anew.
-    void reset(int count, Factory factory);
+    // A new list: every built row goes, and the rows in reach are built
+    // anew; of a list longer than its reach, the rows in view at once and
+    // those around them in the loop's next turn (a new list of 100,000
+    // paints its first screen without waiting for its margins).
+    // With a refill, rows that leave reach while scrolling show the rows
+    // that come into it: a step of a screen or more then makes no widgets
+    // and polishes no style sheet.
+    void reset(int count, Factory factory, Refill refill = {});
     int count() const { return m_count; }
     // The rows that exist, top to bottom; firstBuilt() is the index of the first.
     QList<QWidget*> rows() const { return m_built; }
@@ -59,7 +69,9 @@ protected:
 private:
     int pitch() const { return m_rowHeight + m_gap; }
     // The rows [first, last) the viewport shows now, with the margin around.
-    std::pair<int, int> inReach() const;
+    std::pair<int, int> inReach() const { return around(true); }
+    // The rows the viewport shows, with or without the margin around.
+    std::pair<int, int> around(bool withMargin) const;
     void follow();
     void build(int first, int last);
     void place(QWidget* row, int index) const;
@@ -73,4 +85,6 @@ private:
     int m_first = 0;
     QList<QWidget*> m_built;
     Factory m_factory;
+    Refill m_refill;
+    QTimer* m_extend;
 };

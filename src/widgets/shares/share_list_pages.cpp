@@ -40,7 +40,7 @@ ShareRow::Texts MySharesListPage::rowTexts(const DeviceShareModel& share) const
     return {
         tr_("device_id_label").replace(QStringLiteral("{deviceId}"), share.deviceId),
         tr_("shared_to_user").replace(QStringLiteral("{phone}"), share.phoneNumber),
-        tr_("expire_date_label").replace(QStringLiteral("{date}"), dateText(share.expireDate)),
+        tr_("expire_date_label").replace(QStringLiteral("{date}"), dateText(share.expireDate())),
         tr_("allow_control_label").replace(QStringLiteral("{status}"), tr_(share.allowControl ? "yes" : "no"))
     };
 }
@@ -69,7 +69,7 @@ QCoro::Task<void> MySharesListPage::_showUpdateExpireDateDialog(DeviceShareModel
     QPointer<MySharesListPage> self(this);
     QDate picked;
     const bool yes
-        = co_await runDialog<ShareExpiryDialog>(this, new ShareExpiryDialog(share.expireDate.date(), this),
+        = co_await runDialog<ShareExpiryDialog>(this, new ShareExpiryDialog(share.expireDate().date(), this),
             [&picked](ShareExpiryDialog& d) { picked = d.selectedDate(); });
     if (self && yes)
         co_await _updateExpireDate(share.deviceId, picked);
@@ -127,7 +127,7 @@ ShareRow::Texts ReceivedSharesListPage::rowTexts(const DeviceShareModel& share) 
 {
     const QString sep = QStringLiteral(": ");
     return { tr_("device_id") + sep + share.deviceId, tr_("shared_by") + sep + share.phoneNumber,
-        tr_("expire_date") + sep + dateText(share.expireDate),
+        tr_("expire_date") + sep + dateText(share.expireDate()),
         tr_("allow_control") + sep + tr_(share.allowControl ? "yes" : "no") };
 }
 

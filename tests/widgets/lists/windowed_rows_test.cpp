@@ -176,4 +176,49 @@ TEST(WindowedRowsTest, TwoListsShareOneScrollAreaAndEachBuildsWhatOfItIsInReach)
         << "the first list lets go of its rows out of reach";
 }
 
+// A new list builds the rows in view at once and those around them in the
+// loop's next turn; with a refill, scrolling a screen at a time shows the
+// rows coming into reach in the rows leaving it, and makes none after the
+// first reach.
+TEST(WindowedRowsTest, AFirstScreenComesAtOnceAndScrolledRowsAreRefilledNotMade)
+{
+    Page page(60, 0, 0);
+    int made = 0;
+    const auto factory = [&made](int i, QWidget* host) -> QWidget* {
+        ++made;
+        return new QLabel(QString::number(i), host);
+    };
+    const auto refill = [](QWidget* row, int i) {
+        auto* label = qobject_cast<QLabel*>(row);
+        if (label)
+            label->setText(QString::number(i));
+        return label != nullptr;
+    };
+    page.rows->reset(10000, factory, refill);
+    const int inView = int(page.rows->rows().size());
+    EXPECT_GE(indexOf(page.rows->rows().last()), 812 / 60) << "the first screen is there at once";
+    EXPECT_LE(inView, 812 / 60 + 2) << "and only it";
+    ASSERT_TRUE(waitUntil([&] { return page.rows->rows().size() > inView + 10; })) << "the margin follows";
+    const int firstReach = made;
+
+    QScrollBar* bar = page.area.verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() >= 10000 * 60 - 812; }));
+    for (int step = 0; step < 60; ++step) {
+        bar->setValue(bar->value() + bar->pageStep());
+        QCoreApplication::processEvents();
+        const QList<QWidget*> built = page.rows->rows();
+        const int top = bar->value() / 60;
+        ASSERT_FALSE(built.isEmpty());
+        EXPECT_LE(indexOf(built.first()), top) << "step " << step;
+        EXPECT_GE(indexOf(built.last()), std::min(9999, top + 812 / 60)) << "step " << step;
+        for (int i = 0; i < built.size(); ++i) {
+            EXPECT_EQ(indexOf(built[i]), page.rows->firstBuilt() + i) << "step " << step;
+            EXPECT_EQ(built[i]->y(), indexOf(built[i]) * 60) << "step " << step;
+            EXPECT_TRUE(built[i]->isVisible()) << "step " << step;
+        }
+    }
+    // Only the reach grows once it leaves the top (by its margin above).
+    EXPECT_LE(made, firstReach + WindowedRows::kMargin + 2) << "a step refills the rows that leave";
+}
+
 }

@@ -1,0 +1,88 @@
+// A large answer parsed in parts side by side gives what the plain parse
+// gives: the same value, or a failure where the plain parse fails.
+#include "platform/json_split.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace json_split_test
+{
+
+namespace
+{
+using Json = nlohmann::json;
+
+// An answer whose "data" holds `count` entries, over a MB of text.
+std::string longList(
+    int count, const std::string& before = R"({"code":0,"msg":"ok","data":)", const std::string& after = "}")
+{
+    std::string out = before + "[";
+    for (int i = 0; i < count; ++i) {
+        out += i ? ", " : "";
+        out += R"({"Id":)" + std::to_string(i) + R"(,"Text":"a, [b] {c} \"d\" \\",)"
+            + R"("More":[1,[2,{"x":"]"}]],"Read":)" + (i % 2 ? "true" : "false") + "}";
+    }
+    return out + "]" + after;
+}
+
+// The plain parse's value, or "failed" when it throws.
+std::string plain(const std::string& text)
+{
+    try {
+        return jsondepth::parse<Json>(text).dump();
+    } catch (const std::exception&) {
+        return "failed";
+    }
+}
+
+std::string split(const std::string& text)
+{
+    try {
+        return jsonsplit::parse<Json>(text).dump();
+    } catch (const std::exception&) {
+        return "failed";
+    }
+}
+}
+
+TEST(JsonSplit, ALongListReadsAsThePlainParseReadsItAndEveryOtherTextAsWell)
+{
+    const int n = 20000;
+    const std::string list = longList(n);
+    ASSERT_GT(list.size(), jsonsplit::kMinSplitBytes);
+    const auto found = jsonsplit::findLongList(list);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->key, "data");
+    EXPECT_EQ(found->commas.size(), size_t(n - 1));
+
+    std::string badElement = list;
+    badElement.replace(badElement.find(R"({"Id":12345,)"), 7, R"({"Id":,)");
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        { "an answer of a long list", list, true },
+        { "the list before other keys, a short list among them",
+            longList(n, R"({"a":[1,2],"data":)", R"(,"z":{"k":[3]},"msg":"x"})"), true },
+        { "the list's key twice: the later value wins", longList(n, R"({"data":)", R"(,"data":[7]})"), true },
+        { "a key written with an escape", longList(n, R"({"d\u0061ta":)"), true },
+        { "the list closed by a brace", list.substr(0, list.size() - 2) + "}}", false },
+        { "an element that does not parse", badElement, false },
+        { "text after the answer", list + " [1]", false },
+        { "the answer cut short", list.substr(0, list.size() - 1), false },
+        { "a list nested beyond the bound",
+            longList(n, R"({"deep":)" + std::string(300, '[') + std::string(300, ']') + R"(,"data":)"),
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = plain(c.text);
+        EXPECT_EQ(expected != "failed", c.parses);
+        EXPECT_EQ(split(c.text), expected);
+    }
+}
+
+}
