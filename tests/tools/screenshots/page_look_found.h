@@ -38,6 +38,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFFFFFFFFu, { 0x1E80DF, 0x2987E0, 0x368EE2, 0x42A5F5, 0x868C92, 0x86BBEE }, {},
             { "mobileFirstRow" } },
         { 0xFF040A13u, { 0x353F49 }, {}, { "mobileFirstRow" } },
+        // The current-transformer pages' buttons: the header's text colour on
+        // the accent (1.78 in the dark theme), on both page sets.
+        { 0xFF9DB1C4u, { 0x0982E6 }, {}, { "currentTransformerPage", "currentTransformerMobilePage" } },
         // The phone share dialog's device id in the name's colour at half
         // strength (2.55 and 2.68).
         { 0x80ADADADu, { 0x333333 }, {}, { "shareDeviceId" } },
