@@ -235,8 +235,10 @@ void DeviceCardDesktop::refreshBubbles()
         return;
     QWidget* host = bubbleHost();
     auto add = [&](const ExceedHint& h, QWidget* target, SpeechBubble::RectFn rect, int gap) {
-        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
+        // The given width is the bubble's own, without the shadow's margin.
+        auto* b = new SpeechBubble(h.text, h.maxWidth + 2 * SpeechBubble::kShadow, host);
         b->setObjectName(h.anchor.isEmpty() ? "badgeBubble" : "valueBubble");
+        b->setInk(Qt::white, QColor(0, 0, 0, 204)); // white, over a shadow of black at 80 %
         b->setProperty("anchor", h.anchor);
         b->attach(target, std::move(rect), gap);
         b->show();

@@ -243,58 +243,35 @@ void DeviceCardMobile::refreshBubbles()
 {
     clearBubbles();
     m_bubblesLeftOut = 0;
+    m_firstHint = 0;
     if (!m_showExceedHints || m_exceed.isEmpty())
         return;
-    // Bubbles over the values first (each pointing at its value), then those
-    // of the chip (battery cells, the A9's extra channels), each stacked over
-    // the one before.
-    QList<BubblePlan::WantedBubble> wanted;
-    QStringList anchors;
-    for (const ExceedHint& h : DeviceCardExceed::_buildExceedHints(m_exceed, m_record, viewSettings())) {
-        const QRect target = anchorRect(h.anchor);
-        if (target.isEmpty())
-            continue; // no value cell on the card for it
-        wanted.append({ h.text, h.maxWidth, target });
-        anchors << h.anchor;
-    }
-    for (const ExceedHint& h : DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed)
-            + DeviceCardExceed::_buildA9ExceedHints(m_exceed))
-        wanted.append({ h.text, h.maxWidth, QRect() });
-    if (m_firstHint >= wanted.size())
-        m_firstHint = 0;
-
-    // Every bubble inside the card, on none of its header, values or chip and
-    // on no other bubble: as many as there is room for, starting at
-    // m_firstHint; a tap on the chip shows the rest.
+    // Each bubble stands just above what it names, its pointer's tip 4 over
+    // the value's (or the chip's) top centre, and may reach over the header,
+    // past the card and over its neighbours: the host is the whole list, so
+    // nothing of the card clips it and it scrolls with the card.
     QWidget* host = bubbleHost();
-    const QList<BubblePlan::PlannedBubble> plan = BubblePlan::planBubbles(
-        wanted, m_firstHint, host->font(), rect(), bubbleObstacles(), m_chip->geometry());
-    for (int k = 0; k < plan.size(); ++k) {
-        const BubblePlan::PlannedBubble& p = plan[k];
-        const int i = m_firstHint + k;
-        // A pointer on the edge that faces the target, where the bubble lies
-        // right beside it: one across other values would point at them.
-        const QRect& r = p.painted;
-        const bool pointsUp = r.center().y() > p.target.center().y();
-        const int inset = 4 + SpeechBubble::kPointerHeight;
-        const int distance = pointsUp ? r.top() - p.target.bottom() : p.target.top() - r.bottom();
-        const bool beside = distance <= BubblePlan::kBubbleGap + 4 && p.target.left() <= r.right() - inset
-            && p.target.right() >= r.left() + inset;
-        const int pointerX
-            = SpeechBubble::kShadow + std::clamp(p.target.center().x() - r.left(), inset, r.width() - inset);
-        std::optional<Qt::Edge> pointer;
-        if (beside)
-            pointer = pointsUp ? Qt::TopEdge : Qt::BottomEdge;
-        auto* b = new SpeechBubble(wanted[i].text, p.maxWidth, host, BubblePlan::kBubblePaddingY);
-        b->setObjectName(i < anchors.size() ? "valueBubble" : "chipBubble");
+    auto add = [&](const ExceedHint& h, QWidget* target, SpeechBubble::RectFn rect, int gap) {
+        // The given width is the bubble's own, without the shadow's margin.
+        auto* b = new SpeechBubble(h.text, h.maxWidth + 2 * SpeechBubble::kShadow, host);
+        b->setObjectName(h.anchor.isEmpty() ? "chipBubble" : "valueBubble");
         b->setInk(Qt::white, QColor(0, 0, 0, 204)); // white, over a shadow of black at 80 %
-        b->setProperty("anchor", anchors.value(i));
-        b->pinTo(this, r.topLeft() - QPoint(SpeechBubble::kShadow, SpeechBubble::kShadow), pointer, pointerX);
+        b->setProperty("anchor", h.anchor);
+        b->attach(target, std::move(rect), gap);
         b->show();
         b->raise();
         addBubble(b);
+    };
+    for (const ExceedHint& h : DeviceCardExceed::_buildExceedHints(m_exceed, m_record, viewSettings())) {
+        if (anchorRect(h.anchor).isEmpty())
+            continue; // no value cell on the card for it
+        QPointer<DeviceCardMobile> self(this);
+        const QString anchor = h.anchor;
+        add(
+            h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
     }
-    const int shown = int(plan.size());
-    m_bubblesLeftOut = int(wanted.size()) - m_firstHint - shown;
-    m_hintsOnPage = shown;
+    for (const ExceedHint& h : DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed)
+            + DeviceCardExceed::_buildA9ExceedHints(m_exceed))
+        add(h, m_chip, {}, 4 + 28 * h.stackIndex);
+    m_hintsOnPage = int(bubbles().size());
 }

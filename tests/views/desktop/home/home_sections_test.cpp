@@ -14,6 +14,7 @@
 #include "widgets/frame_coalescer.h"
 #include "widgets/speech_bubble.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,6 +141,15 @@ TEST_F(CardWidget, BellBadgeAndHints)
     const QRect value = c->anchorRect("电压");
     EXPECT_EQ(b->anchorPoint(), c->mapTo(host.get(), QPoint(value.center().x(), value.top())));
     EXPECT_EQ(b->geometry().bottom() + 1 - 3, b->anchorPoint().y() - 4);
+    // White text over the amber, a shadow of black at 80 %, padded 8 round
+    // its text on a bubble of at most 120.
+    EXPECT_EQ(b->textColor().rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(b->shadowColor().rgba(), 0xCC000000u);
+    const QRect body = b->paintedRect().adjusted(0, 0, 0, -2 - SpeechBubble::kPointerHeight);
+    EXPECT_LE(body.width(), 120);
+    const QRect text = QFontMetrics(b->font()).boundingRect(
+        QRect(0, 0, body.width() - 16, 1000), Qt::AlignCenter | Qt::TextWordWrap, b->text());
+    EXPECT_EQ(body.height(), text.height() + 16);
     // Moving the card moves the bubble with it.
     const QPoint before = b->pos();
     c->move(c->pos() + QPoint(20, 10));

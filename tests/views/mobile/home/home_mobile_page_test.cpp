@@ -16,9 +16,11 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
+#include "widgets/speech_bubble.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -324,6 +326,54 @@ TEST_F(HomeMobile, AtTheListsEndTheScrollButtonsCoverNoCardValue)
     }
     EXPECT_GT(checked, 0);
     EXPECT_FALSE(page->toTopButton()->geometry().intersects(page->toBottomButton()->geometry()));
+}
+
+// A card's alarm bubbles belong to the list, not to the card: nothing of the
+// card clips them, and scrolling the list takes them along with their card.
+TEST_F(HomeMobile, AlarmBubblesScrollWithTheirCardAndAreDrawnWhereTheyStand)
+{
+    QWidget* main = page->toTopButton()->parentWidget();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        bar()->setValue(0);
+        DeviceCardMobile* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (DeviceCardMobile* c : page->builtCards())
+                if (c->width() > 0 && c->chipVisible() && c->mapTo(main, QPoint(0, 0)).y() > 60
+                    && c->mapTo(main, QPoint(0, c->height())).y() < main->height() - 60)
+                    card = c;
+            return card != nullptr;
+        }));
+        QTest::mouseClick(card->chip(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QList<SpeechBubble*> shown = card->bubbles();
+        ASSERT_FALSE(shown.isEmpty()) << card->deviceId().toStdString();
+        SpeechBubble* b = shown.first();
+        EXPECT_NE(b->parentWidget(), card);
+        // Padded 8 round its text, its tip 4 over what it names.
+        const QRect painted = b->paintedRect();
+        const QRect text = QFontMetrics(b->font()).boundingRect(
+            QRect(0, 0, painted.width() - 16, 1000), Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        EXPECT_EQ(painted.height() - 2 - SpeechBubble::kPointerHeight, text.height() + 16);
+        const QString anchor = b->property("anchor").toString();
+        const QRect target = anchor.isEmpty() ? card->chip()->geometry() : card->anchorRect(anchor);
+        EXPECT_EQ(painted.bottom() - 2 + 1, card->mapTo(b->parentWidget(), target.topLeft()).y() - 4);
+        const auto offset = [&] { return b->mapTo(main, QPoint(0, 0)) - card->mapTo(main, QPoint(0, 0)); };
+        const QPoint before = offset();
+        const QPoint at = b->mapTo(main, QPoint(0, 0));
+        const int step = std::min(40, bar()->maximum() - bar()->value());
+        ASSERT_GT(step, 0);
+        bar()->setValue(bar()->value() + step);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(offset(), before);
+        EXPECT_EQ(b->mapTo(main, QPoint(0, 0)), at - QPoint(0, step));
+        // Its amber, seen in the page where it now stands.
+        const QRect body = b->paintedRect().translated(b->mapTo(main, QPoint(0, 0)) - b->pos());
+        const QPoint inside = main->mapTo(page.get(), QPoint(body.left() + 3, body.top() + 6));
+        EXPECT_EQ(page->grab().toImage().pixel(inside), 0xFFFFA000u) << card->deviceId().toStdString();
+        b = nullptr;
+    }
 }
 
 TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)

@@ -13,6 +13,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/speech_bubble.h"
 
+#include <QFontMetrics>
 #include <QSet>
 #include <QToolButton>
 
@@ -373,15 +374,11 @@ TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
     ASSERT_EQ(bubbles.size(), 2); // none over a value cell
     EXPECT_EQ(bubbles[0]->text(), "Cell 3: 3.7V above upper limit 3.5V");
     EXPECT_EQ(bubbles[1]->text(), "Cell 7: 3.8V above upper limit 3.5V");
-    // The first is lowest, over the chip, each at least 28 above the one
-    // before and clear of it; all inside the host, though the chip sits at
-    // the card's right end.
+    // The first is lowest, over the chip, the next 28 above it.
     const int chipTop = c->chip()->mapTo(host.get(), QPoint(0, 0)).y();
     EXPECT_LT(bubbles[0]->geometry().bottom(), chipTop);
-    EXPECT_GE(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
-    EXPECT_LE(bubbles[1]->geometry().bottom(), bubbles[0]->geometry().top() + SpeechBubble::kPointerHeight);
+    EXPECT_EQ(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
     for (SpeechBubble* b : bubbles) {
-        EXPECT_LE(b->geometry().right(), host->width());
         // White medium text at 11 on the amber, over a shadow of black at 80 %.
         EXPECT_EQ(b->color().rgba(), 0xFFFFA000u);
         EXPECT_EQ(b->textColor().rgba(), 0xFFFFFFFFu);
@@ -401,94 +398,79 @@ TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
     EXPECT_EQ(extra->bubbles()[0]->text(), "零线电流 above upper limit 1A");
 }
 
-TEST_F(MobileCard, BubblesStayInsideTheirCardClearOfEachOtherItsHeaderAndValues)
+// Each bubble stands with its pointer's tip 4 above the top centre of what it
+// names (a value, or the chip for the stacked ones, 28 apart), padded 8 round
+// its text, at most 120 (200 stacked) wide, and is drawn where it stands even
+// past its card, over the card above it, in both themes.
+TEST_F(MobileCard, BubblesStandOverWhatTheyNameAndReachPastTheirCard)
 {
     BatteryVoltageFields pack;
-    pack.cellCount = 16;
+    pack.cellCount = 8;
+    pack.cellVoltageRaw = QList<qint64>(8, 3700);
     pack.totalVoltageRaw = 5280;
-    pack.currentRaw = -410;
-    pack.temp1Raw = 284;
-    pack.temp2Raw = BatteryVoltageFields::kNoSensor;
-    pack.cellVoltageRaw = QList<qint64>(32, 3300);
-    for (int cell : { 1, 7, 12, 13 })
-        pack.cellVoltageRaw[cell - 1] = 3312;
-    ThreePhaseACFields three;
-    three.acav = 2290;
-    three.acbv = 2281;
-    three.accv = 2280;
-    three.acac = 3295;
-    three.acbc = 3176;
-    three.accc = 3000;
-    three.acayggl = three.acbyggl = three.accyggl = 6500;
-    three.aczyggl = 19500;
-    three.acpl = 4995;
-    three.acnc = 80;
-    three.acwda = 300;
+    const auto d8
+        = withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
+            { channel("单串电压", 1, 3500000), channel("总电压", 1, 50000000) });
     struct Case {
         DeviceModel device;
-        int bubbles; // in all, over as many taps as it takes
+        int values; // bubbles over a value
+        int stacked; // bubbles over the chip
     };
     const Case cases[] = {
-        // Four cells over their limit, and the pack's voltage.
-        { withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
-              { channel("单串电压", 1, 3310000), channel("总电压", 1, 50000000) }),
-            5 },
-        // The neutral current and phase A's temperature.
-        { withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
-              { channel("零线电流", 7, 50000000), channel("A相温度", 14, 25000) }),
-            2 },
-        { withLimits(device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", three)),
-              { channel("A相电流", 7, 2000000000) }),
-            1 },
-        { withLimits(device("A3A1000001", true,
-                         reading<SingleVoltageMeasurement>("A3A1000001", SingleVoltageFields { 227400 })),
-              { channel("电压", 1, 220000000) }),
-            1 },
-        // Both channels' power: their values are 20 px apart.
-        { withLimits(device("D7A1000001", true,
-                         reading<MultiChannelDCMeasurement>("D7A1000001",
-                             MultiChannelDCFields { 11780, 1168, 1375, 0, 0, 23920, -1131, -2705 })),
-              { channel("功率1", 12, 10000), channel("功率2", 12, std::nullopt, -20000) }),
-            2 },
+        { dcOver(true), 1, 0 },
+        { d8, 1, 8 },
     };
-    for (const auto& k : cases) {
-        const std::string name = k.device.deviceId.toStdString();
-        DeviceCardMobile* c = card(k.device);
-        QList<QRect> keepOff { QRect(0, 0, c->width(), DeviceCardMobile::kHeaderHeight),
-            c->chip()->geometry() };
-        for (const CardDrawnLine& l : c->drawnLines())
-            keepOff << l.rect;
-        QStringList seen;
-        for (int tap = 0; tap < 8; ++tap) {
+    for (const bool dark : { false, true })
+        for (const auto& k : cases) {
+            const std::string name = k.device.deviceId.toStdString() + (dark ? " dark" : " light");
+            AppTheme::setCurrentDark(dark);
+            cards.clear();
+            DeviceCardMobile* above = card(device("D3A1000001", true));
+            DeviceCardMobile* c = card(k.device);
+            above->setGeometry(10, 300 - DeviceCardMobile::kHeight - 8, 355, DeviceCardMobile::kHeight);
             c->_toggleExceedHint(true);
+            QCoreApplication::processEvents();
             const QList<SpeechBubble*> shown = c->bubbles();
-            ASSERT_FALSE(shown.isEmpty()) << name;
-            if (seen.contains(shown.first()->text()))
-                break; // round again
-            QList<QRect> placed;
+            ASSERT_EQ(shown.size(), k.values + k.stacked) << name;
+            const QImage picture = host->grab().toImage();
+            int stacked = 0;
             for (SpeechBubble* b : shown) {
-                seen << b->text();
-                const QRect r = b->paintedRect().translated(-c->pos());
-                EXPECT_TRUE(c->rect().contains(r)) << name << " " << b->text().toStdString();
-                for (const QRect& other : std::as_const(keepOff))
-                    EXPECT_FALSE(r.intersects(other)) << name << " " << b->text().toStdString();
-                for (const QRect& other : std::as_const(placed))
-                    EXPECT_FALSE(r.intersects(other)) << name << " " << b->text().toStdString();
-                placed << r;
-                // A pointer points at the bubble's own value, right beside it.
-                const QRect value = c->anchorRect(b->property("anchor").toString());
-                if (b->hasPointer() && !value.isEmpty()) {
-                    EXPECT_LE(
-                        std::min(std::abs(value.top() - r.bottom()), std::abs(r.top() - value.bottom())), 12)
-                        << name;
-                    EXPECT_TRUE(value.left() <= r.right() && value.right() >= r.left()) << name;
-                }
+                const std::string what = name + " " + b->text().toStdString();
+                const QString anchor = b->property("anchor").toString();
+                const bool onChip = anchor.isEmpty();
+                const QRect target = onChip ? c->chip()->geometry() : c->anchorRect(anchor);
+                ASSERT_FALSE(target.isEmpty()) << what;
+                const QPoint top = c->mapTo(host.get(), QPoint(target.center().x(), target.top()));
+                const QRect painted = b->paintedRect(); // body, pointer and its shadow 2 below
+                const QRect body = painted.adjusted(0, 0, 0, -2 - SpeechBubble::kPointerHeight);
+                // The pointer's tip, centred over its target.
+                EXPECT_EQ(painted.bottom() - 2, top.y() - 4 - (onChip ? 28 * stacked : 0) - 1) << what;
+                EXPECT_LE(std::abs(body.center().x() - top.x()), 1) << what;
+                EXPECT_LE(body.width(), onChip ? 200 : 120) << what;
+                // 8 round the text.
+                const QFontMetrics fm(b->font());
+                const QRect text = fm.boundingRect(
+                    QRect(0, 0, body.width() - 16, 1000), Qt::AlignCenter | Qt::TextWordWrap, b->text());
+                EXPECT_EQ(body.height(), text.height() + 16) << what;
+                EXPECT_LE(text.width() + 16, body.width()) << what;
+                // The amber is drawn where the bubble stands, also past the card.
+                const QPoint inside(body.left() + 3, body.center().y());
+                EXPECT_EQ(picture.pixel(inside), 0xFFFFA000u) << what;
+                EXPECT_EQ(b->textColor().rgba(), 0xFFFFFFFFu) << what;
+                EXPECT_EQ(b->shadowColor().rgba(), 0xCC000000u) << what;
+                stacked += onChip ? 1 : 0;
+            }
+            if (k.stacked > 0) {
+                // The eighth cell's bubble stands over the card above.
+                const QRect last = shown.last()->paintedRect();
+                EXPECT_LT(last.top(), c->y()) << name;
+                EXPECT_LT(last.top(), above->geometry().bottom()) << name;
+                EXPECT_EQ(picture.pixel(last.left() + 3, last.top() + 6), 0xFFFFA000u) << name;
+                // A further tap keeps the same bubbles: there is none to page to.
+                c->_toggleExceedHint(true);
+                EXPECT_EQ(c->bubbles().size(), shown.size()) << name;
             }
         }
-        // Every bubble shown once in the round.
-        EXPECT_EQ(seen.size(), k.bubbles) << name << ": " << seen.join(" | ").toStdString();
-        EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size()) << name;
-    }
 }
 
 TEST_F(MobileCard, HeadersDrawTheirConnectionColourAndTextsAsGivenOnBothSets)
