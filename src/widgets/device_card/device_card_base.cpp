@@ -349,10 +349,6 @@ void DeviceCardBase::_toggleExceedHint(bool hasEntries)
 {
     if (!hasEntries)
         return;
-    // While some are left out for want of room, a tap shows the next ones
-    // (after the last, the first again).
-    if (m_showExceedHints && (m_bubblesLeftOut > 0 || m_firstHint > 0))
-        m_firstHint = m_bubblesLeftOut > 0 ? m_firstHint + std::max(1, m_hintsOnPage) : 0;
     m_showExceedHints = true;
     m_hintsUntil = m_clock() + kHintMs;
     m_exceedHintTimer.start(kHintMs); // a running one starts over
@@ -371,7 +367,6 @@ void DeviceCardBase::hintClockTick()
     }
     m_exceedHintTimer.stop();
     m_showExceedHints = false;
-    m_firstHint = 0;
     clearBubbles();
     update();
 }

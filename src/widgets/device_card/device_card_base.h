@@ -142,11 +142,6 @@ protected:
     QList<ExceedInfo> m_exceed;
     CardSection m_section;
     bool m_showExceedHints = false;
-    // The bubbles shown start at this one of the card's list; with no room
-    // for all, m_bubblesLeftOut wait for the next tap.
-    int m_firstHint = 0;
-    int m_hintsOnPage = 0;
-    int m_bubblesLeftOut = 0;
     std::shared_ptr<DeviceRx> m_rx;
     CardChip* m_chip = nullptr;
 

@@ -4,7 +4,6 @@
 #include "utils/device_card/device_card_rules.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
 #include "widgets/app_theme.h"
-#include "widgets/device_card/bubble_plan.h"
 #include "widgets/home/card_section_painter.h"
 #include "widgets/home/home_icons.h"
 #include "widgets/speech_bubble.h"
@@ -242,8 +241,6 @@ QList<QRect> DeviceCardMobile::shownAreas() const
 void DeviceCardMobile::refreshBubbles()
 {
     clearBubbles();
-    m_bubblesLeftOut = 0;
-    m_firstHint = 0;
     if (!m_showExceedHints || m_exceed.isEmpty())
         return;
     // Each bubble stands just above what it names, its pointer's tip 4 over
@@ -273,5 +270,4 @@ void DeviceCardMobile::refreshBubbles()
     for (const ExceedHint& h : DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed)
             + DeviceCardExceed::_buildA9ExceedHints(m_exceed))
         add(h, m_chip, {}, 4 + 28 * h.stackIndex);
-    m_hintsOnPage = int(bubbles().size());
 }
