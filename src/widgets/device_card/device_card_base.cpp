@@ -13,6 +13,7 @@
 #include "widgets/home/home_icons.h"
 #include "widgets/speech_bubble.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -257,6 +258,19 @@ QWidget* DeviceCardBase::bubbleHost() const
 void DeviceCardBase::addBubble(SpeechBubble* bubble)
 {
     m_bubbles.append(bubble);
+    // A bubble may stand over the neighbouring cards: one the list makes
+    // later (scrolled into view) must not cover it.
+    if (QWidget* host = bubble->parentWidget(); host && host != this)
+        host->installEventFilter(this);
+}
+
+bool DeviceCardBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && watched == bubbleHost())
+        for (const auto& b : std::as_const(m_bubbles))
+            if (b && b != static_cast<QChildEvent*>(event)->child())
+                b->raise();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceCardBase::clearBubbles()

@@ -135,6 +135,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
     void changeEvent(QEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     const PageServices& services() const { return m_services; }
 

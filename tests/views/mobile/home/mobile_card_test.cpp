@@ -425,12 +425,14 @@ TEST_F(MobileCard, BubblesStandOverWhatTheyNameAndReachPastTheirCard)
             const std::string name = k.device.deviceId.toStdString() + (dark ? " dark" : " light");
             AppTheme::setCurrentDark(dark);
             cards.clear();
-            DeviceCardMobile* above = card(device("D3A1000001", true));
             DeviceCardMobile* c = card(k.device);
-            above->setGeometry(10, 300 - DeviceCardMobile::kHeight - 8, 355, DeviceCardMobile::kHeight);
             c->_toggleExceedHint(true);
-            QCoreApplication::processEvents();
             const QList<SpeechBubble*> shown = c->bubbles();
+            // The card above is made after the bubbles stand, as a list
+            // makes the cards that scroll into view.
+            DeviceCardMobile* above = card(device("D3A1000001", true));
+            above->setGeometry(10, 300 - DeviceCardMobile::kHeight - 8, 355, DeviceCardMobile::kHeight);
+            QCoreApplication::processEvents();
             ASSERT_EQ(shown.size(), k.values + k.stacked) << name;
             const QImage picture = host->grab().toImage();
             int stacked = 0;
