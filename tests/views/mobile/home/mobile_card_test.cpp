@@ -458,6 +458,18 @@ TEST_F(MobileCard, BubblesStandOverWhatTheyNameAndReachPastTheirCard)
                 // The amber is drawn where the bubble stands, also past the card.
                 const QPoint inside(body.left() + 3, body.center().y());
                 EXPECT_EQ(picture.pixel(inside), 0xFFFFA000u) << what;
+                // Its pointer, 6 high at the middle of the bottom edge; its
+                // corners rounded (where no other bubble of the stack lies).
+                const int middle = body.center().x();
+                if (!onChip) {
+                    EXPECT_EQ(picture.pixel(middle, body.bottom() + 5), 0xFFFFA000u) << what;
+                    EXPECT_NE(picture.pixel(middle, body.bottom() + 8), 0xFFFFA000u) << what;
+                    EXPECT_NE(picture.pixel(middle - 6, body.bottom() + 4), 0xFFFFA000u) << what;
+                }
+                if (!onChip || b == shown.last()) {
+                    EXPECT_NE(picture.pixel(body.topLeft()), 0xFFFFA000u) << what;
+                    EXPECT_EQ(picture.pixel(body.topLeft() + QPoint(2, 2)), 0xFFFFA000u) << what;
+                }
                 EXPECT_EQ(b->textColor().rgba(), 0xFFFFFFFFu) << what;
                 EXPECT_EQ(b->shadowColor().rgba(), 0xCC000000u) << what;
                 stacked += onChip ? 1 : 0;
