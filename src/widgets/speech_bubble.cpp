@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -141,7 +143,18 @@ void SpeechBubble::reposition()
         return;
     }
     const QPoint tip = anchorPoint();
-    move(tip.x() - width() / 2, tip.y() - m_gap - height() + kShadow);
+    int x = tip.x() - width() / 2;
+    // Never past the sides of what it stands on (a value at the screen's edge
+    // would leave half its bubble off the screen): the body slides in, its
+    // pointer staying over what it names.
+    if (parentWidget() && parentWidget()->width() >= width())
+        x = std::clamp(x, 0, parentWidget()->width() - width());
+    const int inset = kShadow + kPointerHeight + int(m_look.radius);
+    m_pointerX = x == tip.x() - width() / 2
+        ? std::nullopt
+        : std::optional<int>(std::clamp(tip.x() - x, inset, width() - inset));
+    move(x, tip.y() - m_gap - height() + kShadow);
+    update();
 }
 
 bool SpeechBubble::eventFilter(QObject*, QEvent* event)

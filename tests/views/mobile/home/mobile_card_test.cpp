@@ -447,7 +447,12 @@ TEST_F(MobileCard, BubblesStandOverWhatTheyNameAndReachPastTheirCard)
                 const QRect body = painted.adjusted(0, 0, 0, -2 - SpeechBubble::kPointerHeight);
                 // The pointer's tip, centred over its target.
                 EXPECT_EQ(painted.bottom() - 2, top.y() - 4 - (onChip ? 28 * stacked : 0) - 1) << what;
-                EXPECT_LE(std::abs(body.center().x() - top.x()), 1) << what;
+                // Centred over it, unless that would take it past the screen's
+                // side: it then stands at that side, wholly on the screen.
+                EXPECT_GE(b->x(), 0) << what;
+                EXPECT_LE(b->geometry().right(), host->width() - 1) << what;
+                if (b->x() > 0 && b->geometry().right() < host->width() - 1)
+                    EXPECT_LE(std::abs(body.center().x() - top.x()), 1) << what;
                 EXPECT_LE(body.width(), onChip ? 200 : 120) << what;
                 // 8 round the text.
                 const QFontMetrics fm(b->font());
