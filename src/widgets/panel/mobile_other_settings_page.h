@@ -10,7 +10,6 @@
 class MeasuringPanelBase;
 class PanelSettingsModel;
 class QAbstractButton;
-class QVBoxLayout;
 
 // The phone's other-settings page of a live panel, a view on the family's
 // PanelSettingsModel: the family's entries, the marking switches, the
@@ -43,7 +42,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addRow(QVBoxLayout* list, const QString& key, bool isSwitch, bool last);
     void syncSwitches();
 
     QPointer<MeasuringPanelBase> m_core;

@@ -3,14 +3,11 @@
 #include "controllers/panel/template/panel_settings_model.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
-#include "widgets/app_theme.h"
-#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/settings_list.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidget* parent)
@@ -31,27 +28,19 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     setObjectName(QStringLiteral("otherSettingsPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_("other_settings"), this, [this] {
+    column->setSpacing(0);
+    column->addWidget(makeSettingsBar(tr_("other_settings"), this, [this] {
         emit backRequested();
         if (m_args.close)
             m_args.close();
     }));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* list = new QVBoxLayout(body);
-    list->setContentsMargins(16, 16, 16, 16);
-    for (const PanelSettingsRow& row : m_model->rows()) {
-        if (row.kind == PanelSettingsRow::Kind::Switch)
-            addSwitch(list, row.key);
-        else
-            addArrow(list, row.key);
-    }
-    list->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    column->addWidget(makeSettingsList(m_model->rows(), this,
+                          { .activate = [this](const QString& key) { activate(key); },
+                              .toggle = [this](const QString& key, bool on) { toggle(key, on); } },
+                          m_controls),
+        1);
     connect(m_model, &PanelSettingsModel::settingsChanged, this, &OtherSettingsPage::syncSwitches);
+    syncSwitches();
 }
 
 const DeviceSettings& OtherSettingsPage::settings() const
@@ -68,33 +57,6 @@ void OtherSettingsPage::pushPage(QWidget* page)
 {
     if (m_args.pushPage)
         m_args.pushPage(page);
-}
-
-void OtherSettingsPage::addArrow(QVBoxLayout* list, const QString& key)
-{
-    auto* row = new QPushButton(tr_(key) + QStringLiteral("   ›"), this);
-    row->setObjectName(QStringLiteral("entry_") + key);
-    row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("text-align: left; font-size: 16px; padding: 10px 0;"));
-    connect(row, &QPushButton::clicked, this, [this, key] { activate(key); });
-    list->addWidget(row);
-}
-
-void OtherSettingsPage::addSwitch(QVBoxLayout* list, const QString& key)
-{
-    auto* row = new QWidget(this);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 6, 0, 6);
-    auto* label = new QLabel(tr_(key), row);
-    label->setStyleSheet(QStringLiteral("font-size: 16px;"));
-    h->addWidget(label, 1);
-    auto* box = new QCheckBox(row);
-    box->setObjectName(QStringLiteral("switch_") + key);
-    box->setChecked(m_model->switchState(key));
-    connect(box, &QCheckBox::clicked, this, [this, key](bool on) { toggle(key, on); });
-    h->addWidget(box);
-    list->addWidget(row);
-    m_switches.insert(key, box);
 }
 
 void OtherSettingsPage::activate(const QString& key)
@@ -117,8 +79,10 @@ bool OtherSettingsPage::switchState(const QString& key) const
 
 void OtherSettingsPage::syncSwitches()
 {
-    for (auto it = m_switches.begin(); it != m_switches.end(); ++it) {
-        QSignalBlocker block(it.value());
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        if (!m_model->isSwitch(it.key()))
+            continue;
+        const QSignalBlocker block(it.value());
         it.value()->setChecked(m_model->switchState(it.key()));
     }
 }

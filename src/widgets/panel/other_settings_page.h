@@ -11,8 +11,7 @@
 #include <functional>
 
 class PanelSettingsModel;
-class QCheckBox;
-class QVBoxLayout;
+class QAbstractButton;
 
 // The other-settings page of the measuring-panel template, a view on its
 // PanelSettingsModel: the family's entries, the two marking switches, the
@@ -52,17 +51,17 @@ public:
     // Moves a switch row to `on`; a refused move leaves it where it was.
     void toggle(const QString& key, bool on);
     bool switchState(const QString& key) const;
+    // The row's arrow or switch.
+    QAbstractButton* rowButton(const QString& key) const { return m_controls.value(key); }
 
 signals:
     void backRequested();
 
 private:
     void syncSwitches();
-    void addArrow(QVBoxLayout* list, const QString& key);
-    void addSwitch(QVBoxLayout* list, const QString& key);
 
     const PanelFamily& m_family;
     Args m_args;
     PanelSettingsModel* m_model;
-    QHash<QString, QCheckBox*> m_switches;
+    QHash<QString, QAbstractButton*> m_controls;
 };
