@@ -325,7 +325,7 @@ void MeasuringPanelView::refreshPauseButton()
     setPanelActionIcon(pause, paused ? QStringLiteral("▶") : QStringLiteral("⏸"));
     pause->setText(tr_(paused ? "resume_measurement" : "pause_measurement"));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    pause->setStyleSheet(panelActionSheet(paused ? QColor(0xFF494949) : ext.buttonBackgroundColor));
+    setPanelActionBackground(pause, paused ? QColor(0xFF494949) : ext.buttonBackgroundColor);
 }
 
 QString MeasuringPanelView::statusText() const

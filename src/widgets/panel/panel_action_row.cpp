@@ -4,19 +4,150 @@
 #include "widgets/panel/panel_card.h"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
-#include <QPushButton>
+#include <QTextLayout>
 
 #include <algorithm>
 
-QString panelActionSheet(const QColor& background)
+namespace
 {
-    // A pill: the corners half the button's 40.
-    return QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 20px; font-size: 12px;"
-                          " font-weight: 500; }")
-        .arg(cssColor(background), cssColor(AppThemeExtension::current().headerForegroundColor));
+
+// From the pill's ends to the icon and to the label's end: the ends are
+// round, so at the icon's height they leave nearly all of this free.
+constexpr int kEndPad = 3;
+constexpr int kMaxLines = 2;
+
+// The label's lines in `room` px: broken where the text allows (between
+// words, between Chinese characters), inside a word only when that word
+// alone is wider; past the second line the rest ends in an ellipsis.
+QStringList wrapLabel(const QString& text, const QFont& font, int room)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    int restAt = -1;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, room));
+        if (lines.size() == kMaxLines - 1 && line.textStart() + line.textLength() < text.size()) {
+            restAt = line.textStart();
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (restAt >= 0)
+        lines << QFontMetrics(font).elidedText(text.mid(restAt).trimmed(), Qt::ElideRight, room);
+    return lines;
+}
+
+}
+
+PanelActionButton::PanelActionButton(const QString& label, QWidget* parent)
+    : QPushButton(label, parent)
+    , m_background(AppThemeExtension::current().buttonBackgroundColor)
+{
+    // The sheet keeps the font whatever the application's sheet gives
+    // buttons; the pill and its content are painted here.
+    setStyleSheet(QStringLiteral("QPushButton { font-size: 12px; font-weight: 500; border: none; padding: 0;"
+                                 " background: transparent; color: %1; }")
+                      .arg(cssColor(AppThemeExtension::current().headerForegroundColor)));
+    setFixedHeight(kOneLineHeight);
+}
+
+void PanelActionButton::setBackground(const QColor& background)
+{
+    m_background = background;
+    update();
+}
+
+int PanelActionButton::labelRoom(int width) const
+{
+    return width - 2 * kEndPad - (icon().isNull() ? 0 : kIcon + kIconGap);
+}
+
+QStringList PanelActionButton::labelLinesAt(int width) const
+{
+    ensurePolished();
+    return wrapLabel(text(), font(), labelRoom(width));
+}
+
+QRect PanelActionButton::contentRect(const QStringList& lines) const
+{
+    const QFontMetrics fm(font());
+    int textWidth = 0;
+    for (const QString& l : lines)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(l));
+    const int iconPart = icon().isNull() ? 0 : kIcon + kIconGap;
+    const int w = std::min(iconPart + textWidth, width() - 2 * kEndPad);
+    return QRect((width() - w) / 2, 0, w, height());
+}
+
+QRect PanelActionButton::iconRect() const
+{
+    if (icon().isNull())
+        return {};
+    const QRect c = contentRect(labelLines());
+    return QRect(c.left(), (height() - kIcon) / 2, kIcon, kIcon);
+}
+
+QRect PanelActionButton::labelRect() const
+{
+    const QStringList lines = labelLines();
+    const QRect c = contentRect(lines);
+    const int left = c.left() + (icon().isNull() ? 0 : kIcon + kIconGap);
+    const int h = int(lines.size()) * QFontMetrics(font()).height();
+    return QRect(left, (height() - h) / 2, c.right() + 1 - left, h);
+}
+
+void PanelActionButton::fitHeight()
+{
+    setFixedHeight(labelLines().size() > 1 ? kTwoLineHeight : kOneLineHeight);
+}
+
+QSize PanelActionButton::sizeHint() const
+{
+    ensurePolished();
+    const int one = QFontMetrics(font()).horizontalAdvance(text());
+    return { 2 * kEndPad + (icon().isNull() ? 0 : kIcon + kIconGap) + one, kOneLineHeight };
+}
+
+QSize PanelActionButton::minimumSizeHint() const
+{
+    return { 2 * kEndPad + kIcon + kIconGap, kOneLineHeight };
+}
+
+void PanelActionButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    if (!m_heightFromRow)
+        fitHeight();
+}
+
+void PanelActionButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A pill: the corners half the height (24 on the two-line 48).
+    const qreal radius = height() / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_background);
+    p.drawRoundedRect(QRectF(rect()), radius, radius);
+    if (!icon().isNull())
+        icon().paint(&p, iconRect());
+    const QStringList lines = labelLines();
+    const QRect area = labelRect();
+    const int lineHeight = QFontMetrics(font()).height();
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QRect(area.left(), area.top() + i * lineHeight, area.width(), lineHeight), Qt::AlignCenter,
+            lines[i]);
 }
 
 QIcon glyphIcon(const QString& glyph, int size, const QColor& colour)
@@ -38,73 +169,74 @@ QIcon glyphIcon(const QString& glyph, int size, const QColor& colour)
 
 void setPanelActionIcon(QPushButton* button, const QString& glyph)
 {
-    constexpr int kIcon = 20;
+    constexpr int kIcon = PanelActionButton::kIcon;
     button->setIcon(glyphIcon(glyph, kIcon, AppThemeExtension::current().headerForegroundColor));
     button->setIconSize(QSize(kIcon, kIcon));
+}
+
+void setPanelActionBackground(QPushButton* button, const QColor& background)
+{
+    if (auto* b = qobject_cast<PanelActionButton*>(button))
+        b->setBackground(background);
 }
 
 QPushButton* makePanelActionButton(const QString& key, const QString& icon, const QString& label,
     std::function<void()> action, QWidget* parent)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* b = new QPushButton(label, parent);
+    auto* b = new PanelActionButton(label, parent);
     b->setObjectName(key);
-    b->setFixedHeight(40);
     setPanelActionIcon(b, icon);
-    b->setStyleSheet(panelActionSheet(ext.buttonBackgroundColor));
     QObject::connect(b, &QPushButton::clicked, b, std::move(action));
     return b;
 }
 
 PanelActionRow::PanelActionRow(QWidget* parent)
     : QFrame(parent)
-    , m_grid(new QGridLayout(this))
+    , m_row(new QHBoxLayout(this))
 {
     stylePanelCard(this);
-    m_grid->setContentsMargins(12, 8, 12, 8);
+    // Narrow sides: at 800 the longest labels need every pixel for two lines.
+    m_row->setContentsMargins(4, 8, 4, 8);
     // The buttons stand 10 apart.
-    m_grid->setHorizontalSpacing(10);
-    m_grid->setVerticalSpacing(10);
+    m_row->setSpacing(10);
 }
 
 QPushButton* PanelActionRow::addAction(
     const QString& key, const QString& icon, const QString& label, std::function<void()> action)
 {
-    auto* b = makePanelActionButton(key, icon, label, std::move(action), this);
-    // The row, not the labels, sets the width: arrange() wraps the row
-    // before a label would be cut.
+    auto* b
+        = static_cast<PanelActionButton*>(makePanelActionButton(key, icon, label, std::move(action), this));
+    // The row, not the labels, sets the width: a label too long for one
+    // line takes two.
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    b->setHeightFromRow(true);
+    m_row->addWidget(b, 1);
     m_order.append(b);
     m_byKey.insert(key, b);
-    m_columns = 0;
-    arrange();
+    fitHeights();
     return b;
 }
 
 void PanelActionRow::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    arrange();
+    fitHeights();
 }
 
-void PanelActionRow::arrange()
+void PanelActionRow::fitHeights()
 {
-    // The buttons share a row equally: the widest label decides.
-    const QMargins m = m_grid->contentsMargins();
-    const int spacing = std::max(0, m_grid->horizontalSpacing());
-    int widest = 0;
-    for (QPushButton* b : std::as_const(m_order))
-        widest = std::max(widest, b->sizeHint().width());
+    // The width each button gets (equal shares), and the row's one height:
+    // 48 once any label needs a second line.
     const int count = int(m_order.size());
-    const int needed = m.left() + m.right() + count * widest + std::max(0, count - 1) * spacing;
-    const int columns = width() >= needed || count < 2 ? count : (count + 1) / 2;
-    if (columns == m_columns)
+    if (count == 0)
         return;
-    m_columns = columns;
-    for (QPushButton* b : std::as_const(m_order))
-        m_grid->removeWidget(b);
-    for (int i = 0; i < count; ++i)
-        m_grid->addWidget(m_order[i], i / columns, i % columns);
-    for (int c = 0; c < count; ++c)
-        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    const QMargins m = m_row->contentsMargins();
+    const int share = (width() - m.left() - m.right() - (count - 1) * m_row->spacing()) / count;
+    bool twoLines = false;
+    for (PanelActionButton* b : std::as_const(m_order))
+        twoLines = twoLines || b->labelLinesAt(share).size() > 1;
+    const int h = twoLines ? PanelActionButton::kTwoLineHeight : PanelActionButton::kOneLineHeight;
+    for (PanelActionButton* b : std::as_const(m_order))
+        if (b->height() != h || b->minimumHeight() != h)
+            b->setFixedHeight(h);
 }

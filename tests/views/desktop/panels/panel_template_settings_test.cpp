@@ -10,8 +10,11 @@
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/sampling_fixtures.h"
+#include "utils/families/family_catalogue.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
@@ -30,12 +33,16 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace panel_template_settings_test
 {
@@ -363,25 +370,78 @@ TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
     EXPECT_EQ(sheet.typedText(), "30");
 }
 
-TEST_F(PanelTemplate, TheActionRowWrapsIntoTwoRowsBeforeALabelWouldBeCut)
+// Every desktop panel's button row at the narrowest and a wide window, in
+// each language: one row of equal pills 10 apart inside the page, each label
+// whole in at most two lines beside its icon (8 to its right), broken between
+// words (between characters in Chinese), and the pills 40 high while every
+// label takes one line, 48 once one takes two.
+TEST_F(PanelTemplate, EveryDesktopButtonRowIsOneRowOfLabelsOfAtMostTwoLines)
 {
-    PanelActionRow row;
-    int clicked = -1;
-    for (int i = 0; i < 7; ++i)
-        row.addAction(QStringLiteral("action%1").arg(i), QStringLiteral("⚙"),
-            QStringLiteral("Firmware Update"), [&clicked, i] { clicked = i; });
-    row.resize(1400, 80);
-    row.show();
-    EXPECT_EQ(row.columns(), 7);
-    row.resize(700, 120);
-    EXPECT_EQ(row.columns(), 4);
-    row.layout()->activate();
-    QPushButton* last = row.button(QStringLiteral("action6"));
-    ASSERT_NE(last, nullptr);
-    EXPECT_GE(last->width(), last->sizeHint().width());
-    EXPECT_GT(last->y(), row.button(QStringLiteral("action0"))->y());
-    last->click();
-    EXPECT_EQ(clicked, 6);
+    const testsupport::AppLook look;
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    int rowsSeen = 0;
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        const bool chinese = QLatin1String(locale) != QLatin1String("en_US");
+        for (const QString& code : FamilyCatalogue::modelCodes()) {
+            const PageFactory* factory = DesktopPageSet::resolve(PageKind::LivePanel, code);
+            ASSERT_NE(factory, nullptr);
+            std::unique_ptr<QWidget> page(factory->make(
+                dcDevice(code + QStringLiteral("A0000001")), PageServices::fromRegistry(), nullptr));
+            for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(locale, code).arg(size.width()).toStdString());
+                page->resize(size);
+                page->show();
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                for (PanelActionRow* row : page->findChildren<PanelActionRow*>()) {
+                    if (!row->isVisible())
+                        continue;
+                    ++rowsSeen;
+                    const QRect inPage(row->mapTo(page.get(), QPoint(0, 0)), row->size());
+                    EXPECT_TRUE(page->rect().contains(inPage)) << "the row inside the page";
+                    QList<PanelActionButton*> buttons;
+                    for (PanelActionButton* b : row->findChildren<PanelActionButton*>())
+                        buttons << b;
+                    std::sort(buttons.begin(), buttons.end(),
+                        [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+                    ASSERT_GE(buttons.size(), 7);
+                    bool twoLines = false;
+                    for (int i = 0; i < buttons.size(); ++i) {
+                        PanelActionButton* b = buttons[i];
+                        SCOPED_TRACE(b->text().toStdString());
+                        if (i > 0) {
+                            EXPECT_EQ(b->y(), buttons[0]->y()) << "one row";
+                            EXPECT_EQ(b->x() - buttons[i - 1]->geometry().right() - 1, 10);
+                            EXPECT_LE(std::abs(b->width() - buttons[0]->width()), 1);
+                        }
+                        EXPECT_TRUE(row->rect().contains(b->geometry()));
+                        const QStringList lines = b->labelLines();
+                        ASSERT_FALSE(lines.isEmpty());
+                        EXPECT_LE(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+                        twoLines = twoLines || lines.size() > 1;
+                        // Whole, broken only between words or characters.
+                        EXPECT_EQ(lines.join(chinese ? QString() : QStringLiteral(" ")), b->text())
+                            << lines.join(QLatin1Char('|')).toStdString();
+                        const QRect label = b->labelRect();
+                        const QRect icon = b->iconRect();
+                        const QFontMetrics fm(b->font());
+                        EXPECT_EQ(b->font().pixelSize(), 12);
+                        for (const QString& line : lines)
+                            EXPECT_LE(fm.horizontalAdvance(line), label.width()) << line.toStdString();
+                        EXPECT_EQ(icon.size(), QSize(20, 20));
+                        EXPECT_EQ(label.left() - icon.right() - 1, 8) << "the label 8 right of the icon";
+                        EXPECT_EQ(icon.top() + icon.bottom() + 1, b->height()) << "centred";
+                        EXPECT_TRUE(b->rect().contains(icon.united(label)));
+                        EXPECT_GE(label.height(), int(lines.size()) * fm.height());
+                    }
+                    for (PanelActionButton* b : std::as_const(buttons))
+                        EXPECT_EQ(b->height(), twoLines ? 48 : 40) << b->text().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GE(rowsSeen, 3 * 2 * 10);
 }
 
 } // namespace panel_template_settings_test

@@ -25,6 +25,7 @@
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
@@ -350,7 +351,7 @@ TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
     EXPECT_TRUE(page.isNegative(D9TransmitterMeasureOffsetPage::Current));
 }
 
-TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
+TEST_F(D9Panel, ANarrowWindowKeepsTheButtonsOnOneRowAndTheListHeadersFit)
 {
     RecordingRouter router;
     MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
@@ -361,16 +362,18 @@ TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
     view.resize(1400, 800);
     view.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(last->y(), first->y()) << "one row while every label fits";
-    // The row as narrow as in an 800-pixel window.
-    QWidget* bar = first->parentWidget();
-    for (auto [width, rows] : { std::pair { 780, 2 }, std::pair { 1380, 1 } }) {
-        bar->resize(width, bar->height());
-        bar->layout()->activate();
-        EXPECT_EQ(last->y() > first->y(), rows == 2) << width;
+    EXPECT_EQ(last->y(), first->y()) << "one row";
+    // In the narrowest window: still one row, the long labels whole on two lines.
+    for (int width : { 800, 1400 }) {
+        view.resize(width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(last->y(), first->y()) << width;
         for (const char* key : { "open_local_file", "device_notification_settings", "set_sampling_rate" }) {
-            QPushButton* b = view.actionButton(QString::fromLatin1(key));
-            EXPECT_GE(b->width(), b->sizeHint().width()) << width << " " << key;
+            auto* b = qobject_cast<PanelActionButton*>(view.actionButton(QString::fromLatin1(key)));
+            ASSERT_NE(b, nullptr);
+            const QStringList lines = b->labelLines();
+            EXPECT_LE(lines.size(), 2) << width << " " << key;
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), b->text()) << width << " " << key;
         }
     }
     const QHeaderView* header = view.listView()->horizontalHeader();
