@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -177,8 +178,11 @@ inline std::optional<LongList> splitPoints(std::string_view text, int parts)
     return list;
 }
 
+template <class Json> Json parse(std::string_view text);
+
 // The rest of the text, with an empty list in the long list's place: the
-// object, or none when it does not parse as one.
+// object, or none when it does not parse as one. A rest still large (a second
+// long list beside the first) is itself parsed in parts.
 template <class Json> std::optional<Json> restOf(std::string_view text, const LongList& list)
 {
     std::string rest;
@@ -186,8 +190,13 @@ template <class Json> std::optional<Json> restOf(std::string_view text, const Lo
     rest.append(text.substr(0, list.open));
     rest += "[]";
     rest.append(text.substr(list.close + 1));
-    Json whole = Json::parse(rest, nullptr, false);
-    if (whole.is_discarded() || !whole.is_object())
+    Json whole;
+    try {
+        whole = parse<Json>(rest);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!whole.is_object())
         return std::nullopt;
     const Json* holder = &whole;
     if (!list.outer.empty()) {

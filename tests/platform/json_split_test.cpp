@@ -98,14 +98,18 @@ TEST(JsonSplit, AListInAnObjectUnderTheAnswerReadsAsThePlainParseReadsIt)
     EXPECT_EQ(found->key, "emails");
     EXPECT_EQ(found->commas.size(), size_t(n - 1));
 
+    const std::string twoLists
+        = longList(n, R"({"data":{"emails":)", "," + longList(n, R"("phones":)", "}}"));
+    std::string badSecond = twoLists;
+    badSecond.replace(badSecond.rfind(R"({"Id":12345,)"), 7, R"({"Id":,)");
     const struct {
         const char* name;
         std::string text;
         bool parses;
     } cases[] = {
         { "a long list beside a short one", inner, true },
-        { "two long lists side by side",
-            longList(n, R"({"data":{"emails":)", "," + longList(n / 2, R"("phones":)", "}}")), true },
+        { "two long lists side by side", twoLists, true },
+        { "an element of the second long list that does not parse", badSecond, false },
         { "the inner key twice", longList(n, R"({"data":{"emails":)", R"(,"emails":[7]}})"), true },
         { "the outer key twice", longList(n, R"({"data":{"emails":)", R"(},"data":{"emails":[]}})"), true },
         { "an inner key written with an escape", longList(n, R"({"data":{"em\u0061ils":)", "}}"), true },
