@@ -16,6 +16,8 @@
 #include "platform/off_thread.h"
 
 #include <cstddef>
+#include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,80 +30,122 @@ namespace jsonsplit
 inline constexpr std::size_t kMinSplitBytes = 1024 * 1024;
 
 // Where the largest list of the top-level object lies in text: its brackets,
-// the commas between its elements, and its key (raw, between the quotes).
+// the commas between its elements, and its key (raw, between the quotes);
+// for a list one object further in ("data": {"emails": [ ... ]}), outer is
+// the top-level key and key the key within that object.
 struct LongList {
     std::size_t open = 0;
     std::size_t close = 0;
     std::vector<std::size_t> commas;
     std::string_view key;
+    std::string_view outer;
+    std::size_t object = 0; // where the object holding key opens (0: the top level)
 };
 
-// The largest list directly under the top-level object, when the object's
-// keys are plain and distinct, the list closes with its own bracket and
-// nothing nests deeper than maxDepth.
+// Where the string that starts at start closes (text.size() when it does not):
+// the first quote after an even run of backslashes, found a block at a time.
+inline std::size_t closingQuote(std::string_view text, std::size_t start)
+{
+    for (std::size_t from = start; from < text.size();) {
+        const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
+        if (!quote)
+            break;
+        const std::size_t at = std::size_t(static_cast<const char*>(quote) - text.data());
+        std::size_t backslashes = 0;
+        while (at - backslashes > start && text[at - backslashes - 1] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return at;
+        from = at + 1;
+    }
+    return text.size();
+}
+
+// The largest list directly under the top-level object or under an object
+// that is the value of one of its keys, when the keys on its way are plain
+// and distinct, the list closes with its own bracket and nothing nests
+// deeper than maxDepth.
 inline std::optional<LongList> findLongList(std::string_view text, int maxDepth = jsondepth::kMaxDepth)
 {
     std::size_t at = text.find_first_not_of(" \t\r\n");
     if (at == std::string_view::npos || text[at] != '{')
         return std::nullopt;
-    std::vector<std::string_view> keys;
+    struct Key {
+        std::size_t object;
+        std::string_view name;
+    };
+    std::vector<Key> keys;
     std::optional<LongList> best;
     LongList current;
+    int currentDepth = 0;
+    // The brackets open at depths 1 and 2, where the last keys there were
+    // read, and where the object at depth 2 opened.
+    char opened[3] = { 0, 0, 0 };
+    std::string_view lastKey[3];
+    std::size_t objectAt = 0;
     int depth = 0;
     bool expectKey = false;
     for (std::size_t i = at; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
             const std::size_t start = i + 1;
-            bool escaped = false;
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') {
-                    escaped = true;
-                    ++i;
-                }
+            i = closingQuote(text, start);
             if (i >= text.size())
                 return std::nullopt;
-            if (depth == 1 && expectKey) {
-                if (escaped)
+            if (depth <= 2 && expectKey) {
+                if (std::memchr(text.data() + start, '\\', i - start))
                     return std::nullopt;
-                keys.push_back(text.substr(start, i - start));
-                expectKey = false;
+                lastKey[depth] = text.substr(start, i - start);
+                keys.push_back({ depth == 1 ? 0 : objectAt, lastKey[depth] });
             }
+            expectKey = false;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth)
                 return std::nullopt;
-            if (depth == 2 && c == '[') {
-                current = LongList { i, 0, {}, keys.empty() ? std::string_view() : keys.back() };
+            if (depth <= 2)
+                opened[depth] = c;
+            if (depth == 2 && c == '{')
+                objectAt = i;
+            const bool underTop = depth == 2 && opened[1] == '{';
+            const bool underInner = depth == 3 && opened[1] == '{' && opened[2] == '{';
+            if (c == '[' && (underTop || underInner)) {
+                current = underTop ? LongList { i, 0, {}, lastKey[1], {}, 0 }
+                                   : LongList { i, 0, {}, lastKey[2], lastKey[1], objectAt };
                 current.commas.reserve(best ? best->commas.size() : 0);
+                currentDepth = depth;
             }
+            expectKey = c == '{';
         } else if (c == ']' || c == '}') {
-            if (depth == 2 && current.open && text[current.open] == '[') {
+            if (currentDepth != 0 && depth == currentDepth) {
                 if (c != ']')
                     return std::nullopt;
                 current.close = i;
                 if (!best || current.close - current.open > best->close - best->open)
                     best = std::move(current);
                 current = LongList {};
+                currentDepth = 0;
             }
+            expectKey = false;
             if (--depth == 0)
                 break;
         } else if (c == ',') {
-            if (depth == 1)
+            if (depth <= 2 && opened[depth] == '{')
                 expectKey = true;
-            else if (depth == 2 && current.open)
+            else if (currentDepth != 0 && depth == currentDepth)
                 current.commas.push_back(i);
-        } else if (c == ':' && depth == 1) {
+        } else if (c == ':') {
             expectKey = false;
         }
-        if (depth == 1 && c == '{')
-            expectKey = true;
     }
     if (!best)
         return std::nullopt;
-    int seen = 0;
-    for (std::string_view key : keys)
-        seen += key == best->key ? 1 : 0;
-    if (seen != 1)
+    const std::string_view top = best->outer.empty() ? best->key : best->outer;
+    int seenTop = 0, seenInner = 0;
+    for (const Key& key : keys) {
+        seenTop += key.object == 0 && key.name == top ? 1 : 0;
+        seenInner += key.object != 0 && key.object == best->object && key.name == best->key ? 1 : 0;
+    }
+    if (seenTop != 1 || (!best->outer.empty() && seenInner != 1))
         return std::nullopt;
     return best;
 }
@@ -134,8 +178,11 @@ inline std::optional<LongList> splitPoints(std::string_view text, int parts)
     return list;
 }
 
+template <class Json> Json parse(std::string_view text);
+
 // The rest of the text, with an empty list in the long list's place: the
-// object, or none when it does not parse as one.
+// object, or none when it does not parse as one. A rest still large (a second
+// long list beside the first) is itself parsed in parts.
 template <class Json> std::optional<Json> restOf(std::string_view text, const LongList& list)
 {
     std::string rest;
@@ -143,13 +190,32 @@ template <class Json> std::optional<Json> restOf(std::string_view text, const Lo
     rest.append(text.substr(0, list.open));
     rest += "[]";
     rest.append(text.substr(list.close + 1));
-    Json whole = Json::parse(rest, nullptr, false);
-    if (whole.is_discarded() || !whole.is_object())
+    Json whole;
+    try {
+        whole = parse<Json>(rest);
+    } catch (const std::exception&) {
         return std::nullopt;
-    const auto slot = whole.find(std::string(list.key));
-    if (slot == whole.end() || !slot->is_array() || !slot->empty())
+    }
+    if (!whole.is_object())
+        return std::nullopt;
+    const Json* holder = &whole;
+    if (!list.outer.empty()) {
+        const auto inner = whole.find(std::string(list.outer));
+        if (inner == whole.end() || !inner->is_object())
+            return std::nullopt;
+        holder = &*inner;
+    }
+    const auto slot = holder->find(std::string(list.key));
+    if (slot == holder->end() || !slot->is_array() || !slot->empty())
         return std::nullopt;
     return whole;
+}
+
+// Where the long list goes in the answer restOf gave.
+template <class Json> Json& slotOf(Json& whole, const LongList& list)
+{
+    Json& holder = list.outer.empty() ? whole : whole[std::string(list.outer)];
+    return holder[std::string(list.key)];
 }
 
 // Json::parse over text, as jsondepth::parse (the same bound, the same value,
@@ -160,17 +226,23 @@ template <class Json> Json parse(std::string_view text)
     const std::optional<LongList> list = splitPoints(text, parts);
     if (!list)
         return jsondepth::parse<Json>(text);
+    // The rest parses beside the runs, and first: it can hold another list
+    // nearly as long (the contacts' phone numbers beside their e-mail
+    // addresses).
     std::vector<Json> runs(static_cast<std::size_t>(parts));
-    offthread::inParallel(parts, [&](int part) {
-        runs[std::size_t(part)] = Json::parse(runText(text, *list, part, parts), nullptr, false);
+    std::optional<Json> whole;
+    offthread::inParallel(parts + 1, [&](int part) {
+        if (part == 0)
+            whole = restOf<Json>(text, *list);
+        else
+            runs[std::size_t(part - 1)] = Json::parse(runText(text, *list, part - 1, parts), nullptr, false);
     });
-    std::optional<Json> whole = restOf<Json>(text, *list);
     for (const Json& run : runs)
         if (run.is_discarded())
             whole.reset();
     if (!whole)
         return jsondepth::parse<Json>(text);
-    Json& slot = (*whole)[std::string(list->key)];
+    Json& slot = slotOf(*whole, *list);
     slot.template get_ref<typename Json::array_t&>().reserve(list->commas.size() + 1);
     for (Json& run : runs)
         for (Json& element : run)
@@ -190,7 +262,7 @@ std::optional<Json> parseAround(std::string_view text, std::string_view key, Rea
 {
     const int parts = offthread::parallelParts();
     const std::optional<LongList> list = splitPoints(text, parts);
-    if (!list || list->key != key)
+    if (!list || list->key != key || !list->outer.empty())
         return std::nullopt;
     std::vector<char> parsed(static_cast<std::size_t>(parts), 0);
     offthread::inParallel(parts, [&](int part) {

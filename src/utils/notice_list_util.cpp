@@ -147,7 +147,7 @@ public:
     bool number_integer(json::number_integer_t v) { return put(QVariant::fromValue(qint64(v))); }
     bool number_unsigned(json::number_unsigned_t v) { return put(QVariant::fromValue(quint64(v))); }
     bool number_float(json::number_float_t v, const json::string_t&) { return put(double(v)); }
-    bool string(json::string_t& v) { return put(text(v)); }
+    bool string(json::string_t& v) { return put(m_stack.back().isMap ? textOfKey(v) : text(v)); }
     bool binary(json::binary_t&) { return put(QVariant()); }
     bool start_object(std::size_t)
     {
@@ -213,12 +213,51 @@ private:
     static constexpr std::size_t kSharedTexts = 4096;
     static constexpr std::size_t kSharedLength = 128;
 
-    QString text(const std::string& v)
+    // How often the values of one key were found among the shared texts: a
+    // key whose values hardly repeat (a title with its number, a time to the
+    // second) stops looking after a while, and leaves the room to the keys
+    // whose values do.
+    struct KeyUse {
+        QString key;
+        int looked = 0;
+        int found = 0;
+    };
+    std::vector<KeyUse> m_keyUse;
+    static constexpr int kTrialLookups = 256;
+
+    QString textOfKey(const std::string& v)
+    {
+        const QString& key = m_stack.back().key;
+        KeyUse* use = nullptr;
+        for (KeyUse& u : m_keyUse)
+            if (u.key.constData() == key.constData() || u.key == key) {
+                use = &u;
+                break;
+            }
+        if (!use && m_keyUse.size() < 64) {
+            m_keyUse.push_back({ key });
+            use = &m_keyUse.back();
+        }
+        if (!use)
+            return text(v);
+        if (use->looked >= kTrialLookups && use->found * 8 < use->looked)
+            return QString::fromStdString(v);
+        bool found = false;
+        QString made = text(v, &found);
+        ++use->looked;
+        use->found += found ? 1 : 0;
+        return made;
+    }
+
+    QString text(const std::string& v, bool* found = nullptr)
     {
         if (v.size() > kSharedLength)
             return QString::fromStdString(v);
-        if (const auto it = m_texts.find(v); it != m_texts.end())
+        if (const auto it = m_texts.find(v); it != m_texts.end()) {
+            if (found)
+                *found = true;
             return it->second;
+        }
         QString made = QString::fromStdString(v);
         if (m_texts.size() < kSharedTexts)
             m_texts.emplace(v, made);

@@ -109,4 +109,32 @@ TEST(NotificationContacts, ListsAndFailures)
         EXPECT_THROW(NotificationContactsResponse::fromJson(j), JsonFormatError) << j.dump();
 }
 
+// Long lists are read side by side: the same lists in their order, and the
+// e-mail list's fault told when both lists have one.
+TEST(Records, LongContactListsReadInOrderAndTheEmailFaultComesFirst)
+{
+    json in = { { "emails", json::array() }, { "phone_numbers", json::array() } };
+    for (int i = 0; i < 5000; ++i) {
+        in["emails"].push_back({ { "id", i }, { "value", "u" + std::to_string(i) + "@e.com" } });
+        in["phone_numbers"].push_back({ { "id", 10000 + i }, { "value", "139" + std::to_string(i) } });
+    }
+    const auto r = NotificationContactsResponse::fromJson(in);
+    ASSERT_EQ(r.emails.size(), 5000);
+    ASSERT_EQ(r.phoneNumbers.size(), 5000);
+    EXPECT_EQ(r.emails[4321].value, QStringLiteral("u4321@e.com"));
+    EXPECT_EQ(r.phoneNumbers[4999].id, 14999);
+
+    json bad = in;
+    bad["emails"][4000].erase("value");
+    bad["phone_numbers"][10] = 1;
+    try {
+        NotificationContactsResponse::fromJson(bad);
+        ADD_FAILURE() << "a list with faults was read";
+    } catch (const JsonFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"value\""), std::string::npos) << e.what();
+    }
+    bad["emails"][4000]["value"] = "v@e.com";
+    EXPECT_THROW(NotificationContactsResponse::fromJson(bad), JsonFormatError);
+}
+
 } // namespace records_test

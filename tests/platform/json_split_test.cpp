@@ -85,4 +85,42 @@ TEST(JsonSplit, ALongListReadsAsThePlainParseReadsItAndEveryOtherTextAsWell)
     }
 }
 
+// A list one object further in (the contacts' "data": {"emails": [...],
+// "phone_numbers": [...]}) is found and parsed in parts beside the rest.
+TEST(JsonSplit, AListInAnObjectUnderTheAnswerReadsAsThePlainParseReadsIt)
+{
+    const int n = 20000;
+    const std::string inner
+        = longList(n, R"({"code":0,"data":{"phones":[1,2],"emails":)", R"(,"more":{"k":[3]}}})");
+    const auto found = jsonsplit::findLongList(inner);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->outer, "data");
+    EXPECT_EQ(found->key, "emails");
+    EXPECT_EQ(found->commas.size(), size_t(n - 1));
+
+    const std::string twoLists
+        = longList(n, R"({"data":{"emails":)", "," + longList(n, R"("phones":)", "}}"));
+    std::string badSecond = twoLists;
+    badSecond.replace(badSecond.rfind(R"({"Id":12345,)"), 7, R"({"Id":,)");
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        { "a long list beside a short one", inner, true },
+        { "two long lists side by side", twoLists, true },
+        { "an element of the second long list that does not parse", badSecond, false },
+        { "the inner key twice", longList(n, R"({"data":{"emails":)", R"(,"emails":[7]}})"), true },
+        { "the outer key twice", longList(n, R"({"data":{"emails":)", R"(},"data":{"emails":[]}})"), true },
+        { "an inner key written with an escape", longList(n, R"({"data":{"em\u0061ils":)", "}}"), true },
+        { "the inner object closed by a bracket", longList(n, R"({"data":{"emails":)", "]}"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = plain(c.text);
+        EXPECT_EQ(expected != "failed", c.parses);
+        EXPECT_EQ(split(c.text), expected);
+    }
+}
+
 }
