@@ -8,6 +8,7 @@
 #include "widgets/panel/settings_list.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 

@@ -3,6 +3,7 @@
 #include "controllers/panel/template/panel_settings_model.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/settings_list.h"
 
 #include <QAbstractButton>
