@@ -68,7 +68,7 @@ protected:
         testsupport::runTask(storage.storage().init());
         fake.signIn(kPhone);
         auto service = std::make_unique<MqttMessageService>();
-        service->setPortOverride(testsupport::freeLoopbackPort());
+        service->setPortOverride(noBroker.port());
         mqtt = Registry::instance().put(std::move(service));
     }
     void TearDown() override { Registry::resetInstance(); }
@@ -112,6 +112,8 @@ protected:
         return c;
     }
 
+    // No broker answers there: the link keeps failing, as offline.
+    testsupport::ClosedLoopbackPort noBroker;
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
     MqttMessageService* mqtt = nullptr;

@@ -2,10 +2,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace testsupport
 {
@@ -16,6 +22,24 @@ int freeLoopbackPort()
     if (!server.listen(QHostAddress::LocalHost, 0))
         return 0;
     return server.serverPort();
+}
+
+ClosedLoopbackPort::ClosedLoopbackPort()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(at);
+    if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0
+        && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+        m_port = ntohs(at.sin_port);
+}
+
+ClosedLoopbackPort::~ClosedLoopbackPort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 BrokerFixture::BrokerFixture(QList<User> users)
@@ -105,6 +129,7 @@ bool BrokerFixture::start(std::chrono::milliseconds bound)
                 return false;
             m_filesWritten = true;
         }
+        m_logStart = QFileInfo(m_dir.filePath(QStringLiteral("mosquitto.log"))).size();
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")), QIODevice::Append);
@@ -126,18 +151,29 @@ bool BrokerFixture::waitUntilAccepting(std::chrono::milliseconds bound)
 {
     QElapsedTimer t;
     t.start();
+    // A port taken meanwhile may be another test's broker, which would answer
+    // the probe while this one is still failing to listen: the broker's own
+    // log says first that every listener is open ("... running", written
+    // after them; a failed bind ends the process before it).
+    bool listening = false;
     while (t.elapsed() < bound.count()) {
         if (!isRunning())
             return false;
-        QTcpSocket probe;
-        probe.connectToHost(host(), quint16(m_port));
-        if (probe.waitForConnected(200)) {
-            probe.disconnectFromHost();
-            return true;
+        if (!listening) {
+            QFile f(m_dir.filePath(QStringLiteral("mosquitto.log")));
+            listening = f.open(QIODevice::ReadOnly) && f.seek(m_logStart) && f.readAll().contains(" running");
+        }
+        if (listening) {
+            QTcpSocket probe;
+            probe.connectToHost(host(), quint16(m_port));
+            if (probe.waitForConnected(200)) {
+                probe.disconnectFromHost();
+                return true;
+            }
         }
         // A refused connect returns at once; wait on the process a little
         // rather than spinning.
-        m_process->waitForFinished(50);
+        m_process->waitForFinished(listening ? 50 : 10);
     }
     return false;
 }

@@ -80,11 +80,29 @@ private:
     QTemporaryDir m_dir;
     int m_port = 0;
     bool m_filesWritten = false;
+    qint64 m_logStart = 0; // where this start's lines begin in the broker's log
     std::unique_ptr<QProcess> m_process;
     QString m_setupError;
 };
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int freeLoopbackPort();
+
+// A TCP port on 127.0.0.1 bound and held, never listened on: a connect to it
+// is refused for as long as this lives, as no other process can take it (a
+// port only free a moment ago may meanwhile be another test's broker).
+class ClosedLoopbackPort
+{
+public:
+    ClosedLoopbackPort();
+    ~ClosedLoopbackPort();
+    ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+    ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 }

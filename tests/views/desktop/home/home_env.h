@@ -43,7 +43,7 @@ protected:
         fake.signIn(kPhone);
         ASSERT_TRUE(testsupport::runTask(storage.storage().saveUserPhone(kPhone)));
         auto service = std::make_unique<MqttMessageService>();
-        service->setPortOverride(testsupport::freeLoopbackPort());
+        service->setPortOverride(noBroker.port());
         mqtt = Registry::instance().put(std::move(service));
         home = Registry::instance().put(std::make_unique<HomeController>());
         groups = Registry::instance().put(std::make_unique<GroupController>());
@@ -91,6 +91,8 @@ protected:
     }
     DeviceModel record(const QString& id) { return devices->getDeviceRx(id)->value(); }
 
+    // No broker answers there: the link keeps failing, as offline.
+    testsupport::ClosedLoopbackPort noBroker;
     testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
     testsupport::FakeServiceFixture fake;
