@@ -7,6 +7,7 @@
 #include "widgets/arrow_choice.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/device_setting_page.h"
+#include "widgets/panel/settings_list.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -39,10 +40,8 @@ void show(const QList<QComboBox*>& lists, const CurrentTransformerModel& model, 
 void applyHeaderLook(DeviceSettingPage* page, const HeaderLook& look)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    if (auto* bar = page->findChild<PageAppBar*>()) {
-        bar->useHeaderColours();
-        bar->setBackIconSize(look.backArrow);
-    }
+    if (auto* bar = page->findChild<PageAppBar*>())
+        useSettingsBarLook(bar, look.backArrow);
     if (auto* description = page->findChild<QLabel*>(QStringLiteral("settingPageDescription")))
         description->setStyleSheet(QStringLiteral("font-size: %1px;").arg(look.description));
     const QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1;"

@@ -95,9 +95,14 @@ QAbstractButton* addRow(QVBoxLayout* list, QWidget* page, const QString& key, bo
 PageAppBar* makeSettingsBar(const QString& title, QWidget* page, std::function<void()> onBack)
 {
     auto* bar = static_cast<PageAppBar*>(makeSubPageBar(title, page, std::move(onBack)));
-    bar->useHeaderColours();
-    bar->setBackIconSize(25);
+    useSettingsBarLook(bar);
     return bar;
+}
+
+void useSettingsBarLook(PageAppBar* bar, int backArrow)
+{
+    bar->useHeaderColours();
+    bar->setBackIconSize(backArrow);
 }
 
 QScrollArea* makeSettingsList(const QList<PanelSettingsRow>& rows, QWidget* page, SettingsListHooks hooks,

@@ -26,6 +26,10 @@ struct SettingsListHooks {
 };
 
 PageAppBar* makeSettingsBar(const QString& title, QWidget* page, std::function<void()> onBack);
+// That bar's look on a bar a page already made: the header colours, the
+// centred title and a back arrow `backArrow` high (a phone page passes its
+// scaled 25).
+void useSettingsBarLook(PageAppBar* bar, int backArrow = 25);
 
 // The rows in order inside a scroll area owned by `page`; each row's control
 // (the arrow or the switch) goes into `controls` under its key.
