@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace testsupport
@@ -145,13 +146,31 @@ std::optional<CellAt> cellOf(const QWidget* painter, const QRectF& textRect, con
     return best;
 }
 
+// The kept pair's background: its one colour, or any colour of its gradient
+// (the blend of its two ends in 256 steps, one off a channel for rounding).
+bool onKeptBackground(const LookCheck::KeptPair& k, const QColor& back)
+{
+    if (!k.backgroundTo.isValid())
+        return k.background.rgb() == back.rgb();
+    const auto near = [](int from, int to, int step, int c) {
+        return std::abs((from * (256 - step) + to * step + 128) / 256 - c) <= 1;
+    };
+    const QColor& from = k.background;
+    const QColor& to = k.backgroundTo;
+    for (int step = 0; step <= 256; ++step)
+        if (near(from.red(), to.red(), step, back.red()) && near(from.green(), to.green(), step, back.green())
+            && near(from.blue(), to.blue(), step, back.blue()))
+            return true;
+    return false;
+}
+
 }
 
 bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const
 {
     for (const KeptPair& k : kept)
         if ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
-            && k.background.rgb() == back.rgb()
+            && onKeptBackground(k, back)
             && std::none_of(
                 k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); })
             && (k.only.isEmpty() || std::any_of(k.only.begin(), k.only.end(), [&](const QString& w) {

@@ -34,6 +34,10 @@ struct LookCheck {
         // Widgets (a part of their path of object names) where alone the pair
         // is kept: the places whose page fixes it; none: wherever it is drawn.
         QStringList only = {};
+        // The far end of a gradient from `background`: the pair is kept on
+        // any colour between the two ends, give or take the blend's rounding
+        // (one a channel). None: on `background` alone.
+        QColor backgroundTo = {};
     };
     QList<KeptPair> kept;
 

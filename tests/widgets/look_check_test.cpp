@@ -94,7 +94,8 @@ private:
     QColor m_fill, m_text;
 };
 
-QStringList contrastOf(const std::function<void(QWidget&)>& build)
+QStringList contrastOf(const std::function<void(QWidget&)>& build,
+    const testsupport::LookCheck& check = testsupport::LookCheck())
 {
     QWidget window;
     window.setObjectName(QStringLiteral("window"));
@@ -108,7 +109,7 @@ QStringList contrastOf(const std::function<void(QWidget&)>& build)
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QStringList found;
-    for (const QString& p : testsupport::LookCheck().problems(&window))
+    for (const QString& p : check.problems(&window))
         if (p.contains(QStringLiteral(" reads ")))
             found << p;
     return found;
@@ -186,6 +187,44 @@ TEST(LookCheck, EveryPaintedTextIsMeasuredAgainstWhatIsPaintedUnderIt)
     };
     for (const auto& c : cases) {
         const QStringList found = contrastOf(c.build);
+        EXPECT_EQ(found.isEmpty(), !c.reported) << c.what << ": " << found.join(' ').toStdString();
+    }
+}
+
+// A pair kept on a gradient is kept on every colour between its two ends,
+// give or take the blend's rounding, and nowhere else: an orange on the
+// phone's light first row at either end, half-way and one off the blend,
+// but not on a blue off the gradient, nor in a widget the pair does not name.
+TEST(LookCheck, APairKeptOnAGradientIsKeptOnEveryColourBetweenItsEnds)
+{
+    const QColor orange = QColor::fromRgba(0xFFF57C00);
+    testsupport::LookCheck check;
+    check.kept = { { .foreground = orange,
+        .background = QColor(0x078DFA),
+        .only = { QStringLiteral("keptLine") },
+        .backgroundTo = QColor(0x0057BB) } };
+    const struct {
+        const char* what;
+        QRgb fill;
+        const char* name;
+        bool reported;
+    } cases[] = {
+        { "the first end", 0x078DFA, "keptLine", false },
+        { "half-way, as the blend rounds it", 0x0472DB, "keptLine", false },
+        { "one off the blend in every channel", 0x0573DC, "keptLine", false },
+        { "the last end", 0x0057BB, "keptLine", false },
+        { "a blue off the gradient", 0x368EE2, "keptLine", true },
+        { "past the last end", 0x0050B0, "keptLine", true },
+        { "the gradient in a widget the pair does not name", 0x0472DB, "otherLine", true },
+    };
+    for (const auto& c : cases) {
+        const QStringList found = contrastOf(
+            [&](QWidget& w) {
+                auto* text = new PaintedText(QColor(c.fill), orange, 11, false, &w);
+                text->setObjectName(QString::fromLatin1(c.name));
+                w.layout()->addWidget(text);
+            },
+            check);
         EXPECT_EQ(found.isEmpty(), !c.reported) << c.what << ": " << found.join(' ').toStdString();
     }
 }

@@ -3,11 +3,8 @@
 #include "support/ui_look_check.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace page_look_test
 {
@@ -472,20 +469,12 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 f.except.isEmpty() ? QStringList() : QStringList { f.except }, f.only });
     // The phone battery-pack lines' orange 0xFFF57C00 for a value in alarm,
     // on the light theme's gradient wherever down the first row the line
-    // stands (from its first colour 0x078DFA to its last 0x0057BB, give or
-    // take the blend's rounding; 1.6–2.0). The dark gradient reads.
-    QSet<quint32> gradient;
-    for (int step = 0; step <= 256; ++step)
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dg = -1; dg <= 1; ++dg)
-                for (int db = -1; db <= 1; ++db) {
-                    const auto at = [&](int from, int to, int d) {
-                        return std::clamp((from * (256 - step) + to * step + 128) / 256 + d, 0, 255);
-                    };
-                    gradient.insert(qRgb(at(0x07, 0x00, dr), at(0x8D, 0x57, dg), at(0xFA, 0xBB, db)));
-                }
-    for (const quint32 back : gradient)
-        out.append({ QColor::fromRgba(0xFFF57C00u), QColor::fromRgb(back), {}, { "battMobileLine" } });
+    // stands (from its first colour 0x078DFA to its last 0x0057BB; 1.6–2.0).
+    // The dark gradient reads.
+    out.append({ .foreground = QColor::fromRgba(0xFFF57C00u),
+        .background = QColor::fromRgb(0x078DFA),
+        .only = { "battMobileLine" },
+        .backgroundTo = QColor::fromRgb(0x0057BB) });
     return out;
 }
 
