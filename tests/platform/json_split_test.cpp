@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <string>
 
 namespace json_split_test
@@ -45,6 +46,25 @@ std::string split(const std::string& text)
         return "failed";
     }
 }
+
+// A text, and whether the plain parse reads it.
+struct SplitCase {
+    const char* name;
+    std::string text;
+    bool parses;
+};
+
+// Each text parsed in parts gives what the plain parse gives, which parses
+// or fails as the case says.
+void expectEachReadsAsThePlainParse(std::span<const SplitCase> cases)
+{
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = plain(c.text);
+        EXPECT_EQ(expected != "failed", c.parses);
+        EXPECT_EQ(split(c.text), expected);
+    }
+}
 }
 
 TEST(JsonSplit, ALongListReadsAsThePlainParseReadsItAndEveryOtherTextAsWell)
@@ -59,11 +79,7 @@ TEST(JsonSplit, ALongListReadsAsThePlainParseReadsItAndEveryOtherTextAsWell)
 
     std::string badElement = list;
     badElement.replace(badElement.find(R"({"Id":12345,)"), 7, R"({"Id":,)");
-    const struct {
-        const char* name;
-        std::string text;
-        bool parses;
-    } cases[] = {
+    const SplitCase cases[] = {
         { "an answer of a long list", list, true },
         { "the list before other keys, a short list among them",
             longList(n, R"({"a":[1,2],"data":)", R"(,"z":{"k":[3]},"msg":"x"})"), true },
@@ -77,12 +93,7 @@ TEST(JsonSplit, ALongListReadsAsThePlainParseReadsItAndEveryOtherTextAsWell)
             longList(n, R"({"deep":)" + std::string(300, '[') + std::string(300, ']') + R"(,"data":)"),
             false },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string expected = plain(c.text);
-        EXPECT_EQ(expected != "failed", c.parses);
-        EXPECT_EQ(split(c.text), expected);
-    }
+    expectEachReadsAsThePlainParse(cases);
 }
 
 // A list one object further in (the contacts' "data": {"emails": [...],
@@ -102,11 +113,7 @@ TEST(JsonSplit, AListInAnObjectUnderTheAnswerReadsAsThePlainParseReadsIt)
         = longList(n, R"({"data":{"emails":)", "," + longList(n, R"("phones":)", "}}"));
     std::string badSecond = twoLists;
     badSecond.replace(badSecond.rfind(R"({"Id":12345,)"), 7, R"({"Id":,)");
-    const struct {
-        const char* name;
-        std::string text;
-        bool parses;
-    } cases[] = {
+    const SplitCase cases[] = {
         { "a long list beside a short one", inner, true },
         { "two long lists side by side", twoLists, true },
         { "an element of the second long list that does not parse", badSecond, false },
@@ -115,12 +122,7 @@ TEST(JsonSplit, AListInAnObjectUnderTheAnswerReadsAsThePlainParseReadsIt)
         { "an inner key written with an escape", longList(n, R"({"data":{"em\u0061ils":)", "}}"), true },
         { "the inner object closed by a bracket", longList(n, R"({"data":{"emails":)", "]}"), false },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string expected = plain(c.text);
-        EXPECT_EQ(expected != "failed", c.parses);
-        EXPECT_EQ(split(c.text), expected);
-    }
+    expectEachReadsAsThePlainParse(cases);
 }
 
 }

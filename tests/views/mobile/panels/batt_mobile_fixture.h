@@ -9,6 +9,7 @@
 #include "models/exceed_limit.h"
 #include "platform/orientation.h"
 #include "platform/screen_util.h"
+#include "support/batt_pack_fixture.h"
 #include "support/limit_channel.h"
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 
@@ -24,20 +25,13 @@ namespace batt_mobile_fixture
 using namespace paneltest;
 using testsupport::limitChannel;
 
-inline const QString kId = QStringLiteral("D8B1000001");
+inline const QString kId = testsupport::kBattPackId;
 
 inline MeasurementPtr pack(qint64 cellCount, QList<qint64> cells, qint64 total = 5280, qint64 current = 150,
     qint64 temp1 = 253, qint64 temp2 = BatteryVoltageFields::kNoSensor)
 {
-    BatteryVoltageFields f;
-    f.cellCount = cellCount;
-    f.totalVoltageRaw = total;
-    f.currentRaw = current;
-    f.temp1Raw = temp1;
-    f.temp2Raw = temp2;
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        f.cellVoltageRaw[i] = cells[i];
-    return std::make_shared<BatteryVoltageMeasurement>(kId, QDateTime::currentDateTime(), f);
+    return testsupport::battPackReading(
+        cellCount, cells, total, current, temp1, temp2, QDateTime::currentDateTime());
 }
 
 inline QList<qint64> cells(int n, qint64 mv = 3300)
@@ -47,15 +41,7 @@ inline QList<qint64> cells(int n, qint64 mv = 3300)
 
 inline DeviceModel device(QList<ExceedLimitChannel> channels = {})
 {
-    DeviceModel d = dcDevice(kId, QStringLiteral("Pack A"));
-    d.deviceOnline = true;
-    if (!channels.isEmpty()) {
-        ExceedLimitV2 limits;
-        limits.deviceId = kId;
-        limits.channels = std::move(channels);
-        d.exceedLimitV2 = limits;
-    }
-    return d;
+    return testsupport::battPackDevice(true, std::move(channels));
 }
 
 // Limits: a pack of 48-60 V, cells up to 3.65 V, a current up to 10 A.

@@ -22,6 +22,7 @@
 #include "views/mobile/cloud_history/multimeter_nolcd_cloud_data_mobile_page.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/phone_panel_fixture.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -50,34 +51,8 @@ using testsupport::waitUntil;
 namespace
 {
 
-class PhoneRules : public ::testing::Test
+class PhoneRules : public phone_panel_fixture::PhonePanelTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-    }
-    void TearDown() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        Registry::resetInstance();
-    }
-    static std::unique_ptr<MobilePanelPage> open(const DeviceModel& device)
-    {
-        const PageFactory* row = MobilePageSet::pages().resolve(PageKind::LivePanel, device.deviceType);
-        if (!row)
-            return nullptr;
-        std::unique_ptr<QWidget> made(row->make(device, PageServices::fromRegistry(), nullptr));
-        auto* page = qobject_cast<MobilePanelPage*>(made.get());
-        if (!page)
-            return nullptr;
-        made.release();
-        page->resize(375, 812);
-        page->show();
-        return std::unique_ptr<MobilePanelPage>(page);
-    }
 };
 
 QStringList headersOf(const MobilePanelList& list)

@@ -12,6 +12,7 @@
 #include "translations/app_translations.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/phone_panel_fixture.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -31,31 +32,12 @@ namespace single_voltage_transmitter_mobile_look_test
 namespace
 {
 
-class SingleVoltageTransmitterPhoneLook : public ::testing::Test
+class SingleVoltageTransmitterPhoneLook : public phone_panel_fixture::PhonePanelTest
 {
 protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        ScreenUtil::setScreenSize(QSize(375, 812));
-    }
-    void TearDown() override { Registry::resetInstance(); }
-
     static std::unique_ptr<MobilePanelPage> open(const QString& id)
     {
-        const DeviceModel device = paneltest::dcDevice(id, QStringLiteral("Bench"));
-        const PageFactory* row = MobilePageSet::pages().resolve(PageKind::LivePanel, device.deviceType);
-        if (!row)
-            return nullptr;
-        std::unique_ptr<QWidget> made(row->make(device, PageServices::fromRegistry(), nullptr));
-        auto* page = qobject_cast<MobilePanelPage*>(made.get());
-        if (!page)
-            return nullptr;
-        made.release();
-        page->resize(375, 812);
-        page->show();
-        return std::unique_ptr<MobilePanelPage>(page);
+        return PhonePanelTest::open(paneltest::dcDevice(id, QStringLiteral("Bench")));
     }
 };
 

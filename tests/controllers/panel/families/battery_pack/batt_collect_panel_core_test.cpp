@@ -13,6 +13,7 @@
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/batt_pack_fixture.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/limit_channel.h"
@@ -37,7 +38,7 @@ using testsupport::limitChannel;
 namespace
 {
 
-const QString kId = QStringLiteral("D8B1000001");
+const QString kId = testsupport::kBattPackId;
 const QDateTime kAt(QDate(2026, 3, 14), QTime(9, 26, 53));
 
 // A pack reading: total and current in 0.01, temperatures in 0.1 ℃, the
@@ -45,15 +46,7 @@ const QDateTime kAt(QDate(2026, 3, 14), QTime(9, 26, 53));
 MeasurementPtr pack(qint64 cellCount, qint64 total = 5280, qint64 current = 150, QList<qint64> cells = {},
     qint64 temp1 = 253, qint64 temp2 = BatteryVoltageFields::kNoSensor, QDateTime at = kAt)
 {
-    BatteryVoltageFields f;
-    f.cellCount = cellCount;
-    f.totalVoltageRaw = total;
-    f.currentRaw = current;
-    f.temp1Raw = temp1;
-    f.temp2Raw = temp2;
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        f.cellVoltageRaw[i] = cells[i];
-    return std::make_shared<BatteryVoltageMeasurement>(kId, at, f);
+    return testsupport::battPackReading(cellCount, cells, total, current, temp1, temp2, at);
 }
 
 QList<qint64> cells(int n, qint64 mv)
@@ -69,15 +62,7 @@ const BatteryVoltageMeasurement& b(const MeasurementPtr& m)
 DeviceModel device(
     bool online, QList<ExceedLimitChannel> channels, const QString& name = QStringLiteral("Pack A"))
 {
-    DeviceModel d(kId, name, DeviceModel::_extractDeviceTypeFromId(kId));
-    d.deviceOnline = online;
-    if (!channels.isEmpty()) {
-        ExceedLimitV2 limits;
-        limits.deviceId = kId;
-        limits.channels = std::move(channels);
-        d.exceedLimitV2 = limits;
-    }
-    return d;
+    return testsupport::battPackDevice(online, std::move(channels), name);
 }
 
 // name, cell and upper/lower of every item, as one text per item.

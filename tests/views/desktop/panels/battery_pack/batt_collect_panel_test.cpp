@@ -10,6 +10,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/batt_pack_fixture.h"
 #include "support/coro.h"
 #include "support/limit_channel.h"
 #include "support/temp_storage.h"
@@ -50,34 +51,18 @@ using testsupport::limitChannel;
 namespace
 {
 
-const QString kId = QStringLiteral("D8B1000001");
+const QString kId = testsupport::kBattPackId;
 
 MeasurementPtr pack(qint64 cellCount, QList<qint64> cells, qint64 total = 5280, qint64 current = 150,
     qint64 temp1 = 253, qint64 temp2 = BatteryVoltageFields::kNoSensor,
     QDateTime at = QDateTime::currentDateTime())
 {
-    BatteryVoltageFields f;
-    f.cellCount = cellCount;
-    f.totalVoltageRaw = total;
-    f.currentRaw = current;
-    f.temp1Raw = temp1;
-    f.temp2Raw = temp2;
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        f.cellVoltageRaw[i] = cells[i];
-    return std::make_shared<BatteryVoltageMeasurement>(kId, at, f);
+    return testsupport::battPackReading(cellCount, cells, total, current, temp1, temp2, at);
 }
 
 DeviceModel device(bool online = true, QList<ExceedLimitChannel> channels = {})
 {
-    DeviceModel d = dcDevice(kId, QStringLiteral("Pack A"));
-    d.deviceOnline = online;
-    if (!channels.isEmpty()) {
-        ExceedLimitV2 limits;
-        limits.deviceId = kId;
-        limits.channels = std::move(channels);
-        d.exceedLimitV2 = limits;
-    }
-    return d;
+    return testsupport::battPackDevice(online, std::move(channels));
 }
 
 BattCollectMeasurementCards* cardsOf(MeasuringPanelView& view)

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace relay_panel_fixture
 {
 
@@ -123,6 +125,20 @@ protected:
         return out;
     }
     bool settle() { return peers.settle(kR5); }
+    // The offline relay's page shown in the theme of the moment, two tasks
+    // added and the first of them switched off.
+    static std::unique_ptr<RelayPanelDesktopPage> openWithTheFirstOfTwoTasksOff()
+    {
+        auto page = std::make_unique<RelayPanelDesktopPage>(
+            relayDevice(false), nullptr, PageServices::fromRegistry());
+        page->resize(1200, 900);
+        page->show();
+        RelayTimerTaskSection* section = page->taskSection();
+        section->addButton()->click();
+        section->addButton()->click();
+        section->rows()[0].enabled->click();
+        return page;
+    }
     bool toastShown(const QString& text)
     {
         return waitUntil([&] { return toasts.texts().contains(text); });

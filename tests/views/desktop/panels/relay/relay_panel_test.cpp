@@ -381,24 +381,19 @@ TEST_F(RelayPanelLive, AnOffTasksDeleteButtonStandsOutAndDeletes)
     static const QRegularExpression ratio(QStringLiteral(" reads ([0-9.]+) : 1"));
     for (const bool dark : { false, true }) {
         testsupport::ThemedLook theme(dark);
-        RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
-        page.resize(1200, 900);
-        page.show();
-        RelayTimerTaskSection* section = page.taskSection();
-        section->addButton()->click();
-        section->addButton()->click();
-        section->rows()[0].enabled->click();
-        ASSERT_FALSE(page.core()->tasks()[0].enabled);
+        const auto page = openWithTheFirstOfTwoTasksOff();
+        RelayTimerTaskSection* section = page->taskSection();
+        ASSERT_FALSE(page->core()->tasks()[0].enabled);
         QCoreApplication::processEvents();
         QStringList faint;
-        for (const QString& p : testsupport::LookCheck().problems(&page))
+        for (const QString& p : testsupport::LookCheck().problems(page.get()))
             if (const auto m = ratio.match(p);
                 p.contains("deleteTimer") && m.hasMatch() && m.captured(1).toDouble() < 3.0)
                 faint << p;
         EXPECT_TRUE(faint.isEmpty()) << (dark ? "dark: " : "light: ") << faint.join('\n').toStdString();
         section->rows()[0].remove->click();
-        EXPECT_EQ(page.core()->tasks().size(), 1);
-        EXPECT_TRUE(page.core()->tasks()[0].enabled);
+        EXPECT_EQ(page->core()->tasks().size(), 1);
+        EXPECT_TRUE(page->core()->tasks()[0].enabled);
     }
 }
 
@@ -422,14 +417,9 @@ TEST_F(RelayPanelLive, AnOffTasksRowShowsItsValuesInGrey)
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark);
         testsupport::ThemedLook theme(dark);
-        RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
-        page.resize(1200, 900);
-        page.show();
-        RelayTimerTaskSection* section = page.taskSection();
-        section->addButton()->click();
-        section->addButton()->click();
-        section->rows()[0].enabled->click();
-        ASSERT_FALSE(page.core()->tasks()[0].enabled);
+        const auto page = openWithTheFirstOfTwoTasksOff();
+        RelayTimerTaskSection* section = page->taskSection();
+        ASSERT_FALSE(page->core()->tasks()[0].enabled);
         QCoreApplication::processEvents();
         const auto& off = section->rows()[0];
         const auto& on = section->rows()[1];
