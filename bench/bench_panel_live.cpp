@@ -22,6 +22,7 @@
 // (BM_MobileDCPanelThroughTheBroker): its core debounces, so the bench also
 // counts the redraws during the feed and after its last reading, and how long
 // after that reading the last redraw was done.
+#include "bench_device_main.h"
 #include "bench_support.h"
 #include "panel_live_feed.h"
 
@@ -54,7 +55,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace
@@ -510,13 +510,5 @@ BENCHMARK(BM_MobileDCPanelThroughTheBroker)->Args({ 20, 10000 })->Iterations(1)-
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--publish-feed") == 0)
-        return publishFeed(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::benchOrDeviceMain(argc, argv, "--publish-feed", 2, &panel_live_feed::publishFeed);
 }

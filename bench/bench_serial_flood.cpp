@@ -8,6 +8,7 @@
 // resident peak from the flood's start to the marker), lag_max_ms (the
 // event loop's longest stall, with its percentiles), tail_ms (how long after
 // the last frame left the marker was shown) and what reached the page.
+#include "bench_device_main.h"
 #include "bench_link.h"
 #include "bench_support.h"
 #include "serial_page_open.h"
@@ -28,7 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
@@ -186,15 +186,9 @@ BENCHMARK(BM_SerialPageUnderDamagedFlood)->Arg(0)->Arg(1)->Iterations(1)->Unit(b
 
 int main(int argc, char** argv)
 {
-    if (argc > 4 && std::strcmp(argv[1], "--flood") == 0) {
-        QCoreApplication app(argc, argv);
-        return floodMain(argv);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The device process: --flood <host> <port> <id>.
+    return benchsupport::benchOrDeviceMain(argc, argv, "--flood", 5, [](int n, char** args) {
+        QCoreApplication app(n, args);
+        return floodMain(args);
+    });
 }
