@@ -116,14 +116,15 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     // Set once per build: a theme change builds the page's body anew.
     setStyleSheet(limit_mobile_region::sectionStyle(objectName(), family));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 8, 6, 8);
-    column->setSpacing(6);
+    const auto& sizes = family.sizes;
+    column->setContentsMargins(6, sizes.sectionPad, 6, sizes.sectionPad);
+    column->setSpacing(sizes.headerGap);
     // The hint lines, and beside them what the page puts in the header.
     m_header = new QHBoxLayout;
     m_header->setContentsMargins(0, 0, 0, 0);
     m_header->setSpacing(6);
     auto* hints = new QVBoxLayout;
-    hints->setSpacing(6);
+    hints->setSpacing(sizes.hintGap);
     for (const QString& key : family.hintKeys) {
         auto* hint = new QLabel(tr_(key), this);
         hint->setObjectName(QStringLiteral("limitHint"));
@@ -133,8 +134,13 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     }
     m_header->addLayout(hints, 1);
     column->addLayout(m_header);
+    // The tabs stand on the panel area: the selected one, in the area's
+    // colour, joins the panel below it.
+    auto* tabbed = new QVBoxLayout;
+    tabbed->setSpacing(0);
     if (tabs.size() > 1)
-        column->addLayout(buildTabLine(tabs));
+        tabbed->addLayout(buildTabLine(tabs));
+    column->addLayout(tabbed);
     m_area = new QStackedWidget(this);
     m_area->setObjectName(QStringLiteral("limitPanelArea"));
     m_area->setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +151,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     m_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int p = 0; p < tabs.size(); ++p)
         m_area->addWidget(buildPanel(tabs[p], p));
-    column->addWidget(m_area);
+    tabbed->addWidget(m_area);
     column->addStretch(1);
     connect(&controller, &LimitController::selectedChannelIndexChanged, this,
         &LimitMobileChannelTabs::showSelected);

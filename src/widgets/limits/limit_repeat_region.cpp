@@ -92,8 +92,9 @@ QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addWidget(title, 100);
     } else if (phone) {
-        // The title at the line's far end.
-        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard);
+        // The title at the line's far end, at 13 so the Chinese title's eight
+        // characters stand on one line of the half-width card, never one alone.
+        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard, 13);
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addStretch(1);
         header->addWidget(title, 100);

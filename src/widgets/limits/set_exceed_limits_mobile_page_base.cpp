@@ -80,6 +80,11 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     if (m_family.mobileRegionFullWidth || split) {
         column->addWidget(m_region);
         column->addWidget(m_repeat);
+        // Under a full-width section the repeat region is a block of the
+        // family's height of its own, its notice card taking the rest.
+        if (!split)
+            m_repeat->setFixedHeight(
+                std::max(m_controller->family().sizes.block, m_repeat->minimumSizeHint().height()));
     } else {
         // The repeat region is a block of the channel section's height, its
         // notice card taking what the repeat card leaves; the channel tabs

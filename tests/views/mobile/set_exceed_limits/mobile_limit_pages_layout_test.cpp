@@ -6,6 +6,7 @@
 // arrow's badge.
 #include "mobile_limit_pages_fixture.h"
 
+#include "support/app_look.h"
 #include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_badge.h"
@@ -414,6 +415,79 @@ TEST_F(MobileLimitPages, ATemplateRowCentresItsFieldAndUnitUnderItsLabel)
         }
         Router::back();
     }
+}
+
+// The page's frame as the phone draws it, in each language with the
+// application's faces: one column as wide as the screen with no scroll bar
+// (a drag moves it), the selected tab standing on its panel, the four
+// notification blocks cards of one height in equal halves of their lines, and
+// the repeat card's Chinese title whole on one line. The A9's channel
+// section and its repeat region are blocks of 275.
+TEST_F(MobileLimitPages, TheColumnTakesTheScreensWidthItsTabsJoinTheirPanelAndTheBlocksLineUp)
+{
+    const testsupport::AppLook look;
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        const bool chinese = QByteArray(locale).startsWith("zh");
+        for (const char* id :
+            { "D4A1000001", "D3A1000001", "D9A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+            SCOPED_TRACE(std::string(id) + " " + locale);
+            auto* page = open(QString::fromLatin1(id));
+            ASSERT_TRUE(page);
+            auto* scroll = page->findChild<QScrollArea*>();
+            ASSERT_TRUE(scroll);
+            QWidget* content = scroll->widget();
+            content->layout()->activate();
+            EXPECT_EQ(content->width(), nav.width()) << "as wide as the screen";
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+            if (auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
+                tabs && !tabs->tabs().isEmpty())
+                for (QAbstractButton* tab : tabs->tabs())
+                    EXPECT_EQ(rectIn(page, tab).bottom() + 1, rectIn(page, tabs->panelArea()).top())
+                        << "on its panel";
+
+            const QList<QWidget*> blocks = { page->targetBlock(LimitTargetBlock::Kind::Email),
+                page->wechatBlock(), page->targetBlock(LimitTargetBlock::Kind::Phone),
+                page->targetBlock(LimitTargetBlock::Kind::Sms) };
+            for (QWidget* b : blocks)
+                EXPECT_EQ(b->height(), blocks[0]->height()) << b->objectName().toStdString();
+            for (int line = 0; line < 2; ++line) {
+                const QRect left = rectIn(page, blocks[2 * line]), right = rectIn(page, blocks[2 * line + 1]);
+                EXPECT_EQ(left.top(), right.top());
+                EXPECT_LE(std::abs(left.width() - right.width()), 1) << "equal halves";
+            }
+
+            if (chinese) {
+                QLabel* title = nullptr;
+                for (QLabel* l : page->repeatRegion()->repeatCard()->findChildren<QLabel*>())
+                    if (l->objectName() == QStringLiteral("limitTitle"))
+                        title = l;
+                ASSERT_TRUE(title);
+                EXPECT_LT(title->heightForWidth(title->width()), 2 * title->fontMetrics().lineSpacing())
+                    << "on one line, no character alone on a second";
+            }
+            if (QByteArray(id) == "A9A1000001") {
+                if (chinese)
+                    EXPECT_EQ(page->channelRegion()->height(), 275);
+                EXPECT_EQ(page->repeatRegion()->height(), 275);
+            }
+            Router::back();
+        }
+    }
+    // A drag up the column scrolls it.
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QWidget* view = scroll->viewport();
+    const QPoint from(view->width() / 2, view->height() - 40);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(view, from - QPoint(0, 60 * i));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from - QPoint(0, 240));
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
 }
 
 } // namespace mobile_limit_pages_layout_test
