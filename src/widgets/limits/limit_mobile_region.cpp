@@ -44,7 +44,9 @@ QString sectionStyle(const QString& section, const LimitFamily& family)
         "QLineEdit#limitField:focus { border: 1px solid %7; }"
         // A row's label at 13 in medium weight, its unit at 13.
         "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
-        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
+        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }"
+        // A phase row's unit keeps its near-black in both themes.
+        "#limitRowUnit[nearBlack=\"true\"] { color: rgba(0, 0, 0, 222); }")
         .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
             cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
             cssColor(AppTheme::current().scaffoldBackground), cssColor(Style::withAlpha(ext.textColor, 0.3)),
@@ -225,6 +227,8 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
             m_controller, { col.textKey(upper), upper, rowsOf, col.chips }, col.unit, look, pair);
         // Field and unit under the label, until the panel proves wide enough.
         row->setCompact(true);
+        if (!col.chips.isEmpty())
+            row->unitLabel()->setProperty("nearBlack", true);
         rows->addWidget(row);
         m_rows << row;
         m_panelOf << p;

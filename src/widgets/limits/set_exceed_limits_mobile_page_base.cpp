@@ -95,17 +95,19 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));
     column->addLayout(halves(m_targets[1], m_targets[2]));
-    if (m_family.phoneFrame)
-        column->addSpacing(m_family.phoneFrame->save - m_family.phoneFrame->gap);
+    const auto& frame = m_family.phoneFrame;
+    const bool fixedGaps = frame && frame->fixedGaps;
+    if (fixedGaps)
+        column->addSpacing(frame->save - frame->gap);
     QWidget* save = buildSaveRow(content);
     column->addWidget(save);
     column->addStretch(1);
     fitToPhoneWidth(content);
-    if (const auto& gaps = m_family.phoneFrame) {
-        column->setContentsMargins(gaps->gap, gaps->gap, gaps->gap, std::max(kToastRoom, gaps->save));
-        column->setSpacing(gaps->gap);
+    if (fixedGaps) {
+        column->setContentsMargins(frame->gap, frame->gap, frame->gap, std::max(kToastRoom, frame->save));
+        column->setSpacing(frame->gap);
         save->layout()->setContentsMargins(0, 0, 0, 0);
         for (QHBoxLayout* line : content->findChildren<QHBoxLayout*>(QStringLiteral("limitHalves")))
-            line->setSpacing(gaps->gap);
+            line->setSpacing(frame->gap);
     }
 }
