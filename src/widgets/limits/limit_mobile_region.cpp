@@ -36,7 +36,7 @@ QString sectionStyle(const QString& section, const LimitFamily& family)
         " border-top-right-radius: 6px; padding: 0 2px; }"
         "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
         "#limitPanelArea { background: %2; border-radius: 8px; }"
-        "#limitDivider { background: %11; }"
+        "#limitDivider, #limitColumnRule { background: %11; }"
         "#limitHint { color: %3; font-size: 10px; background: transparent; }"
         "#limitHint[lead=\"true\"] { font-size: 11px; }"
         // The fields on the page's colour, in a frame of the text colour at 30 %.
@@ -197,8 +197,18 @@ QWidget* LimitMobileChannelTabs::buildPanel(const LimitTab& tab, int p)
     const int margin = m_controller.family().sizes.panelMargin;
     bodyLine->setContentsMargins(8, margin, 8, margin);
     bodyLine->setSpacing(10);
-    for (const LimitTabColumn& col : tab.columns)
-        bodyLine->addWidget(buildColumn(col, p, body), 1);
+    for (int c = 0; c < tab.columns.size(); ++c) {
+        // Side-by-side columns are parted by a thin vertical line.
+        if (c > 0) {
+            auto* rule = Style::divider(body);
+            rule->setObjectName(QStringLiteral("limitColumnRule"));
+            rule->setMinimumHeight(0);
+            rule->setMaximumHeight(QWIDGETSIZE_MAX);
+            rule->setFixedWidth(1);
+            bodyLine->addWidget(rule);
+        }
+        bodyLine->addWidget(buildColumn(tab.columns[c], p, body), 1);
+    }
     line->addWidget(body, 1);
     m_panelBodies << body;
     m_columnsOf << int(tab.columns.size());

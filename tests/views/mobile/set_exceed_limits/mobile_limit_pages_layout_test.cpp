@@ -129,6 +129,34 @@ TEST_F(MobileLimitPages, TheTwoChannelDcPageHasItsRepeatChooserInTheTabsHeaderAn
     EXPECT_EQ(on.top(), off.top()) << "side by side";
     EXPECT_LE(on.right(), off.left());
     EXPECT_GT(on.top(), rectIn(page, tabs).bottom()) << "under the channel section";
+
+    // Each panel's two channel columns, parted by a thin vertical line of the
+    // text colour at 10 % over the panel, on every tab.
+    QStackedWidget* area = tabs->panelArea();
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const auto blend = [&](int fg, int bg) { return int(std::lround(fg * 0.1 + bg * 0.9)); };
+    const QColor rule(blend(ext.textColor.red(), ext.cardBackgroundColor.red()),
+        blend(ext.textColor.green(), ext.cardBackgroundColor.green()),
+        blend(ext.textColor.blue(), ext.cardBackgroundColor.blue()));
+    for (int p = 0; p < tabs->tabs().size(); ++p) {
+        SCOPED_TRACE(p);
+        tabs->tabs()[p]->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return area->currentIndex() == p && area->currentWidget()->isVisible(); }));
+        area->currentWidget()->layout()->activate();
+        const QList<LimitLiveRowView*> rows = tabs->panelRows(p);
+        ASSERT_EQ(rows.size(), 4);
+        const QRect left = rectIn(area, rows[0]), right = rectIn(area, rows[2]);
+        EXPECT_LE(std::abs(left.width() - right.width()), 1) << "equal columns";
+        const QImage shot = area->grab().toImage();
+        int lines = 0;
+        for (int x = left.right() + 1; x < right.left(); ++x) {
+            const QColor c = shot.pixelColor(QPoint(x, left.center().y()) * area->devicePixelRatioF());
+            lines += std::abs(c.red() - rule.red()) <= 2 && std::abs(c.green() - rule.green()) <= 2
+                && std::abs(c.blue() - rule.blue()) <= 2;
+        }
+        EXPECT_EQ(lines, 1) << "one line between the columns";
+    }
 }
 
 TEST_F(MobileLimitPages, TheMultimeterGearCardIsCaptionedAndStandsBesideTheRepeatColumn)
