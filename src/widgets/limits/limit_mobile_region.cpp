@@ -360,8 +360,9 @@ LimitMobileGearSection::LimitMobileGearSection(LimitController& controller, QWid
     setStyleSheet(limit_mobile_region::sectionStyle(objectName(), controller.family()));
     const LimitFamily& family = controller.family();
     auto* column = new QVBoxLayout(this);
-    // Tighter than the tabs' frame: caption, list and panel fit the family's block.
-    column->setContentsMargins(6, 6, 6, 6);
+    // Tighter than the tabs' frame: caption, list and panel fit the family's
+    // block (the colour-screen meter's 260).
+    column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(4);
     m_caption = Style::title(tr_("gear_selection"), this, 15);
     column->addWidget(m_caption);

@@ -126,7 +126,9 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
     const bool phone = m_layout == Layout::Phone;
     auto* w = new QWidget(parent);
     auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 6, 0, 6);
+    // The phone's shared card holds both rows within the gear card's 260.
+    const int pad = phone ? 2 : 6;
+    column->setContentsMargins(0, pad, 0, pad);
     column->setSpacing(4);
     auto* row = new QHBoxLayout;
     column->addLayout(row);

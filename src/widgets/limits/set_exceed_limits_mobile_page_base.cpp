@@ -90,6 +90,10 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
         // notice card taking what the repeat card leaves; the channel tabs
         // (or the gear section) and the repeat region stand as one block of a height.
         const bool sectionFills = tabs || qobject_cast<LimitMobileGearSection*>(m_region);
+        // Equal halves whatever their contents ask for: texts wrap and
+        // selectors elide within them.
+        for (QWidget* half : { static_cast<QWidget*>(m_region), static_cast<QWidget*>(m_repeat) })
+            half->setSizePolicy(QSizePolicy::Ignored, half->sizePolicy().verticalPolicy());
         column->addLayout(halves(m_region, m_repeat, true, sectionFills));
     }
     buildBlocks(content);

@@ -449,16 +449,17 @@ TEST_F(MobileLimitPages, ATemplateRowCentresItsFieldAndUnitUnderItsLabel)
 // application's faces: one column as wide as the screen with no scroll bar
 // (a drag moves it), the selected tab standing on its panel, the four
 // notification blocks cards of one height in equal halves of their lines, and
-// the repeat card's Chinese title whole on one line. The A9's channel
-// section and its repeat region are blocks of 275.
+// the repeat card's Chinese title whole on one line, the section and the
+// repeat region beside it in equal halves. The A9's channel section and its
+// repeat region are blocks of 275, the H5's gear card and column 260.
 TEST_F(MobileLimitPages, TheColumnTakesTheScreensWidthItsTabsJoinTheirPanelAndTheBlocksLineUp)
 {
     const testsupport::AppLook look;
     for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
         const bool chinese = QByteArray(locale).startsWith("zh");
-        for (const char* id :
-            { "D4A1000001", "D3A1000001", "D9A1000001", "A6A1000001", "A8A1000001", "A9A1000001" }) {
+        for (const char* id : { "D4A1000001", "D3A1000001", "D9A1000001", "A6A1000001", "A8A1000001",
+                 "A9A1000001", "D8B1000001", "H4A1000001", "H5A1000001" }) {
             SCOPED_TRACE(std::string(id) + " " + locale);
             auto* page = open(QString::fromLatin1(id));
             ASSERT_TRUE(page);
@@ -499,6 +500,17 @@ TEST_F(MobileLimitPages, TheColumnTakesTheScreensWidthItsTabsJoinTheirPanelAndTh
                 if (chinese)
                     EXPECT_EQ(page->channelRegion()->height(), 275);
                 EXPECT_EQ(page->repeatRegion()->height(), 275);
+            }
+            // Beside each other, the channel section and the repeat region
+            // share their line in equal halves; the colour-screen
+            // multimeter's gear card and the column beside it are 260 high.
+            const QRect region = rectIn(page, page->channelRegion());
+            const QRect repeat = rectIn(page, page->repeatRegion());
+            if (region.top() == repeat.top())
+                EXPECT_LE(std::abs(region.width() - repeat.width()), 1) << "equal halves";
+            if (QByteArray(id) == "H5A1000001") {
+                EXPECT_EQ(region.height(), 260);
+                EXPECT_EQ(repeat.height(), 260);
             }
             Router::back();
         }
