@@ -425,6 +425,10 @@ LimitFamily mobileThreePhaseA9()
     d.sizes.block = 275;
     d.sizes.dividerGap = 12;
     d.sizes.blockRadius = 8;
+    // Three hint lines, the tabs and the panel of 187 within the block of 275.
+    d.sizes.sectionPad = 6;
+    d.sizes.hintGap = 0;
+    d.sizes.headerGap = 5;
     return d;
 }
 

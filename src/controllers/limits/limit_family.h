@@ -182,6 +182,11 @@ struct LimitFamily {
         int rowGap = 8;
         int dividerGap = 6;
         int blockRadius = 12;
+        // The phone's channel section: its inset above and below, the gap
+        // between its hint lines and the gap from the hints to the tabs.
+        int sectionPad = 8;
+        int hintGap = 6;
+        int headerGap = 6;
     } sizes;
 
     // Raw limit = displayed value × factor (a power of ten).

@@ -36,7 +36,7 @@ QString sectionStyle(const QString& section, const LimitFamily& family)
         " border-top-right-radius: 6px; padding: 0 2px; }"
         "QPushButton#limitTab[selected=\"true\"] { background: %2; color: %4; font-weight: 500; }"
         "#limitPanelArea { background: %2; border-radius: 8px; }"
-        "#limitDivider { background: %11; }"
+        "#limitDivider, #limitColumnRule { background: %11; }"
         "#limitHint { color: %3; font-size: 10px; background: transparent; }"
         "#limitHint[lead=\"true\"] { font-size: 11px; }"
         // The fields on the page's colour, in a frame of the text colour at 30 %.
@@ -44,7 +44,9 @@ QString sectionStyle(const QString& section, const LimitFamily& family)
         "QLineEdit#limitField:focus { border: 1px solid %7; }"
         // A row's label at 13 in medium weight, its unit at 13.
         "#limitRowTitle { color: %8; font-size: 13px; font-weight: 500; background: transparent; }"
-        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }")
+        "#limitRowUnit { color: %8; font-size: 13px; font-weight: normal; background: transparent; }"
+        // A phase row's unit keeps its near-black in both themes.
+        "#limitRowUnit[nearBlack=\"true\"] { color: rgba(0, 0, 0, 222); }")
         .arg(cssColor(ext.highlightBackgroundColor), cssColor(ext.cardBackgroundColor),
             cssColor(Style::withAlpha(ext.textColor, 0.8)), cssColor(ext.accentColor),
             cssColor(AppTheme::current().scaffoldBackground), cssColor(Style::withAlpha(ext.textColor, 0.3)),
@@ -116,14 +118,15 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     // Set once per build: a theme change builds the page's body anew.
     setStyleSheet(limit_mobile_region::sectionStyle(objectName(), family));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 8, 6, 8);
-    column->setSpacing(6);
+    const auto& sizes = family.sizes;
+    column->setContentsMargins(6, sizes.sectionPad, 6, sizes.sectionPad);
+    column->setSpacing(sizes.headerGap);
     // The hint lines, and beside them what the page puts in the header.
     m_header = new QHBoxLayout;
     m_header->setContentsMargins(0, 0, 0, 0);
     m_header->setSpacing(6);
     auto* hints = new QVBoxLayout;
-    hints->setSpacing(6);
+    hints->setSpacing(sizes.hintGap);
     for (const QString& key : family.hintKeys) {
         auto* hint = new QLabel(tr_(key), this);
         hint->setObjectName(QStringLiteral("limitHint"));
@@ -133,8 +136,13 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     }
     m_header->addLayout(hints, 1);
     column->addLayout(m_header);
+    // The tabs stand on the panel area: the selected one, in the area's
+    // colour, joins the panel below it.
+    auto* tabbed = new QVBoxLayout;
+    tabbed->setSpacing(0);
     if (tabs.size() > 1)
-        column->addLayout(buildTabLine(tabs));
+        tabbed->addLayout(buildTabLine(tabs));
+    column->addLayout(tabbed);
     m_area = new QStackedWidget(this);
     m_area->setObjectName(QStringLiteral("limitPanelArea"));
     m_area->setAttribute(Qt::WA_StyledBackground);
@@ -145,7 +153,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
     m_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int p = 0; p < tabs.size(); ++p)
         m_area->addWidget(buildPanel(tabs[p], p));
-    column->addWidget(m_area);
+    tabbed->addWidget(m_area);
     column->addStretch(1);
     connect(&controller, &LimitController::selectedChannelIndexChanged, this,
         &LimitMobileChannelTabs::showSelected);
@@ -189,8 +197,18 @@ QWidget* LimitMobileChannelTabs::buildPanel(const LimitTab& tab, int p)
     const int margin = m_controller.family().sizes.panelMargin;
     bodyLine->setContentsMargins(8, margin, 8, margin);
     bodyLine->setSpacing(10);
-    for (const LimitTabColumn& col : tab.columns)
-        bodyLine->addWidget(buildColumn(col, p, body), 1);
+    for (int c = 0; c < tab.columns.size(); ++c) {
+        // Side-by-side columns are parted by a thin vertical line.
+        if (c > 0) {
+            auto* rule = Style::divider(body);
+            rule->setObjectName(QStringLiteral("limitColumnRule"));
+            rule->setMinimumHeight(0);
+            rule->setMaximumHeight(QWIDGETSIZE_MAX);
+            rule->setFixedWidth(1);
+            bodyLine->addWidget(rule);
+        }
+        bodyLine->addWidget(buildColumn(tab.columns[c], p, body), 1);
+    }
     line->addWidget(body, 1);
     m_panelBodies << body;
     m_columnsOf << int(tab.columns.size());
@@ -219,6 +237,8 @@ QWidget* LimitMobileChannelTabs::buildColumn(const LimitTabColumn& col, int p, Q
             m_controller, { col.textKey(upper), upper, rowsOf, col.chips }, col.unit, look, pair);
         // Field and unit under the label, until the panel proves wide enough.
         row->setCompact(true);
+        if (!col.chips.isEmpty())
+            row->unitLabel()->setProperty("nearBlack", true);
         rows->addWidget(row);
         m_rows << row;
         m_panelOf << p;
@@ -340,8 +360,9 @@ LimitMobileGearSection::LimitMobileGearSection(LimitController& controller, QWid
     setStyleSheet(limit_mobile_region::sectionStyle(objectName(), controller.family()));
     const LimitFamily& family = controller.family();
     auto* column = new QVBoxLayout(this);
-    // Tighter than the tabs' frame: caption, list and panel fit the family's block.
-    column->setContentsMargins(6, 6, 6, 6);
+    // Tighter than the tabs' frame: caption, list and panel fit the family's
+    // block (the colour-screen meter's 260).
+    column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(4);
     m_caption = Style::title(tr_("gear_selection"), this, 15);
     column->addWidget(m_caption);

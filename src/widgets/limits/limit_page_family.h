@@ -56,11 +56,13 @@ struct LimitPageFamily {
     // top card, between the regions and the halves of a line, the column's
     // inset at each side, the room above and below the save button, and the
     // blocks' light shadows (2 down; the top card's blur 2, the others' 4).
-    // Unset, the template's tighter gaps and no shadows.
+    // Unset, the template's tighter gaps and no shadows; a family that keeps
+    // the template's gaps but casts the shadows clears fixedGaps.
     struct PhoneFrame {
         int gap = 12;
         int save = 30;
         bool shadows = true;
+        bool fixedGaps = true;
     };
     std::optional<PhoneFrame> phoneFrame = {};
 };

@@ -92,8 +92,9 @@ QWidget* LimitRepeatRegion::buildRepeatCard(QWidget* parent)
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addWidget(title, 100);
     } else if (phone) {
-        // The title at the line's far end.
-        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard);
+        // The title at the line's far end, at 13 so the Chinese title's eight
+        // characters stand on one line of the half-width card, never one alone.
+        QLabel* title = Style::title(tr_("min_repeat_trigger_time"), repeatCard, 13);
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addStretch(1);
         header->addWidget(title, 100);
@@ -125,7 +126,9 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
     const bool phone = m_layout == Layout::Phone;
     auto* w = new QWidget(parent);
     auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 6, 0, 6);
+    // The phone's shared card holds both rows within the gear card's 260.
+    const int pad = phone ? 2 : 6;
+    column->setContentsMargins(0, pad, 0, pad);
     column->setSpacing(4);
     auto* row = new QHBoxLayout;
     column->addLayout(row);

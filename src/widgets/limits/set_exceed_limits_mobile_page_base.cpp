@@ -80,27 +80,38 @@ void SetExceedLimitsPageBase::buildPhoneColumn(QWidget* content)
     if (m_family.mobileRegionFullWidth || split) {
         column->addWidget(m_region);
         column->addWidget(m_repeat);
+        // Under a full-width section the repeat region is a block of the
+        // family's height of its own, its notice card taking the rest.
+        if (!split)
+            m_repeat->setFixedHeight(
+                std::max(m_controller->family().sizes.block, m_repeat->minimumSizeHint().height()));
     } else {
         // The repeat region is a block of the channel section's height, its
         // notice card taking what the repeat card leaves; the channel tabs
         // (or the gear section) and the repeat region stand as one block of a height.
         const bool sectionFills = tabs || qobject_cast<LimitMobileGearSection*>(m_region);
+        // Equal halves whatever their contents ask for: texts wrap and
+        // selectors elide within them.
+        for (QWidget* half : { static_cast<QWidget*>(m_region), static_cast<QWidget*>(m_repeat) })
+            half->setSizePolicy(QSizePolicy::Ignored, half->sizePolicy().verticalPolicy());
         column->addLayout(halves(m_region, m_repeat, true, sectionFills));
     }
     buildBlocks(content);
     column->addLayout(halves(m_targets[0], m_wechat));
     column->addLayout(halves(m_targets[1], m_targets[2]));
-    if (m_family.phoneFrame)
-        column->addSpacing(m_family.phoneFrame->save - m_family.phoneFrame->gap);
+    const auto& frame = m_family.phoneFrame;
+    const bool fixedGaps = frame && frame->fixedGaps;
+    if (fixedGaps)
+        column->addSpacing(frame->save - frame->gap);
     QWidget* save = buildSaveRow(content);
     column->addWidget(save);
     column->addStretch(1);
     fitToPhoneWidth(content);
-    if (const auto& gaps = m_family.phoneFrame) {
-        column->setContentsMargins(gaps->gap, gaps->gap, gaps->gap, std::max(kToastRoom, gaps->save));
-        column->setSpacing(gaps->gap);
+    if (fixedGaps) {
+        column->setContentsMargins(frame->gap, frame->gap, frame->gap, std::max(kToastRoom, frame->save));
+        column->setSpacing(frame->gap);
         save->layout()->setContentsMargins(0, 0, 0, 0);
         for (QHBoxLayout* line : content->findChildren<QHBoxLayout*>(QStringLiteral("limitHalves")))
-            line->setSpacing(gaps->gap);
+            line->setSpacing(frame->gap);
     }
 }

@@ -11,6 +11,7 @@
 #include "widgets/limits/limit_repeat_region.h"
 #include "widgets/limits/limit_summary_card.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/touch_idioms.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -95,6 +96,10 @@ void SetExceedLimitsPageBase::buildBody()
     content->installEventFilter(this);
     if (phone) {
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A phone shows no scroll bar: the column is as wide as the screen and
+        // follows a drag (and the wheel).
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        (new TouchIdioms(scroll))->setScrolls(scroll);
         buildPhoneColumn(content);
     } else {
         buildDesktopColumn(content);

@@ -95,6 +95,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // card (1.59), grey on the light card (2.68).
         { 0xDE000000u, { 0x333333 }, {}, { "limitSummaryCard" } },
         { 0xFF9E9E9Eu, { 0xFFFFFF }, {}, { "limitSummaryCard" } },
+        // The phone three-phase limit rows keep their unit near-black in both
+        // themes, as the pages fix it: on the dark panel (1.59).
+        { 0xDE000000u, { 0x333333 }, {}, { "limitRowUnit" } },
         // The theme's own pairs, kept wherever a page draws them: every page takes
         // these colours by their names (the accent for links, fields' values,
         // tabs and text buttons; white on the buttons' fill; the header's

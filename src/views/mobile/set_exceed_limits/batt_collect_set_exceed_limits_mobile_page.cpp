@@ -14,6 +14,8 @@ const LimitPageFamily& BattCollectSetExceedLimitsMobilePage::family()
         .core = &LimitFamily::batteryPack(LimitPageSet::Mobile),
         .pageClass = QStringLiteral("BattCollectSetExceedLimitsMobilePage"),
         .makeMobileRegion = LimitMobileRegions::tabs(),
+        // The template's gaps, with the blocks' light shadows 2 down.
+        .phoneFrame = LimitPageFamily::PhoneFrame { .fixedGaps = false },
     };
     return f;
 }

@@ -2,6 +2,7 @@
 // service stand-in: how each tab's panel parts its upper and lower rows.
 #include "mobile_limit_pages_fixture.h"
 
+#include "support/app_look.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_live_rows.h"
@@ -11,6 +12,7 @@
 #include "widgets/limits/set_exceed_limits_mobile_page_base.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QRegion>
 #include <QStackedWidget>
@@ -105,11 +107,13 @@ TEST_F(AcMobileLimitPages, EachPanelPartsItsRowsWithAFaintDividerAtItsFamilysGap
 
 // The phase rows' header line on the A8 and A9 pages: the title 3 after its
 // badge, the field at least 6 after the title, the unit 4 after the field,
-// on every tab.
+// on every tab; the unit in black at 87 % in both themes.
 TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
 {
-    for (const char* id : { "A8A1000001", "A9A1000001" }) {
-        SCOPED_TRACE(id);
+    for (const auto& [id, dark] : { std::pair { "A8A1000001", false }, { "A9A1000001", false },
+             { "A8A1000001", true }, { "A9A1000001", true } }) {
+        SCOPED_TRACE(std::string(id) + (dark ? " dark" : " light"));
+        const testsupport::ThemedLook look(dark);
         auto* page = open(QString::fromLatin1(id));
         ASSERT_TRUE(page);
         auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
@@ -137,6 +141,21 @@ TEST_F(AcMobileLimitPages, ThePhaseRowsHeaderLineKeepsItsGaps)
                 EXPECT_GT(field.bottom(), title.top());
                 EXPECT_EQ(unit.left() - field.right() - 1, 4);
                 EXPECT_LE(unit.right(), r->width() - 1);
+                // The unit's darkest pixel is black at 87 % over the panel.
+                auto* unitLabel = r->findChild<QLabel*>(QStringLiteral("limitRowUnit"));
+                const QImage shot = area->grab().toImage();
+                const QRect at = rectIn(area, unitLabel);
+                const qreal dpr = area->devicePixelRatioF();
+                QColor darkest = Qt::white;
+                for (int y = at.top(); y <= at.bottom(); ++y)
+                    for (int x = at.left(); x <= at.right(); ++x)
+                        if (const QColor c = shot.pixelColor(QPoint(x, y) * dpr);
+                            c.lightness() < darkest.lightness())
+                            darkest = c;
+                const QColor panel = AppThemeExtension::current().cardBackgroundColor;
+                const auto over = [&](int c) { return int(std::lround(c * (1 - 222 / 255.0))); };
+                EXPECT_TRUE(near(darkest, QColor(over(panel.red()), over(panel.green()), over(panel.blue()))))
+                    << darkest.name().toStdString();
             }
         }
         Router::back();
@@ -175,12 +194,13 @@ TEST_F(AcMobileLimitPages, TheA9ColumnKeepsItsTwelveAndThirtyGaps)
     EXPECT_EQ(save.left(), 12);
 }
 
-// The A9's blocks cast their light shadow 2 down on the column; the
-// template's pages draw none. The loading overlay's spinner is a ring of
-// dots, not the save button's arc.
-TEST_F(AcMobileLimitPages, TheA9BlocksCastTheirShadowAndTheOverlaySpinsAFadingCircle)
+// The A9's and the battery pack's blocks cast their light shadow 2 down on
+// the column; the template's pages draw none. The loading overlay's spinner
+// is a ring of dots, not the save button's arc.
+TEST_F(AcMobileLimitPages, TheA9AndBatteryBlocksCastTheirShadowAndTheOverlaySpinsAFadingCircle)
 {
-    for (const char* id : { "A9A1000001", "D4A1000001" }) {
+    for (const auto& [id, shadows] :
+        { std::pair { "A9A1000001", true }, { "D8B1000001", true }, { "D4A1000001", false } }) {
         SCOPED_TRACE(id);
         auto* page = open(QString::fromLatin1(id));
         ASSERT_TRUE(page);
@@ -193,7 +213,7 @@ TEST_F(AcMobileLimitPages, TheA9BlocksCastTheirShadowAndTheOverlaySpinsAFadingCi
         const QColor under = shot.pixelColor(QPoint(box.center().x(), box.bottom() + 2) * dpr);
         // The column's own colour at its edge, clear of any block.
         const QColor background = shot.pixelColor(QPoint(1, box.bottom() + 2) * dpr);
-        if (QByteArray(id) == "A9A1000001")
+        if (shadows)
             EXPECT_LT(under.lightness(), background.lightness()) << under.name().toStdString();
         else
             EXPECT_TRUE(near(under, background)) << under.name().toStdString();

@@ -6,6 +6,7 @@
 // arrow's badge.
 #include "mobile_limit_pages_fixture.h"
 
+#include "support/app_look.h"
 #include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_badge.h"
@@ -128,6 +129,34 @@ TEST_F(MobileLimitPages, TheTwoChannelDcPageHasItsRepeatChooserInTheTabsHeaderAn
     EXPECT_EQ(on.top(), off.top()) << "side by side";
     EXPECT_LE(on.right(), off.left());
     EXPECT_GT(on.top(), rectIn(page, tabs).bottom()) << "under the channel section";
+
+    // Each panel's two channel columns, parted by a thin vertical line of the
+    // text colour at 10 % over the panel, on every tab.
+    QStackedWidget* area = tabs->panelArea();
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const auto blend = [&](int fg, int bg) { return int(std::lround(fg * 0.1 + bg * 0.9)); };
+    const QColor rule(blend(ext.textColor.red(), ext.cardBackgroundColor.red()),
+        blend(ext.textColor.green(), ext.cardBackgroundColor.green()),
+        blend(ext.textColor.blue(), ext.cardBackgroundColor.blue()));
+    for (int p = 0; p < tabs->tabs().size(); ++p) {
+        SCOPED_TRACE(p);
+        tabs->tabs()[p]->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return area->currentIndex() == p && area->currentWidget()->isVisible(); }));
+        area->currentWidget()->layout()->activate();
+        const QList<LimitLiveRowView*> rows = tabs->panelRows(p);
+        ASSERT_EQ(rows.size(), 4);
+        const QRect left = rectIn(area, rows[0]), right = rectIn(area, rows[2]);
+        EXPECT_LE(std::abs(left.width() - right.width()), 1) << "equal columns";
+        const QImage shot = area->grab().toImage();
+        int lines = 0;
+        for (int x = left.right() + 1; x < right.left(); ++x) {
+            const QColor c = shot.pixelColor(QPoint(x, left.center().y()) * area->devicePixelRatioF());
+            lines += std::abs(c.red() - rule.red()) <= 2 && std::abs(c.green() - rule.green()) <= 2
+                && std::abs(c.blue() - rule.blue()) <= 2;
+        }
+        EXPECT_EQ(lines, 1) << "one line between the columns";
+    }
 }
 
 TEST_F(MobileLimitPages, TheMultimeterGearCardIsCaptionedAndStandsBesideTheRepeatColumn)
@@ -414,6 +443,91 @@ TEST_F(MobileLimitPages, ATemplateRowCentresItsFieldAndUnitUnderItsLabel)
         }
         Router::back();
     }
+}
+
+// The page's frame as the phone draws it, in each language with the
+// application's faces: one column as wide as the screen with no scroll bar
+// (a drag moves it), the selected tab standing on its panel, the four
+// notification blocks cards of one height in equal halves of their lines, and
+// the repeat card's Chinese title whole on one line, the section and the
+// repeat region beside it in equal halves. The A9's channel section and its
+// repeat region are blocks of 275, the H5's gear card and column 260.
+TEST_F(MobileLimitPages, TheColumnTakesTheScreensWidthItsTabsJoinTheirPanelAndTheBlocksLineUp)
+{
+    const testsupport::AppLook look;
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        const bool chinese = QByteArray(locale).startsWith("zh");
+        for (const char* id : { "D4A1000001", "D3A1000001", "D9A1000001", "A6A1000001", "A8A1000001",
+                 "A9A1000001", "D8B1000001", "H4A1000001", "H5A1000001" }) {
+            SCOPED_TRACE(std::string(id) + " " + locale);
+            auto* page = open(QString::fromLatin1(id));
+            ASSERT_TRUE(page);
+            auto* scroll = page->findChild<QScrollArea*>();
+            ASSERT_TRUE(scroll);
+            QWidget* content = scroll->widget();
+            content->layout()->activate();
+            EXPECT_EQ(content->width(), nav.width()) << "as wide as the screen";
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+            if (auto* tabs = qobject_cast<LimitMobileChannelTabs*>(page->channelRegion());
+                tabs && !tabs->tabs().isEmpty())
+                for (QAbstractButton* tab : tabs->tabs())
+                    EXPECT_EQ(rectIn(page, tab).bottom() + 1, rectIn(page, tabs->panelArea()).top())
+                        << "on its panel";
+
+            const QList<QWidget*> blocks = { page->targetBlock(LimitTargetBlock::Kind::Email),
+                page->wechatBlock(), page->targetBlock(LimitTargetBlock::Kind::Phone),
+                page->targetBlock(LimitTargetBlock::Kind::Sms) };
+            for (QWidget* b : blocks)
+                EXPECT_EQ(b->height(), blocks[0]->height()) << b->objectName().toStdString();
+            for (int line = 0; line < 2; ++line) {
+                const QRect left = rectIn(page, blocks[2 * line]), right = rectIn(page, blocks[2 * line + 1]);
+                EXPECT_EQ(left.top(), right.top());
+                EXPECT_LE(std::abs(left.width() - right.width()), 1) << "equal halves";
+            }
+
+            if (chinese) {
+                QLabel* title = nullptr;
+                for (QLabel* l : page->repeatRegion()->repeatCard()->findChildren<QLabel*>())
+                    if (l->objectName() == QStringLiteral("limitTitle"))
+                        title = l;
+                ASSERT_TRUE(title);
+                EXPECT_LT(title->heightForWidth(title->width()), 2 * title->fontMetrics().lineSpacing())
+                    << "on one line, no character alone on a second";
+            }
+            if (QByteArray(id) == "A9A1000001") {
+                if (chinese)
+                    EXPECT_EQ(page->channelRegion()->height(), 275);
+                EXPECT_EQ(page->repeatRegion()->height(), 275);
+            }
+            // Beside each other, the channel section and the repeat region
+            // share their line in equal halves; the colour-screen
+            // multimeter's gear card and the column beside it are 260 high.
+            const QRect region = rectIn(page, page->channelRegion());
+            const QRect repeat = rectIn(page, page->repeatRegion());
+            if (region.top() == repeat.top())
+                EXPECT_LE(std::abs(region.width() - repeat.width()), 1) << "equal halves";
+            if (QByteArray(id) == "H5A1000001") {
+                EXPECT_EQ(region.height(), 260);
+                EXPECT_EQ(repeat.height(), 260);
+            }
+            Router::back();
+        }
+    }
+    // A drag up the column scrolls it.
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QWidget* view = scroll->viewport();
+    const QPoint from(view->width() / 2, view->height() - 40);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(view, from - QPoint(0, 60 * i));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from - QPoint(0, 240));
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
 }
 
 } // namespace mobile_limit_pages_layout_test
