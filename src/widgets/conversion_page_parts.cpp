@@ -1,9 +1,11 @@
 #include "widgets/conversion_page_parts.h"
 
 #include "platform/phone_services.h"
+#include "platform/router.h"
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/back_step.h"
 #include "widgets/page_app_bar.h"
 
 #include <QFrame>
@@ -15,6 +17,14 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// The lower corners of the rule pages' accent bar.
+constexpr int kBarRadius = 16;
+
+}
 
 ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
     : QPushButton(parent)
@@ -116,10 +126,15 @@ Look mobileLook()
 
 QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey, const Look& look)
 {
-    auto* bar = new PageAppBar(tr_(titleKey), true, page);
+    auto* bar = new PageAppBar(tr_(titleKey), look.backArrow, page);
+    if (look.accentBar)
+        bar->setAccentLook(kBarRadius);
     if (look.centredTitle) {
         bar->centreTitle();
-        bar->handleBackKeysOf(page);
+        if (look.backArrow)
+            bar->handleBackKeysOf(page);
+        else
+            BackSteps::take(page, [] { Router::back(); });
     }
     outer->addWidget(bar);
     auto* scroll = new QScrollArea(page);

@@ -70,6 +70,11 @@ struct Look {
     // The bottom bar's buttons share its width (else each is as wide as its
     // label, spread across the bar).
     bool equalButtons = false;
+    // The bar in the accent with curved lower corners (else the card colour).
+    bool accentBar = false;
+    // A back arrow at the bar's start; without one the system's back step
+    // still closes the page.
+    bool backArrow = true;
 };
 Look desktopLook();
 Look mobileLook();

@@ -22,7 +22,10 @@ ConversionRulesPageBody::ConversionRulesPageBody(
     , m_model(model)
 {
     QVBoxLayout* outer = nullptr;
-    QVBoxLayout* column = Parts::buildDevicePage(this, device, look, &outer);
+    // The locally kept rule's pages carry the accent bar.
+    Parts::Look accentLook = look;
+    accentLook.accentBar = true;
+    QVBoxLayout* column = Parts::buildDevicePage(this, device, accentLook, &outer);
     QWidget* body = column->parentWidget();
     column->addWidget(
         Parts::buildSectionTitle(QStringLiteral("🌡"), QStringLiteral("standard_sensors"), body));

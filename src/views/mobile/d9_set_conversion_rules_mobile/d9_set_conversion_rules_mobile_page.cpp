@@ -12,7 +12,10 @@ D9SetConversionRulesMobilePage::D9SetConversionRulesMobilePage(PageServices serv
 {
     if (const auto device = routeDeviceOrErrorPage(this, QStringLiteral("set_conversion_rules"))) {
         m_model = new D9ConversionRulesModel(services.mqtt, device->deviceId, this);
-        m_body = new D9ConversionRulesPageBody(m_model, *device, ConversionPageParts::mobileLook(), this);
+        // No arrow in the bar: the system's back step closes the page.
+        ConversionPageParts::Look look = ConversionPageParts::mobileLook();
+        look.backArrow = false;
+        m_body = new D9ConversionRulesPageBody(m_model, *device, look, this);
         layout()->addWidget(m_body);
     }
 }

@@ -9,8 +9,10 @@
 #include "platform/router.h"
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
+#include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
@@ -22,8 +24,10 @@
 #include "widgets/conversion_rules_page_body.h"
 #include "widgets/d9_conversion_rules_page_body.h"
 #include "widgets/ota_page_body.h"
+#include "widgets/page_app_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,8 +35,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace maintenance_mobile_pages_test
@@ -254,6 +261,70 @@ TEST_F(MaintenancePages, TheConversionRuleIsSavedFromThePhoneAndCancelKeepsTheSt
     EXPECT_EQ(stored(), expected);
 }
 
+// The phone's conversion page as drawn in both themes and the three
+// languages: an accent bar with curved lower corners and its title in the
+// middle, the three fields 2 : 2 : 1 under their captions ("Data1" and
+// "Data2" as they stand, "unit" its key), the two buttons of one width.
+TEST_F(MaintenancePages, TheConversionPageDrawsItsBarFieldsAndButtonsToTheirMeasures)
+{
+    testsupport::TempStorage store;
+    runTask(store.storage().init());
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            <= 9;
+    };
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page
+                = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+            ConversionRulesPageBody* body = page->body();
+            QTest::mouseClick(body->optionRow(6), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+            QApplication::processEvents();
+
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            const QImage top = page->grab(QRect(bar->mapTo(page.get(), QPoint(0, 0)), bar->size())).toImage();
+            const QColor accent = AppThemeExtension::current().accentColor;
+            EXPECT_TRUE(near(top.pixelColor(top.width() / 2, top.height() - 2), accent))
+                << top.pixelColor(top.width() / 2, top.height() - 2).name().toStdString();
+            EXPECT_FALSE(near(top.pixelColor(0, top.height() - 1), accent))
+                << top.pixelColor(0, top.height() - 1).name().toStdString();
+            QLabel* title = nullptr;
+            for (QLabel* l : bar->findChildren<QLabel*>())
+                if (l->text() == tr_("set_conversion_rules"))
+                    title = l;
+            ASSERT_TRUE(title);
+            const QRect t(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+            const int inkWidth = title->fontMetrics().horizontalAdvance(title->text());
+            const int inkLeft
+                = (title->alignment() & Qt::AlignHCenter) ? t.center().x() - inkWidth / 2 : t.left();
+            EXPECT_NEAR(inkLeft + inkWidth / 2, 375 / 2, 3);
+            // The system's back step closes the page.
+            const int pops = router.pops;
+            QTest::keyClick(page->windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(router.pops, pops + 1);
+
+            const int w1 = body->data1Field()->width(), w2 = body->data2Field()->width(),
+                      wu = body->unitField()->width();
+            EXPECT_NEAR(w1, w2, 1);
+            EXPECT_NEAR(w1, 2 * wu, 3) << w1 << " " << wu;
+            EXPECT_NEAR(body->saveButton()->width(), body->cancelButton()->width(), 1);
+            QStringList captions;
+            for (QLabel* l : body->paramCard()->findChildren<QLabel*>())
+                captions << l->text();
+            EXPECT_TRUE(captions.contains("Data1"));
+            EXPECT_TRUE(captions.contains("Data2"));
+            EXPECT_TRUE(captions.contains("unit"));
+            if (std::strcmp(locale, "en_US") != 0)
+                EXPECT_NE(body->saveButton()->text(), QStringLiteral("Save Settings"));
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
 TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTheNextOpening)
 {
     startPeers(true);
@@ -307,6 +378,57 @@ TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTh
     EXPECT_EQ(body->converted2Field()->text(), "100");
     EXPECT_EQ(body->decimalsField()->text(), "1");
     EXPECT_EQ(body->unitField()->text(), "%");
+}
+
+// The phone's D9 page in both themes and the three languages: no arrow in
+// its bar (the system's back step closes the page), the title in the
+// middle, the two buttons at least 120 x 36 and spread across the bar,
+// each label whole.
+TEST_F(MaintenancePages, TheD9PhoneBarHasNoArrowAndItsButtonsAreSpreadAtTheirSize)
+{
+    startPeers(false);
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page = open<D9SetConversionRulesMobilePage>(
+                "/d9_set_conversion_rules", device(kTransmitter, "D9"));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+            D9ConversionRulesPageBody* body = page->body();
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->backButton() == nullptr || !bar->backButton()->isVisibleTo(page.get()));
+            QLabel* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_TRUE(title);
+            const QRect t(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+            EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+            EXPECT_NEAR(t.center().x(), 375 / 2, 3);
+
+            QWidget* q = body->queryButton();
+            QWidget* c = body->confirmButton();
+            const QRect qr(q->mapTo(page.get(), QPoint(0, 0)), q->size());
+            const QRect cr(c->mapTo(page.get(), QPoint(0, 0)), c->size());
+            for (const QRect& r : { qr, cr }) {
+                EXPECT_GE(r.width(), ScreenUtil::wPx(120));
+                EXPECT_EQ(r.height(), ScreenUtil::hPx(36));
+            }
+            const int left = qr.left(), middle = cr.left() - qr.right() - 1, right = 375 - cr.right() - 1;
+            EXPECT_NEAR(left, right, 1) << left << " " << middle << " " << right;
+            EXPECT_GT(middle, 0);
+            for (auto* b : { body->queryButton(), body->confirmButton() }) {
+                QFont painted = b->font();
+                painted.setPixelSize(16);
+                painted.setWeight(QFont::Medium);
+                EXPECT_LT(QFontMetrics(painted).horizontalAdvance(b->text()), b->width())
+                    << b->text().toStdString();
+            }
+
+            const int pops = router.pops;
+            QTest::keyClick(page->windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(router.pops, pops + 1);
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
