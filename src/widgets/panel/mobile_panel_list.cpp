@@ -5,6 +5,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/light_shadow.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
@@ -148,6 +149,16 @@ void MobilePanelList::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     layoutColumns();
+}
+
+void MobilePanelList::paintEvent(QPaintEvent*)
+{
+    // The box's light shadow, on the margin around it.
+    if (m_stack->currentWidget() != m_table)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintLightShadow(p, QRectF(m_table->geometry()), 8);
 }
 
 void MobilePanelList::changeEvent(QEvent* e)

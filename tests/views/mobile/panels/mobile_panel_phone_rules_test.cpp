@@ -254,6 +254,14 @@ TEST_F(PhoneRules, EachFamilysListKeepsTwelveUnitsBetweenColumnsAndAtItsSides)
                 6)
                 << head.name().toStdString() << " for " << tint.name().toStdString();
 
+            // The box's light shadow under it, the page's colour beyond.
+            const QImage around = list->grab().toImage();
+            const QRect frame(table->mapTo(list, QPoint(0, 0)), table->size());
+            const QColor under = around.pixelColor(frame.center().x(), frame.bottom() + 2);
+            EXPECT_NE(under.rgb(), page_.rgb()) << under.name().toStdString();
+            EXPECT_LE(under.lightness(), page_.lightness()) << under.name().toStdString();
+            EXPECT_GT(under.lightness(), page_.lightness() - 40) << under.name().toStdString();
+
             table->horizontalScrollBar()->setValue(0);
             QApplication::processEvents();
             const QRect h0(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
