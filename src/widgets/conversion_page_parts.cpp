@@ -302,8 +302,8 @@ QString styleSheet()
     line.setAlphaF(0.1);
     QColor tint = e.accentColor;
     tint.setAlphaF(0.12);
-    const QColor darker = AppTheme::currentIsDark() ? e.inputBackgroundColor.lighter(140)
-                                                    : e.inputBackgroundColor.darker(112);
+    // A field a preset fixes stands on a darker fill, in either theme.
+    const QColor darker = e.inputBackgroundColor.darker(AppTheme::currentIsDark() ? 150 : 112);
     return QStringLiteral(
         "#conversionCard { background: %1; border-radius: 12px; }"
         "#saveBar { background: %1; }"

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -429,6 +430,57 @@ TEST_F(MaintenancePages, TheD9PhoneBarHasNoArrowAndItsButtonsAreSpreadAtTheirSiz
             EXPECT_EQ(router.pops, pops + 1);
         }
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The phone's D9 form as drawn: "Current" above "Voltage", each kind's
+// options in the order 0, 1, 2, 3, 7 and 0, 4, 5, 6, 7, the measured
+// captions with the kind's unit, the preset's read-only fields dimmed on a
+// darker fill, the decimals taking one digit and nothing else.
+TEST_F(MaintenancePages, TheD9PhoneFormListsItsOptionsInOrderAndDimsWhatAPresetFixes)
+{
+    startPeers(false);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        auto page
+            = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", device(kTransmitter, "D9"));
+        D9ConversionRulesPageBody* body = page->body();
+        const auto top = [&](QWidget* w) { return w->mapTo(page.get(), QPoint(0, 0)).y(); };
+        EXPECT_LT(top(body->channelRow(true)), top(body->channelRow(false)));
+        for (const bool current : { false, true }) {
+            QTest::mouseClick(body->channelRow(current), Qt::LeftButton);
+            QApplication::processEvents();
+            const QList<int> order = current ? QList<int> { 0, 4, 5, 6, 7 } : QList<int> { 0, 1, 2, 3, 7 };
+            QList<int> shown;
+            QMap<int, int> ys;
+            for (int option = 0; option <= 7; ++option)
+                if (body->optionRow(option) && body->optionRow(option)->isVisibleTo(page.get()))
+                    ys[top(body->optionRow(option))] = option;
+            for (int option : ys)
+                shown << option;
+            EXPECT_EQ(shown, order);
+        }
+        QTest::mouseClick(body->optionRow(D9ConversionRule::Range4To20mA), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+        QApplication::processEvents();
+        QStringList captions;
+        for (QLabel* l : body->paramCard()->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains(tr_("measured_value_1") + "(mA)")) << captions.join('|').toStdString();
+        EXPECT_TRUE(captions.contains("unit"));
+        EXPECT_EQ(body->decimalsField()->placeholderText(), "0-9");
+        EXPECT_EQ(body->unitField()->placeholderText(), tr_("example_celsius"));
+        const auto fill = [&](QLineEdit* f) {
+            const QImage shot = page->grab(QRect(f->mapTo(page.get(), QPoint(0, 0)), f->size())).toImage();
+            return shot.pixelColor(shot.width() - 4, shot.height() / 2);
+        };
+        EXPECT_LT(fill(body->measured1Field()).lightness(), fill(body->converted1Field()).lightness())
+            << fill(body->measured1Field()).name().toStdString() << " "
+            << fill(body->converted1Field()).name().toStdString();
+        EXPECT_NE(fill(body->measured1Field()).rgb(), fill(body->converted1Field()).rgb());
+        typeInto(body->decimalsField(), "a12");
+        EXPECT_EQ(body->decimalsField()->text(), "1");
+    }
 }
 
 TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
