@@ -6,8 +6,10 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/back_step.h"
+#include "widgets/icons.h"
 #include "widgets/page_app_bar.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -50,10 +52,31 @@ ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
     showChecked(false);
 }
 
+void ConversionOptionRow::setTickInMark(bool tick)
+{
+    m_tickInMark = tick;
+    showChecked(isChecked());
+}
+
+void ConversionOptionRow::changeEvent(QEvent* e)
+{
+    QPushButton::changeEvent(e);
+    // The tick is drawn in the theme's accent.
+    if (e->type() == QEvent::PaletteChange && m_tickInMark && isChecked())
+        showChecked(true);
+}
+
 void ConversionOptionRow::showChecked(bool on)
 {
     setChecked(on);
-    m_mark->setText(on ? QStringLiteral("◉") : QStringLiteral("○"));
+    if (on && m_tickInMark) {
+        const int side = 16;
+        m_mark->setPixmap(
+            Icons::icon(Icons::Kind::CheckCircle, AppThemeExtension::current().accentColor, side)
+                .pixmap(QSize(side, side), devicePixelRatioF()));
+    } else {
+        m_mark->setText(on ? QStringLiteral("◉") : QStringLiteral("○"));
+    }
     m_check->setVisible(on);
     QFont f = m_text->font();
     f.setBold(on);

@@ -59,6 +59,7 @@ QWidget* ConversionRulesPageBody::_buildSensorCard(int first, int last, QWidget*
     auto* card = new ConversionOptionCard(parent);
     for (int i = first; i <= last; ++i) {
         auto* row = card->addRow(tr_(ConversionRules::optionKey(i)));
+        row->setTickInMark(true);
         connect(row, &QPushButton::clicked, this, [this, i] { m_model->select(i); });
         m_rows.append(row);
     }

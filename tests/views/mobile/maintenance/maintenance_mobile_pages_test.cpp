@@ -28,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -326,6 +327,61 @@ TEST_F(MaintenancePages, TheConversionPageDrawsItsBarFieldsAndButtonsToTheirMeas
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
+// The twelve rows of the phone's conversion page: the selected one tinted,
+// its text bold, its circle holding a tick in the accent and a check mark at
+// its end; the others an empty circle and no check; a tap on the selected
+// row changes nothing.
+TEST_F(MaintenancePages, TheSelectedConversionRowIsTintedAndItsCircleHoldsATick)
+{
+    testsupport::TempStorage store;
+    runTask(store.storage().init());
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        auto page = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+        ConversionRulesPageBody* body = page->body();
+        QTest::mouseClick(body->optionRow(3), Qt::LeftButton);
+        QTest::mouseClick(body->optionRow(3), Qt::LeftButton);
+        // Drawn once the page has faded in.
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QGraphicsOpacityEffect*>() == nullptr; }));
+        QApplication::processEvents();
+        const QColor accent = AppThemeExtension::current().accentColor;
+        const auto shot = [&](QWidget* w) {
+            return page->grab(QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size())).toImage();
+        };
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            auto* row = static_cast<ConversionOptionRow*>(body->optionRow(i));
+            const bool selected = i == 3;
+            EXPECT_EQ(row->isChecked(), selected);
+            auto* check = row->findChild<QLabel*>(QStringLiteral("optionCheck"));
+            ASSERT_TRUE(check);
+            EXPECT_EQ(check->isVisibleTo(row), selected);
+            auto* text = row->findChild<QLabel*>(QStringLiteral("optionText"));
+            EXPECT_EQ(text->font().bold(), selected);
+            const QImage mark = shot(row->findChild<QLabel*>(QStringLiteral("optionMark")));
+            int accentInk = 0;
+            for (int x = 0; x < mark.width(); ++x)
+                for (int y = 0; y < mark.height(); ++y) {
+                    const QColor c = mark.pixelColor(x, y);
+                    accentInk += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                            + std::abs(c.blue() - accent.blue())
+                        < 40;
+                }
+            if (selected) {
+                EXPECT_FALSE(row->findChild<QLabel*>(QStringLiteral("optionMark"))->pixmap().isNull())
+                    << "a circle with a tick, not a glyph";
+                EXPECT_GT(accentInk, 20);
+            } else {
+                EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("optionMark"))->text(), QStringLiteral("○"));
+            }
+        }
+        const QColor tinted = shot(body->optionRow(3)).pixelColor(4, 4);
+        const QColor plain = shot(body->optionRow(4)).pixelColor(4, 4);
+        EXPECT_NE(tinted.rgb(), plain.rgb());
+    }
+}
+
 TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTheNextOpening)
 {
     startPeers(true);
@@ -470,6 +526,7 @@ TEST_F(MaintenancePages, TheD9PhoneFormListsItsOptionsInOrderAndDimsWhatAPresetF
         EXPECT_TRUE(captions.contains("unit"));
         EXPECT_EQ(body->decimalsField()->placeholderText(), "0-9");
         EXPECT_EQ(body->unitField()->placeholderText(), tr_("example_celsius"));
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QGraphicsOpacityEffect*>() == nullptr; }));
         const auto fill = [&](QLineEdit* f) {
             const QImage shot = page->grab(QRect(f->mapTo(page.get(), QPoint(0, 0)), f->size())).toImage();
             return shot.pixelColor(shot.width() - 4, shot.height() / 2);
