@@ -21,6 +21,7 @@ namespace
 {
 
 constexpr int kButtonWidth = 120; // the least width of a bottom button
+constexpr int kSpinnerSide = 18;
 
 }
 using namespace D9ConversionRule;
@@ -148,18 +149,21 @@ QWidget* D9ConversionRulesPageBody::_buildBottomButtons(const Parts::Look& look)
     m_queryButton->setFillLifted(true);
     m_confirmButton->setFillLifted(true);
     // Two buttons of 120 x 36 spread across the bar (the phone's in design
-    // units), each widened only as far as its longest translation needs.
+    // units), each widened only as far as its longest translation needs; an
+    // 18 px spinner in place of the label while its operation waits.
     const bool phone = look.equalButtons;
     const int least = phone ? ScreenUtil::wPx(kButtonWidth) : kButtonWidth;
     const int height = phone ? ScreenUtil::hPx(Parts::kButtonHeight) : look.buttonHeight;
     row->setSpacing(0);
     row->addStretch(1);
     for (auto* b : { m_queryButton, m_confirmButton }) {
-        // The button paints its label at 16 px (its height is under 45), wider
-        // than the size hint's font: leave room for the longest translation.
+        if (phone)
+            b->setLabelPixelSize(ScreenUtil::spPx(15));
+        b->setSpinnerSide(phone ? ScreenUtil::wPx(kSpinnerSide) : kSpinnerSide);
+        // The label as the button paints it: bold at its pixel size.
         QFont painted = b->font();
-        painted.setPixelSize(16);
-        painted.setWeight(QFont::Medium);
+        painted.setPixelSize(b->labelPixelSize());
+        painted.setBold(true);
         b->setMinimumSize(qMax(least, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), height);
         b->setMaximumHeight(height);
         row->addWidget(b);

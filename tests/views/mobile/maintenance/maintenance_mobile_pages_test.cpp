@@ -473,12 +473,45 @@ TEST_F(MaintenancePages, TheD9PhoneBarHasNoArrowAndItsButtonsAreSpreadAtTheirSiz
             const int left = qr.left(), middle = cr.left() - qr.right() - 1, right = 375 - cr.right() - 1;
             EXPECT_NEAR(left, right, 1) << left << " " << middle << " " << right;
             EXPECT_GT(middle, 0);
+            // Each label whole inside its button: the white of its ink
+            // never reaches the button's ends.
             for (auto* b : { body->queryButton(), body->confirmButton() }) {
-                QFont painted = b->font();
-                painted.setPixelSize(16);
-                painted.setWeight(QFont::Medium);
-                EXPECT_LT(QFontMetrics(painted).horizontalAdvance(b->text()), b->width())
-                    << b->text().toStdString();
+                const QImage shot
+                    = page->grab(QRect(b->mapTo(page.get(), QPoint(0, 0)), b->size())).toImage();
+                const QColor fill = shot.pixelColor(4, shot.height() / 2);
+                int first = -1, last = -1;
+                // Between the rounded corners' rows.
+                for (int x = 2; x < shot.width() - 2; ++x)
+                    for (int y = 9; y < shot.height() - 9; ++y) {
+                        const QColor c = shot.pixelColor(x, y);
+                        if (std::abs(c.lightness() - fill.lightness()) > 30) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                            break;
+                        }
+                    }
+                ASSERT_GE(first, 0) << b->text().toStdString();
+                EXPECT_GE(first, 8) << b->text().toStdString();
+                EXPECT_LE(last, shot.width() - 9) << b->text().toStdString();
+            }
+            // While the query waits its button shows an 18-unit spinner.
+            QTest::mouseClick(body->queryButton(), Qt::LeftButton);
+            ASSERT_TRUE(body->queryButton()->isBusy());
+            {
+                QWidget* b = body->queryButton();
+                const QImage shot
+                    = page->grab(QRect(b->mapTo(page.get(), QPoint(0, 0)), b->size())).toImage();
+                const QColor fill = shot.pixelColor(3, shot.height() / 2);
+                QRect ink;
+                // Within the rounded corners' columns.
+                for (int x = 9; x < shot.width() - 9; ++x)
+                    for (int y = 0; y < shot.height(); ++y)
+                        if (std::abs(shot.pixelColor(x, y).lightness() - fill.lightness()) > 40)
+                            ink |= QRect(x, y, 1, 1);
+                const int side = std::max(ink.width(), ink.height());
+                EXPECT_GE(side, ScreenUtil::wPx(18) - 1);
+                EXPECT_LE(side, ScreenUtil::wPx(18) + 2);
             }
 
             const int pops = router.pops;
