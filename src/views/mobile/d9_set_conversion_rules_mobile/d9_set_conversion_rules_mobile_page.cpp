@@ -10,7 +10,7 @@
 D9SetConversionRulesMobilePage::D9SetConversionRulesMobilePage(PageServices services, QWidget* parent)
     : QWidget(parent)
 {
-    if (const auto device = routeDeviceOrErrorPage(this, QStringLiteral("set_conversion_rules"))) {
+    if (const auto device = routeDeviceOrErrorPage(this, QStringLiteral("set_conversion_rules"), false)) {
         m_model = new D9ConversionRulesModel(services.mqtt, device->deviceId, this);
         // No arrow in the bar: the system's back step closes the page.
         ConversionPageParts::Look look = ConversionPageParts::mobileLook();

@@ -580,6 +580,34 @@ TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
     EXPECT_TRUE(plain->showsError());
     EXPECT_TRUE(d9->showsError());
     EXPECT_EQ(d9->model(), nullptr);
+    // Each shows an error icon of 48 over "device_info_error", in the middle;
+    // the D9's bar has no arrow and the system's back step closes it.
+    for (QWidget* page : { static_cast<QWidget*>(plain.get()), static_cast<QWidget*>(d9.get()) }) {
+        QApplication::processEvents();
+        auto* text = page->findChild<QLabel*>(QStringLiteral("errorText"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), tr_("device_info_error"));
+        auto* icon = page->findChild<QLabel*>(QStringLiteral("errorIcon"));
+        ASSERT_TRUE(icon);
+        const QImage shot = icon->grab().toImage();
+        QRect ink;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixelColor(x, y).alpha() > 0
+                    && shot.pixelColor(x, y).rgb() != shot.pixelColor(0, 0).rgb())
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_GE(ink.height(), 38);
+        EXPECT_LE(ink.height(), 48);
+        EXPECT_NEAR(icon->mapTo(page, ink.center()).x(), 375 / 2, 2);
+        EXPECT_LT(icon->mapTo(page, ink.bottomLeft()).y(),
+            text->mapTo(page, QPoint(0, 0)).y() + text->height() / 2);
+    }
+    auto* bar = d9->findChild<PageAppBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->backButton() == nullptr || !bar->backButton()->isVisibleTo(d9.get()));
+    const int pops = router.pops;
+    QTest::keyClick(d9->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(router.pops, pops + 1);
 }
 
 } // namespace
