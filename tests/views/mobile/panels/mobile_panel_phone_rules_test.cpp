@@ -254,6 +254,12 @@ TEST_F(PhoneRules, EachFamilysListKeepsTwelveUnitsBetweenColumnsAndAtItsSides)
                 6)
                 << head.name().toStdString() << " for " << tint.name().toStdString();
 
+            // Cells 14 in the text colour, both scroll bars shown.
+            EXPECT_EQ(QFontInfo(table->font()).pixelSize(), 14);
+            EXPECT_EQ(
+                table->palette().color(QPalette::Text).rgb(), AppThemeExtension::current().textColor.rgb());
+            EXPECT_TRUE(table->horizontalScrollBar()->isVisible());
+            EXPECT_TRUE(table->verticalScrollBar()->isVisible());
             // The box's light shadow under it, the page's colour beyond.
             const QImage around = list->grab().toImage();
             const QRect frame(table->mapTo(list, QPoint(0, 0)), table->size());

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -372,6 +373,13 @@ TEST_F(ToolPages, TheToolPagesDrawTheirBlocksAndButtonsToTheirMeasures)
             auto* empty = offline->deviceList()->findChild<QLabel*>(QStringLiteral("emptyText"));
             ASSERT_TRUE(empty);
             EXPECT_EQ(empty->text(), tr_("no_devices_found"));
+            // The device time "not calibrated" bold in red, the interval's "--" bold.
+            EXPECT_EQ(offline->deviceTimeValue()->text(), tr_("device_not_calibrated"));
+            EXPECT_TRUE(QFontInfo(offline->deviceTimeValue()->font()).bold());
+            const QColor red = offline->deviceTimeValue()->palette().color(QPalette::WindowText);
+            EXPECT_TRUE(red.red() > 180 && red.green() < 90 && red.blue() < 90) << red.name().toStdString();
+            EXPECT_EQ(offline->intervalValue()->text(), "--");
+            EXPECT_TRUE(QFontInfo(offline->intervalValue()->font()).bold());
             const QRect e(empty->mapTo(frame, QPoint(0, 0)), empty->size());
             EXPECT_NEAR(e.center().x(), frame->width() / 2, 2);
             EXPECT_NEAR(e.center().y(), frame->height() / 2, 2);
