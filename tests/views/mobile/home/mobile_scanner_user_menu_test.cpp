@@ -526,6 +526,21 @@ TEST_F(MobileUserMenu, TheDrawerDrawsItsRowsLinesHeadAndDialogToTheirMeasures)
                     accent = distance(mark.pixelColor(x, y), ext.accentColor) <= 30;
             EXPECT_TRUE(accent);
             themes->reject();
+
+            // Sign-out asks with no title: the question, then "confirm" and "cancel".
+            tap(menu->entry("logout"));
+            QDialog* ask = waitDialog("logoutDialog");
+            ASSERT_TRUE(ask);
+            QStringList texts;
+            for (QLabel* l : ask->findChildren<QLabel*>())
+                if (l->isVisibleTo(ask) && !l->text().isEmpty())
+                    texts << l->text();
+            EXPECT_EQ(texts, QStringList { tr_("confirm_logout_message") });
+            ASSERT_TRUE(ask->findChild<QPushButton*>("confirm"));
+            EXPECT_EQ(ask->findChild<QPushButton*>("confirm")->text(), tr_("confirm"));
+            ASSERT_TRUE(ask->findChild<QPushButton*>("cancel"));
+            EXPECT_EQ(ask->findChild<QPushButton*>("cancel")->text(), tr_("cancel"));
+            ask->reject();
             menu->closeDrawer();
         }
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
