@@ -338,6 +338,15 @@ TEST_F(ToolPages, TheToolPagesDrawTheirBlocksAndButtonsToTheirMeasures)
                 EXPECT_NE(corner.rgba(), face.rgba()) << "the ends are curved";
                 EXPECT_EQ(shot.pixelColor(h / 2, 1).rgb(), face.rgb()) << "fully: from half the height in";
             }
+            // A tap on the flashing area or the steps closes the keyboard.
+            for (QWidget* free : { static_cast<QWidget*>(flash->area()),
+                     static_cast<QWidget*>(flash->findChild<QLabel*>(QStringLiteral("steps"))) }) {
+                flash->ssidField()->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), flash->ssidField());
+                QTest::mouseClick(free, Qt::LeftButton, {}, QPoint(20, 20));
+                EXPECT_NE(QApplication::focusWidget(), flash->ssidField())
+                    << free->objectName().toStdString();
+            }
             {
                 LogCapture log;
                 QTest::mousePress(flash->stopButton(), Qt::LeftButton);
