@@ -16,6 +16,7 @@
 #include "views/mobile/light_sense/light_sense_view.h"
 #include "views/mobile/offline_storage/offline_storage_view.h"
 #include "views/mobile/wifi_config/wifi_configuration_view.h"
+#include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
 #include "widgets/page_app_bar.h"
 
@@ -361,6 +362,26 @@ TEST_F(ToolPages, TheToolPagesDrawTheirBlocksAndButtonsToTheirMeasures)
             auto* frame = wifi->deviceList()->findChild<QWidget*>(QStringLiteral("deviceListFrame"));
             ASSERT_TRUE(frame);
             EXPECT_EQ(frame->height(), ScreenUtil::hPx(130));
+            // Not connected: "Disconnect" at half strength over the page,
+            // "Search" in full.
+            {
+                QApplication::processEvents();
+                const auto face = [&](QWidget* b) {
+                    const QImage shot = wifi->grab(QRect(b->mapTo(wifi, QPoint(0, 0)), b->size())).toImage();
+                    return shot.pixelColor(shot.width() / 2, 3);
+                };
+                BleToolParts::ActionRow* row = wifi->actionRow();
+                const QImage strip = wifi->grab(QRect(row->mapTo(wifi, QPoint(0, 0)), row->size())).toImage();
+                const QColor under = strip.pixelColor(strip.width() / 2, 1);
+                const QColor full = face(row->searchButton());
+                const QColor half = blend(under, full, 0.5);
+                const QColor dimmed = face(row->disconnectButton());
+                EXPECT_LE(std::abs(dimmed.red() - half.red()) + std::abs(dimmed.green() - half.green())
+                        + std::abs(dimmed.blue() - half.blue()),
+                    9)
+                    << dimmed.name().toStdString() << " for " << half.name().toStdString();
+                EXPECT_TRUE(row->disconnectButton()->isEnabled());
+            }
             wifi->controller()->setScanWindowMs(30);
             ble.results = { kAlpha };
             tap(wifi->actionRow()->searchButton());
