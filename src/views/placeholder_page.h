@@ -15,12 +15,20 @@ public:
     TitledMessagePage(const QString& titleKey, const QString& body, bool bodyIsKey, const QString& bodyName,
         QWidget* parent = nullptr);
     QString titleKey() const { return m_titleKey; }
+    // An error icon `side` pixels square over the line, both in the middle.
+    void showErrorIcon(int side);
+    // No arrow in the bar: the system's back step still closes the page.
+    void hideBackArrow();
+    QLabel* icon() const { return m_icon; }
 
 protected:
     void changeEvent(QEvent* e) override;
 
 private:
     void retranslate();
+    void paintIcon();
+    int m_iconSide = 0;
+    QLabel* m_icon = nullptr;
     QString m_titleKey;
     QString m_body;
     bool m_bodyIsKey;

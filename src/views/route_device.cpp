@@ -6,14 +6,25 @@
 
 #include <QVBoxLayout>
 
-std::optional<DeviceModel> routeDeviceOrErrorPage(QWidget* page, const QString& titleKey)
+namespace
+{
+
+constexpr int kErrorIconSide = 48;
+
+}
+
+std::optional<DeviceModel> routeDeviceOrErrorPage(QWidget* page, const QString& titleKey, bool backArrow)
 {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QVariant argument = Router::arguments();
     if (!hasDeviceArgument(argument)) {
-        column->addWidget(new DeviceArgumentErrorPage(titleKey, page));
+        auto* error = new DeviceArgumentErrorPage(titleKey, page);
+        error->showErrorIcon(kErrorIconSide);
+        if (!backArrow)
+            error->hideBackArrow();
+        column->addWidget(error);
         return std::nullopt;
     }
     return argument.value<DeviceModel>();

@@ -1,11 +1,15 @@
 #include "widgets/conversion_page_parts.h"
 
 #include "platform/phone_services.h"
+#include "platform/router.h"
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/back_step.h"
+#include "widgets/icons.h"
 #include "widgets/page_app_bar.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -15,6 +19,14 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// The lower corners of the rule pages' accent bar.
+constexpr int kBarRadius = 16;
+
+}
 
 ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
     : QPushButton(parent)
@@ -40,10 +52,31 @@ ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
     showChecked(false);
 }
 
+void ConversionOptionRow::setTickInMark(bool tick)
+{
+    m_tickInMark = tick;
+    showChecked(isChecked());
+}
+
+void ConversionOptionRow::changeEvent(QEvent* e)
+{
+    QPushButton::changeEvent(e);
+    // The tick is drawn in the theme's accent.
+    if (e->type() == QEvent::PaletteChange && m_tickInMark && isChecked())
+        showChecked(true);
+}
+
 void ConversionOptionRow::showChecked(bool on)
 {
     setChecked(on);
-    m_mark->setText(on ? QStringLiteral("◉") : QStringLiteral("○"));
+    if (on && m_tickInMark) {
+        const int side = 16;
+        m_mark->setPixmap(
+            Icons::icon(Icons::Kind::CheckCircle, AppThemeExtension::current().accentColor, side)
+                .pixmap(QSize(side, side), devicePixelRatioF()));
+    } else {
+        m_mark->setText(on ? QStringLiteral("◉") : QStringLiteral("○"));
+    }
     m_check->setVisible(on);
     QFont f = m_text->font();
     f.setBold(on);
@@ -116,10 +149,15 @@ Look mobileLook()
 
 QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey, const Look& look)
 {
-    auto* bar = new PageAppBar(tr_(titleKey), true, page);
+    auto* bar = new PageAppBar(tr_(titleKey), look.backArrow, page);
+    if (look.accentBar)
+        bar->setAccentLook(kBarRadius);
     if (look.centredTitle) {
         bar->centreTitle();
-        bar->handleBackKeysOf(page);
+        if (look.backArrow)
+            bar->handleBackKeysOf(page);
+        else
+            BackSteps::take(page, [] { Router::back(); });
     }
     outer->addWidget(bar);
     auto* scroll = new QScrollArea(page);
@@ -287,8 +325,8 @@ QString styleSheet()
     line.setAlphaF(0.1);
     QColor tint = e.accentColor;
     tint.setAlphaF(0.12);
-    const QColor darker = AppTheme::currentIsDark() ? e.inputBackgroundColor.lighter(140)
-                                                    : e.inputBackgroundColor.darker(112);
+    // A field a preset fixes stands on a darker fill, in either theme.
+    const QColor darker = e.inputBackgroundColor.darker(AppTheme::currentIsDark() ? 150 : 112);
     return QStringLiteral(
         "#conversionCard { background: %1; border-radius: 12px; }"
         "#saveBar { background: %1; }"

@@ -22,8 +22,17 @@ class ConversionOptionRow : public QPushButton
 public:
     ConversionOptionRow(const QString& text, QWidget* parent);
     void showChecked(bool on);
+    // The marked row's circle holds a tick (else it is filled).
+    void setTickInMark(bool tick);
+    QLabel* mark() const { return m_mark; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+    // A tap never unmarks the row itself: the page marks the row selected.
+    void nextCheckState() override { }
 
 private:
+    bool m_tickInMark = false;
     QLabel* m_mark = nullptr;
     QLabel* m_text = nullptr;
     QLabel* m_check = nullptr;
@@ -70,6 +79,11 @@ struct Look {
     // The bottom bar's buttons share its width (else each is as wide as its
     // label, spread across the bar).
     bool equalButtons = false;
+    // The bar in the accent with curved lower corners (else the card colour).
+    bool accentBar = false;
+    // A back arrow at the bar's start; without one the system's back step
+    // still closes the page.
+    bool backArrow = true;
 };
 Look desktopLook();
 Look mobileLook();

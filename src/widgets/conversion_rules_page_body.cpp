@@ -22,7 +22,10 @@ ConversionRulesPageBody::ConversionRulesPageBody(
     , m_model(model)
 {
     QVBoxLayout* outer = nullptr;
-    QVBoxLayout* column = Parts::buildDevicePage(this, device, look, &outer);
+    // The locally kept rule's pages carry the accent bar.
+    Parts::Look accentLook = look;
+    accentLook.accentBar = true;
+    QVBoxLayout* column = Parts::buildDevicePage(this, device, accentLook, &outer);
     QWidget* body = column->parentWidget();
     column->addWidget(
         Parts::buildSectionTitle(QStringLiteral("🌡"), QStringLiteral("standard_sensors"), body));
@@ -56,6 +59,7 @@ QWidget* ConversionRulesPageBody::_buildSensorCard(int first, int last, QWidget*
     auto* card = new ConversionOptionCard(parent);
     for (int i = first; i <= last; ++i) {
         auto* row = card->addRow(tr_(ConversionRules::optionKey(i)));
+        row->setTickInMark(true);
         connect(row, &QPushButton::clicked, this, [this, i] { m_model->select(i); });
         m_rows.append(row);
     }

@@ -16,6 +16,14 @@
 #include <QVBoxLayout>
 
 namespace Parts = ConversionPageParts;
+
+namespace
+{
+
+constexpr int kButtonWidth = 120; // the least width of a bottom button
+constexpr int kSpinnerSide = 18;
+
+}
 using namespace D9ConversionRule;
 
 D9ConversionRulesPageBody::D9ConversionRulesPageBody(
@@ -140,30 +148,26 @@ QWidget* D9ConversionRulesPageBody::_buildBottomButtons(const Parts::Look& look)
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
     m_queryButton->setFillLifted(true);
     m_confirmButton->setFillLifted(true);
-    if (look.equalButtons) {
-        // Half the phone's width holds the longest label, "Complete
-        // Settings", at 15 design units, bold: still large text.
-        row->setSpacing(12);
-        for (auto* b : { m_queryButton, m_confirmButton }) {
+    // Two buttons of 120 x 36 spread across the bar (the phone's in design
+    // units), each widened only as far as its longest translation needs; an
+    // 18 px spinner in place of the label while its operation waits.
+    const bool phone = look.equalButtons;
+    const int least = phone ? ScreenUtil::wPx(kButtonWidth) : kButtonWidth;
+    const int height = phone ? ScreenUtil::hPx(Parts::kButtonHeight) : look.buttonHeight;
+    row->setSpacing(0);
+    row->addStretch(1);
+    for (auto* b : { m_queryButton, m_confirmButton }) {
+        if (phone)
             b->setLabelPixelSize(ScreenUtil::spPx(15));
-            b->setFixedHeight(look.buttonHeight);
-            row->addWidget(b, 1);
-        }
-    } else {
-        row->setSpacing(0);
+        b->setSpinnerSide(phone ? ScreenUtil::wPx(kSpinnerSide) : kSpinnerSide);
+        // The label as the button paints it: bold at its pixel size.
+        QFont painted = b->font();
+        painted.setPixelSize(b->labelPixelSize());
+        painted.setBold(true);
+        b->setMinimumSize(qMax(least, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), height);
+        b->setMaximumHeight(height);
+        row->addWidget(b);
         row->addStretch(1);
-        for (auto* b : { m_queryButton, m_confirmButton }) {
-            // The button paints its label at 16 px (its height is under 45), wider
-            // than the size hint's font: leave room for the longest translation.
-            QFont painted = b->font();
-            painted.setPixelSize(16);
-            painted.setWeight(QFont::Medium);
-            b->setMinimumSize(
-                qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), look.buttonHeight);
-            b->setMaximumHeight(look.buttonHeight);
-            row->addWidget(b);
-            row->addStretch(1);
-        }
     }
     connect(m_queryButton, &QPushButton::clicked, m_model, &D9ConversionRulesModel::query);
     connect(m_confirmButton, &QPushButton::clicked, m_model, &D9ConversionRulesModel::confirm);

@@ -60,7 +60,7 @@ void PageAppBar::centreTitle()
     m_title->setAlignment(Qt::AlignCenter);
     // The space as wide as the back button keeps the title in the middle,
     // unless actions stand at the right end.
-    m_balance->setVisible(layout()->count() == (m_back ? 3 : 2));
+    m_balance->setVisible(m_back && layout()->count() == 3);
 }
 
 void PageAppBar::useHeaderColours()
@@ -72,6 +72,12 @@ void PageAppBar::setHeaderLook(int titleSize)
 {
     m_titleSize = titleSize;
     centreTitle();
+    applyTheme();
+}
+
+void PageAppBar::setAccentLook(int radius)
+{
+    m_accentRadius = radius;
     applyTheme();
 }
 
@@ -108,6 +114,8 @@ QColor PageAppBar::headerBackground() const
 QColor PageAppBar::foreground() const
 {
     const auto& e = AppThemeExtension::current();
+    if (m_accentRadius >= 0)
+        return Qt::white;
     return m_titleSize > 0 ? e.headerForegroundColor : e.textColor;
 }
 
@@ -116,10 +124,16 @@ void PageAppBar::applyTheme()
     m_appliedTheme = int(AppTheme::currentIsDark());
     const auto& e = AppThemeExtension::current();
     const bool header = m_titleSize > 0;
+    const bool accent = m_accentRadius >= 0;
+    const QColor background = accent ? e.accentColor : header ? headerBackground() : e.cardBackgroundColor;
+    const QString corners = accent
+        ? QStringLiteral(" border-bottom-left-radius: %1px; border-bottom-right-radius: %1px;")
+              .arg(m_accentRadius)
+        : QString();
     setStyleSheet(QStringLiteral(
-        "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
-                      .arg(cssColor(header ? headerBackground() : e.cardBackgroundColor),
-                          cssColor(foreground()), QString::number(header ? m_titleSize : m_plainTitleSize)));
+        "#pageAppBar { background: %1;%4 } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
+                      .arg(cssColor(background), cssColor(foreground()),
+                          QString::number(header ? m_titleSize : m_plainTitleSize), corners));
     if (m_back)
         m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), m_backIconSize));
 }

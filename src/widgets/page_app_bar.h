@@ -29,6 +29,9 @@ public:
     // pixels high (already scaled by the caller).
     void setHeaderLook(int titleSize);
     bool hasHeaderLook() const { return m_titleSize > 0; }
+    // The rule pages' bar: the theme's accent with white title and arrow, its
+    // lower corners curved by `radius` pixels.
+    void setAccentLook(int radius);
     // The back arrow's size (20 unless set).
     void setBackIconSize(int size);
     // The title's size in the card-coloured look (18 at start).
@@ -54,6 +57,7 @@ private:
     QLabel* m_title = nullptr;
     QWidget* m_balance = nullptr; // keeps a centred title centred
     int m_titleSize = 0;
+    int m_accentRadius = -1; // -1: not the accent look
     int m_plainTitleSize = 18;
     int m_backIconSize = 20;
 };

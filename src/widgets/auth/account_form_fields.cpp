@@ -435,6 +435,13 @@ void BusyButton::changeEvent(QEvent* e)
     QPushButton::changeEvent(e);
 }
 
+int BusyButton::spinnerSide() const
+{
+    if (m_spinnerSide > 0)
+        return m_spinnerSide;
+    return m_compact.value_or(height() >= 45) ? 16 : 20;
+}
+
 void BusyButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -453,7 +460,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.setBrush(bg);
     p.drawRoundedRect(rect(), 8, 8);
     if (m_busy) {
-        const double s = compact ? 16 : 20;
+        const double s = spinnerSide();
         p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(width() / 2.0 - s / 2, height() / 2.0 - s / 2, s, s), -m_angle * 16, 270 * 16);
         return;

@@ -154,6 +154,11 @@ public:
     // The full-size label's pixel size (19 unset); a smaller one darkens the
     // fill as far as ordinary text needs.
     void setLabelPixelSize(int px) { m_labelPx = px; }
+    int labelPixelSize() const { return m_labelPx; }
+    // The spinner's side while busy (unset: 16 compact, 20 full-size).
+    void setSpinnerSide(int px) { m_spinnerSide = px; }
+    // The side the spinner is drawn at.
+    int spinnerSide() const;
     // The full-size label's weight (bold unset).
     void setLabelWeight(QFont::Weight weight) { m_labelWeight = weight; }
     // A fill its page does not fix is darkened as far as the label needs to
@@ -177,6 +182,7 @@ private:
     QColor m_ink;
     std::optional<bool> m_compact;
     int m_labelPx = 19;
+    int m_spinnerSide = 0;
     QFont::Weight m_labelWeight = QFont::Bold;
     bool m_lifted = false;
     bool m_busy = false;

@@ -1,9 +1,11 @@
 #include "widgets/panel/mobile_panel_list.h"
 
 #include "controllers/panel/template/panel_list_rows.h"
+#include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/light_shadow.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
@@ -12,9 +14,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,6 +29,50 @@ namespace
 
 constexpr int kMargin = 16; // around the table's card
 constexpr int kTextPixels = 14;
+// Design units between one column's content and the next, and between the
+// table's sides and the first and last column's.
+constexpr int kColumnGap = 12;
+
+int columnGap()
+{
+    return ScreenUtil::wPx(kColumnGap);
+}
+
+// Each cell's text `gap` in from its column's left edge (the style's own
+// text margin replaced); the row's colour still fills the whole cell.
+class GapDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(opt.rect, opt.backgroundBrush);
+        opt.backgroundBrush = QBrush();
+        opt.rect.setLeft(opt.rect.left() + columnGap() - builtInMargin(opt));
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += columnGap() - builtInMargin(opt);
+        return size;
+    }
+
+private:
+    // The style draws a cell's text this far in from its text rectangle.
+    static int builtInMargin(const QStyleOptionViewItem& opt)
+    {
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
+    }
+};
 
 }
 
@@ -41,6 +89,7 @@ MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("mobileList"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new GapDelegate(m_table));
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -102,6 +151,16 @@ void MobilePanelList::resizeEvent(QResizeEvent* e)
     layoutColumns();
 }
 
+void MobilePanelList::paintEvent(QPaintEvent*)
+{
+    // The box's light shadow, on the margin around it.
+    if (m_stack->currentWidget() != m_table)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintLightShadow(p, QRectF(m_table->geometry()), 8);
+}
+
 void MobilePanelList::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
@@ -110,24 +169,34 @@ void MobilePanelList::changeEvent(QEvent* e)
 }
 
 // The platform's widths, widened only where a header (a longer
-// translation) or a cell (a time in a wide font) would be cut.
+// translation) or a cell (a time in a wide font) would be cut. Each column
+// is its content's width and the gap before it, the last one the gap after
+// it too; the least width counts the gaps.
 void MobilePanelList::layoutColumns()
 {
     const QList<PanelListColumn>& columns = m_model->columns();
+    const int gap = columnGap();
+    const int n = int(columns.size());
+    const int gaps = (n + 1) * gap;
+    PanelPlatformRules rules = m_model->rules();
+    rules.listMinWidth = std::max(0, rules.listMinWidth - gaps);
     const QList<int> widths
-        = PanelListRows::columnWidths(columns, m_model->rules(), m_table->viewport()->width());
+        = PanelListRows::columnWidths(columns, rules, std::max(0, m_table->viewport()->width() - gaps));
     QHeaderView* header = m_table->horizontalHeader();
-    for (int i = 0; i < columns.size(); ++i) {
-        const int need = std::max(
-            header->sectionSizeHint(i), static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(i));
-        header->resizeSection(i, std::max(i < widths.size() ? widths[i] : 0, need));
+    for (int i = 0; i < n; ++i) {
+        const int need = std::max(header->sectionSizeHint(i),
+                             static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(i))
+            - gap;
+        const int content = std::max(i < widths.size() ? widths[i] : 0, need);
+        header->resizeSection(i, content + gap + (i + 1 == n ? gap : 0));
     }
 }
 
 void MobilePanelList::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor card = ext.cardBackgroundColor;
+    // The box is in the page's colour, the header's tint laid over it.
+    const QColor card = AppTheme::current().scaffoldBackground;
     const QColor header = blend(card, ext.accentColor, 0.05);
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: %1; color: %2; font-size: %3px; border: none;"
@@ -136,9 +205,10 @@ void MobilePanelList::applyTheme()
             .arg(kTextPixels));
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: %3px; border: none;"
-                       " padding: 6px 12px 6px 6px; }")
+                       " padding: 6px 0px 6px %4px; }")
             .arg(cssColor(header), cssColor(ext.textColor))
-            .arg(kTextPixels));
+            .arg(kTextPixels)
+            .arg(columnGap()));
     // Black at 12 % as fixed for this text, in either theme.
     m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                                .arg(cssColor(QColor::fromRgba(0x1F000000)))

@@ -9,6 +9,7 @@
 #include "controllers/panel/template/panel_chart_model.h"
 #include "models/dc_measurements.h"
 #include "models/temperature_measurements.h"
+#include "platform/screen_util.h"
 #include "support/app_look.h"
 #include "support/drawn_ink.h"
 #include "support/toast_recorder.h"
@@ -449,10 +450,12 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     QApplication::processEvents();
     QHeaderView* header = view->table()->horizontalHeader();
     ASSERT_EQ(header->count(), 9);
+    // Each column its content's width and the 12-unit gap before it.
     const int fixed[] = { 60, 70, 70, 70, 120, 110, 85 };
+    const int gap = ScreenUtil::wPx(12);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(header->sectionSize(i),
-            std::max({ fixed[i], header->sectionSizeHint(i),
+            std::max({ fixed[i] + gap, header->sectionSizeHint(i),
                 static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
             << i;
     // The phone's voltage header is the plain "Voltage".
@@ -478,14 +481,16 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("12.00 V"));
     EXPECT_EQ(m->data(m->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("-5.000 V"));
     EXPECT_EQ(m->data(m->index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("1.500 kA"));
-    // Every column fixed (1000 in all): the note takes what the least width
-    // of 1200 leaves.
-    const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 400 };
+    // Every column fixed (1000 in all), a 12-unit gap before each and after
+    // the last: the note takes what the least width of 1200 leaves.
+    const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 200 + 200 - 11 * gap };
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(d7->table()->horizontalHeader()->sectionSize(i),
-            std::max({ d7Widths[i], d7->table()->horizontalHeader()->sectionSizeHint(i),
-                static_cast<QAbstractItemView*>(d7->table())->sizeHintForColumn(i) }))
+            std::max({ d7Widths[i] + gap, d7->table()->horizontalHeader()->sectionSizeHint(i),
+                static_cast<QAbstractItemView*>(d7->table())->sizeHintForColumn(i) })
+                + (i == 9 ? gap : 0))
             << i;
+    EXPECT_GE(d7->table()->horizontalHeader()->length(), 1200);
     grab(d7Page, QStringLiteral("list_d7"));
 }
 

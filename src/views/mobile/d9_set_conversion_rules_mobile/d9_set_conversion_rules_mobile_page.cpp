@@ -10,9 +10,12 @@
 D9SetConversionRulesMobilePage::D9SetConversionRulesMobilePage(PageServices services, QWidget* parent)
     : QWidget(parent)
 {
-    if (const auto device = routeDeviceOrErrorPage(this, QStringLiteral("set_conversion_rules"))) {
+    if (const auto device = routeDeviceOrErrorPage(this, QStringLiteral("set_conversion_rules"), false)) {
         m_model = new D9ConversionRulesModel(services.mqtt, device->deviceId, this);
-        m_body = new D9ConversionRulesPageBody(m_model, *device, ConversionPageParts::mobileLook(), this);
+        // No arrow in the bar: the system's back step closes the page.
+        ConversionPageParts::Look look = ConversionPageParts::mobileLook();
+        look.backArrow = false;
+        m_body = new D9ConversionRulesPageBody(m_model, *device, look, this);
         layout()->addWidget(m_body);
     }
 }

@@ -1,18 +1,24 @@
 #include "views/desktop/set_conversion_rules_desktop/set_conversion_rules_desktop_page.h"
 
 #include "platform/router.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/conversion_rules_page_body.h"
+#include "widgets/page_app_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +195,44 @@ TEST_F(ConversionRulesPage, WithoutADeviceOnlyTheErrorPageShows)
     auto page = open();
     EXPECT_TRUE(page->showsError());
     EXPECT_EQ(page->saveButton(), nullptr);
+}
+
+// The page at 1200 x 800 and 800 x 800 in both themes: an accent bar with
+// curved lower corners and its back arrow at the start, the content a
+// centred column at most 640 wide, the fields 2 : 2 : 1.
+TEST_F(ConversionRulesPage, TheBarIsAccentWithCurvedCornersOverACentredColumn)
+{
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            <= 9;
+    };
+    for (const bool dark : { false, true })
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::to_string(width) + (dark ? " dark" : " light"));
+            testsupport::ThemedLook look(dark);
+            auto page = open();
+            page->resize(width, 800);
+            SetConversionRulesDesktopPage* body = page.get();
+            click(body->optionRow(6));
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+            QApplication::processEvents();
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            ASSERT_TRUE(bar->backButton() && bar->backButton()->isVisible());
+            EXPECT_LT(bar->backButton()->mapTo(page.get(), QPoint(0, 0)).x(), 40);
+            const QImage top = page->grab(QRect(bar->mapTo(page.get(), QPoint(0, 0)), bar->size())).toImage();
+            const QColor accent = AppThemeExtension::current().accentColor;
+            EXPECT_TRUE(near(top.pixelColor(top.width() / 2, top.height() - 2), accent));
+            EXPECT_FALSE(near(top.pixelColor(0, top.height() - 1), accent));
+            EXPECT_FALSE(near(top.pixelColor(top.width() - 1, top.height() - 1), accent));
+
+            QWidget* card = body->paramCard();
+            const QRect c(card->mapTo(page.get(), QPoint(0, 0)), card->size());
+            EXPECT_LE(c.width(), 640);
+            EXPECT_NEAR(c.center().x(), width / 2, 2);
+            EXPECT_NEAR(body->data1Field()->width(), 2 * body->unitField()->width(), 3);
+        }
 }
 
 } // namespace

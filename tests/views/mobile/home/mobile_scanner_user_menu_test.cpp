@@ -5,25 +5,35 @@
 #include "app/navigator.h"
 #include "controllers/auth_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/device_scanners.h"
+#include "support/app_look.h"
 #include "support/log_capture.h"
+#include "translations/app_translations.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/light_sense/light_sense_view.h"
 #include "views/mobile/offline_storage/offline_storage_view.h"
 #include "views/mobile/wifi_config/wifi_configuration_view.h"
+#include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/slide_drawer.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstring>
 
 namespace mobile_scanner_user_menu_test
 {
@@ -391,6 +401,181 @@ TEST_F(MobileUserMenu, EntriesCloseTheDrawerBeforeTheirPageAndSignOutConfirms)
     tap(confirm->findChild<QPushButton*>("confirm"));
     ASSERT_TRUE(waitUntil([&] { return router.pushed.contains("/login"); }));
     EXPECT_TRUE(auth->userPhone().isEmpty());
+}
+
+namespace
+{
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+}
+
+// The drawer as drawn at 375 x 812 in both themes and the three languages:
+// rows 40 high with a 20 icon, a title of 15 and a value of 13 in the text
+// colour at 60 %; the groups parted by a 1-high line in black at 12 %, 15
+// in from each side with 5 above and below (the first one bare); the strip
+// a row of 40; the head on the header colour with the 60 x 60 icon, the
+// phone number white, bold, 16; the theme dialog's title 18 in the accent
+// on the card colour, its current row's mark in the accent.
+TEST_F(MobileUserMenu, TheDrawerDrawsItsRowsLinesHeadAndDialogToTheirMeasures)
+{
+    const QStringList order = { "language", "theme", "notification_contacts", "system_notices",
+        "device_notices", "my_shared_devices", "received_shared_devices", "product_introduction",
+        "purchase_product", "software_version", "change_password", "cancel_account", "logout" };
+    const QSet<QString> groupStarts = { "notification_contacts", "my_shared_devices", "product_introduction",
+        "software_version", "change_password" };
+    QHash<QString, QString> english;
+    Registry::instance().put(std::make_unique<ThemeController>(storage.storage(), QStringLiteral("light")));
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            const QColor page = AppTheme::current().scaffoldBackground;
+            UserMenuMobileDrawer* menu = openMenu();
+            QApplication::processEvents();
+            const QImage shot = menu->grab().toImage();
+            const int width = menu->width();
+            ASSERT_EQ(width, 280);
+
+            int previousBottom = -1;
+            for (const QString& key : order) {
+                SCOPED_TRACE(key.toStdString());
+                QPushButton* row = menu->entry(key);
+                ASSERT_TRUE(row);
+                const QRect r(row->mapTo(menu, QPoint(0, 0)), row->size());
+                EXPECT_EQ(r.height(), 40);
+                EXPECT_EQ(row->iconSize(), QSize(20, 20));
+                EXPECT_EQ(QFontInfo(row->font()).pixelSize(), 15);
+                EXPECT_FALSE(row->text().isEmpty());
+                if (std::strcmp(locale, "en_US") == 0)
+                    english[key] = row->text();
+                else
+                    EXPECT_NE(row->text(), english.value(key)) << row->text().toStdString();
+                if (key == "language" || key == "theme" || key == "software_version") {
+                    auto* value = row->findChild<QLabel*>("trailing");
+                    ASSERT_TRUE(value);
+                    EXPECT_EQ(QFontInfo(value->font()).pixelSize(), 13);
+                    const QColor ink = value->palette().color(QPalette::WindowText);
+                    EXPECT_EQ(ink.rgb() & 0xFFFFFF, ext.textColor.rgb() & 0xFFFFFF);
+                    EXPECT_NEAR(ink.alphaF(), 0.6, 0.01);
+                }
+                if (previousBottom >= 0) {
+                    const int gap = r.top() - previousBottom - 1;
+                    if (groupStarts.contains(key)) {
+                        EXPECT_EQ(gap, 11);
+                        const int y = previousBottom + 1 + 5;
+                        const QColor line = blend(page, Qt::black, 0.12);
+                        EXPECT_LE(distance(shot.pixelColor(15, y), line), 6)
+                            << shot.pixelColor(15, y).name().toStdString();
+                        EXPECT_LE(distance(shot.pixelColor(width - 16, y), line), 6);
+                        EXPECT_LE(distance(shot.pixelColor(14, y), page), 6);
+                        EXPECT_LE(distance(shot.pixelColor(width - 15, y), page), 6);
+                        EXPECT_LE(distance(shot.pixelColor(width / 2, y - 1), page), 6);
+                        EXPECT_LE(distance(shot.pixelColor(width / 2, y + 1), page), 6);
+                    } else {
+                        EXPECT_EQ(gap, 0);
+                    }
+                } else {
+                    // The first line: one pixel, no room above or below it.
+                    const int headBottom = menu->avatarLabel()->parentWidget()->geometry().bottom();
+                    EXPECT_EQ(r.top() - headBottom - 1, 1);
+                    const QColor line = blend(page, Qt::black, 0.12);
+                    EXPECT_LE(distance(shot.pixelColor(width / 2, headBottom + 1), line), 6);
+                    EXPECT_LE(distance(shot.pixelColor(14, headBottom + 1), page), 6);
+                }
+                previousBottom = r.bottom();
+            }
+            EXPECT_EQ(menu->strip()->height(), 40);
+            EXPECT_EQ(menu->strip()->mapTo(menu, QPoint(0, 0)).y(), previousBottom + 1);
+
+            QWidget* head = menu->avatarLabel()->parentWidget();
+            EXPECT_LE(distance(shot.pixelColor(2, head->mapTo(menu, QPoint(0, 0)).y() + 2),
+                          ext.headerBackgroundColor),
+                6);
+            EXPECT_EQ(menu->avatarLabel()->size(), QSize(60, 60));
+            EXPECT_EQ(QFontInfo(menu->phoneLabel()->font()).pixelSize(), 16);
+            EXPECT_TRUE(QFontInfo(menu->phoneLabel()->font()).bold());
+            EXPECT_EQ(menu->phoneLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+            tap(menu->entry("theme"));
+            QDialog* themes = waitDialog("themeDialog");
+            ASSERT_TRUE(themes);
+            QApplication::processEvents();
+            QLabel* title = nullptr;
+            for (QLabel* l : themes->findChildren<QLabel*>())
+                if (l->text() == tr_("theme"))
+                    title = l;
+            ASSERT_TRUE(title);
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+            EXPECT_EQ(title->palette().color(QPalette::WindowText), ext.accentColor);
+            const QImage box = themes->grab().toImage();
+            EXPECT_LE(
+                distance(box.pixelColor(box.width() / 2, box.height() - 3), ext.cardBackgroundColor), 6);
+            auto* current = themes->findChild<QRadioButton*>("choice_" + menu->model()->currentTheme());
+            ASSERT_TRUE(current) << menu->model()->currentTheme().toStdString();
+            EXPECT_TRUE(current->isChecked());
+            const QImage mark = current->grab().toImage();
+            bool accent = false;
+            for (int x = 0; x < std::min(mark.width(), 30) && !accent; ++x)
+                for (int y = 0; y < mark.height() && !accent; ++y)
+                    accent = distance(mark.pixelColor(x, y), ext.accentColor) <= 30;
+            EXPECT_TRUE(accent);
+            themes->reject();
+
+            // Sign-out asks with no title: the question, then "confirm" and "cancel".
+            tap(menu->entry("logout"));
+            QDialog* ask = waitDialog("logoutDialog");
+            ASSERT_TRUE(ask);
+            QStringList texts;
+            for (QLabel* l : ask->findChildren<QLabel*>())
+                if (l->isVisibleTo(ask) && !l->text().isEmpty())
+                    texts << l->text();
+            EXPECT_EQ(texts, QStringList { tr_("confirm_logout_message") });
+            ASSERT_TRUE(ask->findChild<QPushButton*>("confirm"));
+            EXPECT_EQ(ask->findChild<QPushButton*>("confirm")->text(), tr_("confirm"));
+            ASSERT_TRUE(ask->findChild<QPushButton*>("cancel"));
+            EXPECT_EQ(ask->findChild<QPushButton*>("cancel")->text(), tr_("cancel"));
+            ask->reject();
+            menu->closeDrawer();
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+
+    // A binding that waits: the row 40 high, its picture's circle 30 across,
+    // the name white at 14, the button at least 60 x 24 with its text 12 in
+    // the text colour on the page's colour; test mode on: the strip's title
+    // grey at 11.
+    testsupport::ThemedLook look(false);
+    serveUserInfo(1, "微信用户");
+    UserMenuMobileDrawer* menu = openMenu();
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->confirmBindRow()->isVisibleTo(menu));
+    EXPECT_EQ(menu->confirmBindRow()->height(), 40);
+    EXPECT_EQ(menu->confirmBindName()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(QFontInfo(menu->confirmBindName()->font()).pixelSize(), 14);
+    QPushButton* bind = menu->confirmBindButton();
+    EXPECT_GE(bind->width(), 60);
+    EXPECT_GE(bind->height(), 24);
+    EXPECT_EQ(QFontInfo(bind->font()).pixelSize(), 12);
+    EXPECT_EQ(bind->palette().color(QPalette::ButtonText), AppThemeExtension::current().textColor);
+    const QImage button = bind->grab().toImage();
+    EXPECT_LE(distance(button.pixelColor(button.width() / 2, 2), AppTheme::current().scaffoldBackground), 6);
+    auto* umc = Registry::instance().find<UserMenuController>();
+    ASSERT_TRUE(umc);
+    umc->_applyTestMode(true);
+    QApplication::processEvents();
+    EXPECT_EQ(menu->stripLabel()->text(), tr_("test_mode"));
+    EXPECT_EQ(QFontInfo(menu->stripLabel()->font()).pixelSize(), 11);
+    const QColor grey = menu->stripLabel()->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(
+        grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() >= 0x80 && grey.red() <= 0xA0)
+        << grey.name().toStdString();
+    umc->_applyTestMode(false);
+    menu->closeDrawer();
 }
 
 } // namespace mobile_scanner_user_menu_test

@@ -9,8 +9,10 @@
 #include "platform/router.h"
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
+#include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/mobile/d9_set_conversion_rules_mobile/d9_set_conversion_rules_mobile_page.h"
@@ -22,17 +24,24 @@
 #include "widgets/conversion_rules_page_body.h"
 #include "widgets/d9_conversion_rules_page_body.h"
 #include "widgets/ota_page_body.h"
+#include "widgets/page_app_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace maintenance_mobile_pages_test
@@ -254,6 +263,125 @@ TEST_F(MaintenancePages, TheConversionRuleIsSavedFromThePhoneAndCancelKeepsTheSt
     EXPECT_EQ(stored(), expected);
 }
 
+// The phone's conversion page as drawn in both themes and the three
+// languages: an accent bar with curved lower corners and its title in the
+// middle, the three fields 2 : 2 : 1 under their captions ("Data1" and
+// "Data2" as they stand, "unit" its key), the two buttons of one width.
+TEST_F(MaintenancePages, TheConversionPageDrawsItsBarFieldsAndButtonsToTheirMeasures)
+{
+    testsupport::TempStorage store;
+    runTask(store.storage().init());
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            <= 9;
+    };
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page
+                = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+            ConversionRulesPageBody* body = page->body();
+            QTest::mouseClick(body->optionRow(6), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+            QApplication::processEvents();
+
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            const QImage top = page->grab(QRect(bar->mapTo(page.get(), QPoint(0, 0)), bar->size())).toImage();
+            const QColor accent = AppThemeExtension::current().accentColor;
+            EXPECT_TRUE(near(top.pixelColor(top.width() / 2, top.height() - 2), accent))
+                << top.pixelColor(top.width() / 2, top.height() - 2).name().toStdString();
+            EXPECT_FALSE(near(top.pixelColor(0, top.height() - 1), accent))
+                << top.pixelColor(0, top.height() - 1).name().toStdString();
+            QLabel* title = nullptr;
+            for (QLabel* l : bar->findChildren<QLabel*>())
+                if (l->text() == tr_("set_conversion_rules"))
+                    title = l;
+            ASSERT_TRUE(title);
+            const QRect t(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+            const int inkWidth = title->fontMetrics().horizontalAdvance(title->text());
+            const int inkLeft
+                = (title->alignment() & Qt::AlignHCenter) ? t.center().x() - inkWidth / 2 : t.left();
+            EXPECT_NEAR(inkLeft + inkWidth / 2, 375 / 2, 3);
+            // The system's back step closes the page.
+            const int pops = router.pops;
+            QTest::keyClick(page->windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(router.pops, pops + 1);
+
+            const int w1 = body->data1Field()->width(), w2 = body->data2Field()->width(),
+                      wu = body->unitField()->width();
+            EXPECT_NEAR(w1, w2, 1);
+            EXPECT_NEAR(w1, 2 * wu, 3) << w1 << " " << wu;
+            EXPECT_NEAR(body->saveButton()->width(), body->cancelButton()->width(), 1);
+            QStringList captions;
+            for (QLabel* l : body->paramCard()->findChildren<QLabel*>())
+                captions << l->text();
+            EXPECT_TRUE(captions.contains("Data1"));
+            EXPECT_TRUE(captions.contains("Data2"));
+            EXPECT_TRUE(captions.contains("unit"));
+            if (std::strcmp(locale, "en_US") != 0)
+                EXPECT_NE(body->saveButton()->text(), QStringLiteral("Save Settings"));
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The twelve rows of the phone's conversion page: the selected one tinted,
+// its text bold, its circle holding a tick in the accent and a check mark at
+// its end; the others an empty circle and no check; a tap on the selected
+// row changes nothing.
+TEST_F(MaintenancePages, TheSelectedConversionRowIsTintedAndItsCircleHoldsATick)
+{
+    testsupport::TempStorage store;
+    runTask(store.storage().init());
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        auto page = open<SetConversionRulesMobilePage>("/set_conversion_rules", device(kMultimeter, "H4"));
+        ConversionRulesPageBody* body = page->body();
+        QTest::mouseClick(body->optionRow(3), Qt::LeftButton);
+        QTest::mouseClick(body->optionRow(3), Qt::LeftButton);
+        // Drawn once the page has faded in.
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QGraphicsOpacityEffect*>() == nullptr; }));
+        QApplication::processEvents();
+        const QColor accent = AppThemeExtension::current().accentColor;
+        const auto shot = [&](QWidget* w) {
+            return page->grab(QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size())).toImage();
+        };
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            auto* row = static_cast<ConversionOptionRow*>(body->optionRow(i));
+            const bool selected = i == 3;
+            EXPECT_EQ(row->isChecked(), selected);
+            auto* check = row->findChild<QLabel*>(QStringLiteral("optionCheck"));
+            ASSERT_TRUE(check);
+            EXPECT_EQ(check->isVisibleTo(row), selected);
+            auto* text = row->findChild<QLabel*>(QStringLiteral("optionText"));
+            EXPECT_EQ(text->font().bold(), selected);
+            const QImage mark = shot(row->findChild<QLabel*>(QStringLiteral("optionMark")));
+            int accentInk = 0;
+            for (int x = 0; x < mark.width(); ++x)
+                for (int y = 0; y < mark.height(); ++y) {
+                    const QColor c = mark.pixelColor(x, y);
+                    accentInk += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                            + std::abs(c.blue() - accent.blue())
+                        < 40;
+                }
+            if (selected) {
+                EXPECT_FALSE(row->findChild<QLabel*>(QStringLiteral("optionMark"))->pixmap().isNull())
+                    << "a circle with a tick, not a glyph";
+                EXPECT_GT(accentInk, 20);
+            } else {
+                EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("optionMark"))->text(), QStringLiteral("○"));
+            }
+        }
+        const QColor tinted = shot(body->optionRow(3)).pixelColor(4, 4);
+        const QColor plain = shot(body->optionRow(4)).pixelColor(4, 4);
+        EXPECT_NE(tinted.rgb(), plain.rgb());
+    }
+}
+
 TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTheNextOpening)
 {
     startPeers(true);
@@ -309,6 +437,142 @@ TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTh
     EXPECT_EQ(body->unitField()->text(), "%");
 }
 
+// The phone's D9 page in both themes and the three languages: no arrow in
+// its bar (the system's back step closes the page), the title in the
+// middle, the two buttons at least 120 x 36 and spread across the bar,
+// each label whole.
+TEST_F(MaintenancePages, TheD9PhoneBarHasNoArrowAndItsButtonsAreSpreadAtTheirSize)
+{
+    startPeers(false);
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page = open<D9SetConversionRulesMobilePage>(
+                "/d9_set_conversion_rules", device(kTransmitter, "D9"));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+            D9ConversionRulesPageBody* body = page->body();
+            auto* bar = page->findChild<PageAppBar*>();
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->backButton() == nullptr || !bar->backButton()->isVisibleTo(page.get()));
+            QLabel* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_TRUE(title);
+            const QRect t(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+            EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+            EXPECT_NEAR(t.center().x(), 375 / 2, 3);
+
+            QWidget* q = body->queryButton();
+            QWidget* c = body->confirmButton();
+            const QRect qr(q->mapTo(page.get(), QPoint(0, 0)), q->size());
+            const QRect cr(c->mapTo(page.get(), QPoint(0, 0)), c->size());
+            for (const QRect& r : { qr, cr }) {
+                EXPECT_GE(r.width(), ScreenUtil::wPx(120));
+                EXPECT_EQ(r.height(), ScreenUtil::hPx(36));
+            }
+            const int left = qr.left(), middle = cr.left() - qr.right() - 1, right = 375 - cr.right() - 1;
+            EXPECT_NEAR(left, right, 1) << left << " " << middle << " " << right;
+            EXPECT_GT(middle, 0);
+            // Each label whole inside its button: the white of its ink
+            // never reaches the button's ends.
+            for (auto* b : { body->queryButton(), body->confirmButton() }) {
+                const QImage shot
+                    = page->grab(QRect(b->mapTo(page.get(), QPoint(0, 0)), b->size())).toImage();
+                const QColor fill = shot.pixelColor(4, shot.height() / 2);
+                int first = -1, last = -1;
+                // Between the rounded corners' rows.
+                for (int x = 2; x < shot.width() - 2; ++x)
+                    for (int y = 9; y < shot.height() - 9; ++y) {
+                        const QColor c = shot.pixelColor(x, y);
+                        if (std::abs(c.lightness() - fill.lightness()) > 30) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                            break;
+                        }
+                    }
+                ASSERT_GE(first, 0) << b->text().toStdString();
+                EXPECT_GE(first, 8) << b->text().toStdString();
+                EXPECT_LE(last, shot.width() - 9) << b->text().toStdString();
+            }
+            // While the query waits its button shows an 18-unit spinner.
+            QTest::mouseClick(body->queryButton(), Qt::LeftButton);
+            ASSERT_TRUE(body->queryButton()->isBusy());
+            {
+                QWidget* b = body->queryButton();
+                const QImage shot
+                    = page->grab(QRect(b->mapTo(page.get(), QPoint(0, 0)), b->size())).toImage();
+                const QColor fill = shot.pixelColor(3, shot.height() / 2);
+                QRect ink;
+                // Within the rounded corners' columns.
+                for (int x = 9; x < shot.width() - 9; ++x)
+                    for (int y = 0; y < shot.height(); ++y)
+                        if (std::abs(shot.pixelColor(x, y).lightness() - fill.lightness()) > 40)
+                            ink |= QRect(x, y, 1, 1);
+                const int side = std::max(ink.width(), ink.height());
+                EXPECT_GE(side, ScreenUtil::wPx(18) - 1);
+                EXPECT_LE(side, ScreenUtil::wPx(18) + 2);
+            }
+
+            const int pops = router.pops;
+            QTest::keyClick(page->windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(router.pops, pops + 1);
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The phone's D9 form as drawn: "Current" above "Voltage", each kind's
+// options in the order 0, 1, 2, 3, 7 and 0, 4, 5, 6, 7, the measured
+// captions with the kind's unit, the preset's read-only fields dimmed on a
+// darker fill, the decimals taking one digit and nothing else.
+TEST_F(MaintenancePages, TheD9PhoneFormListsItsOptionsInOrderAndDimsWhatAPresetFixes)
+{
+    startPeers(false);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        auto page
+            = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", device(kTransmitter, "D9"));
+        D9ConversionRulesPageBody* body = page->body();
+        const auto top = [&](QWidget* w) { return w->mapTo(page.get(), QPoint(0, 0)).y(); };
+        EXPECT_LT(top(body->channelRow(true)), top(body->channelRow(false)));
+        for (const bool current : { false, true }) {
+            QTest::mouseClick(body->channelRow(current), Qt::LeftButton);
+            QApplication::processEvents();
+            const QList<int> order = current ? QList<int> { 0, 4, 5, 6, 7 } : QList<int> { 0, 1, 2, 3, 7 };
+            QList<int> shown;
+            QMap<int, int> ys;
+            for (int option = 0; option <= 7; ++option)
+                if (body->optionRow(option) && body->optionRow(option)->isVisibleTo(page.get()))
+                    ys[top(body->optionRow(option))] = option;
+            for (int option : ys)
+                shown << option;
+            EXPECT_EQ(shown, order);
+        }
+        QTest::mouseClick(body->optionRow(D9ConversionRule::Range4To20mA), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
+        QApplication::processEvents();
+        QStringList captions;
+        for (QLabel* l : body->paramCard()->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains(tr_("measured_value_1") + "(mA)")) << captions.join('|').toStdString();
+        EXPECT_TRUE(captions.contains("unit"));
+        EXPECT_EQ(body->decimalsField()->placeholderText(), "0-9");
+        EXPECT_EQ(body->unitField()->placeholderText(), tr_("example_celsius"));
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QGraphicsOpacityEffect*>() == nullptr; }));
+        const auto fill = [&](QLineEdit* f) {
+            const QImage shot = page->grab(QRect(f->mapTo(page.get(), QPoint(0, 0)), f->size())).toImage();
+            return shot.pixelColor(shot.width() - 4, shot.height() / 2);
+        };
+        EXPECT_LT(fill(body->measured1Field()).lightness(), fill(body->converted1Field()).lightness())
+            << fill(body->measured1Field()).name().toStdString() << " "
+            << fill(body->converted1Field()).name().toStdString();
+        EXPECT_NE(fill(body->measured1Field()).rgb(), fill(body->converted1Field()).rgb());
+        typeInto(body->decimalsField(), "a12");
+        EXPECT_EQ(body->decimalsField()->text(), "1");
+    }
+}
+
 TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
 {
     auto plain = open<SetConversionRulesMobilePage>("/set_conversion_rules", QVariant());
@@ -316,6 +580,34 @@ TEST_F(MaintenancePages, WithoutADeviceTheRulePagesShowTheErrorAndSendNothing)
     EXPECT_TRUE(plain->showsError());
     EXPECT_TRUE(d9->showsError());
     EXPECT_EQ(d9->model(), nullptr);
+    // Each shows an error icon of 48 over "device_info_error", in the middle;
+    // the D9's bar has no arrow and the system's back step closes it.
+    for (QWidget* page : { static_cast<QWidget*>(plain.get()), static_cast<QWidget*>(d9.get()) }) {
+        QApplication::processEvents();
+        auto* text = page->findChild<QLabel*>(QStringLiteral("errorText"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), tr_("device_info_error"));
+        auto* icon = page->findChild<QLabel*>(QStringLiteral("errorIcon"));
+        ASSERT_TRUE(icon);
+        const QImage shot = icon->grab().toImage();
+        QRect ink;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixelColor(x, y).alpha() > 0
+                    && shot.pixelColor(x, y).rgb() != shot.pixelColor(0, 0).rgb())
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_GE(ink.height(), 38);
+        EXPECT_LE(ink.height(), 48);
+        EXPECT_NEAR(icon->mapTo(page, ink.center()).x(), 375 / 2, 2);
+        EXPECT_LT(icon->mapTo(page, ink.bottomLeft()).y(),
+            text->mapTo(page, QPoint(0, 0)).y() + text->height() / 2);
+    }
+    auto* bar = d9->findChild<PageAppBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->backButton() == nullptr || !bar->backButton()->isVisibleTo(d9.get()));
+    const int pops = router.pops;
+    QTest::keyClick(d9->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(router.pops, pops + 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "models/multimeter_measurement.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -23,6 +24,7 @@
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/phone_panel_fixture.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -32,9 +34,11 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -42,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mobile_panel_phone_rules_test
 {
@@ -126,6 +131,154 @@ TEST_F(PhoneRules, EachFamilysListHasItsHeadersItsLeastWidthAndItsAreaHeight)
         QWidget* area = page->findChild<QWidget*>(QStringLiteral("mobileViewArea"));
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(area->height(), ScreenUtil::hPx(c.areaHeight));
+    }
+}
+
+namespace
+{
+
+// Where a cell's text is drawn, in the table's content: the first and last
+// columns of ink that differ from the row's own colour (its top line), or
+// none for an empty cell.
+std::optional<std::pair<int, int>> inkOf(QAbstractItemView* view, QWidget* surface, const QRect& rect)
+{
+    const QImage shot = surface->grab(rect).toImage();
+    const QColor back = shot.pixelColor(0, 0);
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green())
+                    + std::abs(c.blue() - back.blue())
+                > 90) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    if (first < 0)
+        return std::nullopt;
+    const int offset = view->horizontalScrollBar()->value();
+    return std::make_pair(rect.x() + first + offset, rect.x() + last + offset);
+}
+
+}
+
+// The phone list of every family: 12 units from the table's side to the
+// first column's text (header and rows), at least 12 between one column's
+// text and the next, each column's text its width plus 12 after the one
+// before, 12 after the last; the box in the page's colour under a header
+// tinted with the accent at 5 %, in both themes.
+TEST_F(PhoneRules, EachFamilysListKeepsTwelveUnitsBetweenColumnsAndAtItsSides)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    } cases[] = {
+        { "D4A1000001",
+            [&](const QString& id) {
+                return std::make_shared<DCVoltageCurrentMeasurement>(
+                    id, now, DCVoltageCurrentFields { 1000000, 0, 0 });
+            } },
+        { "A6A1000001",
+            [&](const QString& id) {
+                return std::make_shared<SinglePhaseACMeasurement>(id, now, SinglePhaseACFields { 230000000 });
+            } },
+        { "D3A1000001",
+            [&](const QString& id) {
+                return std::make_shared<SingleVoltageMeasurement>(id, now, SingleVoltageFields { 1500 });
+            } },
+        { "H4A1000001",
+            [&](const QString& id) {
+                return std::make_shared<MultimeterNoLcdMeasurement>(
+                    id, now, MultimeterNoLcdFields { 0, 1, 0, 1500000, 0 });
+            } },
+    };
+    const int gap = ScreenUtil::wPx(12);
+    for (const bool dark : { false, true }) {
+        testsupport::ThemedLook look(dark);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + (dark ? " dark" : " light"));
+            const QString id = QString::fromLatin1(c.id);
+            auto page = open(paneltest::dcDevice(id, QStringLiteral("Bench")));
+            ASSERT_NE(page, nullptr);
+            page->core()->acceptReading(c.reading(id));
+            page->view()->selectView(1);
+            MobilePanelList* list = page->view()->list();
+            ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 1; }));
+            QApplication::processEvents();
+            QTableView* table = list->table();
+            QHeaderView* header = table->horizontalHeader();
+            const PanelPlatformRules& rules = page->core()->rules();
+            const QList<PanelListColumn>& columns = list->model()->columns();
+
+            const QColor page_ = AppTheme::current().scaffoldBackground;
+            const QColor tint = blend(page_, AppThemeExtension::current().accentColor, 0.05);
+            const QImage below = table->viewport()->grab().toImage();
+            const QColor box = below.pixelColor(below.width() / 2, below.height() - 4);
+            EXPECT_LE(std::abs(box.red() - page_.red()) + std::abs(box.green() - page_.green())
+                    + std::abs(box.blue() - page_.blue()),
+                6)
+                << box.name().toStdString() << " for " << page_.name().toStdString();
+            const QImage top = header->grab().toImage();
+            const QColor head = top.pixelColor(1, 1);
+            EXPECT_LE(std::abs(head.red() - tint.red()) + std::abs(head.green() - tint.green())
+                    + std::abs(head.blue() - tint.blue()),
+                6)
+                << head.name().toStdString() << " for " << tint.name().toStdString();
+
+            // Cells 14 in the text colour, both scroll bars shown.
+            EXPECT_EQ(QFontInfo(table->font()).pixelSize(), 14);
+            EXPECT_EQ(
+                table->palette().color(QPalette::Text).rgb(), AppThemeExtension::current().textColor.rgb());
+            EXPECT_TRUE(table->horizontalScrollBar()->isVisible());
+            EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+            // The box's light shadow under it, the page's colour beyond.
+            const QImage around = list->grab().toImage();
+            const QRect frame(table->mapTo(list, QPoint(0, 0)), table->size());
+            const QColor under = around.pixelColor(frame.center().x(), frame.bottom() + 2);
+            EXPECT_NE(under.rgb(), page_.rgb()) << under.name().toStdString();
+            EXPECT_LE(under.lightness(), page_.lightness()) << under.name().toStdString();
+            EXPECT_GT(under.lightness(), page_.lightness() - 40) << under.name().toStdString();
+
+            table->horizontalScrollBar()->setValue(0);
+            QApplication::processEvents();
+            const QRect h0(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+            const auto headInk = inkOf(table, header, h0);
+            ASSERT_TRUE(headInk);
+            EXPECT_GE(headInk->first, gap);
+            EXPECT_LE(headInk->first, gap + 2);
+
+            std::optional<std::pair<int, int>> before;
+            int lastInkEnd = -1;
+            for (int k = 0; k < columns.size(); ++k) {
+                SCOPED_TRACE(columns[k].key.toStdString());
+                table->scrollTo(list->model()->index(0, k));
+                table->horizontalScrollBar()->setValue(
+                    std::min(header->sectionPosition(k), table->horizontalScrollBar()->maximum()));
+                QApplication::processEvents();
+                const auto ink
+                    = inkOf(table, table->viewport(), table->visualRect(list->model()->index(0, k)));
+                if (!ink) {
+                    before.reset();
+                    continue;
+                }
+                if (k == 0) {
+                    EXPECT_GE(ink->first, gap);
+                    EXPECT_LE(ink->first, gap + 2);
+                } else if (before) {
+                    EXPECT_GE(ink->first - before->second, gap);
+                    const int width = rules.listColumnWidths.value(columns[k - 1].key, 0);
+                    EXPECT_GE(ink->first - before->first, ScreenUtil::wPx(width) + gap - 2);
+                }
+                before = ink;
+                lastInkEnd = ink->second;
+            }
+            if (lastInkEnd >= 0)
+                EXPECT_GE(header->length() - lastInkEnd, gap);
+        }
     }
 }
 

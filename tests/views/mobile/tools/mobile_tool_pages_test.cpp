@@ -7,18 +7,23 @@
 #include "platform/fake_ble_client.h"
 #include "platform/router.h"
 #include "platform/screen_util.h"
+#include "support/app_look.h"
 #include "support/coro.h"
+#include "support/log_capture.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/mobile/ble_tool/ble_tool_parts.h"
 #include "views/mobile/light_sense/light_sense_view.h"
 #include "views/mobile/offline_storage/offline_storage_view.h"
 #include "views/mobile/wifi_config/wifi_configuration_view.h"
+#include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
 #include "widgets/page_app_bar.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 using namespace std::chrono_literals;
 
@@ -293,6 +299,123 @@ TEST_F(ToolPages, AVideoWithoutAnAddressCannotBeOpened)
     EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Error, "Cannot open link" } }));
     LearnMoreButton::setUrlOpener({});
     qunsetenv("CORVANE_LIGHT_SENSE_VIDEO_H5A");
+}
+
+// The three tool pages as drawn at 375 x 812 in both themes and the three
+// languages: the screen-flash page without a title bar, its instructions
+// 280 high under a centred white heading, its three buttons 200 wide with
+// fully curved ends, each press and release written to the debug console;
+// the Bluetooth lists 130 and 140 high with a 48 x 48 target on each row;
+// the translated texts in Chinese.
+TEST_F(ToolPages, TheToolPagesDrawTheirBlocksAndButtonsToTheirMeasures)
+{
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + locale);
+            testsupport::ThemedLook look(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+
+            auto* flash = open<LightSenseView>("/light_sense");
+            ASSERT_TRUE(flash);
+            QApplication::processEvents();
+            EXPECT_EQ(flash->findChild<PageAppBar*>(), nullptr);
+            auto* block = flash->findChild<QWidget*>(QStringLiteral("instructionBlock"));
+            ASSERT_TRUE(block);
+            EXPECT_EQ(block->height(), ScreenUtil::hPx(280));
+            auto* heading = flash->findChild<QLabel*>(QStringLiteral("instructionHeading"));
+            ASSERT_TRUE(heading);
+            EXPECT_EQ(heading->text(), QString::fromUtf8("请按照设备类型选择操作说明："));
+            EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(Qt::white));
+            EXPECT_TRUE(heading->alignment() & Qt::AlignHCenter);
+            EXPECT_EQ(flash->tabs()->tabText(0), QString::fromUtf8("无屏万用表H4A"));
+            for (QPushButton* b : { flash->startButton(), flash->stopButton(), flash->backButton() }) {
+                SCOPED_TRACE(b->text().toStdString());
+                EXPECT_EQ(b->width(), ScreenUtil::wPx(200));
+                EXPECT_NEAR(b->mapTo(flash, QPoint(b->width() / 2, 0)).x(), 375 / 2, 1);
+                const QImage shot = flash->grab(QRect(b->mapTo(flash, QPoint(0, 0)), b->size())).toImage();
+                const int h = shot.height();
+                const QColor face = shot.pixelColor(shot.width() / 2, 2);
+                const QColor corner = shot.pixelColor(1, 1);
+                EXPECT_NE(corner.rgba(), face.rgba()) << "the ends are curved";
+                EXPECT_EQ(shot.pixelColor(h / 2, 1).rgb(), face.rgb()) << "fully: from half the height in";
+            }
+            // A tap on the flashing area or the steps closes the keyboard.
+            for (QWidget* free : { static_cast<QWidget*>(flash->area()),
+                     static_cast<QWidget*>(flash->findChild<QLabel*>(QStringLiteral("steps"))) }) {
+                flash->ssidField()->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), flash->ssidField());
+                QTest::mouseClick(free, Qt::LeftButton, {}, QPoint(20, 20));
+                EXPECT_NE(QApplication::focusWidget(), flash->ssidField())
+                    << free->objectName().toStdString();
+            }
+            {
+                LogCapture log;
+                QTest::mousePress(flash->stopButton(), Qt::LeftButton);
+                QTest::mouseRelease(flash->stopButton(), Qt::LeftButton);
+                EXPECT_TRUE(log.contains(QStringLiteral("true")));
+                EXPECT_TRUE(log.contains(QStringLiteral("false")));
+            }
+            Router::back();
+
+            auto* wifi = open<WifiConfigurationView>("/wifi_configuration");
+            ASSERT_TRUE(wifi);
+            auto* frame = wifi->deviceList()->findChild<QWidget*>(QStringLiteral("deviceListFrame"));
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->height(), ScreenUtil::hPx(130));
+            // Not connected: "Disconnect" at half strength over the page,
+            // "Search" in full.
+            {
+                QApplication::processEvents();
+                const auto face = [&](QWidget* b) {
+                    const QImage shot = wifi->grab(QRect(b->mapTo(wifi, QPoint(0, 0)), b->size())).toImage();
+                    return shot.pixelColor(shot.width() / 2, 3);
+                };
+                BleToolParts::ActionRow* row = wifi->actionRow();
+                const QImage strip = wifi->grab(QRect(row->mapTo(wifi, QPoint(0, 0)), row->size())).toImage();
+                const QColor under = strip.pixelColor(strip.width() / 2, 1);
+                const QColor full = face(row->searchButton());
+                const QColor half = blend(under, full, 0.5);
+                const QColor dimmed = face(row->disconnectButton());
+                EXPECT_LE(std::abs(dimmed.red() - half.red()) + std::abs(dimmed.green() - half.green())
+                        + std::abs(dimmed.blue() - half.blue()),
+                    9)
+                    << dimmed.name().toStdString() << " for " << half.name().toStdString();
+                EXPECT_TRUE(row->disconnectButton()->isEnabled());
+            }
+            wifi->controller()->setScanWindowMs(30);
+            ble.results = { kAlpha };
+            tap(wifi->actionRow()->searchButton());
+            ASSERT_TRUE(waitUntil([&] { return !wifi->controller()->isSearching(); }, 5s));
+            ASSERT_EQ(wifi->deviceList()->rowCount(), 1);
+            EXPECT_EQ(wifi->deviceList()->connectButton(0)->size(), QSize(48, 48));
+            if (std::strcmp(locale, "en_US") != 0) {
+                EXPECT_NE(wifi->actionRow()->searchButton()->text(), QStringLiteral("Search"));
+                EXPECT_NE(
+                    wifi->findChild<QLabel*>("connectionName")->text(), QStringLiteral("Not Connected"));
+            }
+            Router::back();
+
+            auto* offline = open<OfflineStorageView>("/offline_storage");
+            ASSERT_TRUE(offline);
+            frame = offline->deviceList()->findChild<QWidget*>(QStringLiteral("deviceListFrame"));
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->height(), ScreenUtil::hPx(140));
+            auto* empty = offline->deviceList()->findChild<QLabel*>(QStringLiteral("emptyText"));
+            ASSERT_TRUE(empty);
+            EXPECT_EQ(empty->text(), tr_("no_devices_found"));
+            // The device time "not calibrated" bold in red, the interval's "--" bold.
+            EXPECT_EQ(offline->deviceTimeValue()->text(), tr_("device_not_calibrated"));
+            EXPECT_TRUE(QFontInfo(offline->deviceTimeValue()->font()).bold());
+            const QColor red = offline->deviceTimeValue()->palette().color(QPalette::WindowText);
+            EXPECT_TRUE(red.red() > 180 && red.green() < 90 && red.blue() < 90) << red.name().toStdString();
+            EXPECT_EQ(offline->intervalValue()->text(), "--");
+            EXPECT_TRUE(QFontInfo(offline->intervalValue()->font()).bold());
+            const QRect e(empty->mapTo(frame, QPoint(0, 0)), empty->size());
+            EXPECT_NEAR(e.center().x(), frame->width() / 2, 2);
+            EXPECT_NEAR(e.center().y(), frame->height() / 2, 2);
+            Router::back();
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace
