@@ -112,6 +112,8 @@ struct PanelFamily : PanelCoreFamily {
     // The top bar's network item for a connection of an unknown type: the
     // Wi-Fi one (router, "MAC IP"), or, without, none.
     bool unknownConnectionAsWifi = false;
+    // The room between the top bar's status items in pixels.
+    int statusItemGap = 12;
     // The list's cell texts in this many pixels, each cell wrapped within its
     // column and each row as high as its lines; 0: the application's type on
     // one line.

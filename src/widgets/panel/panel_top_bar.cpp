@@ -171,6 +171,11 @@ void PanelTopBar::setStatus(const Status& s)
     m_status->setEnabled(s.online);
 }
 
+void PanelTopBar::setStackedItemGap(int gap)
+{
+    m_items->layout()->setSpacing(gap);
+}
+
 void PanelTopBar::showStacked(const Status& s)
 {
     m_status->hide();

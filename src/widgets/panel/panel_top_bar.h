@@ -64,6 +64,8 @@ public:
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
     void setStackedItems(bool stacked) { m_stacked = stacked; }
+    // The room between two stacked items in pixels.
+    void setStackedItemGap(int gap);
     // Pages off the template show their own status items (none: no items),
     // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);

@@ -1,13 +1,22 @@
 // The panel's top bar at the smallest window: the device's name stays whole
-// beside the status items, the link block and the buttons of a panel.
+// beside the status items, the link block and the buttons of a panel; the
+// room between the status items of the open panels, by family.
 #include "panel_test_helpers.h"
 
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "models/ac_measurements.h"
+#include "models/dc_measurements.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "widgets/elided_label.h"
+#include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+
+#include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +68,70 @@ TEST(PanelTopBarAtTheSmallestWindow, TheDevicesNameIsNeverCut)
         EXPECT_EQ(bare(name->text()), bare(name->fullText()));
         EXPECT_TRUE(name->toolTip().isEmpty()) << name->text().toStdString();
         EXPECT_GE(name->height(), name->sizeHint().height()) << "every line of it in the bar";
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+// The open panel's status items (link, category, alert points, interval,
+// the reading's time) stand 32 apart on the single-phase and battery-pack
+// panels, 12 on the template's, at the window's size and at the smallest,
+// in English and in Chinese, the device's name still whole beside them.
+TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
+{
+    struct Case {
+        const char* id;
+        int gap;
+    } cases[] = { { "A6A1000001", 32 }, { "A7B1000001", 32 }, { "D8A1000001", 32 }, { "D4A1000001", 12 } };
+    for (const char* locale : { "en_US", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (const Case& c : cases) {
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(c.id) + " " + locale + " " + std::to_string(width));
+                DeviceModel device = dcDevice(QString::fromLatin1(c.id), QStringLiteral("Pump house"));
+                device.deviceOnline = true;
+                const PageFactory* row = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
+                ASSERT_NE(row, nullptr);
+                std::unique_ptr<QWidget> page(row->make(device, PageServices::fromRegistry(), nullptr));
+                auto* view = qobject_cast<MeasuringPanelView*>(page.get());
+                if (!view)
+                    view = page->findChild<MeasuringPanelView*>();
+                ASSERT_NE(view, nullptr);
+                page->resize(width, 800);
+                page->show();
+                view->core().acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+                const QDateTime at(QDate(2026, 12, 28), QTime(10, 40, 29));
+                MeasurementPtr reading;
+                if (c.id[0] == 'A')
+                    reading = std::make_shared<SinglePhaseACMeasurement>(
+                        device.deviceId, at, SinglePhaseACFields { .acvValue = 230'000'000 });
+                else if (c.id[1] == '8')
+                    reading = std::make_shared<BatteryVoltageMeasurement>(
+                        device.deviceId, at, BatteryVoltageFields {});
+                else
+                    reading = paneltest::dcReading(device.deviceId, 1'000'000, 0, 0, at);
+                view->core().acceptReading(reading);
+                emit view->core().redraw();
+                QCoreApplication::processEvents();
+                auto* items = page->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+                ASSERT_NE(items, nullptr);
+                QList<QRect> shown;
+                for (QWidget* item : items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (item->isVisibleTo(page.get()))
+                        shown << QRect(item->mapTo(page.get(), QPoint()), item->size());
+                std::sort(
+                    shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+                ASSERT_GE(shown.size(), 4);
+                for (qsizetype i = 1; i < shown.size(); ++i)
+                    EXPECT_EQ(shown[i].left() - shown[i - 1].right() - 1, c.gap) << i;
+                auto* name = page->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+                ASSERT_NE(name, nullptr);
+                // Its lines hold the whole text (a line breaks at a space).
+                const auto bare = [](QString t) {
+                    return t.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).toStdString();
+                };
+                EXPECT_EQ(bare(name->text()), bare(name->fullText()));
+            }
+        }
     }
     AppTranslations::setLocale(std::nullopt);
 }

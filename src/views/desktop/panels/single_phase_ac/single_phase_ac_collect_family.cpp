@@ -34,6 +34,7 @@ PanelFamily makeFamily()
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
+    f.statusItemGap = 32;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_current_transformer"),
