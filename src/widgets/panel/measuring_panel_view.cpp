@@ -131,6 +131,7 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
     m_topBar->setStackedItems(true);
     m_topBar->setStackedItemGap(m_family.statusItemGap);
+    m_topBar->setStackedItemSizes(m_family.statusIconPixels, m_family.statusTextPixels);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

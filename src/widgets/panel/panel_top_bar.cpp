@@ -203,17 +203,21 @@ void PanelTopBar::showStacked(const Status& s)
     }
     const QColor text = AppThemeExtension::current().textColor;
     const QColor link = s.online ? text : QColor(0xFF9E9E9E);
+    const auto sized
+        = [](int px) { return px > 0 ? QStringLiteral(" font-size: %1px;").arg(px) : QString(); };
     const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
         auto [top, bottom] = m_columns[i];
         top->parentWidget()->setVisible(shown);
-        for (QLabel* l : { top, bottom })
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
+        const QString colourCss = QStringLiteral("color: %1;").arg(cssColor(colour));
+        const bool time = i == 4 && m_itemText > 0;
+        top->setStyleSheet(colourCss + sized(time ? 12 : m_itemIcon));
+        bottom->setStyleSheet(colourCss + sized(time ? 12 : m_itemText));
         bottom->setText(below);
     };
     m_columns[0].first->setPixmap(
         MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
                                                                         : MobileHeaderLook::Picture::WiFi,
-            link, 18));
+            link, m_itemIcon > 0 ? m_itemIcon : 18));
     set(0, true, link, PanelStatusModel::linkText(s.online));
     set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
     set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));

@@ -13,6 +13,7 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 
 #include <algorithm>
@@ -75,13 +76,18 @@ TEST(PanelTopBarAtTheSmallestWindow, TheDevicesNameIsNeverCut)
 // The open panel's status items (link, category, alert points, interval,
 // the reading's time) stand 32 apart on the single-phase and battery-pack
 // panels, 12 on the template's, at the window's size and at the smallest,
-// in English and in Chinese, the device's name still whole beside them.
+// in English and in Chinese, the device's name still whole beside them; on
+// the single-phase panels each is an icon of 22 over a text of 14, the
+// reading's date over its time in 12.
 TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
 {
     struct Case {
         const char* id;
         int gap;
-    } cases[] = { { "A6A1000001", 32 }, { "A7B1000001", 32 }, { "D8A1000001", 32 }, { "D4A1000001", 12 } };
+        int icon = 0; // 0: not the family's to say
+        int text = 0;
+    } cases[] = { { "A6A1000001", 32, 22, 14 }, { "A7B1000001", 32, 22, 14 }, { "D8A1000001", 32 },
+        { "D4A1000001", 12 } };
     for (const char* locale : { "en_US", "zh_TW" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
         for (const Case& c : cases) {
@@ -115,9 +121,23 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
                 auto* items = page->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
                 ASSERT_NE(items, nullptr);
                 QList<QRect> shown;
-                for (QWidget* item : items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                const QList<QWidget*> columns = items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (QWidget* item : columns)
                     if (item->isVisibleTo(page.get()))
                         shown << QRect(item->mapTo(page.get(), QPoint()), item->size());
+                if (c.icon > 0) {
+                    ASSERT_EQ(columns.size(), 5);
+                    for (int i = 0; i < 5; ++i) {
+                        const QList<QLabel*> lines = columns[i]->findChildren<QLabel*>();
+                        ASSERT_EQ(lines.size(), 2) << i;
+                        if (i == 0)
+                            EXPECT_EQ(
+                                lines[0]->pixmap().deviceIndependentSize().toSize(), QSize(c.icon, c.icon));
+                        else
+                            EXPECT_EQ(QFontInfo(lines[0]->font()).pixelSize(), i == 4 ? 12 : c.icon) << i;
+                        EXPECT_EQ(QFontInfo(lines[1]->font()).pixelSize(), i == 4 ? 12 : c.text) << i;
+                    }
+                }
                 std::sort(
                     shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
                 ASSERT_GE(shown.size(), 4);

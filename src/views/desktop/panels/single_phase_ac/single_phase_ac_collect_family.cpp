@@ -35,6 +35,8 @@ PanelFamily makeFamily()
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
     f.statusItemGap = 32;
+    f.statusIconPixels = 22;
+    f.statusTextPixels = 14;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_current_transformer"),
