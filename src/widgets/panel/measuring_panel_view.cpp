@@ -132,6 +132,7 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_topBar->setStackedItems(true);
     m_topBar->setStackedItemGap(m_family.statusItemGap);
     m_topBar->setStackedItemSizes(m_family.statusIconPixels, m_family.statusTextPixels);
+    m_topBar->setBackAsPill(m_family.backButtonPill);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

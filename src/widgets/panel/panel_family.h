@@ -117,6 +117,9 @@ struct PanelFamily : PanelCoreFamily {
     int statusItemGap = 12;
     int statusIconPixels = 0;
     int statusTextPixels = 0;
+    // The top bar's way back a pill as its cloud-data button; without, a
+    // flat link.
+    bool backButtonPill = false;
     // The list's cell texts in this many pixels, each cell wrapped within its
     // column and each row as high as its lines; 0: the application's type on
     // one line.

@@ -38,11 +38,11 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
                       .arg(cssColor(ext.cardBackgroundColor)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
-    back->setObjectName(QStringLiteral("returnToHome"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
-    row->addWidget(back);
+    m_back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
+    m_back->setObjectName(QStringLiteral("returnToHome"));
+    m_back->setFlat(true);
+    connect(m_back, &QPushButton::clicked, this, [] { Router::back(); });
+    row->addWidget(m_back);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusItems"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
@@ -174,6 +174,11 @@ void PanelTopBar::setStatus(const Status& s)
 void PanelTopBar::setStackedItemGap(int gap)
 {
     m_items->layout()->setSpacing(gap);
+}
+
+void PanelTopBar::setBackAsPill(bool pill)
+{
+    m_back->setFlat(!pill);
 }
 
 void PanelTopBar::showStacked(const Status& s)

@@ -66,6 +66,8 @@ public:
     void setStackedItems(bool stacked) { m_stacked = stacked; }
     // The room between two stacked items in pixels.
     void setStackedItemGap(int gap);
+    // The way back drawn as the cloud-data button is, a pill (flat: a link).
+    void setBackAsPill(bool pill);
     // The stacked items' icons and texts in these pixel sizes, the reading's
     // date and time in 12 (0: the icons 18 and every text the application's).
     void setStackedItemSizes(int icon, int text)
@@ -110,6 +112,7 @@ private:
 
     QLabel* m_status;
     bool m_stacked = false;
+    QPushButton* m_back = nullptr;
     int m_itemIcon = 0;
     int m_itemText = 0;
     QWidget* m_items = nullptr;

@@ -6,6 +6,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
+#include "support/app_look.h"
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "widgets/elided_label.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -151,6 +153,45 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
                 };
                 EXPECT_EQ(bare(name->text()), bare(name->fullText()));
             }
+        }
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+// The way back as drawn, in both themes: on the single-phase, battery-pack
+// and transmitter panels a pill in the cloud-data button's own colour; on
+// the template's a flat link on the bar's card.
+TEST(PanelTopBarOfAnOpenPanel, TheWayBackIsAPillWhereTheFamilySaysSo)
+{
+    const testsupport::AppLook app;
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    struct Case {
+        const char* id;
+        bool pill;
+    } cases[] = { { "A6A1000001", true }, { "A7B1000001", true }, { "D8A1000001", true },
+        { "D9A1000001", true }, { "D4A1000001", false } };
+    for (const bool dark : { false, true }) {
+        testsupport::ThemedLook look(dark);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + (dark ? " dark" : " light"));
+            const DeviceModel device = dcDevice(QString::fromLatin1(c.id), QStringLiteral("Pump house"));
+            const PageFactory* row = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
+            ASSERT_NE(row, nullptr);
+            std::unique_ptr<QWidget> page(row->make(device, PageServices::fromRegistry(), nullptr));
+            page->resize(1200, 800);
+            page->show();
+            QCoreApplication::processEvents();
+            auto* back = page->findChild<QPushButton*>(QStringLiteral("returnToHome"));
+            auto* cloud = page->findChild<QPushButton*>(QStringLiteral("cloudData"));
+            ASSERT_NE(back, nullptr);
+            ASSERT_NE(cloud, nullptr);
+            // Beside the label, inside the rounded ends: the button's ground.
+            const auto ground
+                = [](QPushButton* b) { return b->grab().toImage().pixelColor(b->height() / 2 + 2, 3); };
+            const QColor theirs = ground(cloud), ours = ground(back);
+            const bool same = std::abs(theirs.red() - ours.red()) <= 3
+                && std::abs(theirs.green() - ours.green()) <= 3 && std::abs(theirs.blue() - ours.blue()) <= 3;
+            EXPECT_EQ(same, c.pill) << ours.name().toStdString() << " beside " << theirs.name().toStdString();
         }
     }
     AppTranslations::setLocale(std::nullopt);

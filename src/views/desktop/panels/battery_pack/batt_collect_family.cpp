@@ -35,6 +35,7 @@ PanelFamily makeFamily()
     f.chartOptions = chartOptions;
     f.windowQuantity = TotalVoltage;
     f.statusItemGap = 32;
+    f.backButtonPill = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         { PanelEntryAction { QStringLiteral("set_series_count"), [](OtherSettingsPage& page) {
                                 page.pushPage(

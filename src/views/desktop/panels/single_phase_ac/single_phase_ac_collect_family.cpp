@@ -37,6 +37,7 @@ PanelFamily makeFamily()
     f.statusItemGap = 32;
     f.statusIconPixels = 22;
     f.statusTextPixels = 14;
+    f.backButtonPill = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_current_transformer"),
