@@ -87,6 +87,23 @@ void MeasurementCard::buildSingle()
     m_limitLines = limits;
 }
 
+void MeasurementCard::centreLines()
+{
+    if (!m_valueRow || m_limitsBeside)
+        return;
+    auto* grid = static_cast<QGridLayout*>(layout());
+    static_cast<QHBoxLayout*>(m_valueRow)->insertStretch(0, 1);
+    grid->removeWidget(m_label);
+    grid->removeItem(m_limitLines);
+    m_limitLines->setParent(nullptr);
+    auto* second = new QHBoxLayout();
+    second->addStretch(1);
+    second->addWidget(m_label);
+    second->addLayout(m_limitLines);
+    second->addStretch(1);
+    grid->addLayout(second, 2, 0, 1, 2);
+}
+
 void MeasurementCard::setLimitsBesideValue(bool beside)
 {
     if (!m_valueRow || beside == m_limitsBeside)

@@ -68,6 +68,10 @@ public:
     // the label under them all (one line less high), or, as built, beside
     // the label.
     void setLimitsBesideValue(bool beside);
+    // A single-value card with its limit lines beside the label only: the
+    // value with its unit, and the label with its limit lines, each line in
+    // the middle of the card.
+    void centreLines();
     // The label in the text colour at this opacity (0.6 as built).
     void setLabelOpacity(double opacity);
     // A single-value card's type sizes in pixels: value, unit and label (0:

@@ -130,6 +130,9 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
     m_topBar->setStackedItems(true);
+    m_topBar->setStackedItemGap(m_family.statusItemGap);
+    m_topBar->setStackedItemSizes(m_family.statusIconPixels, m_family.statusTextPixels);
+    m_topBar->setBackAsPill(m_family.backButtonPill);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

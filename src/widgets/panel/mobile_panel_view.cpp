@@ -330,10 +330,19 @@ QWidget* MobilePanelView::buildButtonPanel()
             grid->addWidget(b, r, c, Qt::AlignHCenter);
         }
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
     m_grid = grid;
-    panel->addLayout(grid);
+    if (m_core.rules().buttonColumnsHug) {
+        auto* middle = new QHBoxLayout;
+        middle->setContentsMargins(0, 0, 0, 0);
+        middle->addStretch(1);
+        middle->addLayout(grid);
+        middle->addStretch(1);
+        panel->addLayout(middle);
+    } else {
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        panel->addLayout(grid);
+    }
     column->addWidget(m_buttonPanel);
     return holder;
 }

@@ -22,7 +22,9 @@ constexpr int kMaxLines = 2;
 
 // The label's lines in `room` px: broken where the text allows (between
 // words, between Chinese characters), inside a word only when that word
-// alone is wider; past the second line the rest ends in an ellipsis.
+// alone is wider; past the second line the rest ends in an ellipsis. A
+// Chinese label that would leave one character alone on its second line
+// ("保存到文" over "件") breaks in its middle instead.
 QStringList wrapLabel(const QString& text, const QFont& font, int room)
 {
     QTextLayout layout(text, font);
@@ -43,6 +45,11 @@ QStringList wrapLabel(const QString& text, const QFont& font, int room)
     layout.endLayout();
     if (restAt >= 0)
         lines << QFontMetrics(font).elidedText(text.mid(restAt).trimmed(), Qt::ElideRight, room);
+    else if (lines.size() == 2 && lines[1].size() == 1 && lines[0].size() > 2
+        && !text.contains(QLatin1Char(' '))) {
+        const qsizetype half = (text.size() + 1) / 2;
+        lines = QStringList { text.left(half), text.mid(half) };
+    }
     return lines;
 }
 

@@ -38,11 +38,11 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
                       .arg(cssColor(ext.cardBackgroundColor)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
-    back->setObjectName(QStringLiteral("returnToHome"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
-    row->addWidget(back);
+    m_back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
+    m_back->setObjectName(QStringLiteral("returnToHome"));
+    m_back->setFlat(true);
+    connect(m_back, &QPushButton::clicked, this, [] { Router::back(); });
+    row->addWidget(m_back);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusItems"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
@@ -171,6 +171,16 @@ void PanelTopBar::setStatus(const Status& s)
     m_status->setEnabled(s.online);
 }
 
+void PanelTopBar::setStackedItemGap(int gap)
+{
+    m_items->layout()->setSpacing(gap);
+}
+
+void PanelTopBar::setBackAsPill(bool pill)
+{
+    m_back->setFlat(!pill);
+}
+
 void PanelTopBar::showStacked(const Status& s)
 {
     m_status->hide();
@@ -198,17 +208,21 @@ void PanelTopBar::showStacked(const Status& s)
     }
     const QColor text = AppThemeExtension::current().textColor;
     const QColor link = s.online ? text : QColor(0xFF9E9E9E);
+    const auto sized
+        = [](int px) { return px > 0 ? QStringLiteral(" font-size: %1px;").arg(px) : QString(); };
     const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
         auto [top, bottom] = m_columns[i];
         top->parentWidget()->setVisible(shown);
-        for (QLabel* l : { top, bottom })
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
+        const QString colourCss = QStringLiteral("color: %1;").arg(cssColor(colour));
+        const bool time = i == 4 && m_itemText > 0;
+        top->setStyleSheet(colourCss + sized(time ? 12 : m_itemIcon));
+        bottom->setStyleSheet(colourCss + sized(time ? 12 : m_itemText));
         bottom->setText(below);
     };
     m_columns[0].first->setPixmap(
         MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
                                                                         : MobileHeaderLook::Picture::WiFi,
-            link, 18));
+            link, m_itemIcon > 0 ? m_itemIcon : 18));
     set(0, true, link, PanelStatusModel::linkText(s.online));
     set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
     set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));

@@ -64,6 +64,17 @@ public:
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
     void setStackedItems(bool stacked) { m_stacked = stacked; }
+    // The room between two stacked items in pixels.
+    void setStackedItemGap(int gap);
+    // The way back drawn as the cloud-data button is, a pill (flat: a link).
+    void setBackAsPill(bool pill);
+    // The stacked items' icons and texts in these pixel sizes, the reading's
+    // date and time in 12 (0: the icons 18 and every text the application's).
+    void setStackedItemSizes(int icon, int text)
+    {
+        m_itemIcon = icon;
+        m_itemText = text;
+    }
     // Pages off the template show their own status items (none: no items),
     // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
@@ -101,6 +112,9 @@ private:
 
     QLabel* m_status;
     bool m_stacked = false;
+    QPushButton* m_back = nullptr;
+    int m_itemIcon = 0;
+    int m_itemText = 0;
     QWidget* m_items = nullptr;
     QList<std::pair<QLabel*, QLabel*>> m_columns; // each item's top and bottom line
     QString m_statusText;

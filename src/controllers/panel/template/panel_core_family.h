@@ -333,6 +333,10 @@ struct PanelPlatformRules {
     // The gap between the button panel's rows in design units (its two
     // columns stand 8 apart).
     int buttonRowGap = 8;
+    // The button panel's two columns are as wide as their buttons and stand
+    // together in the middle, so the buttons themselves are 8 apart; false:
+    // the columns share the width equally, each button centred in its own.
+    bool buttonColumnsHug = false;
     // The empty space under the button panel in design units.
     int buttonPanelFoot = 8;
     // CSV header keys in place of a column's own, by column key ("is_marked"

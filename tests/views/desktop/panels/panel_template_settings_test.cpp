@@ -373,7 +373,8 @@ TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
 // Every desktop panel's button row at the narrowest and a wide window, in
 // each language: one row of equal pills 10 apart inside the page, each label
 // whole in at most two lines beside its icon (8 to its right), broken between
-// words (between characters in Chinese), and the pills 40 high while every
+// words (between characters in Chinese, never leaving one alone under a
+// longer line: "保存到" over "文件"), and the pills 40 high while every
 // label takes one line, 48 once one takes two.
 TEST_F(PanelTemplate, EveryDesktopButtonRowIsOneRowOfLabelsOfAtMostTwoLines)
 {
@@ -423,6 +424,10 @@ TEST_F(PanelTemplate, EveryDesktopButtonRowIsOneRowOfLabelsOfAtMostTwoLines)
                         // Whole, broken only between words or characters.
                         EXPECT_EQ(lines.join(chinese ? QString() : QStringLiteral(" ")), b->text())
                             << lines.join(QLatin1Char('|')).toStdString();
+                        // No character left alone under a longer line.
+                        if (chinese && lines.size() == 2)
+                            EXPECT_FALSE(lines[1].size() == 1 && lines[0].size() > 2)
+                                << lines.join(QLatin1Char('|')).toStdString();
                         const QRect label = b->labelRect();
                         const QRect icon = b->iconRect();
                         const QFontMetrics fm(b->font());

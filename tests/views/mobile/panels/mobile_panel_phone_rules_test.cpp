@@ -296,6 +296,86 @@ TEST_F(PhoneRules, TheSinglePhaseIntervalReadsSecondsAsAnSInEveryLanguage)
     }
 }
 
+// The interval item of the status band as each phone page shows it once
+// the device reported 1.5 s: the A6's "s" in every language, the
+// single-voltage's "seconds" right after the number, the transmitter's
+// after a blank, and the battery pack's the desktop's text ("1.5s").
+TEST_F(PhoneRules, EachPhonesIntervalItemReadsAsItsFamilyWritesIt)
+{
+    struct Case {
+        const char* id;
+        const char* locale;
+        QString shown;
+    } cases[] = {
+        { "A6A1000001", "en_US", QStringLiteral("1.5s") },
+        { "A6A1000001", "zh_TW", QStringLiteral("1.5s") },
+        { "D3A1000001", "en_US", QStringLiteral("1.5S") },
+        { "A3A1000001", "zh_TW", QStringLiteral("1.5秒") },
+        { "D9A1000001", "en_US", QStringLiteral("1.5 S") },
+        { "D9A1000001", "zh_TW", QStringLiteral("1.5 秒") },
+        { "D8A1000001", "en_US", QStringLiteral("1.5s") },
+        { "D8A1000001", "zh_CN", QStringLiteral("1.5秒") },
+        { "D8A1000001", "zh_TW", QStringLiteral("1.5秒") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        DeviceModel device = paneltest::dcDevice(QString::fromLatin1(c.id));
+        device.deviceOnline = true;
+        auto page = open(device);
+        ASSERT_NE(page, nullptr);
+        const bool d9 = c.id[1] == '9';
+        page->core()->acceptParameter(
+            { { "type", d9 ? "d9Params" : "acquisitionFrequency" }, { "frequency", 15 }, { "channel", 1 } });
+        QCoreApplication::processEvents();
+        const auto* item = page->findChild<QLabel*>(QStringLiteral("statusItem3"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), c.shown);
+    }
+}
+
+// The button panel's six buttons 140 × 35 in two columns as each family
+// lays them out: the A6's and A7's and the battery pack's two columns side
+// by side, the buttons 8 apart across (the pair in the middle of the
+// phone), 8 apart down on the AC pages and 16 on the battery pack's; the
+// template's columns share the width (a D4's buttons stand 39 apart).
+TEST_F(PhoneRules, TheButtonPanelsColumnsStandAsEachFamilyPlacesThem)
+{
+    struct Case {
+        const char* id;
+        int across;
+        int down;
+    } cases[] = {
+        { "A6A1000001", 8, 8 },
+        { "A7A1000001", 8, 8 },
+        { "D8A1000001", 8, 16 },
+        { "D4A1000001", 39, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
+        ASSERT_NE(page, nullptr);
+        QCoreApplication::processEvents();
+        const auto box = [&](const char* key) {
+            const QAbstractButton* b = page->view()->button(QString::fromLatin1(key));
+            return b ? QRect(b->mapTo(page.get(), QPoint()), b->size()) : QRect();
+        };
+        const QStringList left { "clear_local_data", "device_notification_settings", "set_sampling_rate" };
+        const QStringList right { "pause_measurement", "mark_measurement", "other_settings" };
+        for (int r = 0; r < 3; ++r) {
+            const QRect l = box(left[r].toLatin1().constData()), rt = box(right[r].toLatin1().constData());
+            ASSERT_FALSE(l.isNull() || rt.isNull()) << r;
+            EXPECT_EQ(l.size(), QSize(ScreenUtil::wPx(140), ScreenUtil::hPx(35))) << r;
+            EXPECT_EQ(rt.left() - l.right() - 1, ScreenUtil::wPx(c.across)) << r;
+            EXPECT_LE(std::abs(l.left() - (374 - rt.right())), 1) << "the pair stands in the middle";
+            if (r > 0) {
+                const QRect above = box(left[r - 1].toLatin1().constData());
+                EXPECT_EQ(l.top() - above.bottom() - 1, ScreenUtil::hPx(c.down)) << r;
+            }
+        }
+    }
+}
+
 // The H4's phone: its empty chart names the gear, its file texts are its
 // own, and neither multimeter shows a share-expiry line.
 TEST_F(PhoneRules, TheMultimeterPhonesKeepTheirOwnTexts)
@@ -460,16 +540,19 @@ namespace mobile_panel_phone_rules_test
 
 // The frame's status band and button panel: the four status items 16
 // apart; the two button columns 8 apart, their buttons 16 apart on the A8
-// and 8 on the others.
+// and the battery pack and 8 on the others; the columns share the width,
+// but on the A6 and the battery pack they are as wide as their buttons.
 TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
 {
     struct Case {
         const char* id;
         int rowGap;
         int foot; // the empty space under the buttons
+        bool hug = false; // the columns as wide as their buttons
     };
-    for (const Case& c : { Case { "A8A1000001", 16, 8 }, Case { "A9A1000001", 8, 8 },
-             Case { "A6A1000001", 8, 20 }, Case { "D4A1000001", 8, 8 }, Case { "D8B1000001", 16, 8 } }) {
+    for (const Case& c :
+        { Case { "A8A1000001", 16, 8 }, Case { "A9A1000001", 8, 8 }, Case { "A6A1000001", 8, 20, true },
+            Case { "D4A1000001", 8, 8 }, Case { "D8B1000001", 16, 8, true } }) {
         SCOPED_TRACE(c.id);
         auto page = open(paneltest::dcDevice(QString::fromLatin1(c.id)));
         ASSERT_NE(page, nullptr);
@@ -494,7 +577,7 @@ TEST_F(PhoneRules, TheStatusItemsAndTheButtonPanelKeepTheirGaps)
         const QRect left = at("clear_local_data"), right = at("pause_measurement");
         EXPECT_EQ(left.top(), right.top());
         QWidget* panel = view->button(QStringLiteral("clear_local_data"))->parentWidget();
-        const int half = (panel->width() - 2 * 12 - 8) / 2;
+        const int half = c.hug ? left.width() : (panel->width() - 2 * 12 - 8) / 2;
         EXPECT_NEAR(right.center().x() - left.center().x(), half + 8, 1);
         EXPECT_EQ(panel->height() - 1 - at("set_sampling_rate").bottom(), c.foot);
         // Every status item's icon 20 high.

@@ -344,7 +344,12 @@ PanelPlatformRules mobileRules()
     r.chartSeriesArgb = { { QStringLiteral("current"), 0xFFF44336 } };
     r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
+    // The buttons 16 apart down and 8 across; the interval item as the
+    // desktop's ("1.0s").
     r.buttonRowGap = 16;
+    r.buttonColumnsHug = true;
+    r.frame.intervalUnitKey = QStringLiteral("seconds_unit");
+    r.frame.intervalUnitSpaced = false;
     return r;
 }
 

@@ -275,6 +275,8 @@ PanelCoreFamily makeCoreFamily()
     f.sampling = SamplingCommand {};
     f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
     f.mobile.buttonPanelFoot = 20;
+    // The phone's two columns of buttons side by side, 8 apart.
+    f.mobile.buttonColumnsHug = true;
     // The phone's charts, empty or without a point, say that no measurement came.
     f.mobile.chartEmptyKey = QStringLiteral("no_measurement_data");
     f.mobile.chartNoPointsKey = QStringLiteral("no_measurement_data");

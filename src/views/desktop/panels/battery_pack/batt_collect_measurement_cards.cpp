@@ -153,8 +153,10 @@ BattCollectMeasurementCards::BattCollectMeasurementCards(QWidget* parent)
         { Temperature2, "temperature2", "°C", 1, 1 },
     };
     for (const auto& c : cards) {
-        auto* card = new MeasurementCard(
-            tr_(c.label), { MeasurementCardItem { QString::fromUtf8(c.unit), true } }, m_body);
+        // The limit lines' arrows blue before their texts.
+        MeasurementCardItem item { QString::fromUtf8(c.unit), true };
+        item.arrowColor = kBlue;
+        auto* card = new MeasurementCard(tr_(c.label), { item }, m_body);
         card->setObjectName(QStringLiteral("card_") + QLatin1String(c.label));
         card->setLimits(0, QStringLiteral("关闭"), QStringLiteral("关闭"));
         values->addWidget(card, c.row, c.column);

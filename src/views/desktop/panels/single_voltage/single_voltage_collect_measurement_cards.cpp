@@ -29,6 +29,7 @@ SingleVoltageCollectMeasurementCards::SingleVoltageCollectMeasurementCards(
         { MeasurementCardItem { QStringLiteral("V"), true } }, this);
     m_voltage->setObjectName(QStringLiteral("card_voltage"));
     m_voltage->setMinimumWidth(240);
+    m_voltage->centreLines();
     row->addWidget(m_voltage);
 
     auto* outage = new QFrame(this);

@@ -10,6 +10,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/batt_pack_fixture.h"
 #include "support/coro.h"
 #include "support/limit_channel.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -137,6 +139,42 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     emit view.core().redraw();
     EXPECT_EQ(grid->tileText(0), "01 --");
     EXPECT_EQ(cards->statisticsTexts(), (QStringList { "0", "0.000V", "0", "0.000V", "0", "0.000V" }));
+}
+
+// The value cards' limit lines as drawn, in both themes: each arrow blue
+// before its text (the text itself in the text colour at half opacity), on
+// the total-voltage and current cards as on the temperature cards.
+TEST_F(BattPanel, TheValueCardsLimitArrowsAreBlueInBothThemes)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        MeasuringPanelView view(BattCollect::family(),
+            device(true, { limitChannel("总电压", true, 60000000, true, 48000000) }), nullptr,
+            PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(pack(16, QList<qint64>(16, 3300)));
+        emit view.core().redraw();
+        QCoreApplication::processEvents();
+        BattCollectMeasurementCards* cards = cardsOf(view);
+        ASSERT_NE(cards, nullptr);
+        int lines = 0;
+        for (QLabel* l : cards->findChildren<QLabel*>()) {
+            if (l->property("cardRole").toString() != QLatin1String("limit") || !l->isVisible())
+                continue;
+            ++lines;
+            const QImage shot = l->grab().toImage();
+            bool blue = false;
+            for (int y = 0; y < shot.height() && !blue; ++y)
+                for (int x = 0; x < std::min(shot.width(), 14) && !blue; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    blue = c.blue() > 200 && c.red() < 90 && c.green() > 110 && c.green() < 190;
+                }
+            EXPECT_TRUE(blue) << l->text().toStdString();
+        }
+        EXPECT_EQ(lines, 8);
+    }
 }
 
 TEST_F(BattPanel, CardAreaIsCompactBelow900AndAsHighAsTheGridsEightRows)

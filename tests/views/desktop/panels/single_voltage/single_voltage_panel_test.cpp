@@ -27,6 +27,7 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace single_voltage_panel_test
 {
@@ -159,6 +162,50 @@ TEST_F(SingleVoltagePanel, VoltageCardShowsTheLastMeasurementAndLimitsByExactNam
     live.core().acceptReading(sv(id, -5000));
     emit live.core().stateChanged();
     EXPECT_EQ(card->valueText(0), "-5.000");
+}
+
+// The voltage card's two lines stand in its middle, as drawn: the value
+// with its unit, and the title with its limit lines, each as far from the
+// card's left edge as from its right, at the window's size and at the
+// smallest, in English and in Chinese, for both models.
+TEST_F(SingleVoltagePanel, TheVoltageCardsLinesAreCentred)
+{
+    for (const char* locale : { "en_US", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (const char* model : { "D3", "A3" }) {
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(model) + " " + locale + " " + std::to_string(width));
+                const QString id = QLatin1String(model) + QStringLiteral("A0000001");
+                MeasuringPanelView view(SingleVoltageCollect::family(QLatin1String(model)),
+                    device(id, { ExceedLimitChannel { "电压", 1, true, 26000000, false, 0 } }), nullptr,
+                    PageServices::fromRegistry());
+                view.resize(width, 800);
+                view.show();
+                view.core().acceptReading(sv(id, 24400));
+                emit view.core().redraw();
+                QCoreApplication::processEvents();
+                const MeasurementCard* card = cardsOf(view)->voltageCard();
+                // A line's extent: its labels' texts as drawn.
+                const auto extent = [&](const QStringList& roles) {
+                    QRect r;
+                    for (QLabel* l : card->findChildren<QLabel*>())
+                        if (l->isVisible() && roles.contains(l->property("cardRole").toString()))
+                            r |= QRect(l->mapTo(card, QPoint()),
+                                QSize(std::min(l->sizeHint().width(), l->width()), 1));
+                    return r;
+                };
+                for (const QStringList& line :
+                    { QStringList { "value", "unit" }, QStringList { "label", "limit" } }) {
+                    const QRect r = extent(line);
+                    ASSERT_FALSE(r.isNull()) << line.join(' ').toStdString();
+                    EXPECT_LE(std::abs(r.left() - (card->width() - 1 - r.right())), 4)
+                        << line.join(' ').toStdString() << ": " << r.left() << ".." << r.right() << " of "
+                        << card->width();
+                }
+            }
+        }
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(SingleVoltagePanel, OutageCardFollowsTheCacheAndTheAnswers)
