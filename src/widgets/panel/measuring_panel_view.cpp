@@ -130,6 +130,7 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
     m_topBar->setStackedItems(true);
+    m_topBar->setNetworkAmongItems(m_family.networkAmongStatusItems);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

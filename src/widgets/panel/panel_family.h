@@ -112,6 +112,9 @@ struct PanelFamily : PanelCoreFamily {
     // The top bar's network item for a connection of an unknown type: the
     // Wi-Fi one (router, "MAC IP"), or, without, none.
     bool unknownConnectionAsWifi = false;
+    // The network item stands among the top bar's status items, before the
+    // reading's time, rather than after the device's name.
+    bool networkAmongStatusItems = false;
     // The list's cell texts in this many pixels, each cell wrapped within its
     // column and each row as high as its lines; 0: the application's type on
     // one line.

@@ -8,6 +8,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
+#include "widgets/panel/panel_action_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,14 @@
 namespace
 {
 constexpr int kNameLeastWidth = 180;
+// The template's gaps: before the status items, after them, between them.
+constexpr int kLeadGap = 46;
+constexpr int kTrailGap = 50;
+constexpr int kItemGap = 32;
+constexpr int kIdGap = 32;
+// The least each keeps in a narrow window.
+constexpr int kLeastGap = 8;
+constexpr int kPillEnds = 12;
 
 QString panelTopBarAlpha(QColor c, double a)
 {
@@ -64,6 +73,7 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     identity->setContentsMargins(0, 0, 0, 0);
     auto* first = new QHBoxLayout();
     m_deviceId = new QLabel(m_identity);
+    m_deviceId->setObjectName(QStringLiteral("deviceId"));
     m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     // The name gives way first: the network link beside it stays whole. In a
     // narrow window it takes a second line before anything of it is cut.
@@ -131,13 +141,29 @@ void PanelTopBar::setDevice(const DeviceModel& device)
         : device.connectionType;
     const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(shownType);
     m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
-    if (badge != PanelStatusModel::Badge::None)
-        m_connection->setText(
-            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂"))
-            + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
+    const QString icon
+        = badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂");
+    if (badge == PanelStatusModel::Badge::None)
+        m_connectionText.clear();
+    if (badge != PanelStatusModel::Badge::None && m_templateLook)
+        showConnection(icon, PanelStatusModel::badgeText(badge));
+    else if (badge != PanelStatusModel::Badge::None)
+        m_connection->setText(icon + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
             + PanelStatusModel::badgeText(badge));
-    // The group as a chip in brackets, then the address.
     const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
+    if (m_templateLook) {
+        m_groupChip->setText(ga.group);
+        m_groupChip->setVisible(!ga.group.isEmpty());
+        m_address->setFullText(ga.address);
+        m_address->setVisible(!ga.address.isEmpty());
+        QStringList line;
+        for (const QString& part : { ga.group, ga.address })
+            if (!part.isEmpty())
+                line << part;
+        m_groupAddress->setText(line.join(QLatin1Char(' ')));
+        return;
+    }
+    // The group as a chip in brackets, then the address.
     QStringList line;
     if (!ga.group.isEmpty())
         line << QStringLiteral("[") + ga.group + QStringLiteral("]");
@@ -192,23 +218,32 @@ void PanelTopBar::showStacked(const Status& s)
             m_items->layout()->addWidget(item);
             m_columns.append(std::pair { top, below });
         }
+        // The network item before the reading's time.
+        if (m_networkAmongItems)
+            static_cast<QHBoxLayout*>(m_items->layout())->insertWidget(4, m_connection);
         m_columns[1].first->setText(QStringLiteral("⧉"));
         m_columns[2].first->setText(QStringLiteral("✉"));
         m_columns[3].first->setText(QStringLiteral("⏱"));
     }
     const QColor text = AppThemeExtension::current().textColor;
     const QColor link = s.online ? text : QColor(0xFF9E9E9E);
+    // An icon of 22 over a text of 14; the reading's date over its time at 12.
     const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
         auto [top, bottom] = m_columns[i];
         top->parentWidget()->setVisible(shown);
-        for (QLabel* l : { top, bottom })
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
+        const bool time = i == 4;
+        top->setStyleSheet(
+            QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(colour)).arg(time ? 12 : 22));
+        bottom->setStyleSheet(
+            QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(colour)).arg(time ? 12 : 14));
         bottom->setText(below);
     };
     m_columns[0].first->setPixmap(
         MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
                                                                         : MobileHeaderLook::Picture::WiFi,
-            link, 18));
+            link, 22));
+    if (m_networkAmongItems)
+        m_connection->setVisible(!s.linkOnly && !m_connectionText.isEmpty());
     set(0, true, link, PanelStatusModel::linkText(s.online));
     set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
     set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));
@@ -217,6 +252,7 @@ void PanelTopBar::showStacked(const Status& s)
         s.readingTime ? s.readingTime->toString(QStringLiteral("HH:mm:ss")) : QString());
     m_columns[4].first->setText(
         s.readingTime ? s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    fitGaps();
 }
 
 void PanelTopBar::setStatusItems(const QStringList& items)
@@ -285,7 +321,9 @@ QString PanelTopBar::groupAddressText() const
 
 QString PanelTopBar::connectionText() const
 {
-    return m_connection->isHidden() ? QString() : m_connection->text();
+    if (m_connection->isHidden())
+        return {};
+    return m_templateLook ? m_connectionText : m_connection->text();
 }
 
 void PanelTopBar::openNetworkInfo()
@@ -297,4 +335,199 @@ void PanelTopBar::openNetworkInfo()
     auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->fullText(), type, m_mqtt, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void PanelTopBar::setStackedItems(bool stacked)
+{
+    m_stacked = stacked;
+    if (stacked && !m_templateLook)
+        applyTemplateLook();
+}
+
+void PanelTopBar::setNetworkAmongItems(bool among)
+{
+    m_networkAmongItems = among;
+    if (!m_templateLook || !among)
+        return;
+    // Out of the name's line, into the items before the reading's time (the
+    // columns are made at the first status).
+    m_connection->setParent(m_items);
+    m_connection->hide();
+}
+
+void PanelTopBar::applyTemplateLook()
+{
+    m_templateLook = true;
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    // The way back and the cloud data on the panels' pills.
+    auto* oldBack = findChild<QPushButton*>(QStringLiteral("returnToHome"));
+    QPushButton* back = makePanelActionButton(
+        QStringLiteral("returnToHome"), QStringLiteral("←"), tr_("return_to_home"), [] { Router::back(); },
+        this);
+    delete row->replaceWidget(oldBack, back);
+    delete oldBack;
+    QPushButton* cloud = makePanelActionButton(
+        QStringLiteral("cloudData"), QStringLiteral("☁"), tr_("cloud_data"),
+        [this] {
+            if (m_cloudAction)
+                m_cloudAction();
+        },
+        this);
+    cloud->setVisible(!m_cloud->isHidden());
+    delete row->replaceWidget(m_cloud, cloud);
+    delete m_cloud;
+    m_cloud = cloud;
+    // The label on one line clear of the pill's round ends where the bar
+    // has room; in a narrow window on two lines, each word whole.
+    for (QPushButton* b : { back, cloud }) {
+        b->ensurePolished();
+        const QFontMetrics fm(b->font());
+        int widest = 0;
+        for (const QString& word : b->text().split(QLatin1Char(' ')))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        m_pills.append({ b, b->sizeHint().width() + 2 * kPillEnds,
+            PanelActionButton::kIcon + PanelActionButton::kIconGap + widest + 2 * kPillEnds });
+        b->setFixedWidth(m_pills.back().full);
+    }
+
+    // 46 before the items and 50 after them, the items 32 apart: a narrow
+    // window takes what it lacks from these gaps (fitGaps).
+    row->setSpacing(0);
+    const int at = row->indexOf(m_status);
+    row->insertSpacerItem(at, m_leadGap = new QSpacerItem(kLeadGap, 0, QSizePolicy::Fixed));
+    delete row->takeAt(row->indexOf(m_items) + 1); // the plain 16 after the items
+    row->insertSpacerItem(
+        row->indexOf(m_items) + 1, m_trailGap = new QSpacerItem(kTrailGap, 0, QSizePolicy::Fixed));
+    static_cast<QHBoxLayout*>(m_items->layout())->setSpacing(kItemGap);
+
+    // The id at 14, 32 before the name; the network item 12 after the name;
+    // the group-and-address line 6 below.
+    auto* identity = static_cast<QVBoxLayout*>(m_identity->layout());
+    identity->setSpacing(6);
+    auto* first = static_cast<QBoxLayout*>(identity->itemAt(0)->layout());
+    first->setSpacing(0);
+    m_deviceId->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    m_deviceName->setMaximumLines(1);
+    first->setStretchFactor(m_deviceName, 0);
+    first->insertSpacerItem(
+        first->indexOf(m_deviceName), m_idGap = new QSpacerItem(kIdGap, 0, QSizePolicy::Fixed));
+    first->insertSpacing(first->indexOf(m_connection), 12);
+    first->addStretch(1);
+
+    // The network item: its picture in the accent over a caption of 10.
+    m_connection->setText(QString());
+    m_connection->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    auto* lines = new QVBoxLayout(m_connection);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    m_connectionIcon = new QLabel(m_connection);
+    m_connectionIcon->setObjectName(QStringLiteral("connectionIcon"));
+    m_connectionCaption = new QLabel(m_connection);
+    m_connectionCaption->setObjectName(QStringLiteral("connectionCaption"));
+    for (QLabel* l : { m_connectionIcon, m_connectionCaption }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lines->addWidget(l);
+    }
+
+    // The group in a chip tinted with the accent, the address at 11 and 70 %.
+    m_groupAddress->hide();
+    auto* groupLine = new QWidget(m_identity);
+    groupLine->setObjectName(QStringLiteral("groupAddressLine"));
+    auto* group = new QHBoxLayout(groupLine);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(8);
+    m_groupChip = new QLabel(groupLine);
+    m_groupChip->setObjectName(QStringLiteral("groupChip"));
+    m_groupChip->setStyleSheet(QStringLiteral("#groupChip { background: %1; color: %2; border-radius: 4px;"
+                                              " padding: 1px 6px; font-size: 11px; }")
+                                   .arg(panelTopBarAlpha(ext.accentColor, 0.1), cssColor(ext.textColor)));
+    m_groupChip->hide();
+    m_address = new ElidedLabel(groupLine);
+    m_address->setObjectName(QStringLiteral("address"));
+    m_address->setMaximumLines(1);
+    m_address->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    m_address->hide();
+    group->addWidget(m_groupChip);
+    group->addWidget(m_address, 1);
+    // Its place kept when both are empty.
+    groupLine->setMinimumHeight(QFontMetrics(m_address->font()).height() + 2);
+    identity->addWidget(groupLine);
+}
+
+void PanelTopBar::showConnection(const QString& icon, const QString& caption)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_connectionText = icon + QLatin1Char('\n') + caption;
+    const bool cellular = icon == QStringLiteral("▣");
+    // Among the items: in the items' text colour and sizes; after the name:
+    // the accent over a small caption.
+    const QColor iconColour = m_networkAmongItems ? ext.textColor : ext.accentColor;
+    const int iconSize = m_networkAmongItems ? 22 : 20;
+    m_connectionIcon->setPixmap(MobileHeaderLook::picture(
+        cellular ? MobileHeaderLook::Picture::Sim : MobileHeaderLook::Picture::Router, iconColour, iconSize));
+    m_connectionCaption->setText(caption);
+    m_connectionCaption->setStyleSheet(m_networkAmongItems
+            ? QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(ext.textColor))
+            : QStringLiteral("color: %1; font-size: 10px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    // The button as large as what it holds.
+    m_connectionCaption->ensurePolished();
+    m_connection->setFixedSize(m_connection->layout()->sizeHint());
+}
+
+void PanelTopBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitGaps();
+}
+
+void PanelTopBar::fitGaps()
+{
+    if (!m_templateLook || !m_leadGap)
+        return;
+    auto* items = static_cast<QHBoxLayout*>(m_items->layout());
+    for (const Pill& pill : m_pills)
+        pill.button->setFixedWidth(pill.full);
+    const auto apply = [&](int lead, int trail, int between, int id) {
+        m_leadGap->changeSize(lead, 0, QSizePolicy::Fixed);
+        m_trailGap->changeSize(trail, 0, QSizePolicy::Fixed);
+        m_idGap->changeSize(id, 0, QSizePolicy::Fixed);
+        items->setSpacing(between);
+        items->invalidate();
+        m_identity->layout()->invalidate();
+        layout()->invalidate();
+    };
+    apply(kLeadGap, kTrailGap, kItemGap, kIdGap);
+    // What the bar lacks for every part at its own width (the name's whole
+    // line, the pills' labels on one line).
+    int over = layout()->sizeHint().width() - width();
+    if (over <= 0)
+        return;
+    // The items' gaps give first, then the two around them, then the one
+    // between the id and the name, down to 8 each; past that the pills take
+    // two lines.
+    int shown = -1;
+    for (QWidget* w : m_items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        shown += w->isVisibleTo(m_items) ? 1 : 0;
+    const int gaps = std::max(shown, 1);
+    const auto take = [&over](int full) {
+        const int kept = std::max(kLeastGap, full - std::max(over, 0));
+        over -= full - kept;
+        return kept;
+    };
+    const int between = std::max(kLeastGap, kItemGap - (over + gaps - 1) / gaps);
+    over -= (kItemGap - between) * gaps;
+    const int lead = take(kLeadGap);
+    const int trail = take(kTrailGap);
+    const int id = take(kIdGap);
+    apply(lead, trail, between, id);
+    for (const Pill& pill : m_pills) {
+        const int kept = std::max(pill.least, pill.full - std::max(over, 0));
+        over -= pill.full - kept;
+        pill.button->setFixedWidth(kept);
+    }
 }

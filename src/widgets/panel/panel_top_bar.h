@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ class ElidedLabel;
 class MqttMessageService;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 // The top bar of a live panel: the way back, the status items, the device's
 // id, name, connection block, group and address, and the entries to the
@@ -63,7 +65,15 @@ public:
     void setStatus(const Status& status);
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
-    void setStackedItems(bool stacked) { m_stacked = stacked; }
+    // Set once, before the device and the actions: the template's look also
+    // puts the way back and the cloud data on pills, the id 32 before the
+    // name, the network item 12 after it (its icon in the accent over a small
+    // caption) and the group in a tinted chip, the items 32 apart.
+    void setStackedItems(bool stacked);
+    // In the template's look, the network item stands among the status
+    // items, before the reading's time, as an icon over its caption in the
+    // text colour, rather than after the device's name.
+    void setNetworkAmongItems(bool among);
     // Pages off the template show their own status items (none: no items),
     // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
@@ -88,6 +98,9 @@ public:
     // The connection block's action.
     void openNetworkInfo();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString m_categoryKey;
     QPointer<MqttMessageService> m_mqtt;
@@ -98,6 +111,9 @@ private:
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     void showStacked(const Status& s);
+    void fitGaps();
+    void applyTemplateLook();
+    void showConnection(const QString& icon, const QString& caption);
 
     QLabel* m_status;
     bool m_stacked = false;
@@ -108,6 +124,25 @@ private:
     ElidedLabel* m_deviceName;
     QPushButton* m_connection;
     QLabel* m_groupAddress;
+    // The template's look: the link's picture over its caption, the group
+    // chip and the address beside it.
+    bool m_templateLook = false;
+    bool m_networkAmongItems = false;
+    QString m_connectionText;
+    QLabel* m_connectionIcon = nullptr;
+    QLabel* m_connectionCaption = nullptr;
+    QLabel* m_groupChip = nullptr;
+    QSpacerItem* m_leadGap = nullptr;
+    QSpacerItem* m_trailGap = nullptr;
+    QSpacerItem* m_idGap = nullptr;
+    // The pills' widths: their label on one line, and each word whole on two.
+    struct Pill {
+        QPushButton* button;
+        int full;
+        int least;
+    };
+    QList<Pill> m_pills;
+    ElidedLabel* m_address = nullptr;
     QWidget* m_identity = nullptr;
     QPushButton* m_alarm;
     QPushButton* m_cloud;
