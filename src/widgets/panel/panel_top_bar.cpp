@@ -29,6 +29,13 @@ constexpr int kIdGap = 32;
 constexpr int kLeastGap = 8;
 constexpr int kPillEnds = 12;
 
+// A gap of `full` that a narrow bar shrinks down to kLeastGap.
+void addGap(QBoxLayout* row, int at, int full)
+{
+    row->insertSpacing(at, kLeastGap);
+    row->insertSpacerItem(at + 1, new QSpacerItem(full - kLeastGap, 0, QSizePolicy::Preferred));
+}
+
 QString panelTopBarAlpha(QColor c, double a)
 {
     c.setAlphaF(float(a));
@@ -215,12 +222,18 @@ void PanelTopBar::showStacked(const Status& s)
                 l->setAlignment(Qt::AlignCenter);
                 lines->addWidget(l);
             }
+            if (i > 0 && m_templateLook)
+                addGap(static_cast<QHBoxLayout*>(m_items->layout()), m_items->layout()->count(), kItemGap);
             m_items->layout()->addWidget(item);
             m_columns.append(std::pair { top, below });
         }
         // The network item before the reading's time.
-        if (m_networkAmongItems)
-            static_cast<QHBoxLayout*>(m_items->layout())->insertWidget(4, m_connection);
+        if (m_networkAmongItems) {
+            auto* items = static_cast<QHBoxLayout*>(m_items->layout());
+            const int at = items->indexOf(m_columns[4].first->parentWidget());
+            items->insertWidget(at, m_connection);
+            addGap(items, at + 1, kItemGap);
+        }
         m_columns[1].first->setText(QStringLiteral("⧉"));
         m_columns[2].first->setText(QStringLiteral("✉"));
         m_columns[3].first->setText(QStringLiteral("⏱"));
@@ -252,7 +265,6 @@ void PanelTopBar::showStacked(const Status& s)
         s.readingTime ? s.readingTime->toString(QStringLiteral("HH:mm:ss")) : QString());
     m_columns[4].first->setText(
         s.readingTime ? s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    fitGaps();
 }
 
 void PanelTopBar::setStatusItems(const QStringList& items)
@@ -380,26 +392,17 @@ void PanelTopBar::applyTemplateLook()
     m_cloud = cloud;
     // The label on one line clear of the pill's round ends where the bar
     // has room; in a narrow window on two lines, each word whole.
-    for (QPushButton* b : { back, cloud }) {
-        b->ensurePolished();
-        const QFontMetrics fm(b->font());
-        int widest = 0;
-        for (const QString& word : b->text().split(QLatin1Char(' ')))
-            widest = std::max(widest, fm.horizontalAdvance(word));
-        m_pills.append({ b, b->sizeHint().width() + 2 * kPillEnds,
-            PanelActionButton::kIcon + PanelActionButton::kIconGap + widest + 2 * kPillEnds });
-        b->setFixedWidth(m_pills.back().full);
-    }
+    for (auto* b : { qobject_cast<PanelActionButton*>(back), qobject_cast<PanelActionButton*>(cloud) })
+        b->setEndPadding(kPillEnds);
 
     // 46 before the items and 50 after them, the items 32 apart: a narrow
-    // window takes what it lacks from these gaps (fitGaps).
+    // window takes what it lacks from these gaps (down to 8 each) and from
+    // the pills.
     row->setSpacing(0);
-    const int at = row->indexOf(m_status);
-    row->insertSpacerItem(at, m_leadGap = new QSpacerItem(kLeadGap, 0, QSizePolicy::Fixed));
+    addGap(row, row->indexOf(m_status), kLeadGap);
     delete row->takeAt(row->indexOf(m_items) + 1); // the plain 16 after the items
-    row->insertSpacerItem(
-        row->indexOf(m_items) + 1, m_trailGap = new QSpacerItem(kTrailGap, 0, QSizePolicy::Fixed));
-    static_cast<QHBoxLayout*>(m_items->layout())->setSpacing(kItemGap);
+    addGap(row, row->indexOf(m_items) + 1, kTrailGap);
+    static_cast<QHBoxLayout*>(m_items->layout())->setSpacing(0);
 
     // The id at 14, 32 before the name; the network item 12 after the name;
     // the group-and-address line 6 below.
@@ -411,8 +414,7 @@ void PanelTopBar::applyTemplateLook()
         QStringLiteral("color: %1; font-size: 14px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     m_deviceName->setMaximumLines(1);
     first->setStretchFactor(m_deviceName, 0);
-    first->insertSpacerItem(
-        first->indexOf(m_deviceName), m_idGap = new QSpacerItem(kIdGap, 0, QSizePolicy::Fixed));
+    addGap(first, first->indexOf(m_deviceName), kIdGap);
     first->insertSpacing(first->indexOf(m_connection), 12);
     first->addStretch(1);
 
@@ -452,7 +454,7 @@ void PanelTopBar::applyTemplateLook()
     m_address->setStyleSheet(
         QStringLiteral("color: %1; font-size: 11px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     m_address->hide();
-    group->addWidget(m_groupChip);
+    group->addWidget(m_groupChip, 0, Qt::AlignLeft);
     group->addWidget(m_address, 1);
     // Its place kept when both are empty.
     groupLine->setMinimumHeight(QFontMetrics(m_address->font()).height() + 2);
@@ -477,57 +479,4 @@ void PanelTopBar::showConnection(const QString& icon, const QString& caption)
     // The button as large as what it holds.
     m_connectionCaption->ensurePolished();
     m_connection->setFixedSize(m_connection->layout()->sizeHint());
-}
-
-void PanelTopBar::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    fitGaps();
-}
-
-void PanelTopBar::fitGaps()
-{
-    if (!m_templateLook || !m_leadGap)
-        return;
-    auto* items = static_cast<QHBoxLayout*>(m_items->layout());
-    for (const Pill& pill : m_pills)
-        pill.button->setFixedWidth(pill.full);
-    const auto apply = [&](int lead, int trail, int between, int id) {
-        m_leadGap->changeSize(lead, 0, QSizePolicy::Fixed);
-        m_trailGap->changeSize(trail, 0, QSizePolicy::Fixed);
-        m_idGap->changeSize(id, 0, QSizePolicy::Fixed);
-        items->setSpacing(between);
-        items->invalidate();
-        m_identity->layout()->invalidate();
-        layout()->invalidate();
-    };
-    apply(kLeadGap, kTrailGap, kItemGap, kIdGap);
-    // What the bar lacks for every part at its own width (the name's whole
-    // line, the pills' labels on one line).
-    int over = layout()->sizeHint().width() - width();
-    if (over <= 0)
-        return;
-    // The items' gaps give first, then the two around them, then the one
-    // between the id and the name, down to 8 each; past that the pills take
-    // two lines.
-    int shown = -1;
-    for (QWidget* w : m_items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        shown += w->isVisibleTo(m_items) ? 1 : 0;
-    const int gaps = std::max(shown, 1);
-    const auto take = [&over](int full) {
-        const int kept = std::max(kLeastGap, full - std::max(over, 0));
-        over -= full - kept;
-        return kept;
-    };
-    const int between = std::max(kLeastGap, kItemGap - (over + gaps - 1) / gaps);
-    over -= (kItemGap - between) * gaps;
-    const int lead = take(kLeadGap);
-    const int trail = take(kTrailGap);
-    const int id = take(kIdGap);
-    apply(lead, trail, between, id);
-    for (const Pill& pill : m_pills) {
-        const int kept = std::max(pill.least, pill.full - std::max(over, 0));
-        over -= pill.full - kept;
-        pill.button->setFixedWidth(kept);
-    }
 }

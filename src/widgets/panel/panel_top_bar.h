@@ -18,7 +18,6 @@ class ElidedLabel;
 class MqttMessageService;
 class QLabel;
 class QPushButton;
-class QSpacerItem;
 
 // The top bar of a live panel: the way back, the status items, the device's
 // id, name, connection block, group and address, and the entries to the
@@ -98,9 +97,6 @@ public:
     // The connection block's action.
     void openNetworkInfo();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QString m_categoryKey;
     QPointer<MqttMessageService> m_mqtt;
@@ -111,7 +107,6 @@ private:
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     void showStacked(const Status& s);
-    void fitGaps();
     void applyTemplateLook();
     void showConnection(const QString& icon, const QString& caption);
 
@@ -132,16 +127,6 @@ private:
     QLabel* m_connectionIcon = nullptr;
     QLabel* m_connectionCaption = nullptr;
     QLabel* m_groupChip = nullptr;
-    QSpacerItem* m_leadGap = nullptr;
-    QSpacerItem* m_trailGap = nullptr;
-    QSpacerItem* m_idGap = nullptr;
-    // The pills' widths: their label on one line, and each word whole on two.
-    struct Pill {
-        QPushButton* button;
-        int full;
-        int least;
-    };
-    QList<Pill> m_pills;
     ElidedLabel* m_address = nullptr;
     QWidget* m_identity = nullptr;
     QPushButton* m_alarm;

@@ -135,8 +135,12 @@ TEST_F(PanelTopBarLook, TheItemsTheIdentityAndTheGroupStandAsTheTemplateGivesThe
                     .online = true,
                     .alertPoints = 20,
                     .intervalText = PanelTopBar::defaultIntervalText(1.0, true),
-                    .readingTime = QDateTime(QDate(2026, 12, 28), QTime(10, 40, 29)) });
+                    .readingTime = QDateTime(QDate(2026, 12, 28), QTime(10, 40, 29)),
+                    .categoryText = c.networkAmongItems ? std::optional<QString>(QStringLiteral("直流电压"))
+                                                        : std::nullopt });
                 QCoreApplication::processEvents();
+                // The bar holds all of it within the window less the page's margins.
+                EXPECT_LE(bar->minimumSizeHint().width(), width - 24);
 
                 for (const char* key : { "returnToHome", "cloudData" }) {
                     auto* pill = qobject_cast<PanelActionButton*>(
@@ -187,7 +191,10 @@ TEST_F(PanelTopBarLook, TheItemsTheIdentityAndTheGroupStandAsTheTemplateGivesThe
                 const int idEnd
                     = id->mapTo(bar, QPoint(0, 0)).x() + id->fontMetrics().horizontalAdvance(id->text());
                 const int nameAt = name->mapTo(bar, QPoint(0, 0)).x();
-                EXPECT_NEAR(nameAt - idEnd, 32, 1);
+                if (width == 1200)
+                    EXPECT_NEAR(nameAt - idEnd, 32, 1);
+                else
+                    EXPECT_GE(nameAt - idEnd, 8);
                 EXPECT_EQ(name->text(), name->fullText()) << "whole on its line";
                 EXPECT_TRUE(network->isVisible());
                 auto* caption = network->findChild<QLabel*>(QStringLiteral("connectionCaption"));
@@ -221,6 +228,7 @@ TEST_F(PanelTopBarLook, TheItemsTheIdentityAndTheGroupStandAsTheTemplateGivesThe
                 ASSERT_NE(chip, nullptr);
                 ASSERT_NE(address, nullptr);
                 EXPECT_EQ(chip->text(), QStringLiteral("Lab"));
+                EXPECT_LE(chip->width(), chip->sizeHint().width() + 1) << "as wide as its name";
                 EXPECT_EQ(address->fullText(), QStringLiteral("Room 2"));
                 EXPECT_EQ(address->font().pixelSize(), 11);
                 EXPECT_GE(chip->mapTo(bar, QPoint(0, 0)).y(),
