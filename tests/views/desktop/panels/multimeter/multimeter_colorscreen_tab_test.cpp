@@ -21,6 +21,8 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -102,6 +104,20 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->statusText(), QStringLiteral("Online | -- | 0 | Unknown | MAC IP"));
     EXPECT_EQ(tab->batteryIcon(), QString()) << "no battery item without a percentage or charging";
+    // The link item's icon is a drawn picture (no word in its place), white
+    // online and grey offline.
+    auto* linkIcon = tab->findChild<QLabel*>(QStringLiteral("linkIcon"));
+    ASSERT_NE(linkIcon, nullptr);
+    const auto ink = [&] {
+        const QImage picture = linkIcon->pixmap().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y).alpha() == 255)
+                    return picture.pixelColor(x, y).rgb();
+        return QRgb(0);
+    };
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(Qt::white).rgb());
 
     struct Case {
         std::optional<int> percent;
@@ -134,6 +150,8 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     d.alertPoints = 3;
     devices->getDeviceRx(kH5)->setValue(d);
     EXPECT_EQ(tab->statusText(), QStringLiteral("Offline | -- | 3 | Unknown | Charging | IMEI ICCID"));
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(0xFF9E9E9E).rgb());
 }
 
 TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)

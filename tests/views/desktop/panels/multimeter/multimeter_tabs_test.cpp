@@ -25,6 +25,7 @@
 #include "widgets/net_info_dialog.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -398,6 +399,24 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     online.deviceOnline = true;
     devices->getDeviceRx(cellular.deviceId)->setValue(online);
     EXPECT_EQ(p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Online"));
+    // The Wi-Fi icon drawn, not its name in words: white online, grey offline.
+    auto* linkItem = p.tab->controlCard()->statusBar()->findChild<QWidget*>(QStringLiteral("linkItem"));
+    ASSERT_NE(linkItem, nullptr);
+    auto* linkIcon = linkItem->findChild<QLabel*>(QStringLiteral("statusIcon"));
+    ASSERT_NE(linkIcon, nullptr);
+    const auto ink = [&] {
+        const QImage picture = linkIcon->pixmap().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y).alpha() == 255)
+                    return picture.pixelColor(x, y).rgb();
+        return QRgb(0);
+    };
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(Qt::white).rgb());
+    devices->getDeviceRx(cellular.deviceId)->setValue(cellular);
+    EXPECT_EQ(ink(), QColor(0xBD, 0xBD, 0xBD).rgb());
+    devices->getDeviceRx(cellular.deviceId)->setValue(online);
 
     // The link opens the device's network information; the arrow closes the panel.
     click(p.tab->controlCard()->topBar()->linkButton());
