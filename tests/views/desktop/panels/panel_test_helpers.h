@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QVariant>
 
 #include <memory>
@@ -57,6 +60,17 @@ inline QByteArray singlePhaseFramePayload(std::optional<quint32> freq)
         DeviceFrame::put32(p, value);
     }
     return p;
+}
+
+// The colour of a label's picture where it is first wholly opaque (none: 0).
+inline QRgb pictureInk(const QLabel& label)
+{
+    const QImage picture = label.pixmap().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).alpha() == 255)
+                return picture.pixelColor(x, y).rgb();
+    return 0;
 }
 
 inline DeviceModel dcDevice(

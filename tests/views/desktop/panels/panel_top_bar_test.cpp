@@ -203,14 +203,7 @@ TEST_F(PanelTopBarLook, TheItemsTheIdentityAndTheGroupStandAsTheTemplateGivesThe
                 auto* icon = network->findChild<QLabel*>(QStringLiteral("connectionIcon"));
                 ASSERT_NE(icon, nullptr);
                 EXPECT_LT(icon->y(), caption->y()) << "the icon over its caption";
-                const QImage picture = icon->pixmap().toImage();
-                QColor ink;
-                for (int y = 0; y < picture.height() && !ink.isValid(); ++y)
-                    for (int x = 0; x < picture.width(); ++x)
-                        if (picture.pixelColor(x, y).alpha() == 255) {
-                            ink = picture.pixelColor(x, y);
-                            break;
-                        }
+                const QColor ink = QColor::fromRgb(paneltest::pictureInk(*icon));
                 if (c.networkAmongItems) {
                     EXPECT_EQ(network->parentWidget(), items);
                     EXPECT_EQ(shown[4], network) << "before the reading's time";

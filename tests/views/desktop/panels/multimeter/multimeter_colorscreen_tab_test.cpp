@@ -108,14 +108,7 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     // online and grey offline.
     auto* linkIcon = tab->findChild<QLabel*>(QStringLiteral("linkIcon"));
     ASSERT_NE(linkIcon, nullptr);
-    const auto ink = [&] {
-        const QImage picture = linkIcon->pixmap().toImage();
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixelColor(x, y).alpha() == 255)
-                    return picture.pixelColor(x, y).rgb();
-        return QRgb(0);
-    };
+    const auto ink = [&] { return paneltest::pictureInk(*linkIcon); };
     EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
     EXPECT_EQ(ink(), QColor(Qt::white).rgb());
 

@@ -404,14 +404,7 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     ASSERT_NE(linkItem, nullptr);
     auto* linkIcon = linkItem->findChild<QLabel*>(QStringLiteral("statusIcon"));
     ASSERT_NE(linkIcon, nullptr);
-    const auto ink = [&] {
-        const QImage picture = linkIcon->pixmap().toImage();
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixelColor(x, y).alpha() == 255)
-                    return picture.pixelColor(x, y).rgb();
-        return QRgb(0);
-    };
+    const auto ink = [&] { return paneltest::pictureInk(*linkIcon); };
     EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
     EXPECT_EQ(ink(), QColor(Qt::white).rgb());
     devices->getDeviceRx(cellular.deviceId)->setValue(cellular);
