@@ -130,9 +130,7 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     m_topBar->setUnknownConnectionAsWifi(m_family.unknownConnectionAsWifi);
     m_topBar->setStackedItems(true);
-    m_topBar->setStackedItemGap(m_family.statusItemGap);
-    m_topBar->setStackedItemSizes(m_family.statusIconPixels, m_family.statusTextPixels);
-    m_topBar->setBackAsPill(m_family.backButtonPill);
+    m_topBar->setNetworkAmongItems(m_family.networkAmongStatusItems);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())
@@ -255,16 +253,16 @@ void MeasuringPanelView::rebuildToggle()
         const QColor text = on ? ext.headerForegroundColor : withAlpha(ext.textColor, 0.7);
         b->setStyleSheet(
             QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
-                           " %3 border: 2px solid %1; padding: 0px 16px;")
+                           " %3 border: 2px solid %1; padding: 0px 10px;")
                 .arg(cssColor(fill), cssColor(text), on ? QStringLiteral("font-weight: bold;") : QString()));
         const auto icon = m_family.toggleIcons.constFind(m_family.quantities[m_toggleChannels[i]].key);
         if (icon != m_family.toggleIcons.cend()) {
             b->setIcon(Icons::icon(*icon, text, 14));
             b->setIconSize(QSize(14, 14));
         }
-        // Never narrower than its name in the style just set (a longer
-        // translation would otherwise lose both ends).
-        b->setMinimumWidth(std::max(90, b->sizeHint().width() + 16));
+        // At least 80, and never narrower than its name in the style just
+        // set (a longer translation would otherwise lose both ends).
+        b->setMinimumWidth(std::max(80, b->sizeHint().width()));
     }
 }
 

@@ -352,9 +352,9 @@ void MobilePanelView::styleCentreButton()
 void MobilePanelView::setTitleKey(const QString& key)
 {
     m_titleKey = key;
-    // A fixed title ("Color Screen Multimeter") is longer than the room
-    // between the back and cloud buttons: it takes a second line rather than
-    // being cut; a device's own name keeps one line.
-    m_name->setMaximumLines(key.isEmpty() ? 1 : 2);
+    // A fixed title ("Color Screen Multimeter") stands as a device's name
+    // does: one line, cut with an ellipsis where the room between the back
+    // and cloud buttons ends.
+    m_name->setMaximumLines(1);
     refreshFrame();
 }

@@ -73,9 +73,15 @@ void PanelActionButton::setBackground(const QColor& background)
     update();
 }
 
+void PanelActionButton::setEndPadding(int padding)
+{
+    m_endPadding = padding;
+    updateGeometry();
+}
+
 int PanelActionButton::labelRoom(int width) const
 {
-    return width - 2 * kEndPad - (icon().isNull() ? 0 : kIcon + kIconGap);
+    return width - 2 * std::max(kEndPad, m_endPadding) - (icon().isNull() ? 0 : kIcon + kIconGap);
 }
 
 QStringList PanelActionButton::labelLinesAt(int width) const
@@ -121,12 +127,22 @@ QSize PanelActionButton::sizeHint() const
 {
     ensurePolished();
     const int one = QFontMetrics(font()).horizontalAdvance(text());
-    return { 2 * kEndPad + (icon().isNull() ? 0 : kIcon + kIconGap) + one, kOneLineHeight };
+    // A padded label's line a pixel wider than its advance, which wraps
+    // a line laid out at exactly that width.
+    const int pad = m_endPadding > 0 ? 2 * m_endPadding + 1 : 2 * kEndPad;
+    return { pad + (icon().isNull() ? 0 : kIcon + kIconGap) + one, kOneLineHeight };
 }
 
 QSize PanelActionButton::minimumSizeHint() const
 {
-    return { 2 * kEndPad + kIcon + kIconGap, kOneLineHeight };
+    if (m_endPadding <= 0)
+        return { 2 * kEndPad + kIcon + kIconGap, kOneLineHeight };
+    ensurePolished();
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString& word : text().split(QLatin1Char(' ')))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return { 2 * m_endPadding + 1 + (icon().isNull() ? 0 : kIcon + kIconGap) + widest, kOneLineHeight };
 }
 
 void PanelActionButton::resizeEvent(QResizeEvent* event)

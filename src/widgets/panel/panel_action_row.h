@@ -43,6 +43,9 @@ public:
     QRect labelRect() const;
     // Set by a row that gives all its buttons one height.
     void setHeightFromRow(bool fromRow) { m_heightFromRow = fromRow; }
+    // Room kept clear at each end: the button then asks for its label on one
+    // line inside it, and at least its widest word on a line of its own.
+    void setEndPadding(int padding);
     void fitHeight();
 
     QSize sizeHint() const override;
@@ -58,6 +61,7 @@ private:
 
     QColor m_background;
     bool m_heightFromRow = false;
+    int m_endPadding = 0;
 };
 
 // An action button named `key` (its object name) showing the icon and the

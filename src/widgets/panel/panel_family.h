@@ -112,14 +112,9 @@ struct PanelFamily : PanelCoreFamily {
     // The top bar's network item for a connection of an unknown type: the
     // Wi-Fi one (router, "MAC IP"), or, without, none.
     bool unknownConnectionAsWifi = false;
-    // The room between the top bar's status items in pixels, and their
-    // icons' and texts' sizes (0: the top bar's own).
-    int statusItemGap = 12;
-    int statusIconPixels = 0;
-    int statusTextPixels = 0;
-    // The top bar's way back a pill as its cloud-data button; without, a
-    // flat link.
-    bool backButtonPill = false;
+    // The network item stands among the top bar's status items, before the
+    // reading's time, rather than after the device's name.
+    bool networkAmongStatusItems = false;
     // The list's cell texts in this many pixels, each cell wrapped within its
     // column and each row as high as its lines; 0: the application's type on
     // one line.

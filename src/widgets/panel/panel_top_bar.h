@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -63,18 +64,15 @@ public:
     void setStatus(const Status& status);
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
-    void setStackedItems(bool stacked) { m_stacked = stacked; }
-    // The room between two stacked items in pixels.
-    void setStackedItemGap(int gap);
-    // The way back drawn as the cloud-data button is, a pill (flat: a link).
-    void setBackAsPill(bool pill);
-    // The stacked items' icons and texts in these pixel sizes, the reading's
-    // date and time in 12 (0: the icons 18 and every text the application's).
-    void setStackedItemSizes(int icon, int text)
-    {
-        m_itemIcon = icon;
-        m_itemText = text;
-    }
+    // Set once, before the device and the actions: the template's look also
+    // puts the way back and the cloud data on pills, the id 32 before the
+    // name, the network item 12 after it (its icon in the accent over a small
+    // caption) and the group in a tinted chip, the items 32 apart.
+    void setStackedItems(bool stacked);
+    // In the template's look, the network item stands among the status
+    // items, before the reading's time, as an icon over its caption in the
+    // text colour, rather than after the device's name.
+    void setNetworkAmongItems(bool among);
     // Pages off the template show their own status items (none: no items),
     // each an icon above its text: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
@@ -109,12 +107,11 @@ private:
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     void showStacked(const Status& s);
+    void applyTemplateLook();
+    void showConnection(const QString& icon, const QString& caption);
 
     QLabel* m_status;
     bool m_stacked = false;
-    QPushButton* m_back = nullptr;
-    int m_itemIcon = 0;
-    int m_itemText = 0;
     QWidget* m_items = nullptr;
     QList<std::pair<QLabel*, QLabel*>> m_columns; // each item's top and bottom line
     QString m_statusText;
@@ -122,6 +119,15 @@ private:
     ElidedLabel* m_deviceName;
     QPushButton* m_connection;
     QLabel* m_groupAddress;
+    // The template's look: the link's picture over its caption, the group
+    // chip and the address beside it.
+    bool m_templateLook = false;
+    bool m_networkAmongItems = false;
+    QString m_connectionText;
+    QLabel* m_connectionIcon = nullptr;
+    QLabel* m_connectionCaption = nullptr;
+    QLabel* m_groupChip = nullptr;
+    ElidedLabel* m_address = nullptr;
     QWidget* m_identity = nullptr;
     QPushButton* m_alarm;
     QPushButton* m_cloud;

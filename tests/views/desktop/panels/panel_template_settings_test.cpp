@@ -249,7 +249,8 @@ TEST_F(PanelTemplate, AnUnknownLinksNetworkItemIsTheFamilysOwn)
         QString shown;
     } cases[] = {
         { "template", DCCollect::family(), QString() },
-        { "no-display multimeter", Multimeter::family(Multimeter::Model::NoLcd), QStringLiteral("⌂ MAC IP") },
+        { "no-display multimeter", Multimeter::family(Multimeter::Model::NoLcd),
+            QStringLiteral("⌂\nMAC IP") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -59,16 +59,18 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     showPhone(*page);
     ASSERT_TRUE(waitUntil([&] { return page->core()->measurements().size() >= 3; }));
     EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Color Screen Multimeter"));
-    // The fixed title reads whole between the back and cloud buttons, over
-    // two lines where one does not hold it, and in the header's type.
+    // The fixed title in the device name's style: 18, bold, on one line,
+    // cut with an ellipsis where the room between the back and cloud
+    // buttons ends, as the other tabs' titles stand.
     auto* title = page->view()->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')),
-        QStringLiteral("Color Screen Multimeter"));
+    EXPECT_EQ(title->fullText(), QStringLiteral("Color Screen Multimeter"));
+    EXPECT_FALSE(title->text().contains(QLatin1Char('\n'))) << title->text().toStdString();
+    EXPECT_TRUE(title->text() == title->fullText() || title->text().endsWith(QChar(0x2026)))
+        << title->text().toStdString();
     EXPECT_EQ(title->font().pixelSize(), ScreenUtil::spPx(18));
-    EXPECT_GE(title->height(),
-        title->text().count(QLatin1Char('\n')) * title->fontMetrics().lineSpacing()
-            + title->fontMetrics().height());
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_LE(title->height(), 2 * title->fontMetrics().height() - 1) << "one line high";
     ASSERT_NE(page->view()->button(QStringLiteral("shift_gear")), nullptr);
     // The group chip as wide as its name, with no address beside it.
     auto* chip = page->view()->findChild<QLabel*>(QStringLiteral("groupChip"));

@@ -34,8 +34,6 @@ PanelFamily makeFamily()
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
     f.windowQuantity = TotalVoltage;
-    f.statusItemGap = 32;
-    f.backButtonPill = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         { PanelEntryAction { QStringLiteral("set_series_count"), [](OtherSettingsPage& page) {
                                 page.pushPage(

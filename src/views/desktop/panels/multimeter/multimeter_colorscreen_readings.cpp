@@ -9,6 +9,7 @@
 #include "models/multimeter_measurement.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mobile_header_look.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -101,15 +102,17 @@ void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
     const MultimeterNoLcdMeasurement* reading = asMultimeter(newest);
 
     const bool cellular = rx.connectionType == ConnectionType::lte4g;
-    m_linkIcon->setText(cellular ? QStringLiteral("📶") : QStringLiteral("Wi-Fi"));
     m_linkText->setText(tr_(rx.deviceOnline ? "online" : "offline"));
-    if (m_linkShown != int(rx.deviceOnline)) {
-        m_linkShown = int(rx.deviceOnline);
-        const QString colour = rx.deviceOnline ? QStringLiteral("white") : QStringLiteral("#9E9E9E");
-        m_linkIcon->setStyleSheet(
-            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 12px; }").arg(colour));
+    // The cellular bars or the Wi-Fi fan, drawn, white online and grey offline.
+    const int link = int(rx.deviceOnline) | int(cellular) << 1;
+    if (m_linkShown != link) {
+        m_linkShown = link;
+        const QColor colour = rx.deviceOnline ? QColor(Qt::white) : QColor(0xFF9E9E9E);
+        m_linkIcon->setText(QString());
+        m_linkIcon->setPixmap(MobileHeaderLook::picture(
+            cellular ? MobileHeaderLook::Picture::Cellular : MobileHeaderLook::Picture::WiFi, colour, 18));
         m_linkText->setStyleSheet(
-            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 11px; }").arg(colour));
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 11px; }").arg(cssColor(colour)));
     }
     m_gearItem->setText(reading ? reading->gearDisplayName() : QStringLiteral("--"));
     m_alertItem->setText(QString::number(rx.alertPoints));

@@ -226,6 +226,7 @@ QWidget* MultimeterColorscreenTab::buildStatusBar(QWidget* parent)
     row->setSpacing(18);
     QLabel* icon = nullptr;
     row->addWidget(statusItem(band, &m_linkIcon, &m_linkText));
+    m_linkIcon->setObjectName(QStringLiteral("linkIcon"));
     row->addWidget(statusItem(band, &icon, &m_gearItem));
     icon->setText(QStringLiteral("⛁"));
     row->addWidget(statusItem(band, &icon, &m_alertItem));

@@ -76,6 +76,7 @@ PanelFamily makeFamily(Model model)
         f.chartTitle = [] { return tr_("waveform_chart"); };
         f.chartRefreshButton = true;
         f.unknownConnectionAsWifi = true;
+        f.networkAmongStatusItems = true;
     }
     f.settingsEntries = withEntryActions(f.settingsItems,
         { PanelEntryAction { QStringLiteral("set_conversion_rules"), [](OtherSettingsPage& page) {

@@ -7,6 +7,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
+#include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
 
@@ -160,7 +161,13 @@ MultimeterTabStatusBar::MultimeterTabStatusBar(const QList<Item>& fixedItems, QW
 
 void MultimeterTabStatusBar::setLink(bool cellular, bool online)
 {
-    m_linkIcon->setText(cellular ? QStringLiteral("📶") : QStringLiteral("Wi-Fi"));
+    // The link's kind drawn (the cellular bars or the Wi-Fi fan), white
+    // online and grey offline; its name stays for the bar's text.
+    m_linkKind = cellular ? QStringLiteral("📶") : QStringLiteral("Wi-Fi");
+    m_linkIcon->setText(QString());
+    m_linkIcon->setPixmap(MobileHeaderLook::picture(
+        cellular ? MobileHeaderLook::Picture::Cellular : MobileHeaderLook::Picture::WiFi,
+        online ? QColor(Qt::white) : QColor(0xBD, 0xBD, 0xBD), 18));
     m_linkLabel->setText(tr_(online ? "online" : "offline"));
     if (m_link->property("online").toBool() != online || !m_link->property("online").isValid()) {
         m_link->setProperty("online", online);
@@ -173,7 +180,7 @@ void MultimeterTabStatusBar::setLink(bool cellular, bool online)
 
 QString MultimeterTabStatusBar::text() const
 {
-    QStringList items { m_linkIcon->text() + QLatin1Char(' ') + m_linkLabel->text() };
+    QStringList items { m_linkKind + QLatin1Char(' ') + m_linkLabel->text() };
     items << m_fixed;
     return items.join(QStringLiteral(" | "));
 }

@@ -69,6 +69,7 @@ public:
 private:
     QLabel* m_linkIcon;
     QLabel* m_linkLabel;
+    QString m_linkKind;
     QWidget* m_link;
     QStringList m_fixed;
 };

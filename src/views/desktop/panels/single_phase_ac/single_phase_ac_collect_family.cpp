@@ -34,10 +34,6 @@ PanelFamily makeFamily()
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
-    f.statusItemGap = 32;
-    f.statusIconPixels = 22;
-    f.statusTextPixels = 14;
-    f.backButtonPill = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_current_transformer"),

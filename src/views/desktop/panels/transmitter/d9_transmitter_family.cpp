@@ -43,7 +43,6 @@ PanelFamily makeFamily()
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
-    f.backButtonPill = true;
     f.toggleIcons = { { QStringLiteral("measured_value"), Icons::Kind::LineChart },
         { QStringLiteral("converted_value"), Icons::Kind::StackedLineChart } };
     f.settingsEntries = withEntryActions(f.settingsItems,

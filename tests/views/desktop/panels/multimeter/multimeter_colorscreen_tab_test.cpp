@@ -2,6 +2,7 @@
 // limit lines, the status strip, the hideable button panel and its place in
 // the stored settings, the waveform and the value axis.
 #include "multimeter_panel_fixture.h"
+#include "views/desktop/panels/panel_picture_ink.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
@@ -21,6 +22,8 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -102,6 +105,13 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->statusText(), QStringLiteral("Online | -- | 0 | Unknown | MAC IP"));
     EXPECT_EQ(tab->batteryIcon(), QString()) << "no battery item without a percentage or charging";
+    // The link item's icon is a drawn picture (no word in its place), white
+    // online and grey offline.
+    auto* linkIcon = tab->findChild<QLabel*>(QStringLiteral("linkIcon"));
+    ASSERT_NE(linkIcon, nullptr);
+    const auto ink = [&] { return paneltest::pictureInk(*linkIcon); };
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(Qt::white).rgb());
 
     struct Case {
         std::optional<int> percent;
@@ -134,6 +144,8 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     d.alertPoints = 3;
     devices->getDeviceRx(kH5)->setValue(d);
     EXPECT_EQ(tab->statusText(), QStringLiteral("Offline | -- | 3 | Unknown | Charging | IMEI ICCID"));
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(0xFF9E9E9E).rgb());
 }
 
 TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)

@@ -4,6 +4,7 @@
 // the PWM round trip, the device simulator: the bytes each control sends, the
 // ends of the ranges, the history table, the step dialog, device reports and
 // replies, the read-only guard and a link that is down.
+#include "views/desktop/panels/panel_picture_ink.h"
 #include "views/desktop/panels/panel_test_helpers.h"
 #include "views/desktop/panels/signal_source_live_fixture.h"
 
@@ -25,6 +26,7 @@
 #include "widgets/net_info_dialog.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -398,6 +400,17 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     online.deviceOnline = true;
     devices->getDeviceRx(cellular.deviceId)->setValue(online);
     EXPECT_EQ(p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Online"));
+    // The Wi-Fi icon drawn, not its name in words: white online, grey offline.
+    auto* linkItem = p.tab->controlCard()->statusBar()->findChild<QWidget*>(QStringLiteral("linkItem"));
+    ASSERT_NE(linkItem, nullptr);
+    auto* linkIcon = linkItem->findChild<QLabel*>(QStringLiteral("statusIcon"));
+    ASSERT_NE(linkIcon, nullptr);
+    const auto ink = [&] { return paneltest::pictureInk(*linkIcon); };
+    EXPECT_TRUE(linkIcon->text().isEmpty()) << linkIcon->text().toStdString();
+    EXPECT_EQ(ink(), QColor(Qt::white).rgb());
+    devices->getDeviceRx(cellular.deviceId)->setValue(cellular);
+    EXPECT_EQ(ink(), QColor(0xBD, 0xBD, 0xBD).rgb());
+    devices->getDeviceRx(cellular.deviceId)->setValue(online);
 
     // The link opens the device's network information; the arrow closes the panel.
     click(p.tab->controlCard()->topBar()->linkButton());

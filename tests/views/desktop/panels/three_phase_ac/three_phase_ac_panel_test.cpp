@@ -449,6 +449,14 @@ TEST_F(ThreePhasePanel, ChartTogglesFitTheirCardInEveryLanguage)
                 ASSERT_EQ(toggles.size(), m == Model::A9 ? 4 : 3);
                 const QStringList cut = testsupport::cutButtons(toggles);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+                // Each entry at least 80 wide, and no wider than its name
+                // needs past that; the page keeps to the window.
+                for (QAbstractButton* b : toggles) {
+                    EXPECT_GE(b->width(), 80) << b->text().toStdString();
+                    EXPECT_LE(b->minimumWidth(), std::max(80, b->sizeHint().width()))
+                        << b->text().toStdString();
+                }
+                EXPECT_EQ(view.width(), size.width());
             }
         }
     }
