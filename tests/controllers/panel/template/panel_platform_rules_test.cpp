@@ -161,7 +161,8 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
 // The D8 phone: every column fixed (32 cells) in a list at least 3000 wide,
 // three charts of straight segments on the automatic range, the temperature
 // chart kept for its "no_data", the current in red, a legend under each
-// chart, full screen left in portrait.
+// chart, full screen left in portrait; the buttons 16 apart down in columns
+// as wide as themselves, the interval written as the desktop's ("1.0s").
 PanelPlatformRules d8Mobile()
 {
     PanelPlatformRules r = mobile();
@@ -179,6 +180,9 @@ PanelPlatformRules d8Mobile()
     r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
     r.buttonRowGap = 16;
+    r.buttonColumnsHug = true;
+    r.frame.intervalUnitKey = QStringLiteral("seconds_unit");
+    r.frame.intervalUnitSpaced = false;
     return r;
 }
 
@@ -201,6 +205,7 @@ PanelPlatformRules a6Mobile()
     r.frame.intervalUnitSpaced = false;
     r.logsIntervalReport = true;
     r.buttonPanelFoot = 20;
+    r.buttonColumnsHug = true;
     return r;
 }
 
