@@ -297,7 +297,9 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
         mobile.stack.append({ .series = { quantity },
             .title = HistoryStackChart::Title::ByPoints,
             .heightShare = 0.94 / 3,
-            .timeLead = QStringLiteral("时间: ") });
+            .timeLead = QStringLiteral("时间: "),
+            // Titled by the points' label alone, its values bare.
+            .namesUnit = false });
     // A failed share of the save dialog by a fixed lead before the error.
     mobile.savedShareFailedLead = QStringLiteral("分享文件失败: ");
     // The phone's daily chart is taller, its counts 5 px higher.
@@ -316,6 +318,8 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
               .energyColumnShare = 0.8,
               .energyLabelPt = 10,
               .energyCategoryOpacity = 0.7,
+              // The columns alone: no value axis beside them.
+              .energyValueAxis = false,
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
@@ -505,6 +509,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
         .energyLabelPt = 9,
         .energyCategoryOpacity = 0.7,
         .energyUnits = false,
+        // The columns alone: no value axis beside them.
+        .energyValueAxis = false,
     };
     f.modelCodes = { QStringLiteral("D7") };
     f.values = multiChannelDCValues();
@@ -523,7 +529,9 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
             .heightShare = 0.94 / 3,
             .xRange = HistoryStackChart::XRange::Own,
             .legend = true,
-            .tooltip = HistoryStackChart::Tooltip::Grouped });
+            .tooltip = HistoryStackChart::Tooltip::Grouped,
+            // Untitled, its values bare: the tooltip names the unit.
+            .namesUnit = false });
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;

@@ -467,7 +467,7 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
 // statistics.
 QList<HistoryStackChart> phoneStack(bool a9)
 {
-    const auto chart = [](QList<int> series, QStringList names) {
+    const auto chart = [a9](QList<int> series, QStringList names) {
         return HistoryStackChart { .series = std::move(series),
             .seriesNames = std::move(names),
             .height = 200,
@@ -475,6 +475,8 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .legend = true,
             .legendClickHides = true,
             .tooltip = HistoryStackChart::Tooltip::Grouped,
+            // The A8's axes untitled and bare: the tooltip names the unit.
+            .namesUnit = a9,
             .dotSeries = 3 };
     };
     const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };

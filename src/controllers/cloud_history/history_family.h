@@ -173,6 +173,10 @@ struct HistoryStackChart {
     // (none: the translated "time" label).
     int decimals = -1;
     QString timeLead = {};
+    // Whether the chart names its unit, after its title or on each label of
+    // an untitled axis (false: the title and the labels bare, the tooltip
+    // alone naming the unit).
+    bool namesUnit = true;
     // Marked readings drawn as dots on the first this many series (-1: all).
     int dotSeries = -1;
     // The tooltip writes the value by the DC rule (formatDcValue) and the
