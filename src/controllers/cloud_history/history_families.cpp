@@ -363,7 +363,9 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.statisticsByTab = true;
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
-    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // The columns alone: no value axis beside them.
+    f.energyQuery
+        = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range"), .valueAxis = false };
     setSinglePhaseACPhone(f.mobile);
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
@@ -491,6 +493,8 @@ HistoryEnergyQuery multiChannelDCEnergyQuery()
         { "reverse2_energy", "reverse2_consumption", 0xFFC89632, "channel_2_reverse" },
     };
     query.fitWidth = true;
+    // The columns alone: no value axis beside them.
+    query.valueAxis = false;
     return query;
 }
 
@@ -546,6 +550,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
         = { .widths = { 100, 80, 80, 90, 95, 95, 80, 80, 90, 95, 95, 95, 140, 200 }, .minimumWidth = 2120 };
     HistoryEnergyTab energy;
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
+    // The desktop's energy blocks write their kilowatt-hours bare.
+    energy.bareFigures = true;
     f.energyTab = energy;
     f.energyQuery = multiChannelDCEnergyQuery();
     // A failed e-mailed export is told by its toast alone; a row of an

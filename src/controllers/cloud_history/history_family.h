@@ -367,6 +367,10 @@ struct HistoryEnergyTab {
     QList<int> counters; // value columns (HistoryRow::values) of the counters
     int decimals = 3;
     QString unit = QStringLiteral("kWh");
+    // The desktop statistics' figures as bare numbers (false: each with the
+    // unit after a blank).
+    bool bareFigures = false;
+    QString figureUnit() const { return bareFigures ? QString() : unit; }
     quint32 argb = 0xFF06A713;
     // The series of the energy query this tab's chart shows (none: all).
     QList<int> chartSeries = {};

@@ -345,18 +345,22 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             QLabel* title = HistoryStyle::label(
                 k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
                 true, color);
-            grid->addWidget(title, 0, 0);
+            grid->addWidget(title, 0, 0, 1, 2);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
+            std::array<QLabel*, 3> labels {};
             std::array<QLabel*, 3> values {};
             const QColor dim = dimLabelOn(color);
-            // Each figure under its name: side by side, a counter's figure
-            // with its unit does not fit a quarter of the card.
             for (int i = 0; i < 3; ++i) {
-                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), 2 * i + 1, 0);
+                labels[size_t(i)] = HistoryStyle::label(tr_(keys[i]), 11, block, false, dim);
                 values[size_t(i)] = i == 2 ? HistoryStyle::label(QString(), 14, block, true, color)
                                            : HistoryStyle::label(QString(), 12, block);
-                grid->addWidget(values[size_t(i)], 2 * i + 2, 0);
             }
+            auto* divider = new QFrame(block);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(
+                QStringLiteral("background: %1; border: none;").arg(HistoryStyle::alpha(color, 0.2)));
+            m_energyLabels.append(labels);
+            m_energyDividers.append(divider);
             m_energyValues.append(values);
             m_energyBlocks.append(block);
             energyRow->addWidget(block, 0, int(k));
@@ -364,6 +368,7 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         }
     }
     m_energyGrid = energyRow;
+    placeEnergyRows();
     m_tabStack->addWidget(energy);
     bodyColumn->addWidget(stackBox);
 }
@@ -403,6 +408,31 @@ void HistoryStatisticsCard::arrangeEnergyBlocks()
     }
     for (int c = 0; c < int(m_energyBlocks.size()); ++c)
         m_energyGrid->setColumnStretch(c, c < perRow ? 1 : 0);
+    placeEnergyRows();
+}
+
+void HistoryStatisticsCard::placeEnergyRows()
+{
+    // A figure is never cut: where a quarter of the card leaves no room
+    // beside its name, it stands under it.
+    for (qsizetype k = 0; k < m_energyBlocks.size(); ++k) {
+        auto* grid = static_cast<QGridLayout*>(m_energyBlocks[k]->layout());
+        int row = 1;
+        for (int i = 0; i < 3; ++i) {
+            QLabel* label = m_energyLabels[k][size_t(i)];
+            QLabel* value = m_energyValues[k][size_t(i)];
+            grid->removeWidget(label);
+            grid->removeWidget(value);
+            if (i == 2) {
+                grid->removeWidget(m_energyDividers[k]);
+                grid->addWidget(m_energyDividers[k], row++, 0, 1, 2);
+            }
+            grid->addWidget(label, row, 0);
+            if (m_narrow)
+                ++row;
+            grid->addWidget(value, row++, m_narrow ? 0 : 1, m_narrow ? Qt::Alignment() : Qt::AlignRight);
+        }
+    }
 }
 
 void HistoryStatisticsCard::refreshTabs()
@@ -415,7 +445,7 @@ void HistoryStatisticsCard::refreshTabs()
         for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
             const HistoryStatisticsRow row = k < rows.size()
                 ? rows[k]
-                : HistoryStatisticsRows::energyRow({}, family.energyTabAt(selected)->unit);
+                : HistoryStatisticsRows::energyRow({}, family.energyTabAt(selected)->figureUnit());
             for (int i = 0; i < 3; ++i)
                 m_energyValues[k][size_t(i)]->setText(row.values[size_t(i)]);
         }

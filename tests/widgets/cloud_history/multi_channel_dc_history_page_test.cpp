@@ -268,16 +268,47 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     HistoryEnergyChart* energy = page->waveformSection()->energyChart();
     ASSERT_FALSE(energy->columns().isEmpty());
     EXPECT_EQ(energy->columns()[0].values.size(), 4);
+    // The columns alone, without a value axis.
+    EXPECT_EQ(energy->axisTexts(), QStringList());
     HistoryStatisticsCard* stats = page->statisticsCard();
     EXPECT_TRUE(stats->showsEnergyBlocks());
     const QList<CloudHistoryController::EnergyStats> e = c.energyStatistics();
     ASSERT_EQ(e.size(), 4);
-    // The figures in their unit, none of them cut.
+    // The figures bare, none of them cut.
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start + " kWh") << k;
-        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated + " kWh") << k;
+        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start) << k;
+        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated) << k;
     }
     EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    // Each name at the left of its figure on one line, a line over the
+    // accumulated row.
+    const QList<QFrame*> blocks = stats->findChildren<QFrame*>(QStringLiteral("historyEnergyBlock"));
+    ASSERT_EQ(blocks.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const auto shown = [&](const QString& text) -> QWidget* {
+            for (QLabel* l : blocks[k]->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == text)
+                    return l;
+            return nullptr;
+        };
+        const QString figures[3] = { e[k].start, e[k].end, e[k].accumulated };
+        const char* const names[3] = { "start_energy", "end_energy", "accumulated" };
+        for (int i = 0; i < 3; ++i) {
+            QWidget* name = shown(tr_(names[i]));
+            QWidget* figure = shown(figures[i]);
+            ASSERT_TRUE(name && figure) << i;
+            EXPECT_GE(figure->x(), name->geometry().right()) << i;
+            EXPECT_GE(figure->geometry().center().y(), name->y()) << i;
+            EXPECT_LE(figure->geometry().center().y(), name->geometry().bottom()) << i;
+        }
+        const int above = shown(tr_("end_energy"))->geometry().bottom();
+        const int below = shown(tr_("accumulated"))->y();
+        int lines = 0;
+        for (QFrame* f : blocks[k]->findChildren<QFrame*>())
+            lines += f->isVisible() && f->height() == 1 && f->y() > above && f->y() < below;
+        EXPECT_EQ(lines, 1);
+    }
     // Also in the narrow card of the smallest window, two by two.
     panel.resize(800, 800);
     QCoreApplication::processEvents();
@@ -321,7 +352,7 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     // The download's query ran with the box too: the energy tab is up, its
     // texts back to "0", the energy result kept; the channels' figures too.
     EXPECT_EQ(c.selectedChannel(), 3);
-    EXPECT_EQ(stats->energyFigure(0, 2), "0 kWh");
+    EXPECT_EQ(stats->energyFigure(0, 2), "0");
     EXPECT_TRUE(page->waveformSection()->showsEnergy());
     page->waveformSection()->channelToggle()->button(0)->click();
     EXPECT_EQ(stats->figure(0, 1), "0");

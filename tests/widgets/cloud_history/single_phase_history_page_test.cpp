@@ -150,7 +150,8 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     ASSERT_EQ(columns.size(), 2); // the hours ending 12:00 and 13:00
     EXPECT_EQ(columns[0].category, "12:00");
     EXPECT_EQ(columns[1].category, "13:00");
-    EXPECT_EQ(chart->axisTexts().value(0), "kWh");
+    // The columns alone, without a value axis.
+    EXPECT_EQ(chart->axisTexts(), QStringList());
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
     // One row of figures, the energy tab's, without second lines.
     EXPECT_TRUE(page->statisticsCard()->figure(0, 2).endsWith(" kWh"));
