@@ -244,8 +244,9 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
                             .arg(HistoryStyle::alpha(blue, 0.05)));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(2);
-    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dimLabelOn(blue));
+    // 8 between the name and its figure and between the figure and its slot.
+    column->setSpacing(8);
+    auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, dimLabelOn(blue));
     label->setAlignment(Qt::AlignCenter);
     out.label = label;
     out.card = card;
@@ -283,7 +284,7 @@ void HistoryStatisticsCard::showTab(int series)
     for (int i = 0; i < 3; ++i) {
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
-        f.label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1; background: transparent;")
+        f.label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
                                    .arg(cssColor(dimLabelOn(color))));
         setFigureLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
@@ -516,7 +517,8 @@ void HistoryStatisticsCard::refresh()
             if (m_narrow)
                 sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].sub->setText(sub);
-            if (family.hasChannelToggle())
+            // The large cards keep the slot, empty, so their figures stand level.
+            if (family.hasChannelToggle() && !m_largeRow)
                 m_figures[s][i].sub->setVisible(!none);
         }
     }

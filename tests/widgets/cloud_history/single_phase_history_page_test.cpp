@@ -24,12 +24,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace single_phase_history_page_test
 {
@@ -78,6 +81,28 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
         EXPECT_TRUE(page->statisticsCard()->figure(0, 1).endsWith(QString::fromLatin1(k.unit)))
             << page->statisticsCard()->figure(0, 1).toStdString();
         EXPECT_EQ(page->statisticsCard()->subText(0, 2), c.statistics(k.tab).maxTime);
+    }
+    // Each card: its name at 14, 8 above its figure, and a slot 24 high 8
+    // under it that the average keeps empty, so the three figures stand level.
+    QCoreApplication::processEvents();
+    const QList<QFrame*> cards
+        = page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyLargeCard"));
+    ASSERT_EQ(cards.size(), 3);
+    int figureTop = -1;
+    for (QFrame* card : cards) {
+        QList<QLabel*> shown;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            if (l->isVisible())
+                shown << l;
+        std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        ASSERT_EQ(shown.size(), 3) << card->x();
+        EXPECT_EQ(QFontInfo(shown[0]->font()).pixelSize(), 14);
+        EXPECT_EQ(shown[1]->y() - shown[0]->geometry().bottom() - 1, 8);
+        EXPECT_EQ(shown[2]->y() - shown[1]->geometry().bottom() - 1, 8);
+        EXPECT_EQ(shown[2]->height(), 24);
+        if (figureTop < 0)
+            figureTop = shown[1]->y();
+        EXPECT_EQ(shown[1]->y(), figureTop) << card->x();
     }
 
     QTableView* table = page->listSection()->table();
