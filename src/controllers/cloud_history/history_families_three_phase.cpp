@@ -524,7 +524,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
     f.chart.markedDots = false;
-    f.chart.valueUnitOnAxis = true;
+    // The A8's value axis writes bare numbers; the A9's names the unit.
+    f.chart.valueUnitOnAxis = a9;
     f.dailyDateAxis = a9;
     f.mobile.stack = phoneStack(a9);
     f.energyQuery = energyQuery(a9);
