@@ -546,6 +546,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.statisticsByTab = true;
     f.tableColumns = multiChannelDCTableColumns();
     f.tableMinimumWidth = 1400;
+    f.statisticsBlockIcon = true;
     f.mobile.table
         = { .widths = { 100, 80, 80, 90, 95, 95, 80, 80, 90, 95, 95, 95, 140, 200 }, .minimumWidth = 2120 };
     HistoryEnergyTab energy;

@@ -452,6 +452,9 @@ struct HistoryFamily {
     // The statistics card shows the selected tab's figures in one row of
     // large cards (the energy tab its counters), not a row per series.
     bool statisticsByTab = false;
+    // The desktop statistics' channel blocks titled after a line-chart icon
+    // in their colour.
+    bool statisticsBlockIcon = false;
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;

@@ -6,6 +6,8 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/elided_label.h"
+#include "widgets/icons.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -312,7 +314,18 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         blockColumn->setContentsMargins(10, 8, 10, 8);
         blockColumn->setSpacing(6);
         auto* title = HistoryStyle::label(QString(), 13, block, true);
-        blockColumn->addWidget(title);
+        auto* titleRow = new QHBoxLayout();
+        titleRow->setSpacing(6);
+        if (family.statisticsBlockIcon) {
+            // A line chart in the block's colour before its name.
+            auto* icon = new QLabel(block);
+            icon->setObjectName(QStringLiteral("historyBlockIcon"));
+            icon->setFixedSize(16, 16);
+            m_blockIcons.append(icon);
+            titleRow->addWidget(icon);
+        }
+        titleRow->addWidget(title, 1);
+        blockColumn->addLayout(titleRow);
         auto* cards = new QHBoxLayout();
         cards->setSpacing(6);
         std::array<Figure, 3> figures;
@@ -390,7 +403,12 @@ QWidget* HistoryStatisticsCard::tabCard(const QString& label, Figure& out)
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
+    // The time on one line, cut with an ellipsis where the card is short of
+    // it (its date above its clock in a narrow card).
+    auto* time = new ElidedLabel(card);
+    time->setStyleSheet(
+        QStringLiteral("font-size: 10px; color: %1; background: transparent;").arg(cssColor(sub)));
+    out.sub = time;
     column->addWidget(out.sub);
     out.card = card;
     return card;
@@ -464,6 +482,8 @@ void HistoryStatisticsCard::refreshTabs()
                     "#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
         std::array<Figure, 3>& f = m_figures[k];
+        if (QLabel* icon = m_blockIcons.value(k))
+            icon->setPixmap(Icons::icon(Icons::Kind::LineChart, color, 16).pixmap(16, 16));
         QLabel* title = m_blockTitles.value(k);
         title->setText(k < rows.size() ? row.name : tr_(tab.seriesKeys.value(k)));
         title->setStyleSheet(
@@ -472,9 +492,8 @@ void HistoryStatisticsCard::refreshTabs()
         for (int i = 0; i < 3; ++i) {
             // "--" means no second line; a narrow card shows a time's date
             // above its clock.
-            QString sub = row.times[size_t(i)] == QLatin1String("--") ? QString() : row.times[size_t(i)];
-            if (m_narrow)
-                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            const QString sub
+                = row.times[size_t(i)] == QLatin1String("--") ? QString() : row.times[size_t(i)];
             f[i].value->setText(row.values[size_t(i)]);
             f[i].card->setStyleSheet(
                 QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
@@ -482,7 +501,9 @@ void HistoryStatisticsCard::refreshTabs()
             f[i].value->setStyleSheet(
                 QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                     .arg(cssColor(color)));
-            f[i].sub->setText(sub);
+            auto* time = static_cast<ElidedLabel*>(f[i].sub);
+            time->setMaximumLines(m_narrow ? 2 : 1);
+            time->setFullText(sub);
             // The average has no time line.
             f[i].sub->setVisible(i != 1);
         }
@@ -576,9 +597,12 @@ QString HistoryStatisticsCard::figure(int series, int which) const
 
 QString HistoryStatisticsCard::subText(int series, int which) const
 {
-    return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
-        : QString();
+    if (series < 0 || series >= m_figures.size() || which < 0 || which >= 3)
+        return {};
+    const QLabel* sub = m_figures[series][which].sub;
+    if (const auto* time = qobject_cast<const ElidedLabel*>(sub))
+        return time->fullText();
+    return sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString HistoryStatisticsCard::energyFigure(int counter, int which) const

@@ -84,6 +84,7 @@ private:
     QList<std::array<QLabel*, 3>> m_energyLabels;
     QList<QFrame*> m_energyDividers;
     QList<QLabel*> m_blockTitles;
+    QList<QLabel*> m_blockIcons;
     // Each energy block's rows: the name left of its figure, or above it in
     // a narrow card; a line before the accumulated row.
     void placeEnergyRows();

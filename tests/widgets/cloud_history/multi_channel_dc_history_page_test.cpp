@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -93,6 +95,34 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
             EXPECT_EQ(page->statisticsCard()->subText(ch, 0), c.statistics(series[ch]).minTime);
         }
         EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+        // Each block titled after a line-chart icon in its channel's colour;
+        // a time too long for its card ends in an ellipsis on its one line.
+        QCoreApplication::processEvents();
+        const QList<QFrame*> blocks
+            = page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyChannelBlock"));
+        ASSERT_EQ(blocks.size(), 2);
+        for (int ch = 0; ch < 2; ++ch) {
+            const QColor colour = QColor::fromRgba(c.family().values[series[ch]].argb);
+            bool iconDrawn = false;
+            for (QLabel* l : blocks[ch]->findChildren<QLabel*>(QStringLiteral("historyBlockIcon"))) {
+                const QImage icon = l->grab().toImage();
+                for (int y = 0; y < icon.height() && !iconDrawn; ++y)
+                    for (int x = 0; x < icon.width() && !iconDrawn; ++x)
+                        iconDrawn = l->isVisible() && icon.pixelColor(x, y).rgb() == colour.rgb();
+            }
+            EXPECT_TRUE(iconDrawn) << k.tab << "," << ch;
+            for (QFrame* card : blocks[ch]->findChildren<QFrame*>(QStringLiteral("historyMiniCard")))
+                for (QLabel* l : card->findChildren<QLabel*>()) {
+                    if (!l->isVisible() || !l->text().startsWith(QLatin1String("20")))
+                        continue;
+                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                        << l->text().toStdString();
+                    // Within its card, and the card within its block.
+                    EXPECT_LE(l->geometry().right(), card->width() - 1) << l->text().toStdString();
+                    EXPECT_LE(card->mapTo(blocks[ch], QPoint(card->width(), 0)).x(), blocks[ch]->width());
+                    EXPECT_FALSE(l->text().contains(QLatin1Char('\n'))) << l->text().toStdString();
+                }
+        }
         // One tooltip for both channels: the time, then a line per channel.
         chart->showTrackballAt(chart->width() / 2.0);
         const QStringList lines = chart->trackballText().split('\n');
