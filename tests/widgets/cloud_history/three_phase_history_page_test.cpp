@@ -400,8 +400,11 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         page->queryCard()->energyByTime()->click();
         EXPECT_EQ(c.selectedChannel(), 4);
         EXPECT_TRUE(page->waveformSection()->showsNoData());
+        // Ticking it on the reactive tab brings up the active one.
         page->queryCard()->energyByTime()->click();
+        EXPECT_EQ(c.selectedChannel(), 3);
         EXPECT_TRUE(page->waveformSection()->showsEnergy());
+        page->waveformSection()->channelToggle()->button(4)->click();
 
         QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
         page->queryCard()->button(QStringLiteral("download_file"))->click();
