@@ -535,7 +535,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
             .legend = true,
             .tooltip = HistoryStackChart::Tooltip::Grouped,
             // Untitled, its values bare: the tooltip names the unit.
-            .namesUnit = false });
+            .namesUnit = false,
+            .timeMedium = true });
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;

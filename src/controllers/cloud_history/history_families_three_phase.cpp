@@ -477,6 +477,9 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .tooltip = HistoryStackChart::Tooltip::Grouped,
             // The A8's axes untitled and bare: the tooltip names the unit.
             .namesUnit = a9,
+            // The A8's tooltip: its time at 500 over bold phases, 3 inside.
+            .timeMedium = !a9,
+            .tooltipInset = a9 ? 0 : 3,
             .dotSeries = 3 };
     };
     const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };

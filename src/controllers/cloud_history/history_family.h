@@ -177,6 +177,10 @@ struct HistoryStackChart {
     // an untitled axis (false: the title and the labels bare, the tooltip
     // alone naming the unit).
     bool namesUnit = true;
+    // A grouped tooltip's time line at weight 500 over its bold values (false:
+    // every line bold), and the room inside its box (0: the chart's own).
+    bool timeMedium = false;
+    int tooltipInset = 0;
     // Marked readings drawn as dots on the first this many series (-1: all).
     int dotSeries = -1;
     // The tooltip writes the value by the DC rule (formatDcValue) and the

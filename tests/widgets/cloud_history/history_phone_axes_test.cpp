@@ -77,4 +77,32 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
     }
 }
 
+// The grouped tooltips: the time line at weight 500 over bold value lines,
+// the D7's 8 inside its box and the A8's 3; the A6's all bold.
+TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGiveThem)
+{
+    const struct {
+        const char* id;
+        QList<int> weights;
+        int inset;
+    } cases[] = {
+        { "D7A1000001", { 500, 700, 700 }, 8 },
+        { "A6A1000001", { 700, 700 }, 8 },
+        { "A8A1000001", { 500, 700, 700, 700 }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = openFamily(QString::fromLatin1(c.id));
+        ASSERT_TRUE(query(*page));
+        HistoryChartStack* stack = page->chartStack();
+        ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+        TimeSeriesChart* chart = stack->chart(0);
+        chart->showTrackballAt(chart->plotArea().center().x());
+        ASSERT_TRUE(chart->trackballVisible());
+        EXPECT_EQ(chart->trackballLineWeights(), c.weights) << chart->trackballText().toStdString();
+        EXPECT_DOUBLE_EQ(chart->trackballTextRect().left(), c.inset);
+        EXPECT_DOUBLE_EQ(chart->trackballTextRect().top(), c.inset);
+    }
+}
+
 } // namespace history_phone_axes_test
