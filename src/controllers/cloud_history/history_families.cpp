@@ -360,6 +360,9 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
+    // A bolt, a line, then power and energy by their letters.
+    f.chart.toggleIcons
+        = { QString::fromUtf8("⚡ "), QString::fromUtf8("≋ "), QStringLiteral("P "), QStringLiteral("E ") };
     f.statisticsByTab = true;
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
@@ -544,6 +547,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
     f.chart.entryAnimationMs = 1500;
+    // The energy by its letter, after the quantity tabs' own icons.
+    f.chart.toggleIcons = { {}, {}, {}, QStringLiteral("E ") };
     f.statisticsByTab = true;
     f.tableColumns = multiChannelDCTableColumns();
     f.tableMinimumWidth = 1400;

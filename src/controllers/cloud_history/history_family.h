@@ -119,6 +119,9 @@ struct HistoryChartSetup {
     bool markedDots = true;
     // A tab of several series writes their unit on the value axis's labels.
     bool valueUnitOnAxis = false;
+    // The desktop toggle's icons by tab, the energy tab's included, where a
+    // family gives its own (none, or past its end: a bolt, then waves).
+    QStringList toggleIcons = {};
     // A lone series' axis title and tooltip name it by its translated toggle
     // key rather than its points' fixed label.
     bool titleByToggleKey = false;

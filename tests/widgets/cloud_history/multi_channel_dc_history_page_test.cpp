@@ -63,6 +63,9 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     for (QAbstractButton* b : tabs->buttons())
         texts << b->text().mid(2);
     EXPECT_EQ(texts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
+    // The energy after its letter.
+    EXPECT_TRUE(tabs->button(3)->text().startsWith(QLatin1String("E ")))
+        << tabs->button(3)->text().toStdString();
     // Before a query every tab says there is nothing.
     EXPECT_TRUE(page->waveformSection()->showsNoData());
 

@@ -59,6 +59,11 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
     for (QAbstractButton* b : tabs->buttons())
         tabTexts << b->text().mid(2);
     EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
+    // Power and energy after their letters.
+    EXPECT_TRUE(tabs->button(2)->text().startsWith(QLatin1String("P ")))
+        << tabs->button(2)->text().toStdString();
+    EXPECT_TRUE(tabs->button(3)->text().startsWith(QLatin1String("E ")))
+        << tabs->button(3)->text().toStdString();
 
     ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();
