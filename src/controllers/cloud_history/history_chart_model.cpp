@@ -270,9 +270,12 @@ HistoryChartModel::StackFrame HistoryChartModel::stackFrameOf(const HistoryFamil
             axis.title = chart.title == HistoryStackChart::Title::ByPoints ? firstLabel
                 : chart.title == HistoryStackChart::Title::ByKey           ? tr_(chart.titleKey)
                                                                            : QString();
-            // Every chart names its unit: in its title, or on its labels;
-            // where the rows name their own, the newest reading's.
-            axis.unit = column.statisticsRowUnit ? drawings[series.indexOf(firstShown)].unit : column.unit;
+            // A chart names its unit in its title or on its labels, unless
+            // its page draws them bare; where the rows name their own, the
+            // newest reading's.
+            if (chart.namesUnit)
+                axis.unit
+                    = column.statisticsRowUnit ? drawings[series.indexOf(firstShown)].unit : column.unit;
             if (chart.tooltipBorderBySeries)
                 axis.tooltipBorder = firstColour;
             axis.legend = chart.legend;

@@ -44,8 +44,11 @@ struct HistoryEnergyQuery {
     // would misread it: two decimals below 1, one below 100 (1.92 → "1.9",
     // 0.04 → "0.04", 123.4 → "123").
     enum class LabelForm { Whole, Figure };
-    // The unit on the chart's value axis.
+    // The unit on the chart's value axis, and whether the desktop's chart
+    // draws that axis (false: the columns alone, their labels telling the
+    // values).
     QString unit = QStringLiteral("kWh");
+    bool valueAxis = true;
 
     QString columnLabel(double v, LabelForm form = LabelForm::Whole) const;
     QList<HistoryEnergySeries> allSeries() const

@@ -297,7 +297,9 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
         mobile.stack.append({ .series = { quantity },
             .title = HistoryStackChart::Title::ByPoints,
             .heightShare = 0.94 / 3,
-            .timeLead = QStringLiteral("时间: ") });
+            .timeLead = QStringLiteral("时间: "),
+            // Titled by the points' label alone, its values bare.
+            .namesUnit = false });
     // A failed share of the save dialog by a fixed lead before the error.
     mobile.savedShareFailedLead = QStringLiteral("分享文件失败: ");
     // The phone's daily chart is taller, its counts 5 px higher.
@@ -316,6 +318,8 @@ void setSinglePhaseACPhone(HistoryMobileSetup& mobile)
               .energyColumnShare = 0.8,
               .energyLabelPt = 10,
               .energyCategoryOpacity = 0.7,
+              // The columns alone: no value axis beside them.
+              .energyValueAxis = false,
               .figurePt = 14,
               .timePt = 10,
               .timeGap = 4 };
@@ -356,10 +360,15 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
+    // A bolt, a line, then power and energy by their letters.
+    f.chart.toggleIcons
+        = { QString::fromUtf8("⚡ "), QString::fromUtf8("≋ "), QStringLiteral("P "), QStringLiteral("E ") };
     f.statisticsByTab = true;
     f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
-    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // The columns alone: no value axis beside them.
+    f.energyQuery
+        = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range"), .valueAxis = false };
     setSinglePhaseACPhone(f.mobile);
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
@@ -487,6 +496,8 @@ HistoryEnergyQuery multiChannelDCEnergyQuery()
         { "reverse2_energy", "reverse2_consumption", 0xFFC89632, "channel_2_reverse" },
     };
     query.fitWidth = true;
+    // The columns alone: no value axis beside them.
+    query.valueAxis = false;
     return query;
 }
 
@@ -505,6 +516,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
         .energyLabelPt = 9,
         .energyCategoryOpacity = 0.7,
         .energyUnits = false,
+        // The columns alone: no value axis beside them.
+        .energyValueAxis = false,
     };
     f.modelCodes = { QStringLiteral("D7") };
     f.values = multiChannelDCValues();
@@ -523,7 +536,10 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
             .heightShare = 0.94 / 3,
             .xRange = HistoryStackChart::XRange::Own,
             .legend = true,
-            .tooltip = HistoryStackChart::Tooltip::Grouped });
+            .tooltip = HistoryStackChart::Tooltip::Grouped,
+            // Untitled, its values bare: the tooltip names the unit.
+            .namesUnit = false,
+            .timeMedium = true });
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 0;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
@@ -531,13 +547,18 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
     f.chart.entryAnimationMs = 1500;
+    // The energy by its letter, after the quantity tabs' own icons.
+    f.chart.toggleIcons = { {}, {}, {}, QStringLiteral("E ") };
     f.statisticsByTab = true;
     f.tableColumns = multiChannelDCTableColumns();
     f.tableMinimumWidth = 1400;
+    f.statisticsBlockIcon = true;
     f.mobile.table
         = { .widths = { 100, 80, 80, 90, 95, 95, 80, 80, 90, 95, 95, 95, 140, 200 }, .minimumWidth = 2120 };
     HistoryEnergyTab energy;
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
+    // The desktop's energy blocks write their kilowatt-hours bare.
+    energy.bareFigures = true;
     f.energyTab = energy;
     f.energyQuery = multiChannelDCEnergyQuery();
     // A failed e-mailed export is told by its toast alone; a row of an

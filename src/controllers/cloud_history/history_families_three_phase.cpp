@@ -467,7 +467,7 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
 // statistics.
 QList<HistoryStackChart> phoneStack(bool a9)
 {
-    const auto chart = [](QList<int> series, QStringList names) {
+    const auto chart = [a9](QList<int> series, QStringList names) {
         return HistoryStackChart { .series = std::move(series),
             .seriesNames = std::move(names),
             .height = 200,
@@ -475,6 +475,11 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .legend = true,
             .legendClickHides = true,
             .tooltip = HistoryStackChart::Tooltip::Grouped,
+            // The A8's axes untitled and bare: the tooltip names the unit.
+            .namesUnit = a9,
+            // The A8's tooltip: its time at 500 over bold phases, 3 inside.
+            .timeMedium = !a9,
+            .tooltipInset = a9 ? 0 : 3,
             .dotSeries = 3 };
     };
     const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };
@@ -522,7 +527,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
     f.chart.markedDots = false;
-    f.chart.valueUnitOnAxis = true;
+    // The A8's value axis writes bare numbers; the A9's names the unit.
+    f.chart.valueUnitOnAxis = a9;
     f.dailyDateAxis = a9;
     f.mobile.stack = phoneStack(a9);
     f.energyQuery = energyQuery(a9);

@@ -119,6 +119,9 @@ struct HistoryChartSetup {
     bool markedDots = true;
     // A tab of several series writes their unit on the value axis's labels.
     bool valueUnitOnAxis = false;
+    // The desktop toggle's icons by tab, the energy tab's included, where a
+    // family gives its own (none, or past its end: a bolt, then waves).
+    QStringList toggleIcons = {};
     // A lone series' axis title and tooltip name it by its translated toggle
     // key rather than its points' fixed label.
     bool titleByToggleKey = false;
@@ -173,6 +176,14 @@ struct HistoryStackChart {
     // (none: the translated "time" label).
     int decimals = -1;
     QString timeLead = {};
+    // Whether the chart names its unit, after its title or on each label of
+    // an untitled axis (false: the title and the labels bare, the tooltip
+    // alone naming the unit).
+    bool namesUnit = true;
+    // A grouped tooltip's time line at weight 500 over its bold values (false:
+    // every line bold), and the room inside its box (0: the chart's own).
+    bool timeMedium = false;
+    int tooltipInset = 0;
     // Marked readings drawn as dots on the first this many series (-1: all).
     int dotSeries = -1;
     // The tooltip writes the value by the DC rule (formatDcValue) and the
@@ -363,6 +374,10 @@ struct HistoryEnergyTab {
     QList<int> counters; // value columns (HistoryRow::values) of the counters
     int decimals = 3;
     QString unit = QStringLiteral("kWh");
+    // The desktop statistics' figures as bare numbers (false: each with the
+    // unit after a blank).
+    bool bareFigures = false;
+    QString figureUnit() const { return bareFigures ? QString() : unit; }
     quint32 argb = 0xFF06A713;
     // The series of the energy query this tab's chart shows (none: all).
     QList<int> chartSeries = {};
@@ -444,6 +459,9 @@ struct HistoryFamily {
     // The statistics card shows the selected tab's figures in one row of
     // large cards (the energy tab its counters), not a row per series.
     bool statisticsByTab = false;
+    // The desktop statistics' channel blocks titled after a line-chart icon
+    // in their colour.
+    bool statisticsBlockIcon = false;
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;

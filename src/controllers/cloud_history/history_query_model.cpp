@@ -77,9 +77,10 @@ bool HistoryQueryModel::energyByTime() const
 void HistoryQueryModel::setEnergyByTime(bool on)
 {
     m_controller.setEnergyByTime(on);
-    // Ticking the box shows the energy at once; unticking leaves the tab.
+    // Ticking the box shows the (first, active) energy tab at once, from the
+    // reactive one too; unticking leaves the tab.
     const HistoryFamily& family = m_controller.family();
-    if (on && family.energyBoxSelectsTab && !family.energyTabAt(m_controller.selectedChannel()))
+    if (on && family.energyBoxSelectsTab && m_controller.selectedChannel() != family.energyTabIndex())
         m_controller.switchChannel(family.energyTabIndex());
 }
 

@@ -48,7 +48,7 @@ HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int ser
 
 HistoryStatisticsRow energyRow(const CloudHistoryController::EnergyStats& texts, const QString& unit)
 {
-    const QString after = QLatin1Char(' ') + unit;
+    const QString after = unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
     HistoryStatisticsRow row;
     row.values = { texts.start + after, texts.end + after, texts.accumulated + after };
     row.times = { QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--") };
@@ -75,7 +75,7 @@ QList<HistoryStatisticsRow> rows(const CloudHistoryController& controller)
         if (const HistoryEnergyTab* energy = family.energyTabAt(selected)) {
             const int offset = family.energyCounterOffset(selected);
             for (qsizetype k = 0; k < energy->counters.size(); ++k) {
-                HistoryStatisticsRow row = energyRow(energyAt(controller, offset + k), energy->unit);
+                HistoryStatisticsRow row = energyRow(energyAt(controller, offset + k), energy->figureUnit());
                 row.name = energy->counterKeys.isEmpty() ? QString() : tr_(energy->counterKeys.value(k));
                 row.argb = energy->argb;
                 out.append(row);
@@ -98,8 +98,8 @@ QList<HistoryStatisticsRow> rows(const CloudHistoryController& controller)
     for (int s = 0; s < count; ++s) {
         const int series = family.statisticsByTab ? selected : s;
         if (series >= family.seriesCount() && family.energyTab) {
-            HistoryStatisticsRow row
-                = energyRow(energyAt(controller, series - family.seriesCount()), family.energyTab->unit);
+            HistoryStatisticsRow row = energyRow(
+                energyAt(controller, series - family.seriesCount()), family.energyTab->figureUnit());
             row.argb = family.energyTab->argb;
             out.append(row);
             continue;

@@ -74,7 +74,7 @@ QString suffixOf(const HistoryFamily& family, int series);
 // A series' row (statistics(series) with its suffix); its tab's name and colour
 // are the caller's.
 HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series);
-// An energy counter's row: each text with " " and the unit.
+// An energy counter's row: each text with " " and the unit (bare without one).
 HistoryStatisticsRow energyRow(const CloudHistoryController::EnergyStats& texts, const QString& unit);
 // The rows shown now:
 //   tabs of several series    the selected tab's series (named, coloured),

@@ -329,6 +329,8 @@ public:
     // The shown trackball's box and its text, in the box's own coordinates.
     QRectF trackballBox() const;
     QRectF trackballTextRect() const;
+    // The weight each line of the shown trackball is set in, top to bottom.
+    QList<int> trackballLineWeights() const;
     // Where a drawn point of the selected quantity lies in the plot's view
     // (its viewport's coordinates); none for an absent or hidden one.
     std::optional<QPointF> pointPosition(int series, int index) const;

@@ -13,6 +13,7 @@
 #include <QGraphicsWidget>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -312,7 +313,9 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     lines = trackballLines(d->options, *anchor, std::move(lines), values, d->multiDay,
         d->present[anchorSeries].first().point->seriesName, format, unit);
     const bool mediumTime = d->options.trackballTimeMedium && !d->options.trackballRichText
-        && !d->options.trackballText && d->options.tooltip == ChartOptions::Tooltip::Panel;
+        && !d->options.trackballText
+        && (d->options.tooltip == ChartOptions::Tooltip::Panel
+            || d->options.tooltip == ChartOptions::Tooltip::HistoryGrouped);
     QGraphicsItem* text = nullptr;
     if (mediumTime) {
         // The time line at weight 500, each value row bold.
@@ -396,6 +399,25 @@ QString TimeSeriesChart::trackballText() const
         return plain;
     }
     return d->trackText->text();
+}
+
+QList<int> TimeSeriesChart::trackballLineWeights() const
+{
+    QList<int> out;
+    if (!d->trackRich || !d->trackRich->isVisibleTo(d->trackBox)) {
+        const int lines = int(d->trackText->text().count(QLatin1Char('\n'))) + 1;
+        for (int i = 0; i < lines; ++i)
+            out << d->trackText->font().weight();
+        return out;
+    }
+    // A line per fragment of text (the line breaks between them stand alone).
+    for (QTextBlock block = d->trackRich->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && !fragment.text().trimmed().remove(QChar::LineSeparator).isEmpty())
+                out << fragment.charFormat().fontWeight();
+        }
+    return out;
 }
 
 QRectF TimeSeriesChart::trackballBox() const

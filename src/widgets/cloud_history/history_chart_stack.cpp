@@ -36,6 +36,9 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     options.maxZoom = setup.maxZoom.value_or(family.chart.maxZoom);
     options.legend = setup.legend;
     options.legendClickHides = setup.legendClickHides;
+    options.trackballTimeMedium = setup.timeMedium;
+    if (setup.tooltipInset > 0)
+        options.tooltipInset = setup.tooltipInset;
     // The phone's charts draw their lines at once, where the desktop's one
     // chart may draw them in.
     options.entryAnimationMs = 0;

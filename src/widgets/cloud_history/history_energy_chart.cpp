@@ -245,7 +245,8 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
     }
     // The axis stays put while the columns scroll or pan under it.
     m_axis = new EnergyAxis(*this, m_query.unit, this);
-    setViewportMargins(kAxisWidth, 0, 0, m_legendBox ? kLegendHeight : 0);
+    m_axis->setVisible(m_query.valueAxis);
+    setViewportMargins(m_query.valueAxis ? kAxisWidth : 0, 0, 0, m_legendBox ? kLegendHeight : 0);
 }
 
 void HistoryEnergyChart::buildLegend()

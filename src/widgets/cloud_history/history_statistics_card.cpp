@@ -6,6 +6,8 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/elided_label.h"
+#include "widgets/icons.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -244,8 +246,9 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
                             .arg(HistoryStyle::alpha(blue, 0.05)));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(2);
-    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dimLabelOn(blue));
+    // 8 between the name and its figure and between the figure and its slot.
+    column->setSpacing(8);
+    auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, dimLabelOn(blue));
     label->setAlignment(Qt::AlignCenter);
     out.label = label;
     out.card = card;
@@ -283,7 +286,7 @@ void HistoryStatisticsCard::showTab(int series)
     for (int i = 0; i < 3; ++i) {
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
-        f.label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1; background: transparent;")
+        f.label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
                                    .arg(cssColor(dimLabelOn(color))));
         setFigureLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
@@ -311,7 +314,18 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         blockColumn->setContentsMargins(10, 8, 10, 8);
         blockColumn->setSpacing(6);
         auto* title = HistoryStyle::label(QString(), 13, block, true);
-        blockColumn->addWidget(title);
+        auto* titleRow = new QHBoxLayout();
+        titleRow->setSpacing(6);
+        if (family.statisticsBlockIcon) {
+            // A line chart in the block's colour before its name.
+            auto* icon = new QLabel(block);
+            icon->setObjectName(QStringLiteral("historyBlockIcon"));
+            icon->setFixedSize(16, 16);
+            m_blockIcons.append(icon);
+            titleRow->addWidget(icon);
+        }
+        titleRow->addWidget(title, 1);
+        blockColumn->addLayout(titleRow);
         auto* cards = new QHBoxLayout();
         cards->setSpacing(6);
         std::array<Figure, 3> figures;
@@ -345,18 +359,22 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             QLabel* title = HistoryStyle::label(
                 k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
                 true, color);
-            grid->addWidget(title, 0, 0);
+            grid->addWidget(title, 0, 0, 1, 2);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
+            std::array<QLabel*, 3> labels {};
             std::array<QLabel*, 3> values {};
             const QColor dim = dimLabelOn(color);
-            // Each figure under its name: side by side, a counter's figure
-            // with its unit does not fit a quarter of the card.
             for (int i = 0; i < 3; ++i) {
-                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), 2 * i + 1, 0);
+                labels[size_t(i)] = HistoryStyle::label(tr_(keys[i]), 11, block, false, dim);
                 values[size_t(i)] = i == 2 ? HistoryStyle::label(QString(), 14, block, true, color)
                                            : HistoryStyle::label(QString(), 12, block);
-                grid->addWidget(values[size_t(i)], 2 * i + 2, 0);
             }
+            auto* divider = new QFrame(block);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(
+                QStringLiteral("background: %1; border: none;").arg(HistoryStyle::alpha(color, 0.2)));
+            m_energyLabels.append(labels);
+            m_energyDividers.append(divider);
             m_energyValues.append(values);
             m_energyBlocks.append(block);
             energyRow->addWidget(block, 0, int(k));
@@ -364,6 +382,7 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         }
     }
     m_energyGrid = energyRow;
+    placeEnergyRows();
     m_tabStack->addWidget(energy);
     bodyColumn->addWidget(stackBox);
 }
@@ -384,7 +403,12 @@ QWidget* HistoryStatisticsCard::tabCard(const QString& label, Figure& out)
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
+    // The time on one line, cut with an ellipsis where the card is short of
+    // it (its date above its clock in a narrow card).
+    auto* time = new ElidedLabel(card);
+    time->setStyleSheet(
+        QStringLiteral("font-size: 10px; color: %1; background: transparent;").arg(cssColor(sub)));
+    out.sub = time;
     column->addWidget(out.sub);
     out.card = card;
     return card;
@@ -403,6 +427,31 @@ void HistoryStatisticsCard::arrangeEnergyBlocks()
     }
     for (int c = 0; c < int(m_energyBlocks.size()); ++c)
         m_energyGrid->setColumnStretch(c, c < perRow ? 1 : 0);
+    placeEnergyRows();
+}
+
+void HistoryStatisticsCard::placeEnergyRows()
+{
+    // A figure is never cut: where a quarter of the card leaves no room
+    // beside its name, it stands under it.
+    for (qsizetype k = 0; k < m_energyBlocks.size(); ++k) {
+        auto* grid = static_cast<QGridLayout*>(m_energyBlocks[k]->layout());
+        int row = 1;
+        for (int i = 0; i < 3; ++i) {
+            QLabel* label = m_energyLabels[k][size_t(i)];
+            QLabel* value = m_energyValues[k][size_t(i)];
+            grid->removeWidget(label);
+            grid->removeWidget(value);
+            if (i == 2) {
+                grid->removeWidget(m_energyDividers[k]);
+                grid->addWidget(m_energyDividers[k], row++, 0, 1, 2);
+            }
+            grid->addWidget(label, row, 0);
+            if (m_narrow)
+                ++row;
+            grid->addWidget(value, row++, m_narrow ? 0 : 1, m_narrow ? Qt::Alignment() : Qt::AlignRight);
+        }
+    }
 }
 
 void HistoryStatisticsCard::refreshTabs()
@@ -415,7 +464,7 @@ void HistoryStatisticsCard::refreshTabs()
         for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
             const HistoryStatisticsRow row = k < rows.size()
                 ? rows[k]
-                : HistoryStatisticsRows::energyRow({}, family.energyTabAt(selected)->unit);
+                : HistoryStatisticsRows::energyRow({}, family.energyTabAt(selected)->figureUnit());
             for (int i = 0; i < 3; ++i)
                 m_energyValues[k][size_t(i)]->setText(row.values[size_t(i)]);
         }
@@ -433,6 +482,8 @@ void HistoryStatisticsCard::refreshTabs()
                     "#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
         std::array<Figure, 3>& f = m_figures[k];
+        if (QLabel* icon = m_blockIcons.value(k))
+            icon->setPixmap(Icons::icon(Icons::Kind::LineChart, color, 16).pixmap(16, 16));
         QLabel* title = m_blockTitles.value(k);
         title->setText(k < rows.size() ? row.name : tr_(tab.seriesKeys.value(k)));
         title->setStyleSheet(
@@ -441,9 +492,8 @@ void HistoryStatisticsCard::refreshTabs()
         for (int i = 0; i < 3; ++i) {
             // "--" means no second line; a narrow card shows a time's date
             // above its clock.
-            QString sub = row.times[size_t(i)] == QLatin1String("--") ? QString() : row.times[size_t(i)];
-            if (m_narrow)
-                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            const QString sub
+                = row.times[size_t(i)] == QLatin1String("--") ? QString() : row.times[size_t(i)];
             f[i].value->setText(row.values[size_t(i)]);
             f[i].card->setStyleSheet(
                 QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
@@ -451,7 +501,9 @@ void HistoryStatisticsCard::refreshTabs()
             f[i].value->setStyleSheet(
                 QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                     .arg(cssColor(color)));
-            f[i].sub->setText(sub);
+            auto* time = static_cast<ElidedLabel*>(f[i].sub);
+            time->setMaximumLines(m_narrow ? 2 : 1);
+            time->setFullText(sub);
             // The average has no time line.
             f[i].sub->setVisible(i != 1);
         }
@@ -486,7 +538,8 @@ void HistoryStatisticsCard::refresh()
             if (m_narrow)
                 sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].sub->setText(sub);
-            if (family.hasChannelToggle())
+            // The large cards keep the slot, empty, so their figures stand level.
+            if (family.hasChannelToggle() && !m_largeRow)
                 m_figures[s][i].sub->setVisible(!none);
         }
     }
@@ -544,9 +597,12 @@ QString HistoryStatisticsCard::figure(int series, int which) const
 
 QString HistoryStatisticsCard::subText(int series, int which) const
 {
-    return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
-        : QString();
+    if (series < 0 || series >= m_figures.size() || which < 0 || which >= 3)
+        return {};
+    const QLabel* sub = m_figures[series][which].sub;
+    if (const auto* time = qobject_cast<const ElidedLabel*>(sub))
+        return time->fullText();
+    return sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString HistoryStatisticsCard::energyFigure(int counter, int which) const

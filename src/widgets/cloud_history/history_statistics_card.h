@@ -81,7 +81,13 @@ private:
     QList<QFrame*> m_blockFrames;
     QList<QFrame*> m_energyBlocks;
     QList<std::array<QLabel*, 3>> m_energyValues;
+    QList<std::array<QLabel*, 3>> m_energyLabels;
+    QList<QFrame*> m_energyDividers;
     QList<QLabel*> m_blockTitles;
+    QList<QLabel*> m_blockIcons;
+    // Each energy block's rows: the name left of its figure, or above it in
+    // a narrow card; a line before the accumulated row.
+    void placeEnergyRows();
     QGridLayout* m_energyGrid = nullptr;
     HistoryPhaseStatistics* m_phaseTable = nullptr;
 };

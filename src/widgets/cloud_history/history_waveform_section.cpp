@@ -211,16 +211,20 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         m_toggle->addButton(b, id);
         segments->addWidget(b);
     };
+    const QStringList& icons = family.chart.toggleIcons;
+    const QString waves = QString::fromUtf8("≋ ");
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
+            : i < icons.size()                      ? icons[i]
             : i == 0                                ? QString::fromUtf8("⚡ ")
-                                                    : QString::fromUtf8("≋ ");
+                                                    : waves;
         const QString key = family.tabs.isEmpty() ? family.values[i].toggleKey : family.tabs[i].labelKey;
         addSegment(icon + tr_(key), i);
     }
     // The energy tab after the quantities, in the same look.
     if (family.energyTab)
-        addSegment(QString::fromUtf8("≋ ") + tr_(family.energyTab->labelKey), family.energyTabIndex());
+        addSegment(icons.value(family.energyTabIndex(), waves) + tr_(family.energyTab->labelKey),
+            family.energyTabIndex());
     if (strip) {
         int width = 0;
         for (QAbstractButton* b : m_toggle->buttons())

@@ -108,11 +108,12 @@ TEST_F(HistoryStatisticsRowsTest, TabRowsNameTheirChannelsAndEnergyRowsHaveNoSec
     c->switchChannel(multiChannelDCHistoryFamily().energyTabIndex());
     rows = HistoryStatisticsRows::rows(*c);
     ASSERT_EQ(rows.size(), 4);
+    // The desktop's blocks write the kilowatt-hours bare.
     const Texts expected[4] = {
-        { "1.000 kWh", "3.500 kWh", "2.500 kWh" },
-        { "0.000 kWh", "0.250 kWh", "0.250 kWh" },
-        { "7.500 kWh", "10.000 kWh", "2.500 kWh" },
-        { "2.000 kWh", "2.000 kWh", "0.000 kWh" },
+        { "1.000", "3.500", "2.500" },
+        { "0.000", "0.250", "0.250" },
+        { "7.500", "10.000", "2.500" },
+        { "2.000", "2.000", "0.000" },
     };
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(rows[k].values, expected[k]) << k;

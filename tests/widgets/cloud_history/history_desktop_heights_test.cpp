@@ -13,6 +13,7 @@
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/elided_label.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -150,7 +151,11 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFig
                 // A time's date stands above its clock; a figure is never broken.
                 if (!l->text().contains(QLatin1Char(':')))
                     EXPECT_FALSE(l->text().contains(brokenNumber)) << text;
-                EXPECT_GE(l->width(), l->sizeHint().width()) << text;
+                // A time cut with an ellipsis where short of room: here whole.
+                if (const auto* time = qobject_cast<const ElidedLabel*>(l))
+                    EXPECT_LE(time->wholeTextWidth(), l->width()) << text;
+                else
+                    EXPECT_GE(l->width(), l->sizeHint().width()) << text;
                 const QRect inCard(l->mapTo(card, QPoint()), l->size());
                 EXPECT_TRUE(card->rect().contains(inCard)) << text;
                 if (l->wordWrap())

@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -61,6 +63,9 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     for (QAbstractButton* b : tabs->buttons())
         texts << b->text().mid(2);
     EXPECT_EQ(texts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
+    // The energy after its letter.
+    EXPECT_TRUE(tabs->button(3)->text().startsWith(QLatin1String("E ")))
+        << tabs->button(3)->text().toStdString();
     // Before a query every tab says there is nothing.
     EXPECT_TRUE(page->waveformSection()->showsNoData());
 
@@ -93,6 +98,34 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
             EXPECT_EQ(page->statisticsCard()->subText(ch, 0), c.statistics(series[ch]).minTime);
         }
         EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+        // Each block titled after a line-chart icon in its channel's colour;
+        // a time too long for its card ends in an ellipsis on its one line.
+        QCoreApplication::processEvents();
+        const QList<QFrame*> blocks
+            = page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyChannelBlock"));
+        ASSERT_EQ(blocks.size(), 2);
+        for (int ch = 0; ch < 2; ++ch) {
+            const QColor colour = QColor::fromRgba(c.family().values[series[ch]].argb);
+            bool iconDrawn = false;
+            for (QLabel* l : blocks[ch]->findChildren<QLabel*>(QStringLiteral("historyBlockIcon"))) {
+                const QImage icon = l->grab().toImage();
+                for (int y = 0; y < icon.height() && !iconDrawn; ++y)
+                    for (int x = 0; x < icon.width() && !iconDrawn; ++x)
+                        iconDrawn = l->isVisible() && icon.pixelColor(x, y).rgb() == colour.rgb();
+            }
+            EXPECT_TRUE(iconDrawn) << k.tab << "," << ch;
+            for (QFrame* card : blocks[ch]->findChildren<QFrame*>(QStringLiteral("historyMiniCard")))
+                for (QLabel* l : card->findChildren<QLabel*>()) {
+                    if (!l->isVisible() || !l->text().startsWith(QLatin1String("20")))
+                        continue;
+                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                        << l->text().toStdString();
+                    // Within its card, and the card within its block.
+                    EXPECT_LE(l->geometry().right(), card->width() - 1) << l->text().toStdString();
+                    EXPECT_LE(card->mapTo(blocks[ch], QPoint(card->width(), 0)).x(), blocks[ch]->width());
+                    EXPECT_FALSE(l->text().contains(QLatin1Char('\n'))) << l->text().toStdString();
+                }
+        }
         // One tooltip for both channels: the time, then a line per channel.
         chart->showTrackballAt(chart->width() / 2.0);
         const QStringList lines = chart->trackballText().split('\n');
@@ -268,16 +301,47 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     HistoryEnergyChart* energy = page->waveformSection()->energyChart();
     ASSERT_FALSE(energy->columns().isEmpty());
     EXPECT_EQ(energy->columns()[0].values.size(), 4);
+    // The columns alone, without a value axis.
+    EXPECT_EQ(energy->axisTexts(), QStringList());
     HistoryStatisticsCard* stats = page->statisticsCard();
     EXPECT_TRUE(stats->showsEnergyBlocks());
     const QList<CloudHistoryController::EnergyStats> e = c.energyStatistics();
     ASSERT_EQ(e.size(), 4);
-    // The figures in their unit, none of them cut.
+    // The figures bare, none of them cut.
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start + " kWh") << k;
-        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated + " kWh") << k;
+        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start) << k;
+        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated) << k;
     }
     EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    // Each name at the left of its figure on one line, a line over the
+    // accumulated row.
+    const QList<QFrame*> blocks = stats->findChildren<QFrame*>(QStringLiteral("historyEnergyBlock"));
+    ASSERT_EQ(blocks.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const auto shown = [&](const QString& text) -> QWidget* {
+            for (QLabel* l : blocks[k]->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == text)
+                    return l;
+            return nullptr;
+        };
+        const QString figures[3] = { e[k].start, e[k].end, e[k].accumulated };
+        const char* const names[3] = { "start_energy", "end_energy", "accumulated" };
+        for (int i = 0; i < 3; ++i) {
+            QWidget* name = shown(tr_(names[i]));
+            QWidget* figure = shown(figures[i]);
+            ASSERT_TRUE(name && figure) << i;
+            EXPECT_GE(figure->x(), name->geometry().right()) << i;
+            EXPECT_GE(figure->geometry().center().y(), name->y()) << i;
+            EXPECT_LE(figure->geometry().center().y(), name->geometry().bottom()) << i;
+        }
+        const int above = shown(tr_("end_energy"))->geometry().bottom();
+        const int below = shown(tr_("accumulated"))->y();
+        int lines = 0;
+        for (QFrame* f : blocks[k]->findChildren<QFrame*>())
+            lines += f->isVisible() && f->height() == 1 && f->y() > above && f->y() < below;
+        EXPECT_EQ(lines, 1);
+    }
     // Also in the narrow card of the smallest window, two by two.
     panel.resize(800, 800);
     QCoreApplication::processEvents();
@@ -321,7 +385,7 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     // The download's query ran with the box too: the energy tab is up, its
     // texts back to "0", the energy result kept; the channels' figures too.
     EXPECT_EQ(c.selectedChannel(), 3);
-    EXPECT_EQ(stats->energyFigure(0, 2), "0 kWh");
+    EXPECT_EQ(stats->energyFigure(0, 2), "0");
     EXPECT_TRUE(page->waveformSection()->showsEnergy());
     page->waveformSection()->channelToggle()->button(0)->click();
     EXPECT_EQ(stats->figure(0, 1), "0");

@@ -24,12 +24,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace single_phase_history_page_test
 {
@@ -56,6 +59,11 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
     for (QAbstractButton* b : tabs->buttons())
         tabTexts << b->text().mid(2);
     EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
+    // Power and energy after their letters.
+    EXPECT_TRUE(tabs->button(2)->text().startsWith(QLatin1String("P ")))
+        << tabs->button(2)->text().toStdString();
+    EXPECT_TRUE(tabs->button(3)->text().startsWith(QLatin1String("E ")))
+        << tabs->button(3)->text().toStdString();
 
     ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();
@@ -78,6 +86,28 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
         EXPECT_TRUE(page->statisticsCard()->figure(0, 1).endsWith(QString::fromLatin1(k.unit)))
             << page->statisticsCard()->figure(0, 1).toStdString();
         EXPECT_EQ(page->statisticsCard()->subText(0, 2), c.statistics(k.tab).maxTime);
+    }
+    // Each card: its name at 14, 8 above its figure, and a slot 24 high 8
+    // under it that the average keeps empty, so the three figures stand level.
+    QCoreApplication::processEvents();
+    const QList<QFrame*> cards
+        = page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyLargeCard"));
+    ASSERT_EQ(cards.size(), 3);
+    int figureTop = -1;
+    for (QFrame* card : cards) {
+        QList<QLabel*> shown;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            if (l->isVisible())
+                shown << l;
+        std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        ASSERT_EQ(shown.size(), 3) << card->x();
+        EXPECT_EQ(QFontInfo(shown[0]->font()).pixelSize(), 14);
+        EXPECT_EQ(shown[1]->y() - shown[0]->geometry().bottom() - 1, 8);
+        EXPECT_EQ(shown[2]->y() - shown[1]->geometry().bottom() - 1, 8);
+        EXPECT_EQ(shown[2]->height(), 24);
+        if (figureTop < 0)
+            figureTop = shown[1]->y();
+        EXPECT_EQ(shown[1]->y(), figureTop) << card->x();
     }
 
     QTableView* table = page->listSection()->table();
@@ -150,7 +180,8 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     ASSERT_EQ(columns.size(), 2); // the hours ending 12:00 and 13:00
     EXPECT_EQ(columns[0].category, "12:00");
     EXPECT_EQ(columns[1].category, "13:00");
-    EXPECT_EQ(chart->axisTexts().value(0), "kWh");
+    // The columns alone, without a value axis.
+    EXPECT_EQ(chart->axisTexts(), QStringList());
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
     // One row of figures, the energy tab's, without second lines.
     EXPECT_TRUE(page->statisticsCard()->figure(0, 2).endsWith(" kWh"));

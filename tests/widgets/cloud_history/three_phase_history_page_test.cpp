@@ -105,6 +105,14 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
         EXPECT_EQ(chart->seriesName(2), phases[2]);
         EXPECT_EQ(chart->pointCount(1), 61);
         EXPECT_TRUE(chart->options().legendClickHides);
+        // An untitled axis of bare numbers: the tooltip names the unit.
+        EXPECT_TRUE(chart->options().valueTitle.isEmpty());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; }));
+        for (const QString& label : chart->shownValueLabels()) {
+            bool number = false;
+            label.toDouble(&number);
+            EXPECT_TRUE(number) << k.tab << ": " << label.toStdString();
+        }
         QStringList rows = phases;
         if (k.pooled)
             rows << tr_("total_short");
@@ -392,8 +400,11 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         page->queryCard()->energyByTime()->click();
         EXPECT_EQ(c.selectedChannel(), 4);
         EXPECT_TRUE(page->waveformSection()->showsNoData());
+        // Ticking it on the reactive tab brings up the active one.
         page->queryCard()->energyByTime()->click();
+        EXPECT_EQ(c.selectedChannel(), 3);
         EXPECT_TRUE(page->waveformSection()->showsEnergy());
+        page->waveformSection()->channelToggle()->button(4)->click();
 
         QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
         page->queryCard()->button(QStringLiteral("download_file"))->click();
