@@ -20,10 +20,12 @@ const QColor kNoteOrange(0xFFFF9800);
 
 HistoryDeleteTexts serialDeleteTexts()
 {
-    return { QString::fromUtf8("清空云端数据"), QString::fromUtf8("设备ID: "),
+    HistoryDeleteTexts texts { QString::fromUtf8("清空云端数据"), QString::fromUtf8("设备ID: "),
         QString::fromUtf8("确定删除该设备的云端数据吗？"),
         QString::fromUtf8("（@count秒钟后可按确认键删除数据）"), QString::fromUtf8("（现在可以删除了）"),
         QString::fromUtf8("请等待倒计时结束"), QString::fromUtf8("取消"), QString::fromUtf8("确认") };
+    texts.spaced = true;
+    return texts;
 }
 }
 

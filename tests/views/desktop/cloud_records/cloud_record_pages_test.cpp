@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -219,6 +220,49 @@ TEST_F(CloudRecordPagesTest, AReopenedDeleteDialogCountsFromFiveAgain)
     second->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return env.toasts.toasts.last().second == tr_("delete_success"); }));
     EXPECT_EQ(env.fake.lastRequest("/history/delete")->field("DeviceType"), "7");
+}
+
+// The serial page's delete dialog as laid out: 24 inside, 16 under the title
+// row, the id at 16, 16 to the question at 15 and 16 to the countdown at 14,
+// 24 over the buttons, which stand at the right 16 apart.
+TEST_F(CloudRecordPagesTest, TheSerialDeleteDialogKeepsItsSpacing)
+{
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    HistoryDeleteDialog* dialog = page->showDeleteDialog();
+    ASSERT_TRUE(dialog);
+    QApplication::processEvents();
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+    const auto labelOf = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("deleteTitle"));
+    auto* close = dialog->findChild<QWidget*>(QStringLiteral("deleteClose"));
+    QLabel* id = labelOf(QString::fromUtf8("设备ID: ") + kU4);
+    QLabel* question = labelOf(QString::fromUtf8("确定删除该设备的云端数据吗？"));
+    auto* countdown = dialog->findChild<QLabel*>(QStringLiteral("deleteCountdown"));
+    ASSERT_TRUE(title && close && id && question && countdown);
+    const int titleRow = std::max(at(title).bottom(), at(close).bottom());
+    EXPECT_EQ(at(id).top() - titleRow - 1, 16);
+    EXPECT_EQ(QFontInfo(id->font()).pixelSize(), 16);
+    EXPECT_EQ(at(question).top() - at(id).bottom() - 1, 16);
+    EXPECT_EQ(QFontInfo(question->font()).pixelSize(), 15);
+    EXPECT_EQ(at(countdown).top() - at(question).bottom() - 1, 16);
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 14);
+    QPushButton* cancel = dialog->cancelButton();
+    QPushButton* confirm = dialog->confirmButton();
+    const int buttonsTop = std::min(at(cancel).top(), at(confirm).top());
+    EXPECT_EQ(buttonsTop - at(countdown).bottom() - 1, 24);
+    EXPECT_EQ(at(confirm).left() - at(cancel).right() - 1, 16);
+    EXPECT_EQ(dialog->width() - 1 - at(confirm).right(), 24);
+    EXPECT_EQ(dialog->height() - 1 - std::max(at(cancel).bottom(), at(confirm).bottom()), 24);
+    EXPECT_EQ(at(title).top(), 24);
+    for (int s = dialog->remainingSeconds(); s > 0; --s)
+        dialog->tick();
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 14);
+    EXPECT_TRUE(countdown->font().bold());
 }
 
 TEST_F(CloudRecordPagesTest, AViewOnlyShareGetsTheRefusalAndNoDialog)

@@ -368,10 +368,24 @@ TEST_F(CloudRecordMobilePagesTest, AnEarlyConfirmWarnsAndTheDialogsFitThePhone)
     ASSERT_TRUE(countdown);
     EXPECT_EQ(colourOf(countdown), red.rgb());
     EXPECT_FALSE(dialog->confirmButton()->isFlat());
+    // Its sizes as laid out: the title in the text colour, the question at
+    // 17 and, 8 under it, the countdown at 15.
+    EXPECT_EQ(colourOf(title), AppThemeExtension::current().textColor.rgb());
+    const QLabel* question = nullptr;
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8("确定删除该设备的云端数据吗？"))
+            question = l;
+    ASSERT_TRUE(question);
+    EXPECT_EQ(QFontInfo(question->font()).pixelSize(), 17);
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 15);
+    EXPECT_EQ(
+        countdown->mapTo(dialog, QPoint()).y() - question->mapTo(dialog, QPoint(0, question->height())).y(),
+        8);
     for (int s = dialog->remainingSeconds(); s > 0; --s)
         dialog->tick();
     EXPECT_EQ(dialog->countdownText(), QString::fromUtf8("（现在可以删除了）"));
     EXPECT_EQ(colourOf(countdown), red.rgb()) << "red on the phone once it may delete";
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 15);
     QWidget* mail = page->frame()->showSendToMailDialog();
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->width(), int(375 * 0.9));
