@@ -332,14 +332,14 @@ void MobileRecordFrame::query()
 
 QWidget* MobileRecordFrame::showQuickDateTimeDialog()
 {
-    QWidget* d = RecordDialogs::quickRange(*m_controller, window(), true);
+    QWidget* d = RecordDialogs::quickRange(*m_controller, window(), HistoryDialogForm::Phone);
     keep(d);
     return d;
 }
 
 QWidget* MobileRecordFrame::showSendToMailDialog()
 {
-    QWidget* d = RecordDialogs::email(*m_controller, window(), true);
+    QWidget* d = RecordDialogs::email(*m_controller, window(), HistoryDialogForm::Phone);
     keep(d);
     return d;
 }

@@ -34,7 +34,8 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     : CloudRecordDesktopPage(std::make_unique<CloudSerialDataController>(device),
         { tr_("return_to_panel"), tr_("device_id_colon"), QString::fromUtf8("☰"),
             QString::fromUtf8("查询与显示设置"), QString::fromUtf8("▤"), QString::fromUtf8("串口数据流"),
-            QString(), tr_("device_share_permission_denied"), serialDeleteTexts() },
+            QString(), tr_("device_share_permission_denied"), serialDeleteTexts(),
+            HistoryDialogForm::Spaced },
         language, parent)
     , m_serial(static_cast<CloudSerialDataController*>(&controller()))
 {
