@@ -6,6 +6,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/elided_label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -33,6 +34,14 @@ QColor dimLabelOn(const QColor& color)
     QColor tint = color;
     tint.setAlphaF(0.05f);
     return readableOn(dim, composite(tint, ext.cardBackgroundColor));
+}
+
+// A large card's label: the text colour at 70 %, as it is.
+QColor largeLabelColour()
+{
+    QColor dim = AppThemeExtension::current().textColor;
+    dim.setAlphaF(0.7f);
+    return dim;
 }
 
 // A figure keeps its unit on its own line: where its card is too narrow for
@@ -156,8 +165,12 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         auto* row = new QHBoxLayout();
         row->setSpacing(16);
         std::array<Figure, 3> figures;
-        for (int i = 0; i < 3; ++i)
-            row->addWidget(largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]), 1);
+        // Three equally wide cards, whatever their texts.
+        for (int i = 0; i < 3; ++i) {
+            QWidget* card = largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]);
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            row->addWidget(card, 1);
+        }
         m_figures.append(figures);
         bodyColumn->addLayout(row);
         m_largeRow = true;
@@ -245,18 +258,24 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
-    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dimLabelOn(blue));
+    auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, largeLabelColour());
+    label->setObjectName(QStringLiteral("historyLargeCardLabel"));
     label->setAlignment(Qt::AlignCenter);
     out.label = label;
     out.card = card;
     column->addWidget(label);
+    column->addSpacing(8 - column->spacing());
     out.value = HistoryStyle::label(QString(), 24, card, true, blue);
     out.value->setAlignment(Qt::AlignCenter);
     makeFigure(out.value, 24);
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    out.sub = HistoryStyle::label(QString(), 12, card, false, sub);
+    // The time on one line, cut with an ellipsis where the card is narrow.
+    auto* time = new ElidedLabel(card);
+    time->setStyleSheet(
+        QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(cssColor(sub)));
+    out.sub = time;
     out.sub->setAlignment(Qt::AlignCenter);
     // A slot of its own, so that the average card keeps the others' height.
     out.sub->setMinimumHeight(24);
@@ -283,8 +302,8 @@ void HistoryStatisticsCard::showTab(int series)
     for (int i = 0; i < 3; ++i) {
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
-        f.label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1; background: transparent;")
-                                   .arg(cssColor(dimLabelOn(color))));
+        f.label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
+                                   .arg(cssColor(largeLabelColour())));
         setFigureLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                                   .arg(HistoryStyle::alpha(color, 0.05)));
@@ -481,11 +500,16 @@ void HistoryStatisticsCard::refresh()
             fitFigure(m_figures[s][i].value);
             // "--" means no second line.
             const bool none = rows[s].times[size_t(i)] == QLatin1String("--");
-            // A narrow card shows a time's date above its clock.
+            // A narrow card shows a time's date above its clock; a large
+            // card keeps it on one line.
             QString sub = none ? QString() : rows[s].times[size_t(i)];
-            if (m_narrow)
-                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
-            m_figures[s][i].sub->setText(sub);
+            if (auto* time = qobject_cast<ElidedLabel*>(m_figures[s][i].sub))
+                time->setFullText(sub);
+            else {
+                if (m_narrow)
+                    sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+                m_figures[s][i].sub->setText(sub);
+            }
             if (family.hasChannelToggle())
                 m_figures[s][i].sub->setVisible(!none);
         }
@@ -545,7 +569,9 @@ QString HistoryStatisticsCard::figure(int series, int which) const
 QString HistoryStatisticsCard::subText(int series, int which) const
 {
     return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
+        ? (qobject_cast<const ElidedLabel*>(m_figures[series][which].sub)
+                ? static_cast<const ElidedLabel*>(m_figures[series][which].sub)->fullText()
+                : m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' ')))
         : QString();
 }
 
