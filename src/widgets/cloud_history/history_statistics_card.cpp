@@ -130,7 +130,9 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     headerRow->setContentsMargins(16, 10, 16, 10);
     headerRow->setSpacing(4);
     m_channelRows.append(headerRow);
-    headerRow->addWidget(HistoryStyle::label(tr_("channel_statistics_analysis"), 15, header, true), 1);
+    QLabel* title = HistoryStyle::label(tr_("channel_statistics_analysis"), 16, header, true);
+    title->setObjectName(QStringLiteral("historyStatisticsTitle"));
+    headerRow->addWidget(title, 1);
     m_count = HistoryStyle::label(QString(), 13, header);
     m_count->setObjectName(QStringLiteral("historyCount"));
     headerRow->addWidget(m_count);
