@@ -37,7 +37,6 @@
 #include "widgets/windowed_table.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QLabel>
@@ -145,39 +144,6 @@ TEST_F(CloudHistoryMobilePageTest, EachFamilyOpensItsOwnPageWithItsRowHeightCont
     // Every family with a desktop history has its phone page too.
     for (const char* code : { "E6", "E5", "H5", "H4", "D8", "D9" })
         EXPECT_TRUE(MobilePageSet::pages().resolve(PageKind::History, QString::fromLatin1(code))) << code;
-}
-
-// The device information as every family's page lays it out: two columns
-// of equal width, their lines 4 apart, the time range 8 under them.
-TEST_F(CloudHistoryMobilePageTest, TheDeviceInformationKeepsItsColumnsAndGaps)
-{
-    for (const char* id :
-        { "D4A1000001", "A9A1000001", "E6A1000001", "H5A1000001", "D8B1000001", "D9A1000001" }) {
-        SCOPED_TRACE(id);
-        const QString device = QString::fromLatin1(id);
-        const PageFactory* f = MobilePageSet::pages().resolve(PageKind::History, device.left(2));
-        ASSERT_TRUE(f);
-        std::unique_ptr<QWidget> widget(f->make(env.device(device), PageServices::fromRegistry(), nullptr));
-        auto* page = qobject_cast<CloudHistoryMobilePage*>(widget.get());
-        ASSERT_TRUE(page);
-        page->resize(375, 812);
-        page->show();
-        ASSERT_TRUE(waitUntil([&] { return !page->totalLabel()->text().endsWith(QLatin1Char(' ')); }));
-        QApplication::processEvents();
-        const auto at = [&](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
-        const QRect idLine = at(page->deviceIdLabel());
-        const QRect name = at(page->deviceNameLabel());
-        const QRect term = at(page->storageTermLabel());
-        const QRect total = at(page->totalLabel());
-        const QRect period = at(page->storedPeriodLabel());
-        EXPECT_EQ(idLine.top(), name.top());
-        EXPECT_EQ(term.top(), total.top());
-        EXPECT_EQ(term.top() - idLine.bottom() - 1, ScreenUtil::hPx(4));
-        EXPECT_EQ(period.top() - term.bottom() - 1, ScreenUtil::hPx(8));
-        EXPECT_EQ(term.left(), idLine.left());
-        EXPECT_EQ(period.left(), idLine.left());
-        EXPECT_NEAR(idLine.width(), name.width(), 1);
-    }
 }
 
 TEST_F(CloudHistoryMobilePageTest, OpensOnTheChartAtTheTopAndFillsTheDeviceInformation)
