@@ -58,9 +58,13 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
         m_time->setChecked(m_serial->showTime());
     });
     panelBody()->addSpacing(18);
+    // The note's lines 1.5 times their height apart.
     auto* note = HistoryStyle::label(
-        QString::fromUtf8("注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。"), 12,
-        this, false, kNoteOrange);
+        QStringLiteral("<p style=\"line-height: 150%;\">%1</p>")
+            .arg(QString::fromUtf8(
+                "注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。")),
+        12, this, false, kNoteOrange);
+    note->setTextFormat(Qt::RichText);
     note->setWordWrap(true);
     panelBody()->addWidget(note);
     panelBody()->addStretch(1);

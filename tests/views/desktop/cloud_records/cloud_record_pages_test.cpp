@@ -346,6 +346,30 @@ TEST_F(CloudRecordPagesTest, TheSerialQuickAndMailDialogsKeepTheirSpacing)
     EXPECT_EQ(mail->height() - 1 - std::max(at(cancel).bottom(), at(confirm).bottom()), 24);
 }
 
+// The serial panel's note as laid out: orange at 12, its wrapped lines 1.5
+// times as far apart as the same text set plainly.
+TEST_F(CloudRecordPagesTest, TheSerialNoteSetsItsLinesOneAndAHalfApart)
+{
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->text().contains(QString::fromUtf8("注意：当查询的数据量")))
+            note = l;
+    ASSERT_TRUE(note);
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 12);
+    QLabel plain;
+    plain.setFont(note->font());
+    plain.setWordWrap(true);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(
+        QString::fromUtf8("注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。"));
+    const int width = note->contentsRect().width();
+    const int single = plain.heightForWidth(width);
+    ASSERT_GT(single, 2 * plain.fontMetrics().height()) << "the note wraps";
+    EXPECT_NEAR(double(note->heightForWidth(width)) / single, 1.5, 0.12)
+        << note->heightForWidth(width) << " against " << single;
+}
+
 TEST_F(CloudRecordPagesTest, AViewOnlyShareGetsTheRefusalAndNoDialog)
 {
     DeviceModel viewOnly = env.device(kU4);
