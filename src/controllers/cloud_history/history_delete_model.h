@@ -32,6 +32,9 @@ struct HistoryDeleteTexts {
     // An alert of its own (the phone's record pages): the device id as its
     // title, the question and both countdown texts in red, a raised confirm.
     bool alert = false;
+    // The serial record page's desktop form: 16 between its lines, the id
+    // at 16, the countdown at 14 and 24 over the buttons, 16 apart.
+    bool spaced = false;
 
     // The cloud-history pages' texts, from the translation table.
     static HistoryDeleteTexts history();

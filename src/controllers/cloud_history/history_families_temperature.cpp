@@ -177,7 +177,9 @@ HistoryFamily makeTempHumidity()
     f.rangeReadFailureLog = QString::fromUtf8("获取上次查询时间范围失败: ");
     f.quietTimeFailures = true;
     f.mobile.dailyLabelLift = 15;
-    f.mobile.statistics = HistoryMobileSetup::Statistics {};
+    // The phone's card: an empty first column beside each tab's figures,
+    // which are the bare numbers (the tab names the quantity).
+    f.mobile.statistics = HistoryMobileSetup::Statistics { .rowLabels = { QString() }, .figureUnits = false };
     return f;
 }
 
@@ -211,8 +213,9 @@ HistoryFamily makeTwoChannelTemperature()
     f.mobile.dailyLabelLift = 15;
     // The phone's card: a tab per channel over its table, whose first
     // column stays empty.
-    f.mobile.statistics
-        = HistoryMobileSetup::Statistics { .rowLabels = { QString(), QString() }, .seriesTabs = true };
+    f.mobile.statistics = HistoryMobileSetup::Statistics {
+        .rowLabels = { QString(), QString() }, .figureUnits = false, .seriesTabs = true
+    };
     return f;
 }
 

@@ -284,6 +284,9 @@ struct HistoryMobileSetup {
         // Whether the energy table's figures carry their unit (false: the
         // bare number, the tab naming the unit).
         bool energyUnits = true;
+        // Whether the quantity tables' figures carry their series' unit
+        // (false: the numbers as the controller forms them).
+        bool figureUnits = true;
         // The energy chart's column labels as whole numbers (false: as the
         // table's figures), and whether its value axis is drawn.
         bool energyWholeLabels = false;

@@ -35,10 +35,10 @@ QString suffixOf(const HistoryFamily& family, int series)
     return column.statisticsRowUnit ? QString() : column.statisticsSuffix;
 }
 
-HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series)
+HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series, bool withUnit)
 {
     const HistoryStats st = controller.statistics(series);
-    const QString suffix = suffixOf(controller.family(), series);
+    const QString suffix = withUnit ? suffixOf(controller.family(), series) : QString();
     HistoryStatisticsRow row;
     row.series = series;
     row.values = { st.min + suffix, st.average + suffix, st.max + suffix };
@@ -203,8 +203,8 @@ HistoryStatisticsTable table(const CloudHistoryController& controller, TableForm
         }
         if (onPhone)
             label = labelled ? phone.rowLabels.value(k, label) : QString();
-        out.rows.append(
-            quantityRow(seriesRow(controller, series[k]), label, family.values[series[k]].argb, !onPhone));
+        out.rows.append(quantityRow(seriesRow(controller, series[k], !onPhone || phone.figureUnits), label,
+            family.values[series[k]].argb, !onPhone));
     }
     if (ownTab && !family.tabs[selected].pooledKey.isEmpty()) {
         const HistoryStats pooled = controller.tabStatistics(selected);

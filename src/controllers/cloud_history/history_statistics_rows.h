@@ -73,7 +73,7 @@ QString countText(const CloudHistoryController& controller, bool phone = false);
 QString suffixOf(const HistoryFamily& family, int series);
 // A series' row (statistics(series) with its suffix); its tab's name and colour
 // are the caller's.
-HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series);
+HistoryStatisticsRow seriesRow(const CloudHistoryController& controller, int series, bool withUnit = true);
 // An energy counter's row: each text with " " and the unit (bare without one).
 HistoryStatisticsRow energyRow(const CloudHistoryController::EnergyStats& texts, const QString& unit);
 // The rows shown now:

@@ -336,8 +336,11 @@ QWidget* CloudHistoryMobilePage::buildTopBar(QWidget* parent)
 QWidget* CloudHistoryMobilePage::buildDeviceInfo(QWidget* parent)
 {
     auto* info = new QWidget(parent);
-    auto* grid = new QGridLayout(info);
-    grid->setContentsMargins(ScreenUtil::wPx(4), 0, ScreenUtil::wPx(4), 0);
+    auto* lines = new QVBoxLayout(info);
+    lines->setContentsMargins(ScreenUtil::wPx(4), 0, ScreenUtil::wPx(4), 0);
+    lines->setSpacing(0);
+    auto* grid = new QGridLayout();
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(ScreenUtil::wPx(8));
     grid->setVerticalSpacing(ScreenUtil::hPx(4));
     grid->setColumnStretch(0, 1);
@@ -357,7 +360,10 @@ QWidget* CloudHistoryMobilePage::buildDeviceInfo(QWidget* parent)
     auto* period = new ElidedLabel(info);
     period->setStyleSheet(m_id->styleSheet());
     m_period = period;
-    grid->addWidget(m_period, 2, 0, 1, 2);
+    // The two columns' lines 4 apart, the time range 8 under them.
+    lines->addLayout(grid);
+    lines->addSpacing(ScreenUtil::hPx(8));
+    lines->addWidget(m_period);
     return info;
 }
 

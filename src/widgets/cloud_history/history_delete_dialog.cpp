@@ -41,9 +41,9 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
         const int margin = ScreenUtil::wPx(20);
         column->setContentsMargins(margin, margin, margin, margin);
     } else {
-        column->setContentsMargins(24, 24, 24, 20);
+        column->setContentsMargins(24, 24, 24, texts.spaced ? 24 : 20);
     }
-    column->setSpacing(12);
+    column->setSpacing(texts.spaced ? 16 : 12);
     if (texts.alert) {
         buildAlert(column);
         return;
@@ -66,7 +66,8 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
-    column->addWidget(HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 14, this));
+    column->addWidget(
+        HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), texts.spaced ? 16 : 14, this));
     m_question = HistoryStyle::label(texts.question, m_phone ? ScreenUtil::spPx(17) : 15, this);
     m_question->setWordWrap(true);
     column->addWidget(m_question);
@@ -78,6 +79,8 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
         m_countdown->setAlignment(Qt::AlignHCenter);
     }
 
+    if (texts.spaced)
+        column->addSpacing(24 - column->spacing());
     addButtons(column,
         QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)),
         QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
@@ -112,16 +115,20 @@ void HistoryDeleteDialog::buildAlert(QVBoxLayout* column)
 {
     const HistoryDeleteTexts& texts = m_model->texts();
     setStyleSheet(QStringLiteral("QDialog#historyDeleteDialog { background: white; border-radius: 16px; }"));
-    QLabel* title = HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 18, this, true, Qt::black);
+    QLabel* title = HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 18, this, true);
     title->setObjectName(QStringLiteral("deleteTitle"));
     column->addWidget(title);
-    m_question = HistoryStyle::label(texts.question, 15, this, false, kDeleteRed);
+    // The question at 17 and, 8 under it, the countdown at 15, both red.
+    auto* content = new QVBoxLayout();
+    content->setSpacing(ScreenUtil::hPx(8));
+    m_question = HistoryStyle::label(texts.question, ScreenUtil::spPx(17), this, false, kDeleteRed);
     m_question->setWordWrap(true);
-    column->addWidget(m_question);
-    m_countdown = HistoryStyle::label(QString(), 14, this);
+    content->addWidget(m_question);
+    m_countdown = HistoryStyle::label(QString(), ScreenUtil::spPx(15), this);
     m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
     m_countdown->setWordWrap(true);
-    column->addWidget(m_countdown);
+    content->addWidget(m_countdown);
+    column->addLayout(content);
     // The raised confirm: the theme's filled button, white on the accent.
     addButtons(column,
         QStringLiteral("border: none; font-size: 14px; color: %1; padding: 6px 12px;")
@@ -136,6 +143,8 @@ void HistoryDeleteDialog::addButtons(
     QVBoxLayout* column, const QString& cancelStyle, const QString& confirmStyle, bool flatConfirm)
 {
     auto* buttons = new QHBoxLayout();
+    if (m_model->texts().spaced)
+        buttons->setSpacing(16);
     buttons->addStretch(1);
     m_cancel = new QPushButton(m_model->texts().cancel, this);
     m_cancel->setFlat(true);
@@ -169,15 +178,18 @@ void HistoryDeleteDialog::refreshCountdown()
     m_countdown->setText(m_model->countdownText());
     if (m_model->texts().alert) {
         // Both texts red in the alert.
-        m_countdown->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(kDeleteRed)));
+        m_countdown->setStyleSheet(QStringLiteral("font-size: %1px; color: %2;")
+                                       .arg(ScreenUtil::spPx(15))
+                                       .arg(cssColor(kDeleteRed)));
         return;
     }
+    const bool spaced = m_model->texts().spaced;
     if (!m_model->isReady()) {
-        const int size = m_phone ? ScreenUtil::spPx(20) : 16;
+        const int size = m_phone ? ScreenUtil::spPx(20) : spaced ? 14 : 16;
         m_countdown->setStyleSheet(
             QStringLiteral("font-size: %1px; color: %2;").arg(size).arg(cssColor(kDeleteRed)));
     } else {
-        const int size = m_phone ? ScreenUtil::spPx(18) : 16;
+        const int size = m_phone ? ScreenUtil::spPx(18) : spaced ? 14 : 16;
         m_countdown->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold; color: %2;")
                                        .arg(size)
                                        .arg(cssColor(kDoneGreen)));

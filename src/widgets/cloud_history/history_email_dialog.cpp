@@ -56,6 +56,7 @@ HistoryEmailDialog::HistoryEmailDialog(
     , m_target(std::move(target))
     , m_texts(std::move(texts))
     , m_phone(form == HistoryDialogForm::Phone)
+    , m_spaced(form == HistoryDialogForm::Spaced)
     , m_noteSize(m_phone ? ScreenUtil::spPx(12) : 13)
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
@@ -67,12 +68,18 @@ HistoryEmailDialog::HistoryEmailDialog(
         const int edge = ScreenUtil::wPx(20);
         column->setContentsMargins(edge, edge, edge, edge);
     } else {
-        column->setContentsMargins(24, 24, 24, 20);
+        column->setContentsMargins(24, 24, 24, m_spaced ? 24 : 20);
     }
-    column->setSpacing(14);
+    // Spaced: 20 under the title, 16 under the address, 8 over the note and
+    // 24 over the buttons.
+    column->setSpacing(m_spaced ? 0 : 14);
     column->addLayout(buildTitleRow());
+    if (m_spaced)
+        column->addSpacing(20);
     column->addLayout(buildAddressRow());
     addTexts(column);
+    if (m_spaced)
+        column->addSpacing(24);
     column->addLayout(buildButtons());
     connectAddressRow();
     if (m_target.watch)
@@ -134,7 +141,9 @@ QLayout* HistoryEmailDialog::buildAddressRow()
         m_selector->view()->setTextElideMode(Qt::ElideRight);
     }
     addressRow->addWidget(m_selector, 1);
-    addressRow->addSpacing(8);
+    if (m_spaced)
+        addressRow->setSpacing(0);
+    addressRow->addSpacing(m_spaced ? 12 : 8);
     m_edit = new QPushButton(QString::fromUtf8("✎"), this);
     m_edit->setObjectName(QStringLiteral("emailEditContacts"));
     m_edit->setFlat(true);
@@ -148,7 +157,11 @@ void HistoryEmailDialog::addTexts(QVBoxLayout* column)
 {
     auto* explanation = HistoryStyle::label(m_texts.explanation, 14, this);
     explanation->setWordWrap(true);
+    if (m_spaced)
+        column->addSpacing(16);
     column->addWidget(explanation);
+    if (m_spaced)
+        column->addSpacing(8);
     m_summary = HistoryStyle::label(QString(), m_noteSize, this);
     m_summary->setObjectName(QStringLiteral("emailSummary"));
     m_summary->setWordWrap(true);
@@ -163,6 +176,8 @@ QLayout* HistoryEmailDialog::buildButtons()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* buttons = new QHBoxLayout();
+    if (m_spaced)
+        buttons->setSpacing(16);
     buttons->addStretch(1);
     auto* cancel = new QPushButton(m_texts.cancel, this);
     cancel->setFlat(true);

@@ -88,6 +88,7 @@ private:
     HistoryEmailTarget m_target;
     HistoryEmailDialogTexts m_texts;
     bool m_phone;
+    bool m_spaced; // the serial record page's gaps
     int m_noteSize; // the summary's and the warning's size
     QLabel* m_title = nullptr;
     QLabel* m_warning = nullptr;

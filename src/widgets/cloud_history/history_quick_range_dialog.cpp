@@ -79,6 +79,9 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
     const AppThemeExtension& ext = AppThemeExtension::current();
     // The phone's dialog takes every size adapted to the screen.
     const bool phone = form == HistoryDialogForm::Phone;
+    // Spaced: 24 inside and between the parts, 12 between the rows, the
+    // title at 18 and the last line at 13.
+    const bool spaced = form == HistoryDialogForm::Spaced;
     const auto text = [phone](int size) { return phone ? ScreenUtil::spPx(size) : size; };
     const auto across = [phone](int size) { return phone ? ScreenUtil::wPx(size) : size; };
     const auto down = [phone](int size) { return phone ? ScreenUtil::hPx(size) : size; };
@@ -91,11 +94,15 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
         m_bottomLine = tr_("last_query_no_record");
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(across(20), down(16), across(20), down(16));
-    column->setSpacing(down(12));
+    if (spaced)
+        column->setContentsMargins(24, 24, 24, 24);
+    else
+        column->setContentsMargins(across(20), down(16), across(20), down(16));
+    column->setSpacing(spaced ? 24 : down(12));
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("⚡"), text(18), this, false, ext.accentColor));
-    titleRow->addWidget(HistoryStyle::label(tr_("quick_select_datetime"), text(16), this, true), 1);
+    titleRow->addWidget(
+        HistoryStyle::label(tr_("quick_select_datetime"), spaced ? 18 : text(16), this, true), 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("quickRangeClose"));
     close->setFlat(true);
@@ -110,7 +117,7 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
         "last_time", "today", "this_week", "this_month" };
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(across(8));
-    grid->setVerticalSpacing(down(8));
+    grid->setVerticalSpacing(spaced ? 12 : down(8));
     for (int i = 0; i < 8; ++i) {
         auto* b = new QPushButton(tr_(QString::fromLatin1(keys[i])), this);
         b->setObjectName(QStringLiteral("quickEntry"));
@@ -128,7 +135,7 @@ HistoryQuickRangeDialog::HistoryQuickRangeDialog(
         m_buttons.append(b);
     }
     column->addLayout(grid);
-    auto* bottom = HistoryStyle::label(m_bottomLine, text(12), this, false, [&] {
+    auto* bottom = HistoryStyle::label(m_bottomLine, spaced ? 13 : text(12), this, false, [&] {
         QColor c = ext.textColor;
         c.setAlphaF(0.7f);
         return c;

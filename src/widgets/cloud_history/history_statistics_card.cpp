@@ -37,6 +37,14 @@ QColor dimLabelOn(const QColor& color)
     return readableOn(dim, composite(tint, ext.cardBackgroundColor));
 }
 
+// A large card's label: the text colour at 70 %, as it is.
+QColor largeLabelColour()
+{
+    QColor dim = AppThemeExtension::current().textColor;
+    dim.setAlphaF(0.7f);
+    return dim;
+}
+
 // A figure keeps its unit on its own line: where its card is too narrow for
 // it at its size, it is written smaller (down to 10 px), never broken.
 void fitFigure(QLabel* figure)
@@ -123,7 +131,9 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     headerRow->setContentsMargins(16, 10, 16, 10);
     headerRow->setSpacing(4);
     m_channelRows.append(headerRow);
-    headerRow->addWidget(HistoryStyle::label(tr_("channel_statistics_analysis"), 15, header, true), 1);
+    QLabel* title = HistoryStyle::label(tr_("channel_statistics_analysis"), 16, header, true);
+    title->setObjectName(QStringLiteral("historyStatisticsTitle"));
+    headerRow->addWidget(title, 1);
     m_count = HistoryStyle::label(QString(), 13, header);
     m_count->setObjectName(QStringLiteral("historyCount"));
     headerRow->addWidget(m_count);
@@ -158,8 +168,12 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         auto* row = new QHBoxLayout();
         row->setSpacing(16);
         std::array<Figure, 3> figures;
-        for (int i = 0; i < 3; ++i)
-            row->addWidget(largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]), 1);
+        // Three equally wide cards, whatever their texts.
+        for (int i = 0; i < 3; ++i) {
+            QWidget* card = largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]);
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            row->addWidget(card, 1);
+        }
         m_figures.append(figures);
         bodyColumn->addLayout(row);
         m_largeRow = true;
@@ -248,7 +262,8 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->setContentsMargins(8, 8, 8, 8);
     // 8 between the name and its figure and between the figure and its slot.
     column->setSpacing(8);
-    auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, dimLabelOn(blue));
+    auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, largeLabelColour());
+    label->setObjectName(QStringLiteral("historyLargeCardLabel"));
     label->setAlignment(Qt::AlignCenter);
     out.label = label;
     out.card = card;
@@ -259,7 +274,11 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    out.sub = HistoryStyle::label(QString(), 12, card, false, sub);
+    // The time on one line, cut with an ellipsis where the card is narrow.
+    auto* time = new ElidedLabel(card);
+    time->setStyleSheet(
+        QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(cssColor(sub)));
+    out.sub = time;
     out.sub->setAlignment(Qt::AlignCenter);
     // A slot of its own, so that the average card keeps the others' height.
     out.sub->setMinimumHeight(24);
@@ -287,7 +306,7 @@ void HistoryStatisticsCard::showTab(int series)
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
         f.label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
-                                   .arg(cssColor(dimLabelOn(color))));
+                                   .arg(cssColor(largeLabelColour())));
         setFigureLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                                   .arg(HistoryStyle::alpha(color, 0.05)));
@@ -533,11 +552,16 @@ void HistoryStatisticsCard::refresh()
             fitFigure(m_figures[s][i].value);
             // "--" means no second line.
             const bool none = rows[s].times[size_t(i)] == QLatin1String("--");
-            // A narrow card shows a time's date above its clock.
+            // A narrow card shows a time's date above its clock; a large
+            // card keeps it on one line.
             QString sub = none ? QString() : rows[s].times[size_t(i)];
-            if (m_narrow)
-                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
-            m_figures[s][i].sub->setText(sub);
+            if (auto* time = qobject_cast<ElidedLabel*>(m_figures[s][i].sub))
+                time->setFullText(sub);
+            else {
+                if (m_narrow)
+                    sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+                m_figures[s][i].sub->setText(sub);
+            }
             // The large cards keep the slot, empty, so their figures stand level.
             if (family.hasChannelToggle() && !m_largeRow)
                 m_figures[s][i].sub->setVisible(!none);

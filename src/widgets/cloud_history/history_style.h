@@ -17,8 +17,9 @@ class QWidget;
 // Small building blocks of the cloud-history pages, one implementation for
 // every history page of the desktop.
 // Which page set a shared dialog is built for: the phone's sizes follow its
-// screen rather than the desktop's fixed widths.
-enum class HistoryDialogForm { Desktop, Phone };
+// screen rather than the desktop's fixed widths. Spaced is the desktop's
+// form with the serial record page's own gaps and sizes.
+enum class HistoryDialogForm { Desktop, Phone, Spaced };
 
 namespace HistoryStyle
 {

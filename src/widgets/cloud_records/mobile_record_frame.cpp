@@ -42,6 +42,8 @@ MobileRecordFrame::MobileRecordFrame(std::unique_ptr<CloudRecordController> cont
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled by touch (and the wheel): no bar takes from the page's width.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("recordContent"));
     auto* column = new QVBoxLayout(content);
@@ -201,6 +203,8 @@ QWidget* MobileRecordFrame::buildPanel(QWidget* parent)
     m_end = timeLabel(false, m_content);
     addLeftRow(QString::fromUtf8("截止："), m_end);
     halves->addLayout(m_left, 1);
+    // The rows keep their own gaps, centred beside the taller buttons' column.
+    halves->setAlignment(m_left, Qt::AlignVCenter);
 
     m_right = new QVBoxLayout();
     m_right->setSpacing(ScreenUtil::hPx(8));
@@ -328,14 +332,14 @@ void MobileRecordFrame::query()
 
 QWidget* MobileRecordFrame::showQuickDateTimeDialog()
 {
-    QWidget* d = RecordDialogs::quickRange(*m_controller, window(), true);
+    QWidget* d = RecordDialogs::quickRange(*m_controller, window(), HistoryDialogForm::Phone);
     keep(d);
     return d;
 }
 
 QWidget* MobileRecordFrame::showSendToMailDialog()
 {
-    QWidget* d = RecordDialogs::email(*m_controller, window(), true);
+    QWidget* d = RecordDialogs::email(*m_controller, window(), HistoryDialogForm::Phone);
     keep(d);
     return d;
 }

@@ -61,8 +61,10 @@ void query(CloudRecordController& controller)
     controller.getCloudData();
 }
 
-HistoryQuickRangeDialog* quickRange(CloudRecordController& controller, QWidget* parent, bool phone)
+HistoryQuickRangeDialog* quickRange(
+    CloudRecordController& controller, QWidget* parent, HistoryDialogForm form)
 {
+    const bool phone = form == HistoryDialogForm::Phone;
     QPointer<CloudRecordController> c(&controller);
     HistoryRangeTarget target {
         .now = [] { return QDateTime::currentDateTime(); },
@@ -79,11 +81,14 @@ HistoryQuickRangeDialog* quickRange(CloudRecordController& controller, QWidget* 
             return c->getLastQueryTimeRange();
         },
     };
-    return opened(new HistoryQuickRangeDialog(std::move(target), parent), phone);
+    return opened(
+        new HistoryQuickRangeDialog(std::move(target), parent, phone ? HistoryDialogForm::Desktop : form),
+        phone);
 }
 
-HistoryEmailDialog* email(CloudRecordController& controller, QWidget* parent, bool phone)
+HistoryEmailDialog* email(CloudRecordController& controller, QWidget* parent, HistoryDialogForm form)
 {
+    const bool phone = form == HistoryDialogForm::Phone;
     CloudRecordController* c = &controller;
     HistoryEmailTarget target { c, [c] { return c->contacts(); }, [c] { return c->selectedContact(); },
         [c](std::optional<NotificationContact> contact) { c->setSelectedContact(std::move(contact)); },
@@ -100,9 +105,7 @@ HistoryEmailDialog* email(CloudRecordController& controller, QWidget* parent, bo
         QString::fromUtf8("取消"), QString::fromUtf8("确认") };
     // The phone's: nine tenths of the screen, its title centred between the
     // icons and its notes smaller.
-    return opened(new HistoryEmailDialog(std::move(target), std::move(texts), parent,
-                      phone ? HistoryDialogForm::Phone : HistoryDialogForm::Desktop),
-        phone);
+    return opened(new HistoryEmailDialog(std::move(target), std::move(texts), parent, form), phone);
 }
 
 HistoryDeleteDialog* remove(CloudRecordController& controller, const QString& refusal,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/cloud_history/history_delete_model.h"
+#include "widgets/cloud_history/history_style.h"
 
 #include <QString>
 
@@ -27,8 +28,10 @@ HistoryDateTimePicker* picker(
 // The query button: the span stored as the last queried (whatever its
 // order: "last_time" offers it later), then queried.
 void query(CloudRecordController& controller);
-HistoryQuickRangeDialog* quickRange(CloudRecordController& controller, QWidget* parent, bool phone = false);
-HistoryEmailDialog* email(CloudRecordController& controller, QWidget* parent, bool phone = false);
+HistoryQuickRangeDialog* quickRange(
+    CloudRecordController& controller, QWidget* parent, HistoryDialogForm form = HistoryDialogForm::Desktop);
+HistoryEmailDialog* email(
+    CloudRecordController& controller, QWidget* parent, HistoryDialogForm form = HistoryDialogForm::Desktop);
 HistoryDeleteDialog* remove(CloudRecordController& controller, const QString& refusal,
     const HistoryDeleteTexts& texts, QWidget* parent, bool phone = false);
 }

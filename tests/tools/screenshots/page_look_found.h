@@ -59,6 +59,13 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // counts in white, the days in white at 50 % (2.14–4.26)
         { 0xFFFFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
         { 0x80FFFFFFu, { 0x0D7BE0 }, {}, { "historyDailyChart" } },
+        // The desktop histories' figure cards: their labels in the text colour
+        // at 70 % on the card tinted with its quantity's colour (3.43–4.34)
+        { 0xB33E3E3Eu, { 0xF2FBF3, 0xF4FAFE, 0xFEF5F5 }, {}, { "historyLargeCardLabel" } },
+        { 0xB3ADADADu, { 0x313931, 0x32383D, 0x3D3433 }, {}, { "historyLargeCardLabel" } },
+        // The phone record pages' delete alert: its title, the device id, in
+        // the text colour on the alert's white (2.24 in the dark theme)
+        { 0xFFADADADu, { 0xFFFFFF }, {}, { "deleteTitle" } },
         // The phone panels' "Show/Hide Button Panel" strips in the accent at 50 %
         // on the page's scaffold background (1.64 light, 2.06 dark)
         { 0x80329EF4u, { 0xF8FAFD }, {}, { "hideButtonPanel", "showButtonPanel" } },

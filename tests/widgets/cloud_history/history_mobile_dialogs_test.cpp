@@ -377,17 +377,17 @@ TEST_F(PhoneHistoryTest, TheE5TabsChooseAChannelOfTheCardAlone)
     const HistoryStats first = page->controller().statistics(0);
     const HistoryStats second = page->controller().statistics(1);
     ASSERT_NE(first.min, second.min);
-    // An empty first column, then the channel's figures.
+    // An empty first column, then the channel's figures, bare.
     ASSERT_EQ(s->rowCount(), 1);
     EXPECT_EQ(s->cellText(0, 0), QString());
-    EXPECT_TRUE(s->cellText(0, 1).startsWith(first.min + QLatin1Char(' ')))
+    EXPECT_TRUE(s->cellText(0, 1).startsWith(first.min + QLatin1Char('\n')))
         << s->cellText(0, 1).toStdString();
     s->tab(1)->click();
     EXPECT_TRUE(s->tab(1)->isChecked());
     EXPECT_FALSE(s->tab(0)->isChecked());
     EXPECT_EQ(page->controller().selectedChannel(), 0);
     ASSERT_EQ(s->rowCount(), 1);
-    EXPECT_TRUE(s->cellText(0, 1).startsWith(second.min + QLatin1Char(' ')))
+    EXPECT_TRUE(s->cellText(0, 1).startsWith(second.min + QLatin1Char('\n')))
         << s->cellText(0, 1).toStdString();
 }
 

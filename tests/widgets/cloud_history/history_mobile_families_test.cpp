@@ -404,6 +404,47 @@ TEST_F(BattMobileTest, TheCellSheetIsKeptOnReopeningAndAllCellsMayBeCleared)
     EXPECT_FALSE(sheet->cellBox(31)->isChecked());
 }
 
+// The pack table as drawn: the figures in the accent at weight 600, a line
+// under the header, none under the lone row of a pack tab (no outer
+// border), and one between the temperature tab's two rows.
+TEST_F(BattMobileTest, ThePackTableDrawsItsFiguresAt600AndOnlyInnerLines)
+{
+    env.setRecords(kD8, 20, 60, kEnd);
+    auto page = open<BattCollectCloudDataMobilePage>(kD8);
+    ASSERT_TRUE(query(*page));
+    BattStatisticsMobileView* stats = page->battStatistics();
+    // The middle of a cell's lowest line of pixels, and of one just above it.
+    const auto bottomInk = [&](QLabel* l) {
+        const QImage shot = stats->grab().toImage();
+        const QPoint at = l->mapTo(stats, QPoint(l->width() / 2, l->height() - 1));
+        return std::pair { shot.pixelColor(at), shot.pixelColor(at - QPoint(0, 2)) };
+    };
+    QLabel* header = nullptr;
+    for (QLabel* l : stats->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == QStringLiteral("Max"))
+            header = l;
+    ASSERT_TRUE(header);
+    for (const int tab : { 0, 1, 3 }) {
+        SCOPED_TRACE(tab);
+        if (tab != 0) {
+            stats->tab(tab)->click();
+            ASSERT_TRUE(waitUntil([&] { return page->battController().selectedChannel() == tab; }));
+        }
+        QCoreApplication::processEvents();
+        QLabel* figure = stats->figureLabel(0, 1);
+        ASSERT_TRUE(figure && figure->isVisible());
+        figure->ensurePolished();
+        EXPECT_EQ(figure->font().weight(), QFont::DemiBold);
+        const auto [headLine, headAbove] = bottomInk(header);
+        EXPECT_NE(headLine.rgb(), headAbove.rgb()) << "a line under the header";
+        const auto [rowLine, rowAbove] = bottomInk(figure);
+        if (tab == 3)
+            EXPECT_EQ(rowLine.rgb(), headLine.rgb()) << "a line between the two rows";
+        else
+            EXPECT_EQ(rowLine.rgb(), rowAbove.rgb()) << "no line under the lone row";
+    }
+}
+
 // A tab tap shows the card over the page at once and for the pause; the
 // body follows after the tap's event; the cell tab puts the cell chart in
 // the chart segment, but full screen keeps the waveform.

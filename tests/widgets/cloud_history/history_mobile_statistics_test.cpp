@@ -11,8 +11,10 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/temp_humidity_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/two_channel_temperature_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_energy_chart.h"
@@ -26,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -469,6 +472,56 @@ TEST_F(MobileStatisticsTest, NoFigureWrapsUnderItselfOnAnyTab)
         }
         // The A6's million-kWh counters do not fit at full size.
         EXPECT_EQ(smaller > 0, device.startsWith("A6"));
+    }
+}
+
+// The temperature pages' tables as drawn: an empty first column at 0.35 of a
+// figure's column, then the minimum, maximum and average as the bare
+// numbers of one decimal, on either tab.
+TEST_F(MobileStatisticsTest, TheTemperatureTablesLeadWithAnEmptyColumnBeforeBareFigures)
+{
+    for (const char* id : { "E6A1000001", "E5A1000001" }) {
+        SCOPED_TRACE(id);
+        const QString device = QString::fromLatin1(id);
+        std::unique_ptr<CloudHistoryMobilePage> page;
+        if (device.startsWith("E6"))
+            page = openWithRecords<TempHumidityCloudDataMobilePage>(device);
+        else
+            page = openWithRecords<TwoChannelTemperatureCloudDataMobilePage>(device);
+        page->controller().setStartTime(kEnd.addSecs(-3600));
+        page->controller().setEndTime(kEnd);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(done.wait(10000));
+        HistoryMobileStatistics* s = page->ownStatistics();
+        ASSERT_TRUE(s);
+        for (int tab = 0; tab < s->tabCount(); ++tab) {
+            SCOPED_TRACE(tab);
+            s->tab(tab)->click();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(s->showsLabelColumn());
+            EXPECT_EQ(s->headerTexts(), (QStringList { "Min", "Max", "Avg" }));
+            for (int r = 0; r < s->rowCount(); ++r) {
+                EXPECT_EQ(s->cellText(r, 0), QString());
+                for (int c = 1; c <= 3; ++c) {
+                    const QString figure = s->cellText(r, c).section(QLatin1Char('\n'), 0, 0);
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d$")).match(figure).hasMatch())
+                        << r << "," << c << ": " << figure.toStdString();
+                }
+            }
+            // The header row's cells as laid out: the empty one, then Min.
+            QWidget* table = s->findChild<QWidget*>(QStringLiteral("historyMobileStatisticsTable"));
+            ASSERT_TRUE(table);
+            QList<QLabel*> top;
+            for (QLabel* l : table->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (l->isVisible() && l->y() == 0)
+                    top.append(l);
+            std::sort(top.begin(), top.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+            ASSERT_EQ(top.size(), 4);
+            EXPECT_EQ(top[0]->text(), QString());
+            EXPECT_EQ(top[1]->text(), "Min");
+            EXPECT_NEAR(double(top[0]->width()) / top[1]->width(), 0.35, 0.03);
+        }
     }
 }
 

@@ -29,12 +29,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace meter_history_page_test
 {
@@ -150,6 +154,34 @@ TEST_F(ColourScreenPageTest, ResistanceWithOverloadsThenDownloadEmailAndDeletion
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
     EXPECT_TRUE(page->waveformSection()->showsNoData());
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
+}
+
+// The statistics card's header as laid out at 1200: the title bold at 16 at
+// the left, the count on its line at the right; three equal cards 16 apart.
+TEST_F(ColourScreenPageTest, TheStatisticsHeaderTitlesAt16WithTheCountAtItsRight)
+{
+    env.setRecords(kH5, 61, 60, kEnd);
+    auto page = open(kH5);
+    ASSERT_TRUE(query(*page, kEnd));
+    QCoreApplication::processEvents();
+    HistoryStatisticsCard* card = page->statisticsCard();
+    auto* title = card->findChild<QLabel*>(QStringLiteral("historyStatisticsTitle"));
+    auto* count = card->findChild<QLabel*>(QStringLiteral("historyCount"));
+    ASSERT_TRUE(title && count);
+    EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 16);
+    EXPECT_TRUE(title->font().bold());
+    const QRect t(title->mapTo(card, QPoint()), title->size());
+    const QRect n(count->mapTo(card, QPoint()), count->size());
+    EXPECT_LT(std::abs(t.center().y() - n.center().y()), 3);
+    EXPECT_EQ(card->width() - 1 - n.right(), 16);
+    EXPECT_EQ(t.left(), 16);
+    const QList<QFrame*> cards = card->findChildren<QFrame*>(QStringLiteral("historyLargeCard"));
+    ASSERT_EQ(cards.size(), 3);
+    QList<int> lefts;
+    for (QFrame* f : cards)
+        lefts << f->mapTo(card, QPoint()).x();
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts[1] - (lefts[0] + cards.first()->width()), 16);
 }
 
 TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)

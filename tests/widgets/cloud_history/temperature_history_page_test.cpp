@@ -11,6 +11,7 @@
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/two_channel_temperature_cloud_data_desktop_page.h"
 #include "views/desktop/panels/temperature/temperature_collect_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
@@ -25,6 +26,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -170,6 +173,51 @@ TEST_F(TempHumidityPageTest, EachTabItsSeriesUnitAndColourAndTheTableDisconnecte
                 EXPECT_TRUE(cell.endsWith(col == 1 ? " ℃" : " %RH")) << cell.toStdString();
         }
     EXPECT_EQ(disconnected, 122 - c.statCount().toInt());
+}
+
+// The three figure cards as laid out at 1200: equally wide, each its label
+// at 14 in the text colour at 70 % as it is, 8 above its figure at 24.
+TEST_F(TempHumidityPageTest, TheFigureCardsLabelAt14InTheTextColourAt70Over8ToTheirFigure)
+{
+    env.setRecords(kE6, 61, 60, kEnd);
+    auto page = open(kE6);
+    ASSERT_TRUE(query(*page, kEnd));
+    const CloudHistoryController& c = page->controller();
+    QCoreApplication::processEvents();
+    const QList<QFrame*> cards
+        = page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyLargeCard"));
+    ASSERT_EQ(cards.size(), 3);
+    QColor dim = AppThemeExtension::current().textColor;
+    dim.setAlphaF(0.7f);
+    for (QFrame* card : cards) {
+        EXPECT_EQ(card->width(), cards.first()->width());
+        auto* label = card->findChild<QLabel*>(QStringLiteral("historyLargeCardLabel"));
+        ASSERT_TRUE(label);
+        label->ensurePolished();
+        EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 14) << label->text().toStdString();
+        EXPECT_EQ(label->palette().color(label->foregroundRole()).rgba(), dim.rgba())
+            << label->text().toStdString();
+        QLabel* figure = nullptr;
+        for (QLabel* l : card->findChildren<QLabel*>())
+            if (l != label && l->y() > label->y() && (!figure || l->y() < figure->y()))
+                figure = l;
+        ASSERT_TRUE(figure);
+        EXPECT_EQ(QFontInfo(figure->font()).pixelSize(), 24);
+        EXPECT_EQ(figure->y() - (label->y() + label->height()), 8) << label->text().toStdString();
+    }
+    // At 800 the cards stay equally wide and each time keeps to one line.
+    page->resize(800, 800);
+    QCoreApplication::processEvents();
+    for (QFrame* card : cards) {
+        EXPECT_NEAR(card->width(), cards.first()->width(), 1);
+        for (QLabel* l : card->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("2026")) || l->text().contains(QChar(0x2026))) {
+                EXPECT_FALSE(l->text().contains(QLatin1Char('\n'))) << l->text().toStdString();
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                    << l->text().toStdString();
+            }
+    }
+    EXPECT_EQ(page->statisticsCard()->subText(0, 0), c.statistics(0).minTime);
 }
 
 // Both channels in one chart named by the section's legend; the tooltip and

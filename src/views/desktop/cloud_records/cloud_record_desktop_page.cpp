@@ -297,12 +297,12 @@ void CloudRecordDesktopPage::query()
 
 HistoryQuickRangeDialog* CloudRecordDesktopPage::showQuickDateTimeDialog()
 {
-    return keep(RecordDialogs::quickRange(*m_controller, window()));
+    return keep(RecordDialogs::quickRange(*m_controller, window(), m_texts.dialogs));
 }
 
 HistoryEmailDialog* CloudRecordDesktopPage::showSendToMailDialog()
 {
-    return keep(RecordDialogs::email(*m_controller, window()));
+    return keep(RecordDialogs::email(*m_controller, window(), m_texts.dialogs));
 }
 
 HistoryDeleteDialog* CloudRecordDesktopPage::showDeleteDialog()

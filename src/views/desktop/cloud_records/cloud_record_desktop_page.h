@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_delete_model.h"
 #include "controllers/language_controller.h"
+#include "widgets/cloud_history/history_style.h"
 
 #include <QList>
 #include <QPointer>
@@ -67,6 +68,8 @@ protected:
         QString dataHint; // at the right of the data card's header; may be empty
         QString deleteRefusal;
         HistoryDeleteTexts deletion;
+        // The form of the quick-range and mail dialogs.
+        HistoryDialogForm dialogs = HistoryDialogForm::Desktop;
     };
 
     CloudRecordDesktopPage(std::unique_ptr<CloudRecordController> controller, Texts texts,

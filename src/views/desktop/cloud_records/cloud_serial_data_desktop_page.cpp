@@ -20,10 +20,12 @@ const QColor kNoteOrange(0xFFFF9800);
 
 HistoryDeleteTexts serialDeleteTexts()
 {
-    return { QString::fromUtf8("清空云端数据"), QString::fromUtf8("设备ID: "),
+    HistoryDeleteTexts texts { QString::fromUtf8("清空云端数据"), QString::fromUtf8("设备ID: "),
         QString::fromUtf8("确定删除该设备的云端数据吗？"),
         QString::fromUtf8("（@count秒钟后可按确认键删除数据）"), QString::fromUtf8("（现在可以删除了）"),
         QString::fromUtf8("请等待倒计时结束"), QString::fromUtf8("取消"), QString::fromUtf8("确认") };
+    texts.spaced = true;
+    return texts;
 }
 }
 
@@ -32,7 +34,8 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     : CloudRecordDesktopPage(std::make_unique<CloudSerialDataController>(device),
         { tr_("return_to_panel"), tr_("device_id_colon"), QString::fromUtf8("☰"),
             QString::fromUtf8("查询与显示设置"), QString::fromUtf8("▤"), QString::fromUtf8("串口数据流"),
-            QString(), tr_("device_share_permission_denied"), serialDeleteTexts() },
+            QString(), tr_("device_share_permission_denied"), serialDeleteTexts(),
+            HistoryDialogForm::Spaced },
         language, parent)
     , m_serial(static_cast<CloudSerialDataController*>(&controller()))
 {
@@ -55,9 +58,13 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
         m_time->setChecked(m_serial->showTime());
     });
     panelBody()->addSpacing(18);
+    // The note's lines 1.5 times their height apart.
     auto* note = HistoryStyle::label(
-        QString::fromUtf8("注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。"), 12,
-        this, false, kNoteOrange);
+        QStringLiteral("<p style=\"line-height: 150%;\">%1</p>")
+            .arg(QString::fromUtf8(
+                "注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。")),
+        12, this, false, kNoteOrange);
+    note->setTextFormat(Qt::RichText);
     note->setWordWrap(true);
     panelBody()->addWidget(note);
     panelBody()->addStretch(1);

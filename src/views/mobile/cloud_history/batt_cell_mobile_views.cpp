@@ -213,6 +213,8 @@ QWidget* BattStatisticsMobileView::buildTable()
     // the last, right of the columns before the last.
     const QString line = HistoryStyle::alpha(ext.textColor, 0.1);
     const auto cell = [line](QLabel* l, bool below, bool right) {
+        l->setProperty("cellSheet", l->styleSheet());
+        l->setProperty("cellRight", right);
         l->setStyleSheet(l->styleSheet()
             + QStringLiteral(" border-style: solid; border-color: %1; border-bottom-width: %2px;"
                              " border-right-width: %3px; padding: %4px 2px;")
@@ -221,6 +223,7 @@ QWidget* BattStatisticsMobileView::buildTable()
                   .arg(right ? 1 : 0)
                   .arg(ScreenUtil::hPx(6)));
     };
+    m_line = line;
     const auto header = [&](const QString& text, QWidget* parent) {
         QLabel* l = HistoryStyle::label(text, ScreenUtil::spPx(12), parent);
         l->setStyleSheet(l->styleSheet() + QStringLiteral(" font-weight: 500;"));
@@ -245,7 +248,8 @@ QWidget* BattStatisticsMobileView::buildTable()
         m_rowNames << name;
         QList<QLabel*> figures;
         for (int c = 0; c < 3; ++c) {
-            QLabel* f = HistoryStyle::label(QString(), ScreenUtil::spPx(14), table, true, accent);
+            QLabel* f = HistoryStyle::label(QString(), ScreenUtil::spPx(14), table, false, accent);
+            f->setStyleSheet(f->styleSheet() + QStringLiteral(" font-weight: 600;"));
             f->setAlignment(Qt::AlignCenter);
             f->setWordWrap(true);
             f->setTextFormat(Qt::RichText);
@@ -468,6 +472,21 @@ void BattStatisticsMobileView::refresh()
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, stretches[temperatures ? 1 : 0][c]);
     m_corner->setVisible(temperatures);
+    // A line under the first row only where a second row follows it: the
+    // table has no outer border.
+    QList<QLabel*> first = m_figures[0];
+    first.prepend(m_rowNames[0]);
+    for (QLabel* l : first) {
+        const QString sheet = l->property("cellSheet").toString()
+            + QStringLiteral(" border-style: solid; border-color: %1; border-bottom-width: %2px;"
+                             " border-right-width: %3px; padding: %4px 2px;")
+                  .arg(m_line)
+                  .arg(temperatures ? 1 : 0)
+                  .arg(l->property("cellRight").toBool() ? 1 : 0)
+                  .arg(ScreenUtil::hPx(6));
+        if (l->styleSheet() != sheet)
+            l->setStyleSheet(sheet);
+    }
     for (int r = 0; r < 2; ++r) {
         const bool shown = r < rows.size();
         m_rowNames[r]->setVisible(shown && temperatures);

@@ -60,6 +60,7 @@ public:
     // The figure shown: row 0 (tabs 0, 1) or rows 0 and 1 (tab 3), column 0
     // min, 1 max, 2 avg, each "value|time".
     QString figureText(int row, int column) const;
+    QLabel* figureLabel(int row, int column) const { return m_figures.value(row).value(column); }
     // A cell's number in the cell tab, bright when the cell is shown.
     QLabel* cellNumber(int cell) const { return m_cellNumbers.value(cell); }
     bool cellNumberLit(int cell) const;
@@ -92,6 +93,7 @@ private:
     QBoxLayout* m_header = nullptr; // the count beside the tabs, or above them
     QGridLayout* m_grid = nullptr; // the figures' table
     QLabel* m_corner = nullptr; // the table's empty first header cell
+    QString m_line; // the table's inner lines' colour
     QButtonGroup* m_tabs = nullptr;
     QList<QWidget*> m_bodies; // the figures' table, the cell block
     QList<QLabel*> m_rowNames;

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace
 {
@@ -60,7 +59,7 @@ CloudSerialDataMobilePage::CloudSerialDataMobilePage(
     note->setWordWrap(true);
     note->setFixedWidth(ScreenUtil::wPx(130));
     // Its orange comes with the frame's sheet.
-    note->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::max(ScreenUtil::spPx(9), 10)));
+    note->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(9)));
     m_frame->panelRight()->addWidget(note);
 
     m_text = new QPlainTextEdit(m_frame->dataBox());

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -219,6 +220,154 @@ TEST_F(CloudRecordPagesTest, AReopenedDeleteDialogCountsFromFiveAgain)
     second->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return env.toasts.toasts.last().second == tr_("delete_success"); }));
     EXPECT_EQ(env.fake.lastRequest("/history/delete")->field("DeviceType"), "7");
+}
+
+// The serial page's delete dialog as laid out: 24 inside, 16 under the title
+// row, the id at 16, 16 to the question at 15 and 16 to the countdown at 14,
+// 24 over the buttons, which stand at the right 16 apart.
+TEST_F(CloudRecordPagesTest, TheSerialDeleteDialogKeepsItsSpacing)
+{
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    HistoryDeleteDialog* dialog = page->showDeleteDialog();
+    ASSERT_TRUE(dialog);
+    QApplication::processEvents();
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+    const auto labelOf = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("deleteTitle"));
+    auto* close = dialog->findChild<QWidget*>(QStringLiteral("deleteClose"));
+    QLabel* id = labelOf(QString::fromUtf8("设备ID: ") + kU4);
+    QLabel* question = labelOf(QString::fromUtf8("确定删除该设备的云端数据吗？"));
+    auto* countdown = dialog->findChild<QLabel*>(QStringLiteral("deleteCountdown"));
+    ASSERT_TRUE(title && close && id && question && countdown);
+    const int titleRow = std::max(at(title).bottom(), at(close).bottom());
+    EXPECT_EQ(at(id).top() - titleRow - 1, 16);
+    EXPECT_EQ(QFontInfo(id->font()).pixelSize(), 16);
+    EXPECT_EQ(at(question).top() - at(id).bottom() - 1, 16);
+    EXPECT_EQ(QFontInfo(question->font()).pixelSize(), 15);
+    EXPECT_EQ(at(countdown).top() - at(question).bottom() - 1, 16);
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 14);
+    QPushButton* cancel = dialog->cancelButton();
+    QPushButton* confirm = dialog->confirmButton();
+    const int buttonsTop = std::min(at(cancel).top(), at(confirm).top());
+    EXPECT_EQ(buttonsTop - at(countdown).bottom() - 1, 24);
+    EXPECT_EQ(at(confirm).left() - at(cancel).right() - 1, 16);
+    EXPECT_EQ(dialog->width() - 1 - at(confirm).right(), 24);
+    EXPECT_EQ(dialog->height() - 1 - std::max(at(cancel).bottom(), at(confirm).bottom()), 24);
+    EXPECT_EQ(at(title).top(), 24);
+    for (int s = dialog->remainingSeconds(); s > 0; --s)
+        dialog->tick();
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 14);
+    EXPECT_TRUE(countdown->font().bold());
+}
+
+// The serial page's quick and mail dialogs as laid out: 500 wide, 24
+// inside; the quick title bold 18, 24 to two rows of four equal buttons 8
+// apart and 12 between the rows, 24 to the hint at 13; the mail title bold
+// 18, 20 to the 40 high address row with the pencil 12 after it, 16 to the
+// text at 14, 8 to the note at 13, 24 to the buttons at the right 16 apart.
+TEST_F(CloudRecordPagesTest, TheSerialQuickAndMailDialogsKeepTheirSpacing)
+{
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    HistoryQuickRangeDialog* quick = page->showQuickDateTimeDialog();
+    ASSERT_TRUE(quick);
+    QApplication::processEvents();
+    const auto in = [](const QWidget* dialog) {
+        return [dialog](const QWidget* w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+    };
+    const auto labelOf = [](const QWidget* dialog, const QString& text) -> QLabel* {
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->text() == text && l->isVisible())
+                return l;
+        return nullptr;
+    };
+    {
+        const auto at = in(quick);
+        EXPECT_EQ(quick->width(), 500);
+        QLabel* title = labelOf(quick, tr_("quick_select_datetime"));
+        QLabel* hint = labelOf(quick, tr_("last_query_no_record"));
+        ASSERT_TRUE(title && hint);
+        EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+        EXPECT_TRUE(title->font().bold());
+        QPushButton* first = quick->entryButton(HistoryQuickRange::Hour1);
+        QPushButton* second = quick->entryButton(HistoryQuickRange::Hours24);
+        QPushButton* fourth = quick->entryButton(HistoryQuickRange::Days30);
+        QPushButton* below = quick->entryButton(HistoryQuickRange::Last);
+        QPushButton* last = quick->entryButton(HistoryQuickRange::ThisMonth);
+        EXPECT_EQ(at(first).left(), 24);
+        EXPECT_EQ(500 - 1 - at(fourth).right(), 24);
+        EXPECT_EQ(at(second).left() - at(first).right() - 1, 8);
+        EXPECT_NEAR(first->width(), fourth->width(), 1);
+        EXPECT_EQ(at(first).top() - at(title).bottom() - 1, 24);
+        EXPECT_EQ(at(below).top() - at(first).bottom() - 1, 12);
+        EXPECT_EQ(at(hint).top() - at(last).bottom() - 1, 24);
+        EXPECT_EQ(QFontInfo(hint->font()).pixelSize(), 13);
+        EXPECT_EQ(at(title).top(), 24);
+        EXPECT_EQ(quick->height() - 1 - at(hint).bottom(), 24);
+        quick->reject();
+    }
+    HistoryEmailDialog* mail = page->showSendToMailDialog();
+    ASSERT_TRUE(mail);
+    QApplication::processEvents();
+    const auto at = in(mail);
+    EXPECT_EQ(mail->width(), 500);
+    QLabel* title = mail->title();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(at(title).top(), 24);
+    QWidget* box = mail->selector();
+    while (box->parentWidget() != mail && box->parentWidget()->height() <= 40)
+        box = box->parentWidget();
+    EXPECT_EQ(box->height(), 40);
+    EXPECT_EQ(at(box).top() - at(title).bottom() - 1, 20);
+    EXPECT_EQ(at(mail->editButton()).left() - at(box).right() - 1, 12);
+    QLabel* text = labelOf(mail, QString::fromUtf8("云端数据将导出到文件，发送到邮箱中"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(at(text).top() - at(box).bottom() - 1, 16);
+    EXPECT_EQ(QFontInfo(text->font()).pixelSize(), 14);
+    QLabel* note = mail->warning();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(at(note).top() - at(text).bottom() - 1, 8);
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 13);
+    QPushButton* confirm = mail->confirmButton();
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : mail->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8("取消"))
+            cancel = b;
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(std::min(at(cancel).top(), at(confirm).top()) - at(note).bottom() - 1, 24);
+    EXPECT_EQ(at(confirm).left() - at(cancel).right() - 1, 16);
+    EXPECT_EQ(500 - 1 - at(confirm).right(), 24);
+    EXPECT_EQ(mail->height() - 1 - std::max(at(cancel).bottom(), at(confirm).bottom()), 24);
+}
+
+// The serial panel's note as laid out: orange at 12, its wrapped lines 1.5
+// times as far apart as the same text set plainly.
+TEST_F(CloudRecordPagesTest, TheSerialNoteSetsItsLinesOneAndAHalfApart)
+{
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->text().contains(QString::fromUtf8("注意：当查询的数据量")))
+            note = l;
+    ASSERT_TRUE(note);
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 12);
+    QLabel plain;
+    plain.setFont(note->font());
+    plain.setWordWrap(true);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(
+        QString::fromUtf8("注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。"));
+    const int width = note->contentsRect().width();
+    const int single = plain.heightForWidth(width);
+    ASSERT_GT(single, 2 * plain.fontMetrics().height()) << "the note wraps";
+    EXPECT_NEAR(double(note->heightForWidth(width)) / single, 1.5, 0.12)
+        << note->heightForWidth(width) << " against " << single;
 }
 
 TEST_F(CloudRecordPagesTest, AViewOnlyShareGetsTheRefusalAndNoDialog)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -121,6 +122,79 @@ TEST_F(CloudRecordMobilePagesTest, TheDataBoxFollowsTheScreenAndGrowsBy140WhenTh
         EXPECT_EQ(colourOf(line).alpha(), alpha) << line->text().toStdString();
     }
     EXPECT_EQ(f->startLabel()->text(), f->controller().startTimeText());
+}
+
+// The serial page's sizes as laid out at 375 x 812: the header's 16 x 12
+// inside, 12 round its line and 8 above the time range; the panel's 16 x 12
+// inside, its left column 8, 16 and 8 apart with each switch 4 from its
+// label; the three buttons 130 x 36, 8 apart, and the note 8 under them, 130
+// wide at 9; the text box 8 in from the page and its monospace text at 12.
+TEST_F(CloudRecordMobilePagesTest, TheSerialPageKeepsItsSizes)
+{
+    auto page = open<CloudSerialDataMobilePage>(env.device(kU4));
+    MobileRecordFrame* f = page->frame();
+    QApplication::processEvents();
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(page.get(), QPoint()), w->size()); };
+    QWidget* header = page->findChild<QWidget*>(QStringLiteral("recordHeader"));
+    QWidget* line = page->findChild<QWidget*>(QStringLiteral("recordHeaderLine"));
+    ASSERT_TRUE(header && line);
+    EXPECT_EQ(at(f->backButton()).left() - at(header).left(), 16);
+    EXPECT_EQ(at(f->backButton()).top() - at(header).top(), 12);
+    EXPECT_EQ(at(header).right() - at(f->deleteButton()).right(), 16);
+    const int topRow = std::max(at(f->backButton()).bottom(), at(f->deleteButton()).bottom());
+    EXPECT_EQ(at(line).top() - topRow - 1, 12);
+    EXPECT_EQ(at(f->idLine()).top() - at(line).bottom() - 1, 12);
+    EXPECT_EQ(at(f->periodLine()).top() - at(f->termLine()).bottom() - 1, 8);
+    EXPECT_EQ(at(header).bottom() - at(f->periodLine()).bottom(), 12);
+
+    QWidget* content = f->panelContent();
+    // The buttons' column is the taller: the labels' column stands centred beside it.
+    EXPECT_EQ(at(f->quickButton()).top() - at(content).top(), 12);
+    EXPECT_EQ(at(content).right() - at(f->quickButton()).right(), 16);
+    auto* hex = page->findChild<QWidget*>(QStringLiteral("recordHexSwitch"));
+    auto* time = page->findChild<QWidget*>(QStringLiteral("recordTimeSwitch"));
+    ASSERT_TRUE(hex && time);
+    // Each row's top and bottom: its label's and field's together.
+    const auto row = [&](const QWidget* field) {
+        QRect r = at(field);
+        for (const QLabel* l : content->findChildren<QLabel*>())
+            if (l->property("recordLabel").toBool() && std::abs(at(l).center().y() - r.center().y()) < 4)
+                r |= at(l);
+        return r;
+    };
+    EXPECT_EQ(row(f->startLabel()).left() - at(content).left(), 16);
+    EXPECT_EQ(row(f->endLabel()).top() - row(f->startLabel()).bottom() - 1, 8);
+    EXPECT_EQ(row(hex).top() - row(f->endLabel()).bottom() - 1, 16);
+    EXPECT_EQ(row(time).top() - row(hex).bottom() - 1, 8);
+    for (const QLabel* l : content->findChildren<QLabel*>())
+        if (l->property("recordLabel").toBool()
+            && (l->text().startsWith("HEX") || l->text().endsWith(QString::fromUtf8("时间"))))
+            for (QWidget* s : { hex, time })
+                if (std::abs(at(l).center().y() - at(s).center().y()) < 4)
+                    EXPECT_EQ(at(s).left() - at(l).right() - 1, 4) << l->text().toStdString();
+
+    QPushButton* buttons[] = { f->quickButton(), f->mailButton(), f->queryButton() };
+    for (QPushButton* b : buttons)
+        EXPECT_EQ(b->size(), QSize(130, 36)) << b->objectName().toStdString();
+    EXPECT_EQ(at(buttons[1]).top() - at(buttons[0]).bottom() - 1, 8);
+    EXPECT_EQ(at(buttons[2]).top() - at(buttons[1]).bottom() - 1, 8);
+    auto* note = page->findChild<QLabel*>(QStringLiteral("recordNote"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(at(note).top() - at(buttons[2]).bottom() - 1, 8);
+    EXPECT_EQ(note->width(), 130);
+    EXPECT_EQ(at(note).left(), at(buttons[2]).left());
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 9);
+
+    EXPECT_EQ(at(f->dataBox()).left(), 8);
+    EXPECT_EQ(375 - 1 - at(f->dataBox()).right(), 8);
+    auto* text = page->findChild<QPlainTextEdit*>(QStringLiteral("recordText"));
+    ASSERT_TRUE(text);
+    // 8 inside the box's thin border.
+    EXPECT_EQ(at(text).left() - at(f->dataBox()).left(), 1 + 8);
+    EXPECT_EQ(at(text).top() - at(f->dataBox()).top(), 1 + 8);
+    EXPECT_EQ(QFontInfo(text->font()).pixelSize(), 12);
+    const QFontMetrics mono(text->font());
+    EXPECT_EQ(mono.horizontalAdvance(QLatin1Char('i')), mono.horizontalAdvance(QLatin1Char('W')));
 }
 
 // The panel's colours as the pages fix them, read from a grab in both
@@ -294,10 +368,24 @@ TEST_F(CloudRecordMobilePagesTest, AnEarlyConfirmWarnsAndTheDialogsFitThePhone)
     ASSERT_TRUE(countdown);
     EXPECT_EQ(colourOf(countdown), red.rgb());
     EXPECT_FALSE(dialog->confirmButton()->isFlat());
+    // Its sizes as laid out: the title in the text colour, the question at
+    // 17 and, 8 under it, the countdown at 15.
+    EXPECT_EQ(colourOf(title), AppThemeExtension::current().textColor.rgb());
+    const QLabel* question = nullptr;
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8("确定删除该设备的云端数据吗？"))
+            question = l;
+    ASSERT_TRUE(question);
+    EXPECT_EQ(QFontInfo(question->font()).pixelSize(), 17);
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 15);
+    EXPECT_EQ(
+        countdown->mapTo(dialog, QPoint()).y() - question->mapTo(dialog, QPoint(0, question->height())).y(),
+        8);
     for (int s = dialog->remainingSeconds(); s > 0; --s)
         dialog->tick();
     EXPECT_EQ(dialog->countdownText(), QString::fromUtf8("（现在可以删除了）"));
     EXPECT_EQ(colourOf(countdown), red.rgb()) << "red on the phone once it may delete";
+    EXPECT_EQ(QFontInfo(countdown->font()).pixelSize(), 15);
     QWidget* mail = page->frame()->showSendToMailDialog();
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->width(), int(375 * 0.9));
