@@ -185,6 +185,8 @@ QString MeasurementCard::styleText() const
                      .arg(i)
                      .arg(measurementCardTint(c, 51), c.name());
     }
+    if (m_frameless)
+        sheet += QStringLiteral("MeasurementCard[exceeded=\"true\"] { border: none; }");
     return sheet + m_typeSizes;
 }
 
@@ -299,6 +301,14 @@ void MeasurementCard::setLabelOpacity(double opacity)
     if (alpha == m_labelAlpha)
         return;
     m_labelAlpha = alpha;
+    applyTheme();
+}
+
+void MeasurementCard::setFrameless(bool frameless)
+{
+    if (frameless == m_frameless)
+        return;
+    m_frameless = frameless;
     applyTheme();
 }
 

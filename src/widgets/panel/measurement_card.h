@@ -74,6 +74,9 @@ public:
     void centreLines();
     // The label in the text colour at this opacity (0.6 as built).
     void setLabelOpacity(double opacity);
+    // Without a frame of its own: an item inside a larger card whose own
+    // border tells the broken limit (the value, unit and label still turn).
+    void setFrameless(bool frameless);
     // A single-value card's type sizes in pixels: value, unit and label (0:
     // as built, 26, 14 and the application's), the label heavy or not.
     void setTypeSizes(int value, int unit, int label, bool heavyLabel);
@@ -130,6 +133,7 @@ private:
     QLayout* m_limitLines = nullptr;
     bool m_limitsBeside = false;
     int m_labelAlpha = 153;
+    bool m_frameless = false;
     QString m_typeSizes;
     int m_restyles = 0;
     int m_appliedTheme = -1;

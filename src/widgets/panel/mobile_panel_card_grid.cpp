@@ -207,6 +207,8 @@ void MobilePanelCards::rebuildGrid()
         const bool centred = sized
             || (cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar
                 && !(cells.first().compact && cells.first().kind == PanelCardCell::Kind::Lines));
+        if (sized)
+            row->setSpacing(0);
         if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -218,6 +220,13 @@ void MobilePanelCards::rebuildGrid()
             connect(card, &MobilePanelCard::cycled, this, &MobilePanelCards::cycled);
             connect(card, &MobilePanelCard::hintAsked, this, &MobilePanelCards::showHint);
             if (sized) {
+                // Cards of fixed widths keep them; the gaps between them give
+                // way where the row is narrower than the cards and full gaps
+                // (two of 155 in a 375 screen), so the page never runs past
+                // the screen's side.
+                if (c > 0)
+                    row->addSpacerItem(new QSpacerItem(
+                        ScreenUtil::wPx(kGap), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
                 card->setFixedWidth(ScreenUtil::wPx(cells[c].width));
                 row->addWidget(card);
             } else {

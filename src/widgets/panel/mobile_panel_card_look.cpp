@@ -40,6 +40,7 @@ QString styleText()
         "QLabel[role=\"barLimit\"] { font-size: %10px; color: rgba(255,255,255,0.7); }"
         "QLabel[role=\"title\"] { font-size: %11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
+        "QLabel[role=\"title\"][strong=\"true\"] { color: rgba(255,255,255,0.9); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardEmpty QLabel { color: %12; }"
         "QWidget#mobileCardNotes QLabel { color: rgba(255,255,255,0.7); background: transparent;"

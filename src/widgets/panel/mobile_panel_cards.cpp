@@ -284,6 +284,11 @@ void MobilePanelCard::showKindParts(const PanelCardCell& cell)
     if (compactAlarm)
         m_label->setText((cell.text.over ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + cell.label);
     setState(m_label, compactAlarm);
+    if (m_label->property("strong").toBool() != cell.strongLabel) {
+        m_label->setProperty("strong", cell.strongLabel);
+        m_label->style()->unpolish(m_label);
+        m_label->style()->polish(m_label);
+    }
 }
 
 // A value card's value, unit and limits, each in the alarm colour past its limit.

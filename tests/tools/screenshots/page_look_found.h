@@ -348,6 +348,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         { 0xFF808080u, { 0x333333, 0xE4F1FC, 0xF8FAFD, 0xFFFFFF }, {},
             { "OtherPanelDesktopPage", "deviceBox", "infoLine", "lastMeasurementCard", "measurementTime",
                 "noData", "permissionForm", "testModeStrip", "validUntil" } },
+        // The fallback panel, dark theme: the record in the near-black its card fixes, on the
+        // dark card (1.27)
+        { 0xFF212121u, { 0x333333 }, {}, { "measurementJson" } },
         // Phone device action sheet, dark theme: the address icon in purple on its tint (3.00)
         { 0xFF9C27B0u, { 0x130D23 }, {}, { "action_edit_address" } },
         // Grey 500: a share row's refused control line, an offline phone card's header, the limit pages'

@@ -101,6 +101,8 @@ struct PanelCardCell {
     // A value card's limit arrows ("↑", "↓") in design font units, larger
     // than the limit texts beside them; 0: the texts' own size.
     int arrowSize = 0;
+    // The label at white 90 % rather than 80 % (the DC power card's).
+    bool strongLabel = false;
     bool operator==(const PanelCardCell&) const = default;
 };
 

@@ -452,7 +452,9 @@ TEST_F(MobileToolPages, EachToolFitsThePhoneAndReadsInBothThemes)
     QApplication::setPalette(palette);
 }
 
-// Each channel's labels read as words in English and run together in Chinese.
+// Each channel's labels read as words in English and run together in Chinese;
+// at 375 wide one block a channel, channel 1 first, each label beside its
+// list (on its line, at its left), "1000V" and 20A/75mV before any answer.
 TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesThem)
 {
     struct Case {
@@ -461,17 +463,40 @@ TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesTh
     } cases[] = {
         { "en_US", { "Ch1 Voltage Range", "Ch1 Shunt Current", "Ch2 Voltage Range", "Ch2 Shunt Current" } },
         { "zh_CN", { "通道1电压量程", "通道1分流器电流", "通道2电压量程", "通道2分流器电流" } },
+        { "zh_TW", { "通道1電壓量程", "通道1分流器電流", "通道2電壓量程", "通道2分流器電流" } },
     };
+    const char* const lists[4] = { "range1", "shunt1", "range2", "shunt2" };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
         SetVoltageCurrentRangeMobilePage page(kD7, nullptr, services);
+        page.resize(375, 812);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
         QStringList shown;
         for (QLabel* l : page.findChildren<QLabel*>())
             shown << l->text();
-        for (const QString& label : c.labels)
-            EXPECT_TRUE(shown.contains(label))
-                << label.toStdString() << " among " << shown.join('|').toStdString();
+        int lastTop = -1;
+        for (int i = 0; i < 4; ++i) {
+            const QString& label = c.labels[i];
+            QLabel* l = nullptr;
+            for (QLabel* each : page.findChildren<QLabel*>())
+                if (each->text() == label)
+                    l = each;
+            ASSERT_TRUE(l) << label.toStdString() << " among " << shown.join('|').toStdString();
+            auto* list = page.findChild<QComboBox*>(QString::fromLatin1(lists[i]));
+            ASSERT_TRUE(list) << lists[i];
+            const QRect lr(l->mapTo(&page, QPoint(0, 0)), l->size());
+            const QRect cr(list->mapTo(&page, QPoint(0, 0)), list->size());
+            EXPECT_LE(lr.right(), cr.left()) << label.toStdString() << " beside its list";
+            EXPECT_TRUE(cr.top() <= lr.center().y() && lr.center().y() <= cr.bottom())
+                << label.toStdString() << " on its list's line";
+            EXPECT_GT(cr.top(), lastTop) << lists[i] << ": one line after another, channel 1 first";
+            EXPECT_LE(cr.right(), 375);
+            lastTop = cr.top();
+            EXPECT_EQ(list->currentText(), i % 2 == 0 ? QStringLiteral("1000V") : QStringLiteral("20A/75mV"));
+        }
     }
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }

@@ -24,6 +24,7 @@ PanelCardCell powerCell(const std::optional<double>* values, bool ma, bool a)
     if (!values[0] || !(ma || a))
         return PanelCardModel::emptyCell(c.label);
     c.kind = PanelCardCell::Kind::Lines;
+    c.strongLabel = true;
     const bool both = ma && a;
     if (ma)
         c.lines.append({ both ? QStringLiteral("1") : QString(),

@@ -94,6 +94,7 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
         item.arrowColor = QColor(0x21, 0x96, 0xF3);
         auto* card = new MeasurementCard(tr_(kLabels[q]), { item }, ch.frame);
         card->setLabelOpacity(0.9);
+        card->setFrameless(true);
         card->setObjectName(QStringLiteral("card%1_%2").arg(index + 1).arg(QLatin1String(kLabels[q])));
         // Three to a channel card: the 800 px window leaves them little room.
         card->layout()->setContentsMargins(6, 4, 6, 4);

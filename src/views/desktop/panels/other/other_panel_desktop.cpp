@@ -23,20 +23,21 @@ OtherPanelDesktop::OtherPanelDesktop(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // The record is one line of JSON without a place to break it: it scrolls
-    // sideways within its card, the card and the page do not.
-    scroll->setProperty("scrollsSideways", true);
+    // The record stands on the card itself, broken into lines at the card's
+    // width, and scrolls up and down only.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setObjectName(QStringLiteral("measurementJsonScroll"));
+    scroll->setStyleSheet(QStringLiteral("#measurementJsonScroll, #measurementJsonScroll > "
+                                         "#qt_scrollarea_viewport { background: transparent; }"));
     m_json = new QLabel(scroll);
     m_json->setObjectName(QStringLiteral("measurementJson"));
     m_json->setWordWrap(true);
+    m_json->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_json->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_json->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_json->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Near-black on the light card; on the dark one that would not read.
-    m_json->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(AppTheme::currentIsDark() ? cssColor(AppThemeExtension::current().textColor)
-                                           : QStringLiteral("#212121")));
+    // Near-black in both themes, as the card's record is drawn.
+    m_json->setStyleSheet(QStringLiteral("color: #212121; background: transparent;"));
     scroll->setWidget(m_json);
     column->addWidget(scroll, 1);
     m_time = new QLabel(this);

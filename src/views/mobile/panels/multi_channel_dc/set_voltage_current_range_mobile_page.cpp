@@ -21,8 +21,11 @@ SetVoltageCurrentRangeMobilePage::SetVoltageCurrentRangeMobilePage(
     auto* note2 = new QLabel(tr_("voltage_range_note2"), body());
     note2->setWordWrap(true);
     content()->addWidget(note2);
-    // Two columns, one a channel: each list under its label.
+    // One block a channel, channel 1 first: each label beside its list,
+    // broken into lines where the language needs them, the list taking the
+    // rest of the line.
     auto* grid = new QGridLayout();
+    grid->setColumnStretch(1, 1);
     for (int ch = 0; ch < 2; ++ch) {
         const QString channelText = tr_(ch == 0 ? "channel1" : "channel2");
         m_range[ch] = MobileSettingParts::makeChoice(body(), QStringLiteral("range%1").arg(ch + 1));
@@ -41,10 +44,10 @@ SetVoltageCurrentRangeMobilePage::SetVoltageCurrentRangeMobilePage(
             = new QLabel(VoltageCurrentRangeModel::channelLabel(channelText, tr_("shunt_current")), body());
         range->setWordWrap(true);
         shunt->setWordWrap(true);
-        grid->addWidget(range, 0, ch);
-        grid->addWidget(m_range[ch], 1, ch);
-        grid->addWidget(shunt, 2, ch);
-        grid->addWidget(m_shunt[ch], 3, ch);
+        grid->addWidget(range, ch * 2, 0);
+        grid->addWidget(m_range[ch], ch * 2, 1);
+        grid->addWidget(shunt, ch * 2 + 1, 0);
+        grid->addWidget(m_shunt[ch], ch * 2 + 1, 1);
     }
     content()->addLayout(grid);
     refresh();

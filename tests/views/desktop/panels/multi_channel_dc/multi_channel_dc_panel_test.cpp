@@ -10,6 +10,7 @@
 #include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"
 #include "widgets/app_theme.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,47 @@ TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
     emit view.core().redraw();
     view.chart()->showTrackballAt(view.chart()->width() / 2.0);
     EXPECT_FALSE(view.chart()->trackballVisible());
+}
+
+// On the running page, at both window sizes and in both themes: a channel
+// with a broken voltage limit is told by its card's 2 px orange border and
+// the orange value, unit and label; the quantity inside draws no frame of
+// its own, and the channel without one has no orange border.
+TEST_F(MultiChannelPanel, OnlyTheChannelCardIsFramedWhenOneOfItsQuantitiesIsPastItsLimit)
+{
+    const QColor orange(0xFF, 0x98, 0x00);
+    for (const bool dark : { false, true })
+        for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+            SCOPED_TRACE(testing::Message() << dark << " " << size.width());
+            testsupport::ThemedLook look(dark);
+            const PageFactory* factory = DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("D7"));
+            ASSERT_NE(factory, nullptr);
+            DeviceModel d = device({ ExceedLimitChannel { "voltage1", 1, true, 10'000'000, false, 0 } });
+            d.lastMeasurement = d7({ .dcv1Value = 12'500, .dcv2Value = 9'000 });
+            std::unique_ptr<QWidget> page(factory->make(d, PageServices::fromRegistry(), nullptr));
+            page->resize(size);
+            page->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+            QCoreApplication::processEvents();
+            const QImage shot = page->grab().toImage();
+            const QList<QFrame*> channels = page->findChildren<QFrame*>(QStringLiteral("d7ChannelCard"));
+            ASSERT_EQ(channels.size(), 2);
+            auto edge = [&](const QWidget* w, int inset) {
+                const QPoint at = w->mapTo(page.get(), QPoint(inset, w->height() / 2));
+                return shot.pixelColor(at);
+            };
+            EXPECT_EQ(edge(channels[0], 0), orange);
+            EXPECT_EQ(edge(channels[0], 1), orange) << "2 px wide";
+            EXPECT_NE(edge(channels[1], 0), orange);
+            const auto* voltage = page->findChild<MeasurementCard*>(QStringLiteral("card1_voltage"));
+            ASSERT_TRUE(voltage);
+            EXPECT_NE(edge(voltage, 0), orange) << "the item has no frame of its own";
+            EXPECT_EQ(voltage->valueText(0), "12.50");
+            for (const QLabel* l : voltage->findChildren<QLabel*>())
+                if (l->text() == QLatin1String("12.50") || l->text() == QLatin1String("V")
+                    || l->text() == tr_("voltage"))
+                    EXPECT_EQ(l->palette().color(QPalette::WindowText), orange) << l->text().toStdString();
+        }
 }
 
 } // namespace multi_channel_dc_panel_test

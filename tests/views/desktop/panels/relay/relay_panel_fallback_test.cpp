@@ -2,6 +2,12 @@
 // switch's table and states played by the simulator.
 #include "relay_panel_fixture.h"
 
+#include "support/app_look.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
 namespace relay_panel_fallback_test
 {
 
@@ -44,24 +50,39 @@ TEST_F(RelayPanelLive, TheFallbackPanelShowsTheLastRecordAndDrawsTemperatureAndH
     EXPECT_EQ(peers.commandsTo(kX1).size(), 1);
 }
 
-TEST_F(RelayPanelLive, TheFallbackPanelsRecordReadsOnTheDarkCard)
+// The record is near-black in both themes, as the card fixes it, on the
+// card's own ground, and broken into lines at the card's width: nothing of
+// it passes the card's side, and it scrolls up and down only.
+TEST_F(RelayPanelLive, TheFallbackPanelsRecordIsNearBlackOnTheCardAndWrapsToItsWidth)
 {
     DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
-    d.lastMeasurement = std::make_shared<BasicMeasurement>(kX1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
-    for (bool dark : { false, true }) {
-        SCOPED_TRACE(dark);
-        AppTheme::setCurrentDark(dark);
-        OtherPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
-        page.show();
-        auto* json = page.findChild<QLabel*>("measurementJson");
-        ASSERT_NE(json, nullptr);
-        json->ensurePolished();
-        const QColor text = json->palette().color(QPalette::WindowText);
-        const QColor card = AppThemeExtension::current().cardBackgroundColor;
-        EXPECT_GT(std::abs(text.lightness() - card.lightness()), 100)
-            << text.name().toStdString() << " on " << card.name().toStdString();
-    }
-    AppTheme::setCurrentDark(false);
+    d.lastMeasurement
+        = std::make_shared<DCVoltageCurrentMeasurement>(kX1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)),
+            DCVoltageCurrentFields { 12'000'000, 50'000'000, 2'000'000'000 });
+    for (bool dark : { false, true })
+        for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+            SCOPED_TRACE(testing::Message() << dark << " " << size.width());
+            testsupport::ThemedLook look(dark);
+            OtherPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
+            page.resize(size);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            QCoreApplication::processEvents();
+            auto* json = page.findChild<QLabel*>("measurementJson");
+            auto* card = page.findChild<QWidget*>("lastMeasurementCard");
+            ASSERT_TRUE(json && card);
+            EXPECT_EQ(json->palette().color(QPalette::WindowText), QColor(0x21, 0x21, 0x21));
+            const QRect onCard(json->mapTo(card, QPoint(0, 0)), json->size());
+            EXPECT_LE(onCard.right(), card->width() - 1) << "the record passes the card's side";
+            auto* scroll = qobject_cast<QScrollArea*>(json->parentWidget()->parentWidget());
+            ASSERT_TRUE(scroll);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            // Between the record's lines the card's own ground shows.
+            const QImage shot = card->grab().toImage();
+            const QColor ground = AppThemeExtension::current().cardBackgroundColor;
+            const QPoint below = json->mapTo(card, QPoint(json->width() - 2, json->height() - 2));
+            EXPECT_EQ(shot.pixelColor(below).rgb(), ground.rgb());
+        }
 }
 
 TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)
