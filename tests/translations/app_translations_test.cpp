@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1204);
-    EXPECT_EQ(keySet("zh_CN").size(), 1203);
-    EXPECT_EQ(keySet("zh_TW").size(), 1204);
+    EXPECT_EQ(all.size(), 1201);
+    EXPECT_EQ(keySet("zh_CN").size(), 1200);
+    EXPECT_EQ(keySet("zh_TW").size(), 1201);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -47,7 +47,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1204);
+    ASSERT_EQ(full.size(), 1201);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");
@@ -90,7 +90,6 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
         // The two-channel DC panel's texts, added where the table had none.
         { "mark_success_db_fail", "已标记，云端保存失败", "已標記，雲端保存失敗",
             "Marked, but saving to the cloud failed" },
-        { "总", "总", "總", "Total" },
         { "interval_1_minute", "1分钟", "1分鐘", "1 minute" },
         { "duration_hour_unit_short", "小时", "小時", "h" },
         { "day_unit_short", "日", "日", "D" },
@@ -202,8 +201,11 @@ TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
     const char* absent[] = { "add_to_group_success", "back", "current1", "current2", "delete_file_fail",
         "ensure_probes_short", "get_verification_code_failed", "load_file_list_fail", "no_group_hint",
         "out_of_range_0.2_60", "portrait_fullscreen", "power1", "power2", "remove_from_group_success",
-        "series1", "series2", "share_file_fail", "unit", "voltage1", "voltage2", "write_fail" };
-    ASSERT_EQ(std::size(absent), 21u);
+        "series1", "series2", "share_file_fail", "unit", "voltage1", "voltage2", "write_fail",
+        // The two-channel DC energy lines' labels, Chinese words used as keys:
+        // they read as written in every language.
+        "今日", "昨日", "总" };
+    ASSERT_EQ(std::size(absent), 24u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {

@@ -470,6 +470,15 @@ TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesTh
         SCOPED_TRACE(c.locale);
         AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
         SetVoltageCurrentRangeMobilePage page(kD7, nullptr, services);
+        // What the lists read before the device's answer can come in (the
+        // first turn of the event loop may bring it).
+        QStringList before;
+        for (const char* name : lists) {
+            auto* list = page.findChild<QComboBox*>(QString::fromLatin1(name));
+            ASSERT_TRUE(list) << name;
+            before << list->currentText();
+        }
+        EXPECT_EQ(before, (QStringList { "1000V", "20A/75mV", "1000V", "20A/75mV" }));
         page.resize(375, 812);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -495,7 +504,6 @@ TEST_F(MobileToolPages, TheRangePageNamesEachChannelsLabelsAsTheLanguageWritesTh
             EXPECT_GT(cr.top(), lastTop) << lists[i] << ": one line after another, channel 1 first";
             EXPECT_LE(cr.right(), 375);
             lastTop = cr.top();
-            EXPECT_EQ(list->currentText(), i % 2 == 0 ? QStringLiteral("1000V") : QStringLiteral("20A/75mV"));
         }
     }
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));

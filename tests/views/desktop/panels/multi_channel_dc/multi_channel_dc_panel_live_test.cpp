@@ -165,6 +165,13 @@ TEST_F(MultiChannelPanelLive, DispatchOpensTheD7PanelWhichQueriesRangesThenTheIn
     }));
     EXPECT_EQ(cards->energyTexts(1, MultiChannelDCCollectMeasurementCards::Reverse),
         (QStringList { "0.000", "0.012", "0.010" }));
+    // The lines' labels are Chinese words looked up as keys the table lacks:
+    // they read as written in English too.
+    QStringList labels;
+    for (const QLabel* l : cards->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral(": ")) && l->text().endsWith(QStringLiteral("1.650")))
+            labels << l->text();
+    EXPECT_EQ(labels, QStringList { QString::fromUtf8("今日: 1.650") });
     // The seed's 功率1 upper limit of 10 W is crossed by 18 W.
     EXPECT_TRUE(cards->channelExceeded(0));
     EXPECT_FALSE(cards->channelExceeded(1));
