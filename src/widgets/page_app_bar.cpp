@@ -75,6 +75,12 @@ void PageAppBar::setHeaderLook(int titleSize)
     applyTheme();
 }
 
+void PageAppBar::setBareLook()
+{
+    m_bare = true;
+    applyTheme();
+}
+
 void PageAppBar::setPlainTitleSize(int titleSize)
 {
     m_plainTitleSize = titleSize;
@@ -118,10 +124,12 @@ void PageAppBar::applyTheme()
     const bool header = m_titleSize > 0;
     setStyleSheet(QStringLiteral(
         "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
-                      .arg(cssColor(header ? headerBackground() : e.cardBackgroundColor),
+                      .arg(m_bare ? QStringLiteral("transparent")
+                                  : cssColor(header ? headerBackground() : e.cardBackgroundColor),
                           cssColor(foreground()), QString::number(header ? m_titleSize : m_plainTitleSize)));
     if (m_back)
-        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), m_backIconSize));
+        m_back->setIcon(
+            Icons::icon(Icons::Kind::ArrowBack, m_bare ? e.accentColor : foreground(), m_backIconSize));
 }
 
 void PageAppBar::handleBackKeysOf(QWidget* page)

@@ -29,6 +29,9 @@ public:
     // pixels high (already scaled by the caller).
     void setHeaderLook(int titleSize);
     bool hasHeaderLook() const { return m_titleSize > 0; }
+    // No colour of its own over the page and the back arrow in the accent
+    // colour (the account pages' bar, without a title).
+    void setBareLook();
     // The back arrow's size (20 unless set).
     void setBackIconSize(int size);
     // The title's size in the card-coloured look (18 at start).
@@ -54,6 +57,7 @@ private:
     QLabel* m_title = nullptr;
     QWidget* m_balance = nullptr; // keeps a centred title centred
     int m_titleSize = 0;
+    bool m_bare = false;
     int m_plainTitleSize = 18;
     int m_backIconSize = 20;
 };
