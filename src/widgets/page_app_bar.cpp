@@ -81,6 +81,12 @@ void PageAppBar::setAccentLook(int radius)
     applyTheme();
 }
 
+void PageAppBar::setBareLook()
+{
+    m_bare = true;
+    applyTheme();
+}
+
 void PageAppBar::setPlainTitleSize(int titleSize)
 {
     m_plainTitleSize = titleSize;
@@ -130,12 +136,14 @@ void PageAppBar::applyTheme()
         ? QStringLiteral(" border-bottom-left-radius: %1px; border-bottom-right-radius: %1px;")
               .arg(m_accentRadius)
         : QString();
-    setStyleSheet(QStringLiteral(
-        "#pageAppBar { background: %1;%4 } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
-                      .arg(cssColor(background), cssColor(foreground()),
-                          QString::number(header ? m_titleSize : m_plainTitleSize), corners));
+    setStyleSheet(
+        QStringLiteral(
+            "#pageAppBar { background: %1;%4 } #pageTitle { color: %2; font-size: %3px; font-weight: 600; }")
+            .arg(m_bare ? QStringLiteral("transparent") : cssColor(background), cssColor(foreground()),
+                QString::number(header ? m_titleSize : m_plainTitleSize), corners));
     if (m_back)
-        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, foreground(), m_backIconSize));
+        m_back->setIcon(
+            Icons::icon(Icons::Kind::ArrowBack, m_bare ? e.accentColor : foreground(), m_backIconSize));
 }
 
 void PageAppBar::handleBackKeysOf(QWidget* page)

@@ -32,6 +32,9 @@ public:
     // The rule pages' bar: the theme's accent with white title and arrow, its
     // lower corners curved by `radius` pixels.
     void setAccentLook(int radius);
+    // No colour of its own over the page and the back arrow in the accent
+    // colour (the account pages' bar, without a title).
+    void setBareLook();
     // The back arrow's size (20 unless set).
     void setBackIconSize(int size);
     // The title's size in the card-coloured look (18 at start).
@@ -58,6 +61,7 @@ private:
     QWidget* m_balance = nullptr; // keeps a centred title centred
     int m_titleSize = 0;
     int m_accentRadius = -1; // -1: not the accent look
+    bool m_bare = false;
     int m_plainTitleSize = 18;
     int m_backIconSize = 20;
 };

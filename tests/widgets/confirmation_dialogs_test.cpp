@@ -2,6 +2,8 @@
 // spacing, and the title in bold at one size, whichever dialog asks.
 #include "controllers/group_controller.h"
 #include "models/device_model.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,32 @@ TEST(ConfirmationDialogs, EachDialogHasTheSameFrameAndTitle)
     for (QWidget* window : { &host, &cardHost })
         for (auto* d : window->findChildren<QDialog*>())
             d->reject();
+}
+
+// The desktop zero dialog's three actions are text buttons: no fill of their
+// own on the dialog's ground, the words in the accent colour, in both themes.
+TEST(ConfirmationDialogs, TheZeroDialogsActionsAreAccentTextButtons)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook look(dark);
+        ZeroConfirmDialog dialog(QStringLiteral("D4A1000001"), ZeroConfirmDialog::dcCommands());
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QImage shot = dialog.grab().toImage();
+        const QColor ground = shot.pixelColor(6, shot.height() / 2);
+        const auto buttons = dialog.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 3);
+        for (QPushButton* b : buttons) {
+            SCOPED_TRACE(b->text().toStdString());
+            const QRect r(b->mapTo(&dialog, QPoint()), b->size());
+            const QColor fill = shot.pixelColor(r.left() + 3, r.center().y());
+            EXPECT_TRUE(testsupport::alike(fill, ground)) << qPrintable(fill.name());
+            const QColor ink = testsupport::inkOf(shot, r.adjusted(2, 2, -2, -2), ground);
+            EXPECT_TRUE(testsupport::alike(ink, AppThemeExtension::current().accentColor))
+                << qPrintable(ink.name());
+        }
+    }
 }
 
 } // namespace confirmation_dialogs_test

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -109,6 +110,35 @@ void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QC
         p.drawPath(path);
         break;
     }
+    }
+    p.restore();
+}
+
+// A person (head over shoulders) or WeChat's two speech bubbles, filling a
+// square of 20.
+void paintLeadIcon(QPainter& p, BusyButton::Lead lead, const QRectF& r, const QColor& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    const double u = r.width() / 20.0;
+    const QPointF o = r.topLeft();
+    if (lead == BusyButton::Lead::Person) {
+        p.drawEllipse(QRectF(o.x() + 6 * u, o.y() + 1 * u, 8 * u, 8 * u));
+        QPainterPath body;
+        body.moveTo(o.x() + 2 * u, o.y() + 19 * u);
+        body.cubicTo(
+            o.x() + 2 * u, o.y() + 12 * u, o.x() + 18 * u, o.y() + 12 * u, o.x() + 18 * u, o.y() + 19 * u);
+        body.closeSubpath();
+        p.drawPath(body);
+    } else if (lead == BusyButton::Lead::Wechat) {
+        p.drawEllipse(QRectF(o.x() + 0.5 * u, o.y() + 2 * u, 12 * u, 10 * u));
+        p.drawEllipse(QRectF(o.x() + 8 * u, o.y() + 8 * u, 11.5 * u, 9 * u));
+        // The eyes, cut out of each bubble in the button's fill.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const QPointF eye : { QPointF(4.5, 6), QPointF(8.5, 6), QPointF(12, 12.5), QPointF(15.5, 12.5) })
+            p.drawEllipse(QPointF(o.x() + eye.x() * u, o.y() + eye.y() * u), 0.9 * u, 0.9 * u);
     }
     p.restore();
 }
@@ -238,14 +268,15 @@ CountrySelector::CountrySelector(const Look& look, QWidget* parent)
                        " padding-left: %4px; } QComboBox::drop-down { border: none; width: 20px; }"
                        " QComboBox::down-arrow { image: none; width: 0; height: 0; }"
                        " QComboBox QAbstractItemView { background: %1;"
-                       " color: %2;%5 }")
-            // The code in the text colour: the accent on the field reads 2.5 : 1;
-            // the open mark keeps the accent.
-            .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor))
+                       " color: %6;%5 }")
+            // The code and its open mark in the accent colour, the open list's
+            // entries in the text colour.
+            .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
             .arg(look.radius)
             .arg(look.leftPadding)
             .arg(look.maxMenuHeight > 0 ? QStringLiteral(" max-height: %1px;").arg(look.maxMenuHeight)
-                                        : QString()));
+                                        : QString(),
+                cssColor(e.textColor)));
     retranslate();
 }
 
@@ -349,6 +380,8 @@ BusyButton* submitButton(const QString& textKey, const QString& objectName, QCol
     b->setObjectName(objectName);
     b->setFixedHeight(PlatformUtils::isMobile() ? Sizes::mobile().submitHeight : height);
     b->setCompact(false);
+    b->setLabelPixelSize(PlatformUtils::isMobile() ? ScreenUtil::spPx(16) : 16);
+    b->setLabelWeight(QFont::Medium);
     QObject::connect(c, &SmsCodeController::isLoadingChanged, b, [b](bool busy) {
         b->setBusy(busy);
         b->setEnabled(!busy);
@@ -470,7 +503,16 @@ void BusyButton::paintEvent(QPaintEvent*)
     f.setPixelSize(compact ? 12 : m_labelPx);
     f.setWeight(compact ? QFont::Medium : m_labelWeight);
     p.setFont(f);
-    p.drawText(rect(), Qt::AlignCenter, text());
+    if (m_lead == Lead::None || compact) {
+        p.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // The icon, 8 of space and the words, centred together.
+    const double icon = 20, gap = 8;
+    const double words = QFontMetricsF(f).horizontalAdvance(text());
+    const double left = (width() - (icon + gap + words)) / 2.0;
+    paintLeadIcon(p, m_lead, QRectF(left, (height() - icon) / 2.0, icon, icon), fg);
+    p.drawText(QRectF(left + icon + gap, 0, words + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 CodeRow::CodeRow(QWidget* parent)

@@ -167,6 +167,9 @@ public:
     // The label's and the spinner's colour where the page fixes one (white on
     // a fixed fill); unset, the card colour, which follows the theme.
     void setInk(QColor ink) { m_ink = ink; }
+    // An icon of 20 drawn in the label's colour, 8 before the label.
+    enum class Lead { None, Person, Wechat };
+    void setLeadIcon(Lead lead) { m_lead = lead; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -185,6 +188,7 @@ private:
     int m_spinnerSide = 0;
     QFont::Weight m_labelWeight = QFont::Bold;
     bool m_lifted = false;
+    Lead m_lead = Lead::None;
     bool m_busy = false;
     int m_timer = 0;
     int m_angle = 0;

@@ -150,8 +150,9 @@ QScrollArea* NotificationContactsView::buildContactsPage()
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
     // The cards' shadows stand in the margins and the spacing.
+    // The card lies 2 above the middle of its shadow's room.
     const int margin = (m_phone ? int(ScreenUtil::r(16)) : 24) - kContactShadow;
-    centre->setContentsMargins(margin, margin, margin, margin);
+    centre->setContentsMargins(margin, margin + 2, margin, margin - 2);
     auto* columns = new QWidget(content);
     columns->setMaximumWidth(m_phone ? QWIDGETSIZE_MAX : 900);
     // The desktop sets the e-mail and the phone cards side by side, the phone
@@ -173,9 +174,13 @@ QScrollArea* NotificationContactsView::buildContactsPage()
     }
     if (m_phone)
         pair->addStretch(1);
-    centre->addStretch(1);
+    // The desktop's columns, at most 900 wide, stand centred; the phone's
+    // span the width between the margins.
+    if (!m_phone)
+        centre->addStretch(1);
     centre->addWidget(columns, 100);
-    centre->addStretch(1);
+    if (!m_phone)
+        centre->addStretch(1);
     scroll->setWidget(content);
     return scroll;
 }

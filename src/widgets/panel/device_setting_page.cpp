@@ -73,6 +73,9 @@ DeviceSettingPage::DeviceSettingPage(
     m_content->setContentsMargins(0, 0, 0, 0);
     list->addLayout(m_content);
     auto* buttons = new QHBoxLayout();
+    // Only the stretches part the buttons: each has an equal free space on
+    // both of its sides, so the gap between them is twice the gap at an end.
+    buttons->setSpacing(0);
     m_query = new QPushButton(tr_("query_params"), m_body);
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
     for (QPushButton* b : { m_query, m_confirm }) {

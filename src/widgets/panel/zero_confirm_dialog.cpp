@@ -2,6 +2,7 @@
 #include "widgets/panel/see_through_scroll.h"
 
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
 #include "widgets/confirm_dialog.h"
 
@@ -47,8 +48,17 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     m_confirm->setObjectName(QStringLiteral("confirmZero"));
     m_reset = new QPushButton(tr_("reset_zero"), this);
     m_reset->setObjectName(QStringLiteral("resetZero"));
-    for (QPushButton* b : { m_cancel, m_confirm, m_reset })
+    // Three text buttons in the accent colour on the dialog's ground.
+    QColor disabled = AppThemeExtension::current().textColor;
+    disabled.setAlphaF(0.38);
+    const QString look = QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                                        " padding: 6px 12px; } QPushButton:disabled { color: %2; }")
+                             .arg(cssColor(AppThemeExtension::current().accentColor), cssColor(disabled));
+    for (QPushButton* b : { m_cancel, m_confirm, m_reset }) {
+        b->setFlat(true);
+        b->setStyleSheet(look);
         buttons->addWidget(b);
+    }
     column->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, m_model, &ZeroModel::confirmZero);

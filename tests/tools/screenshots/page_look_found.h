@@ -37,6 +37,12 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // status band (1.28–4.26).
         { 0xFFFFFFFFu, { 0x1E80DF, 0x2987E0, 0x368EE2, 0x42A5F5, 0x868C92, 0x86BBEE }, {},
             { "mobileFirstRow" } },
+        // The account pages' country code in the accent colour on the field's
+        // fill (2.54), and the dark theme's sign-in and submit labels at 16 in
+        // the card colour on the accent (3.22), as the forms fix them.
+        { 0xFF329EF4u, { 0xF1F1F1 }, {}, { "countrySelector" } },
+        { 0xFF333333u, { 0x0982E6 }, {},
+            { "loginButton", "registerSubmit", "retrieveSubmit", "changeButton" } },
         { 0xFF040A13u, { 0x353F49 }, {}, { "mobileFirstRow" } },
         // The current-transformer pages' buttons: the header's text colour on
         // the accent (1.78 in the dark theme), on both page sets.

@@ -6,6 +6,7 @@
 #include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
+#include "widgets/page_app_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ CancellationDesktopPage::CancellationDesktopPage(bool phone, QWidget* parent)
     const Sizes sizes = Sizes::current();
     const auto h = [](double v) { return int(std::lround(ScreenUtil::h(v))); };
     CancellationController* c = controller();
+    appBar()->setBareLook(); // only the accent back arrow over the page
     QWidget* column = body();
     QVBoxLayout* col = this->column();
     if (phone)

@@ -7,6 +7,7 @@
 #include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
+#include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,7 @@ ChangePasswordDesktopPage::ChangePasswordDesktopPage(AuthController* auth, bool 
     const Sizes sizes = Sizes::current();
     const auto h = [](double v) { return int(std::lround(ScreenUtil::h(v))); };
     ChangePasswordController* c = controller();
+    appBar()->setBareLook(); // only the accent back arrow over the page
     if (auth)
         c->setPhoneNumber(auth->userPhone());
 

@@ -94,12 +94,18 @@ QWidget* LoginDesktopPage::buildLoginForm()
         = new BusyButton(QStringLiteral("password_login"), AppThemeExtension::current().accentColor, form);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setFixedHeight(40);
+    m_loginButton->setLeadIcon(BusyButton::Lead::Person);
+    m_loginButton->setLabelPixelSize(16);
+    m_loginButton->setLabelWeight(QFont::Medium);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { _handleLogin(); });
     col->addWidget(m_loginButton);
     col->addSpacing(12);
     m_wechatButton = new BusyButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), form);
     m_wechatButton->setObjectName(QStringLiteral("wechatButton"));
     m_wechatButton->setFixedHeight(40);
+    m_wechatButton->setLeadIcon(BusyButton::Lead::Wechat);
+    m_wechatButton->setLabelPixelSize(16);
+    m_wechatButton->setLabelWeight(QFont::Medium);
     connect(m_wechatButton, &QPushButton::clicked, this,
         [this] { WechatQrSignIn::of(this, m_auth)->_showWechatQrcodeDialog(); });
     col->addWidget(m_wechatButton);

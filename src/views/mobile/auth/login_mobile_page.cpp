@@ -19,13 +19,18 @@ using namespace AccountForm;
 namespace
 {
 
-// A full-width sign-in button, 50 high, with the large label and spinner.
-BusyButton* signInButton(const QString& textKey, QColor background, const char* name, QWidget* parent)
+// A full-width sign-in button, 50 high: its icon, 8 of space and the label
+// at 16 in medium weight.
+BusyButton* signInButton(
+    const QString& textKey, QColor background, BusyButton::Lead icon, const char* name, QWidget* parent)
 {
     auto* button = new BusyButton(textKey, background, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedHeight(ScreenUtil::hPx(50));
     button->setCompact(false);
+    button->setLeadIcon(icon);
+    button->setLabelPixelSize(ScreenUtil::spPx(16));
+    button->setLabelWeight(QFont::Medium);
     return button;
 }
 }
@@ -88,13 +93,13 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
 // The password and the WeChat sign-in buttons, 12 apart.
 void LoginMobilePage::addSignInButtons(QWidget* content, QVBoxLayout* col)
 {
-    m_loginButton = signInButton(
-        QStringLiteral("password_login"), AppThemeExtension::current().accentColor, "loginButton", content);
+    m_loginButton = signInButton(QStringLiteral("password_login"), AppThemeExtension::current().accentColor,
+        BusyButton::Lead::Person, "loginButton", content);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { _handleLogin(); });
     col->addWidget(m_loginButton);
     col->addSpacing(ScreenUtil::hPx(12));
-    m_wechatButton
-        = signInButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), "wechatButton", content);
+    m_wechatButton = signInButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160),
+        BusyButton::Lead::Wechat, "wechatButton", content);
     connect(m_wechatButton, &QPushButton::clicked, m_model, &SignInPageModel::requestWechatSignIn);
     col->addWidget(m_wechatButton);
     col->addSpacing(ScreenUtil::hPx(30));

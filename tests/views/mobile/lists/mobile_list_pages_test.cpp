@@ -6,6 +6,7 @@
 #include "platform/screen_util.h"
 #include "services/api_service.h"
 #include "support/drawn_icon.h"
+#include "support/drawn_ink.h"
 #include "views/mobile/contacts/notification_contacts_mobile.h"
 #include "views/mobile/groups/group_management_mobile.h"
 #include "views/mobile/notification/device_notice_view.h"
@@ -644,6 +645,31 @@ TEST_F(PhonePagesTest, ContactsStandInOneColumnWithTheHeaderLook)
     EXPECT_GT(page->phoneField()->mapTo(page.get(), QPoint()).y(),
         page->emailField()->mapTo(page.get(), QPoint()).y());
     EXPECT_LE(page->addPhoneButton()->mapTo(page.get(), QPoint(page->addPhoneButton()->width(), 0)).x(), 375);
+    // The drawn cards (their shadows aside) 16 from the bar and the sides and 24 apart.
+    QCoreApplication::processEvents();
+    const QImage shot = page->grab().toImage();
+    const QColor card = AppThemeExtension::current().cardBackgroundColor;
+    const int barBottom = page->appBar()->mapTo(page.get(), QPoint(0, page->appBar()->height())).y();
+    const int across = page->emailField()->mapTo(page.get(), QPoint()).y() - 6;
+    int left = -1, right = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        if (testsupport::alike(shot.pixelColor(x, across), card)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    QList<int> edges; // the tops and bottoms of the cards, beside what they hold
+    bool inside = false;
+    for (int y = barBottom; y < shot.height(); ++y) {
+        const bool now = testsupport::alike(shot.pixelColor(left + 10, y), card);
+        if (now != inside)
+            edges << y;
+        inside = now;
+    }
+    ASSERT_GE(edges.size(), 3);
+    EXPECT_NEAR(left, 16, 1);
+    EXPECT_NEAR(shot.width() - 1 - right, 16, 1);
+    EXPECT_NEAR(edges[0] - barBottom, 16, 1);
+    EXPECT_NEAR(edges[2] - edges[1], 24, 1);
     page->phoneField()->setText("138a0000-0042");
     EXPECT_EQ(page->phoneField()->text(), "13800000042");
     page->addPhoneButton()->click();

@@ -439,6 +439,22 @@ TEST_F(MobileToolPages, EachToolFitsThePhoneAndReadsInBothThemes)
                                     .arg(b->sizeHint().width());
             }
             EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            // The two buttons each with an equal free space on both sides: the
+            // gap between them twice the gap at either end of the column.
+            // (The outage page lays out a form of its own.)
+            auto* line = w->findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+            if (qobject_cast<DeviceSettingPage*>(w) && line && line->isVisible()) {
+                QPushButton* query = buttonWithText(w, tr_("query_params"));
+                QPushButton* confirm = buttonWithText(w, tr_("complete_settings"));
+                ASSERT_TRUE(line && query && confirm);
+                const int left = query->mapTo(w, QPoint()).x() - line->mapTo(w, QPoint()).x();
+                const int between
+                    = confirm->mapTo(w, QPoint()).x() - query->mapTo(w, QPoint()).x() - query->width();
+                const int right = line->mapTo(w, QPoint()).x() + line->width()
+                    - (confirm->mapTo(w, QPoint()).x() + confirm->width());
+                EXPECT_NEAR(left, right, 1);
+                EXPECT_NEAR(between, left + right, 2) << left << " | " << between << " | " << right;
+            }
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);
                 window->grab().save(
