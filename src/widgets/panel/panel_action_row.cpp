@@ -4,6 +4,7 @@
 #include "widgets/panel/panel_card.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -113,7 +115,9 @@ void PanelActionButton::fitHeight()
 QSize PanelActionButton::sizeHint() const
 {
     ensurePolished();
-    const int one = QFontMetrics(font()).horizontalAdvance(text());
+    // The label's whole advance, rounded up: the line breaker measures it
+    // unrounded, and one pixel short puts its last word on a second line.
+    const int one = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
     return { 2 * kEndPad + (icon().isNull() ? 0 : kIcon + kIconGap) + one, kOneLineHeight };
 }
 

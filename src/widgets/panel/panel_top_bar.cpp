@@ -8,6 +8,8 @@
 #include "widgets/elided_label.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
+#include "widgets/panel/panel_action_row.h"
+#include "widgets/panel/status_item_columns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +21,43 @@
 namespace
 {
 constexpr int kNameLeastWidth = 180;
+
+// The panel's action button (a pill with its icon and a label of at most two
+// lines), never narrower than its label on two lines: a narrow window breaks
+// the label rather than cutting it. Worked out at each ask, so that it
+// follows the font the style sheets give it once it stands in the bar.
+class TopBarButton : public PanelActionButton
+{
+public:
+    using PanelActionButton::PanelActionButton;
+
+    QSize minimumSizeHint() const override
+    {
+        const QString label = text();
+        const auto whole = [&](int width) {
+            const QStringList lines = labelLinesAt(width);
+            return lines.size() <= 2
+                && (lines.join(QLatin1Char(' ')) == label || lines.join(QString()) == label);
+        };
+        int least = sizeHint().width();
+        const int floor = PanelActionButton::minimumSizeHint().width();
+        while (least > floor && whole(least - 1))
+            --least;
+        return { least, PanelActionButton::minimumSizeHint().height() };
+    }
+};
+
+QPushButton* topBarButton(const QString& key, const QString& glyph, const QString& label,
+    std::function<void()> action, QWidget* parent)
+{
+    auto* b = new TopBarButton(label, parent);
+    b->setObjectName(key);
+    // Its label takes its second line before the bar cuts anything else.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setPanelActionIcon(b, glyph);
+    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    return b;
+}
 
 QString panelTopBarAlpha(QColor c, double a)
 {
@@ -37,12 +76,10 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
                       .arg(cssColor(ext.cardBackgroundColor)));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
-    back->setObjectName(QStringLiteral("returnToHome"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
-    row->addWidget(back);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->addWidget(topBarButton(
+        QStringLiteral("returnToHome"), QStringLiteral("←"), tr_("return_to_home"), [] { Router::back(); },
+        this));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusItems"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
@@ -50,11 +87,7 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     // rather than pushing the device's name out of the bar.
     m_status->setWordWrap(true);
     row->addWidget(m_status);
-    m_items = new QWidget(this);
-    m_items->setObjectName(QStringLiteral("statusItemColumns"));
-    auto* items = new QHBoxLayout(m_items);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(12);
+    m_items = new StatusItemColumns(this);
     m_items->hide();
     row->addWidget(m_items);
     row->addSpacing(16);
@@ -64,7 +97,9 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     identity->setContentsMargins(0, 0, 0, 0);
     auto* first = new QHBoxLayout();
     m_deviceId = new QLabel(m_identity);
-    m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    m_deviceId->setObjectName(QStringLiteral("deviceId"));
+    m_deviceId->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     // The name gives way first: the network link beside it stays whole. In a
     // narrow window it takes a second line before anything of it is cut.
     m_deviceName = new ElidedLabel(m_identity);
@@ -72,19 +107,56 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     m_deviceName->setObjectName(QStringLiteral("deviceName"));
     m_deviceName->setStyleSheet(
         QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    // The network item: its icon in the accent colour above a caption of 10
+    // in the text colour at 70 %.
     m_connection = new QPushButton(m_identity);
     m_connection->setObjectName(QStringLiteral("connectionBlock"));
     m_connection->setFlat(true);
+    m_connection->setCursor(Qt::PointingHandCursor);
+    m_connection->setStyleSheet(QStringLiteral("#connectionBlock { padding: 0px; border: none; }"));
+    auto* link = new QVBoxLayout(m_connection);
+    link->setContentsMargins(4, 2, 4, 2);
+    link->setSpacing(0);
+    m_connectionIcon = new QLabel(m_connection);
+    m_connectionIcon->setObjectName(QStringLiteral("connectionIcon"));
+    m_connectionIcon->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px;").arg(cssColor(ext.accentColor)));
+    m_connectionCaption = new QLabel(m_connection);
+    m_connectionCaption->setObjectName(QStringLiteral("connectionCaption"));
+    m_connectionCaption->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 10px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    for (QLabel* l : { m_connectionIcon, m_connectionCaption }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        link->addWidget(l);
+    }
     m_connection->hide();
     connect(m_connection, &QPushButton::clicked, this, &PanelTopBar::openNetworkInfo);
     first->addWidget(m_deviceId);
     first->addWidget(m_deviceName, 1);
     first->addWidget(m_connection);
     identity->addLayout(first);
-    m_groupAddress = new QLabel(m_identity);
+    // The group as a small chip tinted with the accent, then the address on
+    // one line, cut with an ellipsis; each only when the device has it.
+    m_groupLine = new QWidget(m_identity);
+    m_groupLine->setObjectName(QStringLiteral("groupAddressLine"));
+    auto* groupRow = new QHBoxLayout(m_groupLine);
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->setSpacing(8);
+    m_groupChip = new QLabel(m_groupLine);
+    m_groupChip->setObjectName(QStringLiteral("groupChip"));
+    m_groupChip->setStyleSheet(
+        QStringLiteral("#groupChip { background: %1; color: %2; font-size: 11px; border-radius: 8px;"
+                       " padding: 1px 8px; }")
+            .arg(panelTopBarAlpha(ext.accentColor, 0.1), cssColor(ext.textColor)));
+    m_groupChip->hide();
+    m_groupAddress = new ElidedLabel(m_groupLine);
     m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
-    m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    identity->addWidget(m_groupAddress);
+    m_groupAddress->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    groupRow->addWidget(m_groupChip);
+    groupRow->addWidget(m_groupAddress, 1);
+    identity->addWidget(m_groupLine);
     row->addWidget(m_identity, 1);
 
     m_alarm = new QPushButton(QStringLiteral("🔔 ") + tr_("device_notification_settings"), this);
@@ -95,13 +167,14 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
             m_alarmAction();
     });
     row->addWidget(m_alarm);
-    m_cloud = new QPushButton(QStringLiteral("☁ ") + tr_("cloud_data"), this);
-    m_cloud->setObjectName(QStringLiteral("cloudData"));
+    m_cloud = topBarButton(
+        QStringLiteral("cloudData"), QStringLiteral("☁"), tr_("cloud_data"),
+        [this] {
+            if (m_cloudAction)
+                m_cloudAction();
+        },
+        this);
     m_cloud->hide();
-    connect(m_cloud, &QPushButton::clicked, this, [this] {
-        if (m_cloudAction)
-            m_cloudAction();
-    });
     row->addWidget(m_cloud);
 }
 
@@ -131,19 +204,17 @@ void PanelTopBar::setDevice(const DeviceModel& device)
         : device.connectionType;
     const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(shownType);
     m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
-    if (badge != PanelStatusModel::Badge::None)
-        m_connection->setText(
-            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂"))
-            + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
-            + PanelStatusModel::badgeText(badge));
-    // The group as a chip in brackets, then the address.
+    if (badge != PanelStatusModel::Badge::None) {
+        m_connectionIcon->setText(
+            badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂"));
+        m_connectionCaption->setText(PanelStatusModel::badgeText(badge));
+        m_connection->setMinimumSize(m_connection->layout()->sizeHint());
+    }
     const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
-    QStringList line;
-    if (!ga.group.isEmpty())
-        line << QStringLiteral("[") + ga.group + QStringLiteral("]");
-    if (!ga.address.isEmpty())
-        line << ga.address;
-    m_groupAddress->setText(line.join(QLatin1Char(' ')));
+    m_groupChip->setText(ga.group);
+    m_groupChip->setVisible(!ga.group.isEmpty());
+    m_groupAddress->setFullText(ga.address);
+    m_groupAddress->setVisible(!ga.address.isEmpty());
 }
 
 void PanelTopBar::setStatus(const Status& s)
@@ -175,80 +246,54 @@ void PanelTopBar::showStacked(const Status& s)
 {
     m_status->hide();
     m_items->show();
-    // Five columns made once (link, category, alert points, interval, the
-    // reading's time), each a line above a line; a refresh sets their texts.
-    if (m_columns.isEmpty()) {
-        for (int i = 0; i < 5; ++i) {
-            auto* item = new QWidget(m_items);
-            auto* lines = new QVBoxLayout(item);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->setSpacing(2);
-            auto* top = new QLabel(item);
-            auto* below = new QLabel(item);
-            for (QLabel* l : { top, below }) {
-                l->setAlignment(Qt::AlignCenter);
-                lines->addWidget(l);
-            }
-            m_items->layout()->addWidget(item);
-            m_columns.append(std::pair { top, below });
-        }
-        m_columns[1].first->setText(QStringLiteral("⧉"));
-        m_columns[2].first->setText(QStringLiteral("✉"));
-        m_columns[3].first->setText(QStringLiteral("⏱"));
-    }
+    // The link, the category, the alert points, the interval and the
+    // reading's date above its time; the link grey while offline.
     const QColor text = AppThemeExtension::current().textColor;
     const QColor link = s.online ? text : QColor(0xFF9E9E9E);
-    const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
-        auto [top, bottom] = m_columns[i];
-        top->parentWidget()->setVisible(shown);
-        for (QLabel* l : { top, bottom })
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
-        bottom->setText(below);
-    };
-    m_columns[0].first->setPixmap(
-        MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
-                                                                        : MobileHeaderLook::Picture::WiFi,
-            link, 18));
-    set(0, true, link, PanelStatusModel::linkText(s.online));
-    set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
-    set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));
-    set(3, !s.linkOnly && s.countsAndInterval, text, s.intervalText);
-    set(4, !s.linkOnly && s.readingTime.has_value(), text,
-        s.readingTime ? s.readingTime->toString(QStringLiteral("HH:mm:ss")) : QString());
-    m_columns[4].first->setText(
-        s.readingTime ? s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    using Item = StatusItemColumns::Item;
+    QList<Item> items { { .picture = MobileHeaderLook::picture(s.connection == ConnectionType::lte4g
+                                  ? MobileHeaderLook::Picture::Cellular
+                                  : MobileHeaderLook::Picture::WiFi,
+                              link, StatusItemColumns::kIconPx),
+        .text = PanelStatusModel::linkText(s.online),
+        .colour = link } };
+    if (!s.linkOnly) {
+        items.append({ .glyph = QStringLiteral("⧉"),
+            .text = s.categoryText.value_or(tr_(m_categoryKey)),
+            .colour = text });
+        if (s.countsAndInterval) {
+            items.append(
+                { .glyph = QStringLiteral("✉"), .text = QString::number(s.alertPoints), .colour = text });
+            items.append({ .glyph = QStringLiteral("⏱"), .text = s.intervalText, .colour = text });
+        }
+        if (s.readingTime)
+            items.append({ .glyph = s.readingTime->toString(QStringLiteral("yyyy-MM-dd")),
+                .text = s.readingTime->toString(QStringLiteral("HH:mm:ss")),
+                .colour = text,
+                .twoSmallLines = true });
+    }
+    m_items->setItems(items);
 }
 
 void PanelTopBar::setStatusItems(const QStringList& items)
 {
     m_statusText = items.join(QStringLiteral("   "));
-    QString icons;
-    QString texts;
-    for (const QString& item : items) {
-        const qsizetype blank = item.indexOf(QLatin1Char(' '));
-        const QString cell = QStringLiteral("<td align=\"center\" style=\"padding: 0 8px;\">%1</td>");
-        icons += cell.arg((blank < 0 ? QString() : item.left(blank)).toHtmlEscaped());
-        texts += cell.arg((blank < 0 ? item : item.mid(blank + 1)).toHtmlEscaped());
-    }
-    m_status->setTextFormat(Qt::RichText);
-    m_status->setText(
-        QStringLiteral("<table cellspacing=\"0\"><tr>%1</tr><tr>%2</tr></table>").arg(icons, texts));
-    m_status->setVisible(!items.isEmpty());
+    m_status->hide();
+    QList<StatusItemColumns::Item> columns;
+    for (const QString& item : items)
+        columns.append(StatusItemColumns::fromLine(item, AppThemeExtension::current().textColor));
+    m_items->setItems(columns);
+    m_items->setVisible(!items.isEmpty());
 }
 
 void PanelTopBar::showIdentityAsLine(bool connectionBlock)
 {
     m_deviceName->setMaximumLines(1);
-    m_groupAddress->hide();
+    m_groupLine->hide();
     // The network item follows the name, its icon over its text.
     auto* first = static_cast<QBoxLayout*>(m_identity->layout()->itemAt(0)->layout());
     first->setStretchFactor(m_deviceName, 0);
     first->addStretch(1);
-    m_iconOverText = true;
-    QString link = m_connection->text();
-    if (const qsizetype blank = link.indexOf(QLatin1Char(' ')); blank >= 0)
-        link[blank] = QLatin1Char('\n');
-    m_connection->setText(link);
     m_connectionShown = connectionBlock;
     if (!connectionBlock)
         m_connection->hide();
@@ -280,12 +325,19 @@ QString PanelTopBar::statusText() const
 
 QString PanelTopBar::groupAddressText() const
 {
-    return m_groupAddress->text();
+    QStringList line;
+    if (!m_groupChip->text().isEmpty())
+        line << QStringLiteral("[") + m_groupChip->text() + QStringLiteral("]");
+    if (!m_groupAddress->fullText().isEmpty())
+        line << m_groupAddress->fullText();
+    return line.join(QLatin1Char(' '));
 }
 
 QString PanelTopBar::connectionText() const
 {
-    return m_connection->isHidden() ? QString() : m_connection->text();
+    return m_connection->isHidden()
+        ? QString()
+        : m_connectionIcon->text() + QLatin1Char('\n') + m_connectionCaption->text();
 }
 
 void PanelTopBar::openNetworkInfo()

@@ -17,6 +17,7 @@ class ElidedLabel;
 class MqttMessageService;
 class QLabel;
 class QPushButton;
+class StatusItemColumns;
 
 // The top bar of a live panel: the way back, the status items, the device's
 // id, name, connection block, group and address, and the entries to the
@@ -64,8 +65,8 @@ public:
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
     void setStackedItems(bool stacked) { m_stacked = stacked; }
-    // Pages off the template show their own status items (none: no items),
-    // each an icon above its text: "icon text", split at the first blank.
+    // Pages off the template show their own status items (none: no items)
+    // in the same columns: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
     // The bus terminals' identity: the name on one line, cut with an
     // ellipsis, no group or address line, and the connection block only
@@ -94,20 +95,22 @@ private:
     ConnectionType m_connectionType = ConnectionType::unknown;
     bool m_unknownAsWifi = false;
     bool m_connectionShown = true;
-    bool m_iconOverText = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     void showStacked(const Status& s);
 
     QLabel* m_status;
     bool m_stacked = false;
-    QWidget* m_items = nullptr;
-    QList<std::pair<QLabel*, QLabel*>> m_columns; // each item's top and bottom line
+    StatusItemColumns* m_items = nullptr;
     QString m_statusText;
     QLabel* m_deviceId;
     ElidedLabel* m_deviceName;
     QPushButton* m_connection;
-    QLabel* m_groupAddress;
+    QLabel* m_connectionIcon;
+    QLabel* m_connectionCaption;
+    QWidget* m_groupLine;
+    QLabel* m_groupChip;
+    ElidedLabel* m_groupAddress;
     QWidget* m_identity = nullptr;
     QPushButton* m_alarm;
     QPushButton* m_cloud;

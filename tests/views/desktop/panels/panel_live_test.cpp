@@ -187,7 +187,7 @@ TEST_F(PanelLive, TheConnectionBlockOpensTheNetworkInformationOfTheDevice)
     MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice), nullptr, PageServices::fromRegistry());
     auto* block = view.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(view.topBar()->connectionText(), "⌂ MAC IP");
+    EXPECT_EQ(view.topBar()->connectionText(), "⌂\nMAC IP");
     block->click();
     auto* dialog = view.findChild<NetInfoDialog*>();
     ASSERT_NE(dialog, nullptr);
