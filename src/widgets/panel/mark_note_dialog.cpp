@@ -45,20 +45,14 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
         if (partGap <= 0)
             column->addSpacing(4);
     }
-    // The field stands in a box that leaves room above its outline for its
-    // label once it has floated there.
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("remarksBox"));
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, kLabelRise, 0, 0);
     QWidget* note = nullptr;
     if (field == NoteField::MultiLine) {
-        m_multiLineNote = new QPlainTextEdit(box);
+        m_multiLineNote = new QPlainTextEdit(this);
         m_multiLineNote->setTabChangesFocus(true);
         connect(m_multiLineNote, &QPlainTextEdit::textChanged, this, &MarkNoteDialog::placeLabel);
         note = m_multiLineNote;
     } else {
-        m_note = new QLineEdit(box);
+        m_note = new QLineEdit(this);
         connect(m_note, &QLineEdit::textChanged, this, &MarkNoteDialog::placeLabel);
         note = m_note;
     }
@@ -70,14 +64,14 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
                                        " border-radius: 4px; } #remarksField:focus { border: 1px solid %2; }")
                             .arg(cssColor(outline), cssColor(ext.accentColor)));
     note->installEventFilter(this);
-    boxColumn->addWidget(note);
-    m_label = new QLabel(box);
+    column->addWidget(note);
+    // The label stands over the field's top edge, in the gap above it once risen.
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("remarksLabel"));
     // On the dialog's own colour, breaking the outline behind it.
     m_label->setStyleSheet(QStringLiteral("font-size: 12px; padding: 0px 3px; background: %1;")
                                .arg(cssColor(ext.cardBackgroundColor)));
     m_label->hide();
-    column->addWidget(box);
     setNoteLabelKey(QStringLiteral("remarks"));
     if (m_multiLineNote)
         fitTwoLines();
@@ -142,14 +136,23 @@ void MarkNoteDialog::placeLabel()
     else
         m_multiLineNote->setPlaceholderText(inside);
     m_label->setVisible(risen);
-    m_label->move(10, kLabelRise - m_label->height() / 2);
+    m_label->move(note->mapTo(this, QPoint(10, -m_label->height() / 2)));
     m_label->raise();
 }
 
 bool MarkNoteDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_label && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        placeLabel();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_label)
+            placeLabel();
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

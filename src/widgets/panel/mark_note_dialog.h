@@ -46,8 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How far the field stands below its box's top: the risen label's middle.
-    static constexpr int kLabelRise = 8;
     void fitTwoLines();
     void placeLabel();
     void addGroupedLines(QVBoxLayout* column, const QStringList& lines, int boldLine, int lineGroup);
