@@ -368,13 +368,7 @@ TEST_F(MobilePanelSheets, TheSamplingSheetsEntryRowFollowsTheScreenSize)
         EXPECT_GT(testsupport::colourDistance(edge, ground), 30) << "outlined: " << edge.name().toStdString();
         EXPECT_LE(testsupport::colourDistance(fill, ground), 8)
             << "not filled: " << fill.name().toStdString();
-        int ink = -1;
-        for (int x = at.left() + 3; x < at.center().x() && ink < 0; ++x)
-            for (int y = at.top() + 6; y < at.bottom() - 5; ++y)
-                if (testsupport::colourDistance(shot.pixelColor(x, y), fill) > 150) {
-                    ink = x - at.left();
-                    break;
-                }
+        const int ink = testsupport::firstInkFromLeft(shot, at, fill);
         EXPECT_GE(ink, ScreenUtil::wPx(8));
         EXPECT_LE(ink, ScreenUtil::wPx(8) + 3) << "8 inside, not more";
         sheet->close();

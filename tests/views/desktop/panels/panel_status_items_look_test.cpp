@@ -33,13 +33,6 @@ using panel_template_fixture::PanelTemplate;
 namespace
 {
 
-void applyTestTheme(bool dark)
-{
-    AppTheme::setCurrentDark(dark);
-    qApp->setPalette(AppTheme::current().palette());
-    qApp->setStyleSheet(AppTheme::current().styleSheet());
-}
-
 // The size the text is drawn at, in pixels, whichever way its font was given.
 int shownPx(const QFont& f)
 {
@@ -48,7 +41,7 @@ int shownPx(const QFont& f)
 
 QRect on(const QWidget* w, const QWidget* page)
 {
-    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    return panel_template_fixture::placeOn(w, page);
 }
 
 QColor over(const QColor& ink, double a, const QColor& ground)
@@ -83,7 +76,7 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
                     SCOPED_TRACE(std::string(lang) + (dark ? " dark " : " light ")
                         + std::to_string(size.width()) + " " + f.id);
                     AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
-                    applyTestTheme(dark);
+                    panel_template_fixture::applyLookTheme(dark);
                     testsupport::AppLook look;
                     const AppThemeExtension& ext = AppThemeExtension::current();
                     DeviceModel device = dcDevice(QString::fromLatin1(f.id));
@@ -175,7 +168,7 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
                     EXPECT_GE(on(address, &view).left(), chipAt.right()) << "the address after the chip";
                     EXPECT_FALSE(address->text().contains(QStringLiteral("Lab")));
                 }
-    applyTestTheme(false);
+    panel_template_fixture::applyLookTheme(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 

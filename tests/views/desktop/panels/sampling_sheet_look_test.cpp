@@ -33,16 +33,9 @@ using panel_template_fixture::PanelTemplate;
 namespace
 {
 
-void applyTestTheme(bool dark)
-{
-    AppTheme::setCurrentDark(dark);
-    qApp->setPalette(AppTheme::current().palette());
-    qApp->setStyleSheet(AppTheme::current().styleSheet());
-}
-
 QRect on(const QWidget* w, const QWidget* page)
 {
-    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    return panel_template_fixture::placeOn(w, page);
 }
 
 }
@@ -55,7 +48,7 @@ TEST_F(PanelTemplate, TheDesktopSamplingSheetKeepsItsGapsRuleAndTextSizes)
                 SCOPED_TRACE(
                     std::string(lang) + (dark ? " dark " : " light ") + std::to_string(size.width()));
                 AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
-                applyTestTheme(dark);
+                panel_template_fixture::applyLookTheme(dark);
                 testsupport::AppLook look;
                 const AppThemeExtension& ext = AppThemeExtension::current();
                 MeasuringPanelView view(
@@ -105,14 +98,7 @@ TEST_F(PanelTemplate, TheDesktopSamplingSheetKeepsItsGapsRuleAndTextSizes)
                 EXPECT_EQ(fieldAt.top() - sliderAt.bottom() - 1, 5) << "5 under the slider";
                 // The typed text's first ink 8 or more inside the field.
                 const QColor fill = shot.pixelColor(fieldAt.left() + 3, fieldAt.top() + 4);
-                int ink = -1;
-                for (int x = fieldAt.left() + 3; x < fieldAt.center().x() && ink < 0; ++x)
-                    for (int y = fieldAt.top() + 6; y < fieldAt.bottom() - 5; ++y)
-                        if (testsupport::colourDistance(shot.pixelColor(x, y), fill) > 150) {
-                            ink = x - fieldAt.left();
-                            break;
-                        }
-                EXPECT_GE(ink, 8) << "its text 8 inside";
+                EXPECT_GE(testsupport::firstInkFromLeft(shot, fieldAt, fill), 8) << "its text 8 inside";
                 // Outlined: its edge drawn apart from its inside and the sheet.
                 const QColor edge = shot.pixelColor(fieldAt.left(), fieldAt.center().y());
                 EXPECT_GT(testsupport::colourDistance(edge, ext.cardBackgroundColor), 30)
@@ -137,7 +123,7 @@ TEST_F(PanelTemplate, TheDesktopSamplingSheetKeepsItsGapsRuleAndTextSizes)
                     8);
                 sheet->close();
             }
-    applyTestTheme(false);
+    panel_template_fixture::applyLookTheme(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
