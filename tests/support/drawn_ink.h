@@ -64,4 +64,16 @@ inline int pixelsNear(
     return count;
 }
 
+// How far into `box` (from its left edge) the first ink of a text stands:
+// the first column, from `from` pixels in, with a pixel more than 150 from
+// `fill` in the box's middle rows; -1 when none does before the middle.
+inline int firstInkFromLeft(const QImage& image, const QRect& box, const QColor& fill, int from = 3)
+{
+    for (int x = box.left() + from; x < box.center().x(); ++x)
+        for (int y = box.top() + 6; y < box.bottom() - 5; ++y)
+            if (colourDistance(image.pixelColor(x, y), fill) > 150)
+                return x - box.left();
+    return -1;
+}
+
 }

@@ -2,6 +2,7 @@
 #include "widgets/panel/see_through_scroll.h"
 
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,19 +45,36 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
         if (partGap <= 0)
             column->addSpacing(4);
     }
+    QWidget* note = nullptr;
     if (field == NoteField::MultiLine) {
         m_multiLineNote = new QPlainTextEdit(this);
-        m_multiLineNote->setObjectName(QStringLiteral("remarksField"));
-        m_multiLineNote->setPlaceholderText(tr_("remarks"));
         m_multiLineNote->setTabChangesFocus(true);
-        column->addWidget(m_multiLineNote);
-        fitTwoLines();
+        connect(m_multiLineNote, &QPlainTextEdit::textChanged, this, &MarkNoteDialog::placeLabel);
+        note = m_multiLineNote;
     } else {
         m_note = new QLineEdit(this);
-        m_note->setObjectName(QStringLiteral("remarksField"));
-        m_note->setPlaceholderText(tr_("remarks"));
-        column->addWidget(m_note);
+        connect(m_note, &QLineEdit::textChanged, this, &MarkNoteDialog::placeLabel);
+        note = m_note;
     }
+    note->setObjectName(QStringLiteral("remarksField"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor outline = ext.textColor;
+    outline.setAlphaF(0.4f);
+    note->setStyleSheet(QStringLiteral("#remarksField { background: transparent; border: 1px solid %1;"
+                                       " border-radius: 4px; } #remarksField:focus { border: 1px solid %2; }")
+                            .arg(cssColor(outline), cssColor(ext.accentColor)));
+    note->installEventFilter(this);
+    column->addWidget(note);
+    // The label stands over the field's top edge, in the gap above it once risen.
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("remarksLabel"));
+    // On the dialog's own colour, breaking the outline behind it.
+    m_label->setStyleSheet(QStringLiteral("font-size: 12px; padding: 0px 3px; background: %1;")
+                               .arg(cssColor(ext.cardBackgroundColor)));
+    m_label->hide();
+    setNoteLabelKey(QStringLiteral("remarks"));
+    if (m_multiLineNote)
+        fitTwoLines();
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     auto* cancel = new QPushButton(tr_("cancel"), this);
@@ -101,10 +119,41 @@ void MarkNoteDialog::addGroupedLines(
 
 void MarkNoteDialog::setNoteLabelKey(const QString& key)
 {
+    m_label->setText(tr_(key));
+    m_label->adjustSize();
+    placeLabel();
+}
+
+// The label: inside the empty field while it waits for a note, risen onto
+// the outline's top edge once the field has the focus or a text.
+void MarkNoteDialog::placeLabel()
+{
+    QWidget* note = m_multiLineNote ? static_cast<QWidget*>(m_multiLineNote) : m_note;
+    const bool risen = note->hasFocus() || !noteText().isEmpty();
+    const QString inside = risen ? QString() : m_label->text();
     if (m_note)
-        m_note->setPlaceholderText(tr_(key));
-    if (m_multiLineNote)
-        m_multiLineNote->setPlaceholderText(tr_(key));
+        m_note->setPlaceholderText(inside);
+    else
+        m_multiLineNote->setPlaceholderText(inside);
+    m_label->setVisible(risen);
+    m_label->move(note->mapTo(this, QPoint(10, -m_label->height() / 2)));
+    m_label->raise();
+}
+
+bool MarkNoteDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_label)
+            placeLabel();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString MarkNoteDialog::noteText() const

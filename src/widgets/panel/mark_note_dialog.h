@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 
-// The note dialog of marking: the reading's lines, an empty "remarks" field
-// and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
+// The note dialog of marking: the reading's lines, an empty outlined field
+// labelled "remarks" (the label rises onto the outline once the field has the
+// focus or a text) and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
 // gives no result. The field is one line, or two lines high and taking line
 // breaks (Enter starts a new line there, it does not confirm). The line at
 // `boldLine` (if any) is set in bold. With a `lineGroup`, the lines stand in
@@ -39,12 +43,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitTwoLines();
+    void placeLabel();
     void addGroupedLines(QVBoxLayout* column, const QStringList& lines, int boldLine, int lineGroup);
 
     QLineEdit* m_note = nullptr;
     QPlainTextEdit* m_multiLineNote = nullptr;
+    QPointer<QLabel> m_label;
     std::optional<QString> m_result;
 };

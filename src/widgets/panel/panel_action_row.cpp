@@ -4,6 +4,7 @@
 #include "widgets/panel/panel_card.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -126,7 +128,9 @@ void PanelActionButton::fitHeight()
 QSize PanelActionButton::sizeHint() const
 {
     ensurePolished();
-    const int one = QFontMetrics(font()).horizontalAdvance(text());
+    // The label's whole advance, rounded up: the line breaker measures it
+    // unrounded, and one pixel short puts its last word on a second line.
+    const int one = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
     // A padded label's line a pixel wider than its advance, which wraps
     // a line laid out at exactly that width.
     const int pad = m_endPadding > 0 ? 2 * m_endPadding + 1 : 2 * kEndPad;

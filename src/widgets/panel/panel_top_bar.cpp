@@ -9,6 +9,7 @@
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/panel_action_row.h"
+#include "widgets/panel/status_item_columns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,13 @@
 namespace
 {
 constexpr int kNameLeastWidth = 180;
-// The template's gaps: before the status items, after them, between them.
+// The template's gaps: before the status items, after them, between the id
+// and the name, between the name and the network item.
 constexpr int kLeadGap = 46;
 constexpr int kTrailGap = 50;
-constexpr int kItemGap = 32;
 constexpr int kIdGap = 32;
-// The least each keeps in a narrow window.
-constexpr int kLeastGap = 8;
+constexpr int kNetworkGap = 12;
+constexpr int kLeastGap = StatusItemColumns::kLeastGap;
 constexpr int kPillEnds = 12;
 
 // A gap of `full` that a narrow bar shrinks down to kLeastGap.
@@ -34,6 +35,16 @@ void addGap(QBoxLayout* row, int at, int full)
 {
     row->insertSpacing(at, kLeastGap);
     row->insertSpacerItem(at + 1, new QSpacerItem(full - kLeastGap, 0, QSizePolicy::Preferred));
+}
+
+// The panel's action pill: its label on one line clear of the pill's round
+// ends where the bar has room; in a narrow window on two lines, each word whole.
+QPushButton* topBarPill(const QString& key, const QString& glyph, const QString& label,
+    std::function<void()> action, QWidget* parent)
+{
+    QPushButton* b = makePanelActionButton(key, glyph, label, std::move(action), parent);
+    static_cast<PanelActionButton*>(b)->setEndPadding(kPillEnds);
+    return b;
 }
 
 QString panelTopBarAlpha(QColor c, double a)
@@ -54,11 +65,9 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
                       .arg(cssColor(ext.cardBackgroundColor)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
-    back->setObjectName(QStringLiteral("returnToHome"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
-    row->addWidget(back);
+    row->addWidget(topBarPill(
+        QStringLiteral("returnToHome"), QStringLiteral("←"), tr_("return_to_home"), [] { Router::back(); },
+        this));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusItems"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
@@ -66,11 +75,7 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     // rather than pushing the device's name out of the bar.
     m_status->setWordWrap(true);
     row->addWidget(m_status);
-    m_items = new QWidget(this);
-    m_items->setObjectName(QStringLiteral("statusItemColumns"));
-    auto* items = new QHBoxLayout(m_items);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(12);
+    m_items = new StatusItemColumns(this);
     m_items->hide();
     row->addWidget(m_items);
     row->addSpacing(16);
@@ -81,7 +86,8 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     auto* first = new QHBoxLayout();
     m_deviceId = new QLabel(m_identity);
     m_deviceId->setObjectName(QStringLiteral("deviceId"));
-    m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    m_deviceId->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     // The name gives way first: the network link beside it stays whole. In a
     // narrow window it takes a second line before anything of it is cut.
     m_deviceName = new ElidedLabel(m_identity);
@@ -89,19 +95,55 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
     m_deviceName->setObjectName(QStringLiteral("deviceName"));
     m_deviceName->setStyleSheet(
         QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    // The network item: its picture over its caption (showConnection).
     m_connection = new QPushButton(m_identity);
     m_connection->setObjectName(QStringLiteral("connectionBlock"));
     m_connection->setFlat(true);
+    m_connection->setCursor(Qt::PointingHandCursor);
+    m_connection->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    auto* link = new QVBoxLayout(m_connection);
+    link->setContentsMargins(0, 0, 0, 0);
+    link->setSpacing(2);
+    m_connectionIcon = new QLabel(m_connection);
+    m_connectionIcon->setObjectName(QStringLiteral("connectionIcon"));
+    m_connectionCaption = new QLabel(m_connection);
+    m_connectionCaption->setObjectName(QStringLiteral("connectionCaption"));
+    for (QLabel* l : { m_connectionIcon, m_connectionCaption }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        link->addWidget(l);
+    }
     m_connection->hide();
     connect(m_connection, &QPushButton::clicked, this, &PanelTopBar::openNetworkInfo);
     first->addWidget(m_deviceId);
     first->addWidget(m_deviceName, 1);
     first->addWidget(m_connection);
     identity->addLayout(first);
-    m_groupAddress = new QLabel(m_identity);
+    // The group as a small chip tinted with the accent, then the address on
+    // one line, cut with an ellipsis; each only when the device has it.
+    m_groupLine = new QWidget(m_identity);
+    m_groupLine->setObjectName(QStringLiteral("groupAddressLine"));
+    auto* groupRow = new QHBoxLayout(m_groupLine);
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->setSpacing(8);
+    m_groupChip = new QLabel(m_groupLine);
+    m_groupChip->setObjectName(QStringLiteral("groupChip"));
+    m_groupChip->setStyleSheet(
+        QStringLiteral("#groupChip { background: %1; color: %2; font-size: 11px; border-radius: 8px;"
+                       " padding: 1px 8px; }")
+            .arg(panelTopBarAlpha(ext.accentColor, 0.1), cssColor(ext.textColor)));
+    m_groupChip->hide();
+    m_groupAddress = new ElidedLabel(m_groupLine);
     m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
-    m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    identity->addWidget(m_groupAddress);
+    m_groupAddress->setMaximumLines(1);
+    m_groupAddress->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    groupRow->addWidget(m_groupChip, 0, Qt::AlignLeft);
+    groupRow->addWidget(m_groupAddress, 1);
+    // Its place kept when both are empty.
+    m_groupLine->setMinimumHeight(QFontMetrics(m_groupAddress->font()).height() + 2);
+    identity->addWidget(m_groupLine);
     row->addWidget(m_identity, 1);
 
     m_alarm = new QPushButton(QStringLiteral("🔔 ") + tr_("device_notification_settings"), this);
@@ -112,13 +154,14 @@ PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt,
             m_alarmAction();
     });
     row->addWidget(m_alarm);
-    m_cloud = new QPushButton(QStringLiteral("☁ ") + tr_("cloud_data"), this);
-    m_cloud->setObjectName(QStringLiteral("cloudData"));
+    m_cloud = topBarPill(
+        QStringLiteral("cloudData"), QStringLiteral("☁"), tr_("cloud_data"),
+        [this] {
+            if (m_cloudAction)
+                m_cloudAction();
+        },
+        this);
     m_cloud->hide();
-    connect(m_cloud, &QPushButton::clicked, this, [this] {
-        if (m_cloudAction)
-            m_cloudAction();
-    });
     row->addWidget(m_cloud);
 }
 
@@ -134,6 +177,45 @@ void PanelTopBar::setAlarmLimitsAction(std::function<void()> action)
     m_alarm->setVisible(bool(m_alarmAction));
 }
 
+void PanelTopBar::setStackedItems(bool stacked)
+{
+    if (stacked && !m_stacked)
+        applyTemplateGaps();
+    m_stacked = stacked;
+}
+
+void PanelTopBar::setNetworkAmongItems(bool among)
+{
+    m_networkAmongItems = among;
+    if (!among)
+        return;
+    // Out of the name's line, into the items before the reading's time.
+    m_connection->hide();
+    m_items->insertWidget(4, m_connection);
+}
+
+void PanelTopBar::applyTemplateGaps()
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setSpacing(0);
+    addGap(row, row->indexOf(m_status), kLeadGap);
+    delete row->takeAt(row->indexOf(m_items) + 1); // the plain 16 after the items
+    addGap(row, row->indexOf(m_items) + 1, kTrailGap);
+    m_items->setShrinkableGaps(true);
+
+    // The name on one line, 32 after the id; the network item 12 after the
+    // name; the group-and-address line 6 below.
+    auto* identity = static_cast<QVBoxLayout*>(m_identity->layout());
+    identity->setSpacing(6);
+    auto* first = static_cast<QBoxLayout*>(identity->itemAt(0)->layout());
+    first->setSpacing(0);
+    m_deviceName->setMaximumLines(1);
+    first->setStretchFactor(m_deviceName, 0);
+    addGap(first, first->indexOf(m_deviceName), kIdGap);
+    first->insertSpacing(first->indexOf(m_connection), kNetworkGap);
+    first->addStretch(1);
+}
+
 void PanelTopBar::setDevice(const DeviceModel& device)
 {
     m_connectionType = device.connectionType;
@@ -147,36 +229,37 @@ void PanelTopBar::setDevice(const DeviceModel& device)
         ? ConnectionType::wifi
         : device.connectionType;
     const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(shownType);
-    m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
-    const QString icon
-        = badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣") : QStringLiteral("⌂");
     if (badge == PanelStatusModel::Badge::None)
         m_connectionText.clear();
-    if (badge != PanelStatusModel::Badge::None && m_templateLook)
-        showConnection(icon, PanelStatusModel::badgeText(badge));
-    else if (badge != PanelStatusModel::Badge::None)
-        m_connection->setText(icon + (m_iconOverText ? QStringLiteral("\n") : QStringLiteral(" "))
-            + PanelStatusModel::badgeText(badge));
+    else
+        showConnection(badge == PanelStatusModel::Badge::Cellular, PanelStatusModel::badgeText(badge));
+    m_connection->setVisible(m_connectionShown && badge != PanelStatusModel::Badge::None);
     const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
-    if (m_templateLook) {
-        m_groupChip->setText(ga.group);
-        m_groupChip->setVisible(!ga.group.isEmpty());
-        m_address->setFullText(ga.address);
-        m_address->setVisible(!ga.address.isEmpty());
-        QStringList line;
-        for (const QString& part : { ga.group, ga.address })
-            if (!part.isEmpty())
-                line << part;
-        m_groupAddress->setText(line.join(QLatin1Char(' ')));
-        return;
-    }
-    // The group as a chip in brackets, then the address.
-    QStringList line;
-    if (!ga.group.isEmpty())
-        line << QStringLiteral("[") + ga.group + QStringLiteral("]");
-    if (!ga.address.isEmpty())
-        line << ga.address;
-    m_groupAddress->setText(line.join(QLatin1Char(' ')));
+    m_groupChip->setText(ga.group);
+    m_groupChip->setVisible(!ga.group.isEmpty());
+    m_groupAddress->setFullText(ga.address);
+    m_groupAddress->setVisible(!ga.address.isEmpty());
+}
+
+void PanelTopBar::showConnection(bool cellular, const QString& caption)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_connectionText = (cellular ? QStringLiteral("▣") : QStringLiteral("⌂")) + QLatin1Char('\n') + caption;
+    // Among the items: in the items' colour and sizes; after the name: the
+    // accent over a caption of 10 in the text colour at 70 %.
+    const QColor iconColour = m_networkAmongItems ? ext.textColor : ext.accentColor;
+    const int iconSize = m_networkAmongItems ? StatusItemColumns::kIconPx : 20;
+    m_connectionIcon->setPixmap(MobileHeaderLook::picture(
+        cellular ? MobileHeaderLook::Picture::Sim : MobileHeaderLook::Picture::Router, iconColour, iconSize));
+    m_connectionCaption->setText(caption);
+    m_connectionCaption->setStyleSheet(m_networkAmongItems
+            ? QStringLiteral("color: %1; font-size: %2px;")
+                  .arg(cssColor(ext.textColor))
+                  .arg(StatusItemColumns::kTextPx)
+            : QStringLiteral("color: %1; font-size: 10px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    // The button as large as what it holds.
+    m_connectionCaption->ensurePolished();
+    m_connection->setFixedSize(m_connection->layout()->sizeHint());
 }
 
 void PanelTopBar::setStatus(const Status& s)
@@ -208,95 +291,56 @@ void PanelTopBar::showStacked(const Status& s)
 {
     m_status->hide();
     m_items->show();
-    // Five columns made once (link, category, alert points, interval, the
-    // reading's time), each a line above a line; a refresh sets their texts.
-    if (m_columns.isEmpty()) {
-        for (int i = 0; i < 5; ++i) {
-            auto* item = new QWidget(m_items);
-            auto* lines = new QVBoxLayout(item);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->setSpacing(2);
-            auto* top = new QLabel(item);
-            auto* below = new QLabel(item);
-            for (QLabel* l : { top, below }) {
-                l->setAlignment(Qt::AlignCenter);
-                lines->addWidget(l);
-            }
-            if (i > 0 && m_templateLook)
-                addGap(static_cast<QHBoxLayout*>(m_items->layout()), m_items->layout()->count(), kItemGap);
-            m_items->layout()->addWidget(item);
-            m_columns.append(std::pair { top, below });
-        }
-        // The network item before the reading's time.
-        if (m_networkAmongItems) {
-            auto* items = static_cast<QHBoxLayout*>(m_items->layout());
-            const int at = items->indexOf(m_columns[4].first->parentWidget());
-            items->insertWidget(at, m_connection);
-            addGap(items, at + 1, kItemGap);
-        }
-        m_columns[1].first->setText(QStringLiteral("⧉"));
-        m_columns[2].first->setText(QStringLiteral("✉"));
-        m_columns[3].first->setText(QStringLiteral("⏱"));
-    }
+    // The link, the category, the alert points, the interval and the
+    // reading's date above its time; the link grey while offline.
     const QColor text = AppThemeExtension::current().textColor;
     const QColor link = s.online ? text : QColor(0xFF9E9E9E);
-    // An icon of 22 over a text of 14; the reading's date over its time at 12.
-    const auto set = [&](int i, bool shown, const QColor& colour, const QString& below) {
-        auto [top, bottom] = m_columns[i];
-        top->parentWidget()->setVisible(shown);
-        const bool time = i == 4;
-        top->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(colour)).arg(time ? 12 : 22));
-        bottom->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(colour)).arg(time ? 12 : 14));
-        bottom->setText(below);
-    };
-    m_columns[0].first->setPixmap(
-        MobileHeaderLook::picture(s.connection == ConnectionType::lte4g ? MobileHeaderLook::Picture::Cellular
-                                                                        : MobileHeaderLook::Picture::WiFi,
-            link, 22));
+    using Item = StatusItemColumns::Item;
+    QList<Item> items { { .picture = MobileHeaderLook::picture(s.connection == ConnectionType::lte4g
+                                  ? MobileHeaderLook::Picture::Cellular
+                                  : MobileHeaderLook::Picture::WiFi,
+                              link, StatusItemColumns::kIconPx),
+        .text = PanelStatusModel::linkText(s.online),
+        .colour = link } };
+    if (!s.linkOnly) {
+        items.append({ .glyph = QStringLiteral("⧉"),
+            .text = s.categoryText.value_or(tr_(m_categoryKey)),
+            .colour = text });
+        if (s.countsAndInterval) {
+            items.append(
+                { .glyph = QStringLiteral("✉"), .text = QString::number(s.alertPoints), .colour = text });
+            items.append({ .glyph = QStringLiteral("⏱"), .text = s.intervalText, .colour = text });
+        }
+        if (s.readingTime)
+            items.append({ .glyph = s.readingTime->toString(QStringLiteral("yyyy-MM-dd")),
+                .text = s.readingTime->toString(QStringLiteral("HH:mm:ss")),
+                .colour = text,
+                .twoSmallLines = true });
+    }
+    m_items->setItems(items);
     if (m_networkAmongItems)
         m_connection->setVisible(!s.linkOnly && !m_connectionText.isEmpty());
-    set(0, true, link, PanelStatusModel::linkText(s.online));
-    set(1, !s.linkOnly, text, s.categoryText.value_or(tr_(m_categoryKey)));
-    set(2, !s.linkOnly && s.countsAndInterval, text, QString::number(s.alertPoints));
-    set(3, !s.linkOnly && s.countsAndInterval, text, s.intervalText);
-    set(4, !s.linkOnly && s.readingTime.has_value(), text,
-        s.readingTime ? s.readingTime->toString(QStringLiteral("HH:mm:ss")) : QString());
-    m_columns[4].first->setText(
-        s.readingTime ? s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
 void PanelTopBar::setStatusItems(const QStringList& items)
 {
     m_statusText = items.join(QStringLiteral("   "));
-    QString icons;
-    QString texts;
-    for (const QString& item : items) {
-        const qsizetype blank = item.indexOf(QLatin1Char(' '));
-        const QString cell = QStringLiteral("<td align=\"center\" style=\"padding: 0 8px;\">%1</td>");
-        icons += cell.arg((blank < 0 ? QString() : item.left(blank)).toHtmlEscaped());
-        texts += cell.arg((blank < 0 ? item : item.mid(blank + 1)).toHtmlEscaped());
-    }
-    m_status->setTextFormat(Qt::RichText);
-    m_status->setText(
-        QStringLiteral("<table cellspacing=\"0\"><tr>%1</tr><tr>%2</tr></table>").arg(icons, texts));
-    m_status->setVisible(!items.isEmpty());
+    m_status->hide();
+    QList<StatusItemColumns::Item> columns;
+    for (const QString& item : items)
+        columns.append(StatusItemColumns::fromLine(item, AppThemeExtension::current().textColor));
+    m_items->setItems(columns);
+    m_items->setVisible(!items.isEmpty());
 }
 
 void PanelTopBar::showIdentityAsLine(bool connectionBlock)
 {
     m_deviceName->setMaximumLines(1);
-    m_groupAddress->hide();
+    m_groupLine->hide();
     // The network item follows the name, its icon over its text.
     auto* first = static_cast<QBoxLayout*>(m_identity->layout()->itemAt(0)->layout());
     first->setStretchFactor(m_deviceName, 0);
     first->addStretch(1);
-    m_iconOverText = true;
-    QString link = m_connection->text();
-    if (const qsizetype blank = link.indexOf(QLatin1Char(' ')); blank >= 0)
-        link[blank] = QLatin1Char('\n');
-    m_connection->setText(link);
     m_connectionShown = connectionBlock;
     if (!connectionBlock)
         m_connection->hide();
@@ -328,14 +372,17 @@ QString PanelTopBar::statusText() const
 
 QString PanelTopBar::groupAddressText() const
 {
-    return m_groupAddress->text();
+    QStringList line;
+    if (!m_groupChip->text().isEmpty())
+        line << QStringLiteral("[") + m_groupChip->text() + QStringLiteral("]");
+    if (!m_groupAddress->fullText().isEmpty())
+        line << m_groupAddress->fullText();
+    return line.join(QLatin1Char(' '));
 }
 
 QString PanelTopBar::connectionText() const
 {
-    if (m_connection->isHidden())
-        return {};
-    return m_templateLook ? m_connectionText : m_connection->text();
+    return m_connection->isHidden() ? QString() : m_connectionText;
 }
 
 void PanelTopBar::openNetworkInfo()
@@ -347,136 +394,4 @@ void PanelTopBar::openNetworkInfo()
     auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->fullText(), type, m_mqtt, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-void PanelTopBar::setStackedItems(bool stacked)
-{
-    m_stacked = stacked;
-    if (stacked && !m_templateLook)
-        applyTemplateLook();
-}
-
-void PanelTopBar::setNetworkAmongItems(bool among)
-{
-    m_networkAmongItems = among;
-    if (!m_templateLook || !among)
-        return;
-    // Out of the name's line, into the items before the reading's time (the
-    // columns are made at the first status).
-    m_connection->setParent(m_items);
-    m_connection->hide();
-}
-
-void PanelTopBar::applyTemplateLook()
-{
-    m_templateLook = true;
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    // The way back and the cloud data on the panels' pills.
-    auto* oldBack = findChild<QPushButton*>(QStringLiteral("returnToHome"));
-    QPushButton* back = makePanelActionButton(
-        QStringLiteral("returnToHome"), QStringLiteral("←"), tr_("return_to_home"), [] { Router::back(); },
-        this);
-    delete row->replaceWidget(oldBack, back);
-    delete oldBack;
-    QPushButton* cloud = makePanelActionButton(
-        QStringLiteral("cloudData"), QStringLiteral("☁"), tr_("cloud_data"),
-        [this] {
-            if (m_cloudAction)
-                m_cloudAction();
-        },
-        this);
-    cloud->setVisible(!m_cloud->isHidden());
-    delete row->replaceWidget(m_cloud, cloud);
-    delete m_cloud;
-    m_cloud = cloud;
-    // The label on one line clear of the pill's round ends where the bar
-    // has room; in a narrow window on two lines, each word whole.
-    for (auto* b : { qobject_cast<PanelActionButton*>(back), qobject_cast<PanelActionButton*>(cloud) })
-        b->setEndPadding(kPillEnds);
-
-    // 46 before the items and 50 after them, the items 32 apart: a narrow
-    // window takes what it lacks from these gaps (down to 8 each) and from
-    // the pills.
-    row->setSpacing(0);
-    addGap(row, row->indexOf(m_status), kLeadGap);
-    delete row->takeAt(row->indexOf(m_items) + 1); // the plain 16 after the items
-    addGap(row, row->indexOf(m_items) + 1, kTrailGap);
-    static_cast<QHBoxLayout*>(m_items->layout())->setSpacing(0);
-
-    // The id at 14, 32 before the name; the network item 12 after the name;
-    // the group-and-address line 6 below.
-    auto* identity = static_cast<QVBoxLayout*>(m_identity->layout());
-    identity->setSpacing(6);
-    auto* first = static_cast<QBoxLayout*>(identity->itemAt(0)->layout());
-    first->setSpacing(0);
-    m_deviceId->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    m_deviceName->setMaximumLines(1);
-    first->setStretchFactor(m_deviceName, 0);
-    addGap(first, first->indexOf(m_deviceName), kIdGap);
-    first->insertSpacing(first->indexOf(m_connection), 12);
-    first->addStretch(1);
-
-    // The network item: its picture in the accent over a caption of 10.
-    m_connection->setText(QString());
-    m_connection->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
-    auto* lines = new QVBoxLayout(m_connection);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    m_connectionIcon = new QLabel(m_connection);
-    m_connectionIcon->setObjectName(QStringLiteral("connectionIcon"));
-    m_connectionCaption = new QLabel(m_connection);
-    m_connectionCaption->setObjectName(QStringLiteral("connectionCaption"));
-    for (QLabel* l : { m_connectionIcon, m_connectionCaption }) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        lines->addWidget(l);
-    }
-
-    // The group in a chip tinted with the accent, the address at 11 and 70 %.
-    m_groupAddress->hide();
-    auto* groupLine = new QWidget(m_identity);
-    groupLine->setObjectName(QStringLiteral("groupAddressLine"));
-    auto* group = new QHBoxLayout(groupLine);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(8);
-    m_groupChip = new QLabel(groupLine);
-    m_groupChip->setObjectName(QStringLiteral("groupChip"));
-    m_groupChip->setStyleSheet(QStringLiteral("#groupChip { background: %1; color: %2; border-radius: 4px;"
-                                              " padding: 1px 6px; font-size: 11px; }")
-                                   .arg(panelTopBarAlpha(ext.accentColor, 0.1), cssColor(ext.textColor)));
-    m_groupChip->hide();
-    m_address = new ElidedLabel(groupLine);
-    m_address->setObjectName(QStringLiteral("address"));
-    m_address->setMaximumLines(1);
-    m_address->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    m_address->hide();
-    group->addWidget(m_groupChip, 0, Qt::AlignLeft);
-    group->addWidget(m_address, 1);
-    // Its place kept when both are empty.
-    groupLine->setMinimumHeight(QFontMetrics(m_address->font()).height() + 2);
-    identity->addWidget(groupLine);
-}
-
-void PanelTopBar::showConnection(const QString& icon, const QString& caption)
-{
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    m_connectionText = icon + QLatin1Char('\n') + caption;
-    const bool cellular = icon == QStringLiteral("▣");
-    // Among the items: in the items' text colour and sizes; after the name:
-    // the accent over a small caption.
-    const QColor iconColour = m_networkAmongItems ? ext.textColor : ext.accentColor;
-    const int iconSize = m_networkAmongItems ? 22 : 20;
-    m_connectionIcon->setPixmap(MobileHeaderLook::picture(
-        cellular ? MobileHeaderLook::Picture::Sim : MobileHeaderLook::Picture::Router, iconColour, iconSize));
-    m_connectionCaption->setText(caption);
-    m_connectionCaption->setStyleSheet(m_networkAmongItems
-            ? QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(ext.textColor))
-            : QStringLiteral("color: %1; font-size: 10px;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    // The button as large as what it holds.
-    m_connectionCaption->ensurePolished();
-    m_connection->setFixedSize(m_connection->layout()->sizeHint());
 }

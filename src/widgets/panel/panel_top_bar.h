@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QFrame>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +17,7 @@ class ElidedLabel;
 class MqttMessageService;
 class QLabel;
 class QPushButton;
+class StatusItemColumns;
 
 // The top bar of a live panel: the way back, the status items, the device's
 // id, name, connection block, group and address, and the entries to the
@@ -64,17 +64,17 @@ public:
     void setStatus(const Status& status);
     // The template's items: each an icon above its text, the reading's date
     // above its time, the link item grey while offline; without, one line.
-    // Set once, before the device and the actions: the template's look also
-    // puts the way back and the cloud data on pills, the id 32 before the
-    // name, the network item 12 after it (its icon in the accent over a small
-    // caption) and the group in a tinted chip, the items 32 apart.
+    // Set once, before the device: the template's bar also stands 46 before
+    // the items and 50 after them, the items 32 apart, the id 32 before the
+    // name and the network item 12 after it, the name on one line; a narrow
+    // window takes what it lacks from these gaps, down to 8 each.
     void setStackedItems(bool stacked);
     // In the template's look, the network item stands among the status
     // items, before the reading's time, as an icon over its caption in the
-    // text colour, rather than after the device's name.
+    // items' colour and sizes, rather than after the device's name.
     void setNetworkAmongItems(bool among);
-    // Pages off the template show their own status items (none: no items),
-    // each an icon above its text: "icon text", split at the first blank.
+    // Pages off the template show their own status items (none: no items)
+    // in the same columns: "icon text", split at the first blank.
     void setStatusItems(const QStringList& items);
     // The bus terminals' identity: the name on one line, cut with an
     // ellipsis, no group or address line, and the connection block only
@@ -103,31 +103,26 @@ private:
     ConnectionType m_connectionType = ConnectionType::unknown;
     bool m_unknownAsWifi = false;
     bool m_connectionShown = true;
-    bool m_iconOverText = false;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     void showStacked(const Status& s);
-    void applyTemplateLook();
-    void showConnection(const QString& icon, const QString& caption);
+    void applyTemplateGaps();
+    void showConnection(bool cellular, const QString& caption);
 
     QLabel* m_status;
     bool m_stacked = false;
-    QWidget* m_items = nullptr;
-    QList<std::pair<QLabel*, QLabel*>> m_columns; // each item's top and bottom line
+    StatusItemColumns* m_items = nullptr;
     QString m_statusText;
     QLabel* m_deviceId;
     ElidedLabel* m_deviceName;
     QPushButton* m_connection;
-    QLabel* m_groupAddress;
-    // The template's look: the link's picture over its caption, the group
-    // chip and the address beside it.
-    bool m_templateLook = false;
+    QLabel* m_connectionIcon;
+    QLabel* m_connectionCaption;
+    QString m_connectionText; // the icon's glyph, a line break, the caption
     bool m_networkAmongItems = false;
-    QString m_connectionText;
-    QLabel* m_connectionIcon = nullptr;
-    QLabel* m_connectionCaption = nullptr;
-    QLabel* m_groupChip = nullptr;
-    ElidedLabel* m_address = nullptr;
+    QWidget* m_groupLine;
+    QLabel* m_groupChip;
+    ElidedLabel* m_groupAddress;
     QWidget* m_identity = nullptr;
     QPushButton* m_alarm;
     QPushButton* m_cloud;

@@ -58,10 +58,14 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
+    // Only the gaps given between the parts.
+    column->setSpacing(0);
     addTitle(column);
     addSlider(column);
     addTypedRow(column);
     addButtons(column);
+    // The content takes only its own height, from the top of the box.
+    column->addStretch(1);
     followModel();
     refresh();
 }
@@ -75,12 +79,17 @@ void SamplingIntervalSheet::addTitle(QVBoxLayout* column)
     m_title->setFont(tf);
     column->addWidget(m_title);
     column->addSpacing(10);
+    // A rule of the text colour at 30 %, 5 in from either end.
+    auto* inset = new QHBoxLayout();
+    inset->setContentsMargins(5, 0, 5, 0);
     auto* line = new QWidget(this);
+    line->setObjectName(QStringLiteral("samplingRule"));
     line->setFixedHeight(1);
     QColor lineColor = AppThemeExtension::current().textColor;
     lineColor.setAlphaF(0.3f);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(lineColor)));
-    column->addWidget(line);
+    inset->addWidget(line);
+    column->addLayout(inset);
     column->addSpacing(5);
 }
 
@@ -93,6 +102,9 @@ void SamplingIntervalSheet::addSlider(QVBoxLayout* column)
     m_slider->setValue(m_model->sliderPosition());
     connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
     column->addWidget(m_slider);
+    m_sliderGap = new QWidget(this);
+    m_sliderGap->setFixedHeight(5);
+    column->addWidget(m_sliderGap);
 }
 
 void SamplingIntervalSheet::addTypedRow(QVBoxLayout* column)
@@ -102,10 +114,20 @@ void SamplingIntervalSheet::addTypedRow(QVBoxLayout* column)
     m_manual = new QCheckBox(this);
     connect(m_manual, &QCheckBox::toggled, m_model, &SamplingIntervalModel::setManualInput);
     row->addWidget(m_manual);
-    row->addWidget(new QLabel(tr_("manual_input"), this));
+    const QString textSheet = QStringLiteral("font-size: 14px;");
+    auto* manualLabel = new QLabel(tr_("manual_input"), this);
+    manualLabel->setStyleSheet(textSheet);
+    row->addWidget(manualLabel);
     row->addSpacing(8);
     m_text = new QLineEdit(m_model->typedText(), this);
     m_text->setFixedSize(80, 35);
+    // Outlined, its text 8 inside.
+    QColor outline = AppThemeExtension::current().textColor;
+    outline.setAlphaF(0.4f);
+    m_text->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0px 7px;"
+                       " background: transparent; }")
+            .arg(cssColor(outline)));
     const QString pattern = command.typedAnyDecimals ? QStringLiteral("[0-9.]*")
         : command.typedDecimal                       ? QStringLiteral("[0-9]*(\\.[0-9]?)?")
                                                      : QStringLiteral("[0-9]*");
@@ -116,7 +138,9 @@ void SamplingIntervalSheet::addTypedRow(QVBoxLayout* column)
     connect(m_text, &QLineEdit::textChanged, m_model, &SamplingIntervalModel::setTypedText);
     row->addWidget(m_text);
     row->addSpacing(8);
-    row->addWidget(new QLabel(tr_(command.unitKey), this));
+    auto* unit = new QLabel(tr_(command.unitKey), this);
+    unit->setStyleSheet(textSheet);
+    row->addWidget(unit);
     row->addStretch(1);
     column->addLayout(row);
     column->addSpacing(10);
@@ -201,6 +225,7 @@ void SamplingIntervalSheet::refresh()
     const bool manual = m_model->isManualInput();
     m_title->setText(m_model->titleText());
     m_slider->setVisible(!manual);
+    m_sliderGap->setVisible(!manual);
     m_slider->setToolTip(QString::number(m_model->frequency(), 'f', 1));
     m_text->setEnabled(manual && !waiting);
     m_confirm->setEnabled(!waiting);

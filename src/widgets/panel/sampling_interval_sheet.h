@@ -62,6 +62,7 @@ private:
 
     SamplingIntervalModel* m_model;
     QLabel* m_title;
+    QWidget* m_sliderGap = nullptr;
     QSlider* m_slider;
     QCheckBox* m_manual;
     QLineEdit* m_text;

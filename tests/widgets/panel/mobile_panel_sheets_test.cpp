@@ -16,6 +16,7 @@
 #include "platform/screen_util.h"
 #include "services/file_service.h"
 #include "support/coro.h"
+#include "support/drawn_ink.h"
 #include "support/live_peers.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -358,6 +359,18 @@ TEST_F(MobilePanelSheets, TheSamplingSheetsEntryRowFollowsTheScreenSize)
         sheet->confirmButton()->ensurePolished();
         EXPECT_EQ(sheet->confirmButton()->font().pixelSize(), c.textPx);
         EXPECT_EQ(box->x() - sheet->manualBox()->geometry().right() - 1, c.gap);
+        // Outlined, not filled, its text the inner margin of 8 inside.
+        const QImage shot = sheet->grab().toImage();
+        const QRect at(box->mapTo(sheet, QPoint(0, 0)), box->size());
+        const QColor ground = AppThemeExtension::current().cardBackgroundColor;
+        const QColor edge = shot.pixelColor(at.left(), at.center().y());
+        const QColor fill = shot.pixelColor(at.left() + 3, at.top() + 4);
+        EXPECT_GT(testsupport::colourDistance(edge, ground), 30) << "outlined: " << edge.name().toStdString();
+        EXPECT_LE(testsupport::colourDistance(fill, ground), 8)
+            << "not filled: " << fill.name().toStdString();
+        const int ink = testsupport::firstInkFromLeft(shot, at, fill);
+        EXPECT_GE(ink, ScreenUtil::wPx(8));
+        EXPECT_LE(ink, ScreenUtil::wPx(8) + 3) << "8 inside, not more";
         sheet->close();
     }
     ScreenUtil::setScreenSize(QSize(375, 812));

@@ -3,6 +3,8 @@
 // gear dialog and its brief save dialog beside the no-display multimeter's.
 #include "panel_test_helpers.h"
 
+#include "support/drawn_ink.h"
+
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
@@ -106,6 +108,64 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
     EXPECT_NE(single->noteField(), nullptr);
     EXPECT_EQ(single->multiLineNoteField(), nullptr);
     single->reject();
+}
+
+// The note field outlined and labelled: the label waits inside the empty
+// field and rises onto its top edge, staying, once a note is typed; both
+// themes, the three languages.
+TEST_F(PanelDialogs, TheMarkDialogsNoteFieldIsOutlinedAndKeepsItsLabel)
+{
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
+        for (bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(lang) + (dark ? " dark" : " light"));
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+            AppTheme::setCurrentDark(dark);
+            qApp->setPalette(AppTheme::current().palette());
+            const QString sheet = qApp->styleSheet();
+            qApp->setStyleSheet(AppTheme::current().styleSheet());
+            const auto restore = qScopeGuard([&] {
+                qApp->setStyleSheet(sheet);
+                AppTheme::setCurrentDark(false);
+                qApp->setPalette(AppTheme::current().palette());
+            });
+            MeasuringPanelView view(DCCollect::family(), dcDevice(), nullptr, PageServices::fromRegistry());
+            view.resize(1200, 800);
+            view.show();
+            view.core().acceptReading(dcReading(QStringLiteral("D4A0000001"), 1000000, 0, 0));
+            MarkNoteDialog* dialog = openMarkDialog(view);
+            ASSERT_NE(dialog, nullptr);
+            QTRY_VERIFY(dialog->isVisible());
+            QLineEdit* field = dialog->noteField();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->placeholderText(), tr_("remarks")) << "the label inside the empty field";
+            const auto at = [&](QWidget* w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); };
+            QImage shot = dialog->grab().toImage();
+            const QRect f = at(field);
+            const QColor ground = shot.pixelColor(f.left() - 3, f.center().y());
+            const QColor edge = shot.pixelColor(f.left(), f.center().y());
+            const QColor inside = shot.pixelColor(f.left() + 3, f.center().y());
+            EXPECT_GT(testsupport::colourDistance(edge, ground), 30)
+                << "outlined: " << edge.name().toStdString();
+            EXPECT_LE(testsupport::colourDistance(inside, ground), 8)
+                << "not filled: " << inside.name().toStdString();
+
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("door"));
+            QCoreApplication::processEvents();
+            auto* label = dialog->findChild<QLabel*>(QStringLiteral("remarksLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible()) << "the label stays once a note is typed";
+            EXPECT_EQ(label->text(), tr_("remarks"));
+            EXPECT_NEAR(at(label).center().y(), f.top(), 2) << "on the outline's top edge";
+            EXPECT_GT(at(label).left(), f.left());
+            shot = dialog->grab().toImage();
+            EXPECT_LE(testsupport::colourDistance(
+                          shot.pixelColor(at(label).left() + 1, at(label).top() + 1), ground),
+                8)
+                << "on the dialog's colour";
+            dialog->reject();
+        }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExactly500Wide)

@@ -223,7 +223,7 @@ TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADesti
     device.groupName = QStringLiteral("Lab");
     device.address = QStringLiteral("Room 2");
     bar.setDevice(device);
-    EXPECT_EQ(bar.connectionText(), "▣ IMEI ICCID");
+    EXPECT_EQ(bar.connectionText(), "▣\nIMEI ICCID");
     EXPECT_EQ(bar.groupAddressText(), "[Lab] Room 2");
     bar.setDevice(DeviceModel(QStringLiteral("D4X0000001"), QStringLiteral("?"), QStringLiteral("D4")));
     EXPECT_EQ(bar.connectionText(), ""); // an unknown link has no connection block

@@ -355,7 +355,7 @@ TEST_F(PanelTopBarLook, TheItemsTheIdentityAndTheGroupStandAsTheTemplateGivesThe
                     }
 
                     auto* chip = bar->findChild<QLabel*>(QStringLiteral("groupChip"));
-                    auto* address = bar->findChild<ElidedLabel*>(QStringLiteral("address"));
+                    auto* address = bar->findChild<ElidedLabel*>(QStringLiteral("groupAddress"));
                     ASSERT_NE(chip, nullptr);
                     ASSERT_NE(address, nullptr);
                     EXPECT_EQ(chip->text(), QStringLiteral("Lab"));

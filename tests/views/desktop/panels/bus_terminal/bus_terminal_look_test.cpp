@@ -82,7 +82,7 @@ TEST_F(BusTerminalPage, TopBarsShowTheNameOnOneLineWithoutTheGroupLine)
         EXPECT_TRUE(counters->text().startsWith(QStringLiteral("Baud Rate: 100k\nSent: 0 frames")))
             << counters->text().toStdString();
         // Each status item an icon above its text: two lines.
-        auto* status = can.findChild<QLabel*>(QStringLiteral("statusItems"));
+        auto* status = can.findChild<QWidget*>(QStringLiteral("statusItemColumns"));
         EXPECT_GE(status->height(), 2 * status->fontMetrics().lineSpacing());
         EXPECT_EQ(can.topBar()->statusText(), QString::fromUtf8("▣ CAN   ⇌ 100k"));
     }

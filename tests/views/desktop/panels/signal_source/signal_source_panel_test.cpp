@@ -81,7 +81,7 @@ TEST_F(SignalSourcePanel, TheRouteOpensThePageAndTheTopBarShowsTheSourceAndItsSh
         EXPECT_TRUE(status.contains(tr_("dc_signal_source")));
         EXPECT_TRUE(status.contains(QStringLiteral("Wi-Fi")));
         EXPECT_FALSE(status.contains(QStringLiteral("✉"))); // no alert count or interval
-        EXPECT_EQ(page->topBar()->connectionText(), QStringLiteral("⌂ MAC IP"));
+        EXPECT_EQ(page->topBar()->connectionText(), QStringLiteral("⌂\nMAC IP"));
         EXPECT_TRUE(page->showsNoHistory());
         EXPECT_EQ(page->valueText(Quantity::Voltage), QStringLiteral("0.0"));
     }
