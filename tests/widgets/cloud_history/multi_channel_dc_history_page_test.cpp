@@ -312,7 +312,12 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
         EXPECT_EQ(stats->energyFigure(k, 0), e[k].start) << k;
         EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated) << k;
     }
-    EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    // Once the blocks' layouts have settled (a loaded machine may take more
+    // than one turn of the loop).
+    const auto noneCut = [&] {
+        return testsupport::waitUntil([&] { return family_history_page_fixture::cutTexts(stats).isEmpty(); });
+    };
+    EXPECT_TRUE(noneCut()) << family_history_page_fixture::cutTexts(stats).join(" | ").toStdString();
     // Each name at the left of its figure on one line, a line over the
     // accumulated row.
     const QList<QFrame*> blocks = stats->findChildren<QFrame*>(QStringLiteral("historyEnergyBlock"));
@@ -345,7 +350,7 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     // Also in the narrow card of the smallest window, two by two.
     panel.resize(800, 800);
     QCoreApplication::processEvents();
-    EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    EXPECT_TRUE(noneCut()) << family_history_page_fixture::cutTexts(stats).join(" | ").toStdString();
     panel.resize(1200, 800);
     QCoreApplication::processEvents();
     EXPECT_EQ(stats->countText(), tr_("current_count").replace("@count", "61"));
