@@ -12,6 +12,7 @@
 #include "support/cut_buttons.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/app_theme.h"
@@ -23,6 +24,7 @@
 #include "widgets/speech_bubble.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -485,6 +487,67 @@ TEST_F(ThreePhasePanel, SamplingSheetSendsTheIntervalAndLeavesTheOtherParameters
     EXPECT_EQ(panelFamily(Model::A8).intervalText(core), "Unknown");
     core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
     EXPECT_EQ(panelFamily(Model::A8).intervalText(core), "1.5 S");
+}
+
+// The total-energy reset in each language and theme: its title at 18 and
+// its warning at 14, both in the text colour; two text actions on the
+// dialog's ground, "cancel" in the text colour, "confirm_reset" in the
+// accent colour.
+TEST_F(ThreePhasePanel, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
+{
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* warning;
+        const char* cancel;
+        const char* confirm;
+    } cases[] = {
+        { "en_US", "Energy Reset", "Energy reset will clear the energy, continue?", "Cancel", "Confirm Reset" },
+        { "zh_CN", "电能清零", "电能清零将清除电能数据，是否继续？", "取消", "确认清零" },
+        { "zh_TW", "電能清零", "電能清零將清除電能數據，是否繼續？", "取消", "確認清零" },
+    };
+    const auto near = [](const QImage& img, const QColor& c) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor p = img.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue())
+                    <= 24)
+                    return true;
+            }
+        return false;
+    };
+    for (const bool dark : { false, true })
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            EnergyZeroConfirmDialog dialog(QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
+            dialog.show();
+            QApplication::processEvents();
+            auto* title = dialog.findChild<QLabel*>(QStringLiteral("title"));
+            auto* warning = dialog.findChild<QLabel*>(QStringLiteral("message"));
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(warning, nullptr);
+            EXPECT_EQ(title->text(), QString::fromUtf8(k.title));
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+            EXPECT_EQ(warning->text(), QString::fromUtf8(k.warning));
+            EXPECT_EQ(QFontInfo(warning->font()).pixelSize(), 14);
+            EXPECT_TRUE(near(title->grab().toImage(), ext.textColor));
+            EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8(k.cancel));
+            EXPECT_EQ(dialog.confirmButton()->text(), QString::fromUtf8(k.confirm));
+            const QImage ground = dialog.grab().toImage();
+            const QColor dialogGround = ground.pixelColor(2, 2);
+            for (QPushButton* b : { dialog.cancelButton(), dialog.confirmButton() }) {
+                SCOPED_TRACE(b->text().toStdString());
+                // Read off the dialog's picture: a transparent button's own grab has no ground.
+                const QImage face = ground.copy(QRect(b->mapTo(&dialog, QPoint(0, 0)), b->size()));
+                EXPECT_EQ(face.pixelColor(1, face.height() / 2).name(), dialogGround.name()) << "no fill";
+                EXPECT_TRUE(near(face, b == dialog.confirmButton() ? ext.accentColor : ext.textColor));
+            }
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace three_phase_ac_panel_test
