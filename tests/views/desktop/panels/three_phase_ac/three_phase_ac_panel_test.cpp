@@ -21,6 +21,7 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/speech_bubble.h"
 
 #include <QApplication>
@@ -545,6 +546,48 @@ TEST_F(ThreePhasePanel, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
                 EXPECT_EQ(face.pixelColor(1, face.height() / 2).name(), dialogGround.name()) << "no fill";
                 EXPECT_TRUE(near(face, b == dialog.confirmButton() ? ext.accentColor : ext.textColor));
             }
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The A8's sampling sheet in each language and theme: 250 high, its title
+// bold at 16 naming the interval with one decimal, the typed entry 80 × 35,
+// "seconds" after it, the confirm button across the sheet and 30 high.
+TEST_F(ThreePhasePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
+{
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* confirm;
+    } cases[] = {
+        { "en_US", "Set Acquisition Rate: 2.0 seconds", "Complete Settings" },
+        { "zh_CN", "设置采集速率：2.0秒", "完成设置" },
+        { "zh_TW", "設置採集速率：2.0秒", "完成設置" },
+    };
+    for (const bool dark : { false, true })
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+            SamplingIntervalSheet sheet(
+                panelFamily(Model::A8).sampling, 2.0, QStringLiteral("A8A0000001"), [](double) {});
+            sheet.show();
+            QApplication::processEvents();
+            EXPECT_EQ(sheet.height(), 250);
+            EXPECT_EQ(sheet.titleText(), QString::fromUtf8(k.title));
+            QLabel* title = nullptr;
+            for (QLabel* l : sheet.findChildren<QLabel*>())
+                if (l->text() == sheet.titleText())
+                    title = l;
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 16);
+            EXPECT_TRUE(title->font().bold());
+            EXPECT_EQ(sheet.textField()->size(), QSize(80, 35));
+            QPushButton* confirm = sheet.confirmButton();
+            EXPECT_EQ(confirm->text(), QString::fromUtf8(k.confirm));
+            EXPECT_EQ(confirm->height(), 30);
+            EXPECT_GE(confirm->width(), sheet.width() - 2 * 24);
         }
     AppTheme::setCurrentDark(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
