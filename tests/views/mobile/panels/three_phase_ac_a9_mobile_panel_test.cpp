@@ -419,6 +419,23 @@ TEST_F(A9MobilePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
             EXPECT_EQ(sheet->height(), 250);
             EXPECT_EQ(sheet->title()->text(), QString::fromUtf8(k.title));
             EXPECT_EQ(sheet->manualBox()->text(), QString::fromUtf8(k.manual));
+            // The rule under the title: 1 high, 5 in from each side, the
+            // text colour at 30 % over the sheet's ground.
+            auto* rule = sheet->findChild<QWidget*>(QStringLiteral("samplingTitleRule"));
+            ASSERT_NE(rule, nullptr);
+            const QRect ruleBox(rule->mapTo(sheet, QPoint(0, 0)), rule->size());
+            const QRect titleBox(sheet->title()->mapTo(sheet, QPoint(0, 0)), sheet->title()->size());
+            EXPECT_EQ(ruleBox.height(), 1);
+            EXPECT_EQ(ruleBox.left() - titleBox.left(), 5);
+            EXPECT_EQ(titleBox.right() - ruleBox.right(), 5);
+            const QImage drawn = sheet->grab().toImage();
+            const QColor sheetGround = drawn.pixelColor(ruleBox.center().x(), ruleBox.top() + 3);
+            const QColor ink = AppThemeExtension::current().textColor;
+            const QColor line = drawn.pixelColor(ruleBox.center().x(), ruleBox.top());
+            const auto blend = [&](int a, int b) { return int(std::lround(0.3 * a + 0.7 * b)); };
+            EXPECT_NEAR(line.red(), blend(ink.red(), sheetGround.red()), 3);
+            EXPECT_NEAR(line.green(), blend(ink.green(), sheetGround.green()), 3);
+            EXPECT_NEAR(line.blue(), blend(ink.blue(), sheetGround.blue()), 3);
             EXPECT_EQ(sheet->textField()->size(), QSize(80, 35));
             EXPECT_EQ(sheet->unitLabel()->text(), QString::fromUtf8(k.unit));
             QPushButton* confirm = sheet->confirmButton();
