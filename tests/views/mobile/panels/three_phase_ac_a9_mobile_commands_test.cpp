@@ -179,10 +179,13 @@ TEST_F(A9MobilePanel, TheOtherSettingsListItsRowsInOrderInEachLanguageAndEscClos
         const char* locale;
         QStringList texts;
     } cases[] = {
-        { "en_US", { "Other", "Set Current Transformer", "Energy Reset", "Mark without remark",
-                       "List show marked only", "Firmware Update" } },
-        { "zh_CN", { "其他", "设置电流互感器", "电能清零", "标记时不填备注", "列表仅显示已标记", "固件升级" } },
-        { "zh_TW", { "其他", "設置電流互感器", "電能清零", "標記時不填備註", "列表僅顯示已標記", "固件升級" } },
+        { "en_US",
+            { "Other", "Set Current Transformer", "Energy Reset", "Mark without remark",
+                "List show marked only", "Firmware Update" } },
+        { "zh_CN",
+            { "其他", "设置电流互感器", "电能清零", "标记时不填备注", "列表仅显示已标记", "固件升级" } },
+        { "zh_TW",
+            { "其他", "設置電流互感器", "電能清零", "標記時不填備註", "列表僅顯示已標記", "固件升級" } },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.locale);

@@ -445,7 +445,8 @@ TEST_F(A9MobilePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
             EXPECT_GE(inSheet.width(), sheet->width() - 2 * 24);
             const QImage shot = confirm->grab().toImage();
             const QColor ground = shot.pixelColor(3, confirm->height() / 2);
-            EXPECT_TRUE(ground.blue() > 150 && ground.blue() > ground.red() + 60) << ground.name().toStdString();
+            EXPECT_TRUE(ground.blue() > 150 && ground.blue() > ground.red() + 60)
+                << ground.name().toStdString();
             sheet->close();
         }
     AppTheme::setCurrentDark(false);

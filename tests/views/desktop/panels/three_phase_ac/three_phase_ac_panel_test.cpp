@@ -503,7 +503,8 @@ TEST_F(ThreePhasePanel, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
         const char* cancel;
         const char* confirm;
     } cases[] = {
-        { "en_US", "Energy Reset", "Energy reset will clear the energy, continue?", "Cancel", "Confirm Reset" },
+        { "en_US", "Energy Reset", "Energy reset will clear the energy, continue?", "Cancel",
+            "Confirm Reset" },
         { "zh_CN", "电能清零", "电能清零将清除电能数据，是否继续？", "取消", "确认清零" },
         { "zh_TW", "電能清零", "電能清零將清除電能數據，是否繼續？", "取消", "確認清零" },
     };
@@ -511,7 +512,8 @@ TEST_F(ThreePhasePanel, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QColor p = img.pixelColor(x, y);
-                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue())
+                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green())
+                        + std::abs(p.blue() - c.blue())
                     <= 24)
                     return true;
             }
@@ -523,7 +525,8 @@ TEST_F(ThreePhasePanel, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
             AppTheme::setCurrentDark(dark);
             AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
             const AppThemeExtension& ext = AppThemeExtension::current();
-            EnergyZeroConfirmDialog dialog(QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
+            EnergyZeroConfirmDialog dialog(
+                QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
             dialog.show();
             QApplication::processEvents();
             auto* title = dialog.findChild<QLabel*>(QStringLiteral("title"));
@@ -591,6 +594,66 @@ TEST_F(ThreePhasePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
         }
     AppTheme::setCurrentDark(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The A8's row of cards at both window widths and in both themes: the
+// three phase cards and the totals card side by side, of one width, 12
+// apart; each phase's badge its letter in white on the phase colour at 90 %.
+TEST_F(ThreePhasePanel, TheCardsStandInOneRowOfEqualWidthsTwelveApart)
+{
+    const testsupport::AppLook look;
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")), nullptr,
+            PageServices::fromRegistry());
+        ThreePhaseACFields f;
+        f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acpl = 5002;
+        view.core().acceptReading(ac(f, QDateTime::currentDateTime(), QStringLiteral("A8A0000001")));
+        for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) {
+            SCOPED_TRACE(size.width());
+            view.resize(size);
+            view.show();
+            emit view.core().redraw();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            auto* cards = view.findChild<Cards*>();
+            ASSERT_NE(cards, nullptr);
+            QList<QWidget*> frames;
+            for (QWidget* w : cards->findChildren<QWidget*>(QStringLiteral("tpCard")))
+                if (w->isVisible())
+                    frames << w;
+            ASSERT_EQ(frames.size(), 4);
+            const auto box = [&](QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+            std::sort(frames.begin(), frames.end(),
+                [&](QWidget* a, QWidget* b) { return box(a).x() < box(b).x(); });
+            for (int i = 1; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(box(frames[i]).top(), box(frames[0]).top());
+                EXPECT_LE(std::abs(box(frames[i]).width() - box(frames[0]).width()), 1);
+                EXPECT_EQ(box(frames[i]).left() - box(frames[i - 1]).right() - 1, 12);
+            }
+            const QImage shot = view.grab().toImage();
+            const quint32 phase[] = { 0xFFF44336, 0xFFFFA000, 0xFF2196F3 };
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                auto* badge = frames[i]->findChild<QLabel*>(QStringLiteral("tpBadge"));
+                ASSERT_NE(badge, nullptr);
+                EXPECT_EQ(badge->text(), QString(QChar(u'A' + i)));
+                EXPECT_TRUE(badge->font().bold());
+                const QRect b = box(badge);
+                const QColor ground = shot.pixelColor(b.left() + 1, b.center().y());
+                const QColor want = QColor::fromRgba(phase[i]);
+                const auto mix = [](int p, int g) { return int(std::lround(0.9 * p + 0.1 * g)); };
+                // The card's own ground just right of the badge.
+                const QColor under = shot.pixelColor(b.right() + 3, b.center().y());
+                EXPECT_NEAR(ground.red(), mix(want.red(), under.red()), 4);
+                EXPECT_NEAR(ground.green(), mix(want.green(), under.green()), 4);
+                EXPECT_NEAR(ground.blue(), mix(want.blue(), under.blue()), 4);
+            }
+        }
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 } // namespace three_phase_ac_panel_test
