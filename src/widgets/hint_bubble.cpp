@@ -2,6 +2,7 @@
 
 #include "widgets/speech_bubble.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QWidget>
 
@@ -41,6 +42,8 @@ void HintBubble::show(QWidget* anchor, const QString& text)
     // The bubble lets presses through to the layer under it.
     auto* bubble = new SpeechBubble(text, m_maxWidth, window);
     bubble->setObjectName(QStringLiteral("exceedBubble"));
+    // The limit's words white on the amber, over a shadow of black at 80 %.
+    bubble->setInk(Qt::white, QColor(0, 0, 0, 204));
     bubble->attach(anchor, {}, 4);
     keepClear(bubble, anchor, window);
     layer->show();

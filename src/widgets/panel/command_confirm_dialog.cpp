@@ -1,7 +1,10 @@
 #include "widgets/panel/command_confirm_dialog.h"
 
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
+
+#include <QLabel>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,4 +63,26 @@ void CommandConfirmDialog::showBusy(bool busy)
     cancelButton()->setEnabled(!busy);
     // An 18 square ring in place of the confirm label while the answer is awaited.
     BusyRing::showOn(confirmButton(), busy, tr_(m_model->setup().confirmKey), 18, m_ringColor);
+}
+
+void CommandConfirmDialog::useTextActions()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const auto sized = [this, &ext](const char* name, int px) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name))) {
+            QFont f = label->font();
+            f.setPixelSize(px);
+            label->setFont(f);
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
+        }
+    };
+    sized("title", 18);
+    sized("message", 14);
+    const QString look = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                                        "padding: 0px 8px; font-size: 14px; }");
+    cancelButton()->setFlat(true);
+    confirmButton()->setFlat(true);
+    cancelButton()->setStyleSheet(look.arg(cssColor(ext.textColor)));
+    confirmButton()->setStyleSheet(look.arg(cssColor(ext.accentColor)));
+    setBusyRingColor(ext.accentColor);
 }

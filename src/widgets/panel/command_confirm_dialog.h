@@ -36,6 +36,10 @@ protected:
     // The colour of the ring the confirm button shows while busy (invalid:
     // the button's text colour).
     void setBusyRingColor(QColor color) { m_ringColor = color; }
+    // The energy resets' look: the title at 18 and the question at 14, both
+    // in the text colour, and two text actions, cancel in the text colour and
+    // confirm (and its ring) in the accent colour.
+    void useTextActions();
 
 private:
     void showBusy(bool busy);

@@ -5,6 +5,8 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QAbstractButton>
+
 namespace three_phase_ac_a9_mobile_charts_test
 {
 
@@ -118,6 +120,52 @@ TEST_F(A9MobilePanel, TheListShowsTheNewestTwoHundredInThirtyFourColumns)
         width += table->columnWidth(col);
     }
     EXPECT_GT(width, 8 * table->viewport()->width());
+}
+
+// The A9's full screen on the phone: a bar 60 high, the file list and save
+// at its left, the chart/list toggle in its middle, back to the newest and
+// the exit at its right, in this order; the chart, then the list, take the
+// whole height under it.
+TEST_F(A9MobilePanel, TheFullScreenBarIsSixtyHighWithItsButtonsInOrderAndTheViewUnderIt)
+{
+    startPeers();
+    auto page = open(a9Device());
+    MobilePanelView* view = page->view();
+    view->button("fullscreen")->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isFullscreen());
+    auto* bar = page->findChild<QWidget*>(QStringLiteral("mobileFullscreenBar"));
+    ASSERT_NE(bar, nullptr);
+    const auto box = [&](QWidget* w) { return QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_EQ(box(bar).height(), 60);
+    const QStringList order { "file_list", "save_to_file", "waveform_chart", "list", "quick_to_top",
+        "exit_fullscreen" };
+    int left = -1;
+    for (const QString& key : order) {
+        SCOPED_TRACE(key.toStdString());
+        QAbstractButton* b = view->button(key + "@full");
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GT(box(b).left(), left);
+        EXPECT_TRUE(box(bar).contains(box(b)));
+        left = box(b).left();
+    }
+    // The toggle stands in the bar's middle.
+    const int toggleMiddle
+        = (box(view->button("waveform_chart@full")).left() + box(view->button("list@full")).right()) / 2;
+    EXPECT_NEAR(toggleMiddle, box(bar).center().x(), 8);
+    for (const char* shown : { "waveform_chart", "list" }) {
+        SCOPED_TRACE(shown);
+        view->button(QString::fromLatin1(shown) + "@full")->click();
+        QCoreApplication::processEvents();
+        QWidget* body = std::string(shown) == "list" ? static_cast<QWidget*>(view->list())
+                                                     : static_cast<QWidget*>(view->chart());
+        ASSERT_TRUE(body->isVisible());
+        EXPECT_GE(box(body).top(), box(bar).bottom());
+        EXPECT_GE(box(body).height(), 812 - 60 - 2);
+    }
+    view->button("exit_fullscreen@full")->click();
+    EXPECT_FALSE(view->isFullscreen());
 }
 
 } // namespace three_phase_ac_a9_mobile_charts_test

@@ -8,6 +8,7 @@
 #include "widgets/panel/mobile_other_settings_page.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -166,6 +167,56 @@ TEST_F(A9MobilePanel, TheTransformerEntrySendsThePhaseAndTheNeutralRatio)
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(QString::fromLatin1(sent.last().toHex()), QString::fromLatin1(c.bytes.toHex()));
     }
+}
+
+// The A9's other settings in each language: the bar's title, then its five
+// rows top to bottom in their order and words; the system back (Esc) closes
+// the page and leaves the panel.
+TEST_F(A9MobilePanel, TheOtherSettingsListItsRowsInOrderInEachLanguageAndEscClosesThem)
+{
+    startPeers();
+    struct Case {
+        const char* locale;
+        QStringList texts;
+    } cases[] = {
+        { "en_US",
+            { "Other", "Set Current Transformer", "Energy Reset", "Mark without remark",
+                "List show marked only", "Firmware Update" } },
+        { "zh_CN",
+            { "其他", "设置电流互感器", "电能清零", "标记时不填备注", "列表仅显示已标记", "固件升级" } },
+        { "zh_TW",
+            { "其他", "設置電流互感器", "電能清零", "標記時不填備註", "列表僅顯示已標記", "固件升級" } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+        auto page = open(a9Device());
+        tap(page->view()->button(QStringLiteral("other_settings")));
+        QPointer<MobileOtherSettingsPage> settings = page->findChild<MobileOtherSettingsPage*>();
+        ASSERT_NE(settings, nullptr);
+        QCoreApplication::processEvents();
+        QList<QLabel*> labels;
+        for (QLabel* l : settings->findChildren<QLabel*>())
+            if (l->isVisibleTo(settings) && !l->text().trimmed().isEmpty() && l->text().length() > 1)
+                labels << l;
+        const auto y = [&](QLabel* l) { return l->mapTo(settings.data(), QPoint(0, 0)).y(); };
+        std::sort(labels.begin(), labels.end(), [&](QLabel* a, QLabel* b) { return y(a) < y(b); });
+        QStringList shown;
+        for (QLabel* l : labels)
+            shown << l->text();
+        for (const QString& t : k.texts)
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(t.toUtf8()))) << t.toStdString();
+        QStringList ordered;
+        for (const QString& t : shown)
+            if (k.texts.contains(t))
+                ordered << t;
+        EXPECT_EQ(ordered, k.texts) << shown.join(" | ").toStdString();
+        QTest::keyClick(settings.data(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(settings.isNull() || !settings->isVisible());
+        EXPECT_TRUE(page->isVisible());
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace three_phase_ac_a9_mobile_commands_test

@@ -9,7 +9,12 @@
 #include "views/mobile/mobile_page_set.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/speech_bubble.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -318,6 +323,134 @@ TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecon
     page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
+}
+
+} // namespace three_phase_ac_a9_mobile_panel_test
+
+namespace three_phase_ac_a9_mobile_panel_test
+{
+
+// The electrical tab as drawn at 375 × 812 (one unit a pixel), in both
+// themes: the switch 30 high, its chosen segment light blue under white, the
+// phase cards 100 high, the frequency, neutral and temperature cards 36, the
+// rows 12 apart and a row's two cards 12 apart; the hint an amber bubble at
+// most 130 wide with its message in white.
+TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
+{
+    startPeers();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device({ limitChannel("零线电流", true, 10'000'000'000, false, 0) }));
+        StepClock* clock = stepRedraws(*page);
+        take(*page, fields(), clock);
+        QCoreApplication::processEvents();
+        MobilePanelCards* c = cards(*page);
+        const auto box = [&](QWidget* w) { return QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size()); };
+        const QList<QAbstractButton*> tabs = c->tabButtons();
+        ASSERT_EQ(tabs.size(), 3);
+        const QImage shot = page->grab().toImage();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(box(tabs[i]).height(), 30);
+            EXPECT_EQ(box(tabs[i]).top(), box(tabs[0]).top());
+        }
+        // The chosen segment's ground, read off the page, away from its text.
+        const QRect chosen = box(tabs[0]);
+        EXPECT_EQ(shot.pixelColor(chosen.left() + 2, chosen.top() + 2).name(), "#42a5f5");
+        ASSERT_EQ(c->rowCount(), 5);
+        for (int row = 0; row < 5; ++row) {
+            SCOPED_TRACE(row);
+            MobilePanelCard* first = c->card(row, 0);
+            EXPECT_EQ(box(first).height(), row < 3 ? 100 : 36);
+            if (row > 0)
+                EXPECT_EQ(box(first).top() - box(c->card(row - 1, 0)).bottom() - 1, 12);
+            if (row < 4) {
+                MobilePanelCard* second = c->card(row, 1);
+                ASSERT_NE(second, nullptr);
+                EXPECT_EQ(box(second).top(), box(first).top());
+                EXPECT_EQ(box(second).height(), box(first).height());
+                EXPECT_EQ(box(second).left() - box(first).right() - 1, 12);
+            }
+        }
+        tap(c->card(3, 1));
+        SpeechBubble* bubble = c->hint();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->color().name(QColor::HexArgb), "#ffffa000");
+        EXPECT_EQ(bubble->textColor(), QColor(Qt::white));
+        EXPECT_GE(bubble->shadowColor().alpha(), 200) << "a dark shadow";
+        EXPECT_EQ(bubble->font().pixelSize(), 11);
+        EXPECT_EQ(bubble->font().weight(), QFont::Medium);
+        EXPECT_LE(bubble->paintedRect().width(), 130 + 1);
+        c->hideHint();
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// The sampling sheet the A9 opens, in each language and theme: 250 high,
+// its title naming the interval with one decimal, the typed entry 80 × 35
+// after the check box and its words, "seconds" after it, and the confirm
+// button across the sheet, 30 high, white on blue.
+TEST_F(A9MobilePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
+{
+    startPeers();
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* manual;
+        const char* unit;
+        const char* confirm;
+    } cases[] = {
+        { "en_US", "Set Acquisition Rate: 1.0 seconds", "Manual Input:", "S", "Complete Settings" },
+        { "zh_CN", "设置采集速率：1.0秒", "手动输入：", "秒", "完成设置" },
+        { "zh_TW", "設置採集速率：1.0秒", "手動輸入：", "秒", "完成設置" },
+    };
+    for (const bool dark : { false, true })
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+            auto page = open(a9Device());
+            emit page->view()->samplingAsked();
+            auto* sheet = page->findChild<MobileSamplingSheet*>();
+            ASSERT_NE(sheet, nullptr);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(sheet->height(), 250);
+            EXPECT_EQ(sheet->title()->text(), QString::fromUtf8(k.title));
+            EXPECT_EQ(sheet->manualBox()->text(), QString::fromUtf8(k.manual));
+            // The rule under the title: 1 high, 5 in from each side, the
+            // text colour at 30 % over the sheet's ground.
+            auto* rule = sheet->findChild<QWidget*>(QStringLiteral("samplingTitleRule"));
+            ASSERT_NE(rule, nullptr);
+            const QRect ruleBox(rule->mapTo(sheet, QPoint(0, 0)), rule->size());
+            const QRect titleBox(sheet->title()->mapTo(sheet, QPoint(0, 0)), sheet->title()->size());
+            EXPECT_EQ(ruleBox.height(), 1);
+            EXPECT_EQ(ruleBox.left() - titleBox.left(), 5);
+            EXPECT_EQ(titleBox.right() - ruleBox.right(), 5);
+            const QImage drawn = sheet->grab().toImage();
+            const QColor sheetGround = drawn.pixelColor(ruleBox.center().x(), ruleBox.top() + 3);
+            const QColor ink = AppThemeExtension::current().textColor;
+            const QColor line = drawn.pixelColor(ruleBox.center().x(), ruleBox.top());
+            const auto blend = [&](int a, int b) { return int(std::lround(0.3 * a + 0.7 * b)); };
+            EXPECT_NEAR(line.red(), blend(ink.red(), sheetGround.red()), 3);
+            EXPECT_NEAR(line.green(), blend(ink.green(), sheetGround.green()), 3);
+            EXPECT_NEAR(line.blue(), blend(ink.blue(), sheetGround.blue()), 3);
+            EXPECT_EQ(sheet->textField()->size(), QSize(80, 35));
+            EXPECT_EQ(sheet->unitLabel()->text(), QString::fromUtf8(k.unit));
+            QPushButton* confirm = sheet->confirmButton();
+            EXPECT_EQ(confirm->text(), QString::fromUtf8(k.confirm));
+            EXPECT_EQ(confirm->height(), 30);
+            const QRect inSheet(confirm->mapTo(sheet, QPoint(0, 0)), confirm->size());
+            EXPECT_GE(inSheet.width(), sheet->width() - 2 * 24);
+            const QImage shot = confirm->grab().toImage();
+            const QColor ground = shot.pixelColor(3, confirm->height() / 2);
+            EXPECT_TRUE(ground.blue() > 150 && ground.blue() > ground.red() + 60)
+                << ground.name().toStdString();
+            sheet->close();
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace three_phase_ac_a9_mobile_panel_test

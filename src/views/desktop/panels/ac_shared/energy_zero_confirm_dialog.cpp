@@ -4,4 +4,5 @@ EnergyZeroConfirmDialog::EnergyZeroConfirmDialog(QString deviceId, int command, 
     : CommandConfirmDialog(std::move(deviceId), AcEnergyZero::setup(command), parent)
 {
     setObjectName(QStringLiteral("energyZeroConfirmDialog"));
+    useTextActions();
 }

@@ -12,14 +12,6 @@ namespace energy_zero_confirm_mobile_dialog
 {
 namespace
 {
-// A text button in `colour`, no fill: the dialog's two actions.
-QString textButton(const QColor& colour)
-{
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 0px 8px; "
-                          "font-size: 14px; }")
-        .arg(cssColor(colour));
-}
-
 // The warning in a scroll view: a long translation scrolls inside the
 // dialog instead of pushing the actions off a small screen.
 void scrollMessage(QDialog* dialog)
@@ -52,16 +44,7 @@ EnergyZeroConfirmMobileDialog::EnergyZeroConfirmMobileDialog(QString deviceId, i
     namespace parts = energy_zero_confirm_mobile_dialog;
     setObjectName(QStringLiteral("energyZeroConfirmDialog"));
     MobileSettingParts::fitDialog(this);
-    if (auto* title = findChild<QLabel*>(QStringLiteral("title"))) {
-        QFont f = title->font();
-        f.setPixelSize(18);
-        title->setFont(f);
-    }
+    // The warning scrolls inside the dialog; the look is every energy reset's.
     parts::scrollMessage(this);
-    // Two text actions: "cancel" in the text colour, "confirm_reset" in the
-    // accent colour, as is its ring while the reset is awaited.
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    cancelButton()->setStyleSheet(parts::textButton(ext.textColor));
-    confirmButton()->setStyleSheet(parts::textButton(ext.accentColor));
-    setBusyRingColor(ext.accentColor);
+    useTextActions();
 }

@@ -1,0 +1,231 @@
+// The three-phase AC desktop panel's cards and settings as drawn under the
+// offscreen platform, without peers: the row of cards at both window widths,
+// the sampling sheet and the energy reset in each language and theme.
+#include "views/desktop/panels/panel_test_helpers.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "models/ac_measurements.h"
+#include "platform/registry.h"
+#include "support/app_look.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace three_phase_ac_settings_look_test
+{
+
+using namespace paneltest;
+using ThreePhaseACCollect::Model;
+
+namespace
+{
+
+using Cards = ThreePhaseACCollectMeasurementCards;
+
+MeasurementPtr ac(ThreePhaseACFields f, QDateTime at, const QString& id)
+{
+    return std::make_shared<ThreePhaseACMeasurement>(id, at, f);
+}
+
+DeviceModel device(const QString& id)
+{
+    return dcDevice(id, QStringLiteral("Plant ") + id.left(2));
+}
+
+const PanelFamily& panelFamily(Model m)
+{
+    return ThreePhaseACCollect::family(m);
+}
+
+class ThreePhaseLook : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override { Registry::resetInstance(); }
+};
+
+}
+
+// The total-energy reset in each language and theme: its title at 18 and
+// its warning at 14, both in the text colour; two text actions on the
+// dialog's ground, "cancel" in the text colour, "confirm_reset" in the
+// accent colour.
+TEST_F(ThreePhaseLook, TheEnergyResetDialogDrawsItsTextsInTheirSizesAndColours)
+{
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* warning;
+        const char* cancel;
+        const char* confirm;
+    } cases[] = {
+        { "en_US", "Energy Reset", "Energy reset will clear the energy, continue?", "Cancel",
+            "Confirm Reset" },
+        { "zh_CN", "电能清零", "电能清零将清除电能数据，是否继续？", "取消", "确认清零" },
+        { "zh_TW", "電能清零", "電能清零將清除電能數據，是否繼續？", "取消", "確認清零" },
+    };
+    const auto near = [](const QImage& img, const QColor& c) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor p = img.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green())
+                        + std::abs(p.blue() - c.blue())
+                    <= 24)
+                    return true;
+            }
+        return false;
+    };
+    for (const bool dark : { false, true })
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            EnergyZeroConfirmDialog dialog(
+                QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
+            dialog.show();
+            QApplication::processEvents();
+            auto* title = dialog.findChild<QLabel*>(QStringLiteral("title"));
+            auto* warning = dialog.findChild<QLabel*>(QStringLiteral("message"));
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(warning, nullptr);
+            EXPECT_EQ(title->text(), QString::fromUtf8(k.title));
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+            EXPECT_EQ(warning->text(), QString::fromUtf8(k.warning));
+            EXPECT_EQ(QFontInfo(warning->font()).pixelSize(), 14);
+            EXPECT_TRUE(near(title->grab().toImage(), ext.textColor));
+            EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8(k.cancel));
+            EXPECT_EQ(dialog.confirmButton()->text(), QString::fromUtf8(k.confirm));
+            const QImage ground = dialog.grab().toImage();
+            const QColor dialogGround = ground.pixelColor(2, 2);
+            for (QPushButton* b : { dialog.cancelButton(), dialog.confirmButton() }) {
+                SCOPED_TRACE(b->text().toStdString());
+                // Read off the dialog's picture: a transparent button's own grab has no ground.
+                const QImage face = ground.copy(QRect(b->mapTo(&dialog, QPoint(0, 0)), b->size()));
+                EXPECT_EQ(face.pixelColor(1, face.height() / 2).name(), dialogGround.name()) << "no fill";
+                EXPECT_TRUE(near(face, b == dialog.confirmButton() ? ext.accentColor : ext.textColor));
+            }
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The A8's sampling sheet in each language and theme: 250 high, its title
+// bold at 16 naming the interval with one decimal, the typed entry 80 × 35,
+// "seconds" after it, the confirm button across the sheet and 30 high.
+TEST_F(ThreePhaseLook, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
+{
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* confirm;
+    } cases[] = {
+        { "en_US", "Set Acquisition Rate: 2.0 seconds", "Complete Settings" },
+        { "zh_CN", "设置采集速率：2.0秒", "完成设置" },
+        { "zh_TW", "設置採集速率：2.0秒", "完成設置" },
+    };
+    for (const bool dark : { false, true })
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+            SamplingIntervalSheet sheet(
+                panelFamily(Model::A8).sampling, 2.0, QStringLiteral("A8A0000001"), [](double) {});
+            sheet.show();
+            QApplication::processEvents();
+            EXPECT_EQ(sheet.height(), 250);
+            EXPECT_EQ(sheet.titleText(), QString::fromUtf8(k.title));
+            QLabel* title = nullptr;
+            for (QLabel* l : sheet.findChildren<QLabel*>())
+                if (l->text() == sheet.titleText())
+                    title = l;
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 16);
+            EXPECT_TRUE(title->font().bold());
+            EXPECT_EQ(sheet.textField()->size(), QSize(80, 35));
+            QPushButton* confirm = sheet.confirmButton();
+            EXPECT_EQ(confirm->text(), QString::fromUtf8(k.confirm));
+            EXPECT_EQ(confirm->height(), 30);
+            EXPECT_GE(confirm->width(), sheet.width() - 2 * 24);
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The A8's row of cards at both window widths and in both themes: the
+// three phase cards and the totals card side by side, of one width, 12
+// apart; each phase's badge its letter in white on the phase colour at 90 %.
+TEST_F(ThreePhaseLook, TheCardsStandInOneRowOfEqualWidthsTwelveApart)
+{
+    const testsupport::AppLook look;
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")), nullptr,
+            PageServices::fromRegistry());
+        ThreePhaseACFields f;
+        f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acpl = 5002;
+        view.core().acceptReading(ac(f, QDateTime::currentDateTime(), QStringLiteral("A8A0000001")));
+        for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) {
+            SCOPED_TRACE(size.width());
+            view.resize(size);
+            view.show();
+            emit view.core().redraw();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            auto* cards = view.findChild<Cards*>();
+            ASSERT_NE(cards, nullptr);
+            QList<QWidget*> frames;
+            for (QWidget* w : cards->findChildren<QWidget*>(QStringLiteral("tpCard")))
+                if (w->isVisible())
+                    frames << w;
+            ASSERT_EQ(frames.size(), 4);
+            const auto box = [&](QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+            std::sort(frames.begin(), frames.end(),
+                [&](QWidget* a, QWidget* b) { return box(a).x() < box(b).x(); });
+            for (int i = 1; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(box(frames[i]).top(), box(frames[0]).top());
+                EXPECT_LE(std::abs(box(frames[i]).width() - box(frames[0]).width()), 1);
+                EXPECT_EQ(box(frames[i]).left() - box(frames[i - 1]).right() - 1, 12);
+            }
+            const QImage shot = view.grab().toImage();
+            const quint32 phase[] = { 0xFFF44336, 0xFFFFA000, 0xFF2196F3 };
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                auto* badge = frames[i]->findChild<QLabel*>(QStringLiteral("tpBadge"));
+                ASSERT_NE(badge, nullptr);
+                EXPECT_EQ(badge->text(), QString(QChar(u'A' + i)));
+                EXPECT_TRUE(badge->font().bold());
+                const QRect b = box(badge);
+                const QColor ground = shot.pixelColor(b.left() + 1, b.center().y());
+                const QColor want = QColor::fromRgba(phase[i]);
+                const auto mix = [](int p, int g) { return int(std::lround(0.9 * p + 0.1 * g)); };
+                // The card's own ground just right of the badge.
+                const QColor under = shot.pixelColor(b.right() + 3, b.center().y());
+                EXPECT_NEAR(ground.red(), mix(want.red(), under.red()), 4);
+                EXPECT_NEAR(ground.green(), mix(want.green(), under.green()), 4);
+                EXPECT_NEAR(ground.blue(), mix(want.blue(), under.blue()), 4);
+            }
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+} // namespace three_phase_ac_settings_look_test
