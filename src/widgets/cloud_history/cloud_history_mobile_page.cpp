@@ -555,6 +555,7 @@ MobileFileSheet* CloudHistoryMobilePage::showFileList()
     if (!m_files) {
         m_files = new MobileFileSheet(device().deviceId, this);
         m_files->setTexts(PanelFileTexts::historyTexts());
+        m_files->setIconButtons(true);
     }
     m_files->open();
     return m_files;

@@ -16,8 +16,11 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,8 +116,38 @@ TEST_F(CloudHistoryMobilePageTest, TheFileSheetListsSharesAndDeletesTheDevicesFo
     MobileFileSheet* sheet = page->showFileList();
     ASSERT_TRUE(waitUntil([&] { return sheet->state() == MobileFileSheet::State::Listed; }));
     EXPECT_EQ(sheet->listedNames(), names);
+    // Each row's share and delete are small icon buttons, their words as
+    // tooltips; one divider between rows, none after the last.
+    QWidget* drawn = sheet->sheet();
+    ASSERT_NE(drawn, nullptr);
+    QList<QPushButton*> shareButtons, deleteButtons;
+    for (QPushButton* b : drawn->findChildren<QPushButton*>()) {
+        if (b->objectName() == QLatin1String("shareButton"))
+            shareButtons << b;
+        else if (b->objectName() == QLatin1String("deleteButton"))
+            deleteButtons << b;
+    }
+    ASSERT_EQ(shareButtons.size(), 3);
+    ASSERT_EQ(deleteButtons.size(), 3);
+    for (const auto& [buttons, word] :
+        { std::pair { shareButtons, tr_("share") }, { deleteButtons, tr_("delete") } })
+        for (QPushButton* b : buttons) {
+            EXPECT_NE(b->text(), word);
+            EXPECT_EQ(b->toolTip(), word);
+            EXPECT_TRUE(b->isFlat());
+            EXPECT_LE(b->width(), 40);
+            EXPECT_LE(b->height(), 40);
+        }
+    EXPECT_EQ(drawn->findChildren<QFrame*>(QStringLiteral("fileRowDivider")).size(), 2);
     QSignalSpy shared(sheet, &MobileFileSheet::shareFinished);
-    sheet->share(names[1]);
+    // The second row's share, tapped.
+    QWidget* secondShare = nullptr;
+    for (QPushButton* b : shareButtons)
+        if (b->parentWidget()->findChild<QLabel*>(QStringLiteral("fileName"))->text().remove(QChar(0x200B))
+            == names[1])
+            secondShare = b;
+    ASSERT_NE(secondShare, nullptr);
+    QTest::mouseClick(secondShare, Qt::LeftButton);
     ASSERT_TRUE(shared.size() == 1 || shared.wait(5000));
     ASSERT_EQ(shares.requests.size(), 1);
     EXPECT_EQ(shares.requests[0].fileName, names[1]);
