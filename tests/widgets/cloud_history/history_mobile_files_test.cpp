@@ -10,6 +10,7 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,6 +75,13 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     ASSERT_TRUE(dialog);
     // The folder is the path up to its last separator.
     EXPECT_EQ(dialog->directoryText(), QFileInfo(path).absolutePath());
+    // The share button white on the theme's accent, as drawn.
+    {
+        QPushButton* button = dialog->shareButton();
+        const QImage drawn = button->grab().toImage();
+        EXPECT_EQ(
+            drawn.pixelColor(8, button->height() / 2).rgb(), AppThemeExtension::current().accentColor.rgb());
+    }
     QSignalSpy shared(dialog, &MobileSaveDialog::shareFinished);
     dialog->shareButton()->click();
     ASSERT_TRUE(shared.size() == 1 || shared.wait(5000));
