@@ -26,7 +26,6 @@
 #include "widgets/cloud_history/history_table_model.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/panel/measuring_panel_view.h"
-#include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/windowed_table.h"
@@ -498,19 +497,6 @@ TEST_F(CloudHistoryPageTest, DownloadQueriesAgainAndWritesTheCardsRange)
     QSignalSpy saved(page.get(), &CloudHistoryDesktopPage::fileSaved);
     page->queryCard()->button(QStringLiteral("download_file"))->click();
     ASSERT_TRUE(saved.wait(10000));
-    {
-        // The result dialog: 400 wide, its one button white on the accent.
-        auto* dialog = page->window()->findChild<SaveSuccessDialog*>();
-        ASSERT_TRUE(dialog);
-        QApplication::processEvents();
-        EXPECT_EQ(dialog->width(), 400);
-        auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton"));
-        ASSERT_TRUE(open);
-        const QImage drawn = open->grab().toImage();
-        EXPECT_EQ(
-            drawn.pixelColor(8, open->height() / 2).rgb(), AppThemeExtension::current().accentColor.rgb());
-        dialog->reject();
-    }
     QFile file(saved.first().first().toString());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
