@@ -177,6 +177,7 @@ QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()
 void CloudHistoryDesktopPage::showSavedFile(const QString& path)
 {
     auto* dialog = new SaveSuccessDialog(QFileInfo(path), device().deviceId, window());
+    dialog->setOpenInAccent();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     emit fileSaved(path);

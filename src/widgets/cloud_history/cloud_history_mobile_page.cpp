@@ -555,6 +555,7 @@ MobileFileSheet* CloudHistoryMobilePage::showFileList()
     if (!m_files) {
         m_files = new MobileFileSheet(device().deviceId, this);
         m_files->setTexts(PanelFileTexts::historyTexts());
+        m_files->setIconButtons(true);
     }
     m_files->open();
     return m_files;
@@ -567,6 +568,7 @@ void CloudHistoryMobilePage::showSavedFile(const QString& path)
     if (const QString& lead = m_controller->family().mobile.savedShareLead; !lead.isEmpty())
         dialog->setShareText(lead + QFileInfo(path).fileName());
     dialog->setShareFailedLead(m_controller->family().mobile.savedShareFailedLead);
+    dialog->setShareInAccent(true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     actions().keep(dialog);
     m_saveDialog = dialog;

@@ -55,7 +55,7 @@ protected:
         if (m_phoneLift >= 0) {
             // On the page gradient: white at 40 % columns, white counts and
             // the days at 50 %.
-            paintHistoryColumns(p, drawn(), columns, m_data.axisMax(),
+            paintHistoryColumns(p, phoneArea(), columns, m_data.axisMax(),
                 HistoryColumnStyle { .share = 0.8,
                     .fontPx = ScreenUtil::spPx(10),
                     .column = QColor(255, 255, 255, 102),
@@ -74,6 +74,16 @@ private:
     // The days' own width: the canvas may be wider, for the strip's jump to
     // reach its offset.
     QRectF drawn() const { return QRectF(0, 0, m_drawnWidth > 0 ? m_drawnWidth : width(), height()); }
+    // The phone's chart keeps 10 free at its sides and its plot 10 in on
+    // every side of that, the days under the plot within the bottom's 10.
+    // The shared painter sets its plot 10 in at the sides, 4 from the top
+    // and 24 from the bottom (12 for the days): the area it is given is
+    // moved by the difference.
+    QRectF phoneArea() const
+    {
+        const double side = ScreenUtil::wPx(10);
+        return drawn().adjusted(side, 10 - 4, -side, 24 - 12 - 10);
+    }
 
     // A slot per calendar day from the first entry's to the last's, which
     // ends at its noon: the entries' columns in the left part of their day,

@@ -130,7 +130,9 @@ QLayout* HistoryEmailDialog::buildAddressRow()
     auto* arrowRow = new QHBoxLayout(m_selector);
     arrowRow->setContentsMargins(0, 0, 10, 0);
     arrowRow->addStretch(1);
-    auto* arrow = HistoryStyle::label(QString::fromUtf8("▼"), 14, m_selector, false, kEditBlue);
+    // As large as the pencil beside the row, in its blue.
+    auto* arrow = HistoryStyle::label(QString::fromUtf8("▼"), 20, m_selector, false, kEditBlue);
+    arrow->setObjectName(QStringLiteral("emailSelectorArrow"));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrowRow->addWidget(arrow);
     // The phone's selector keeps its width: a long address is cut with an

@@ -20,6 +20,7 @@ namespace
 
 constexpr int kLoadingBoxHeight = 200;
 constexpr int kLoadingRingSide = 32;
+constexpr int kIconButtonSide = 32;
 
 // The folder of a path: what stands before its last separator, whichever of
 // the two that is.
@@ -236,6 +237,23 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     refit();
 }
 
+// A row's share or delete: a small icon button, or a filled one with its word.
+QPushButton* MobileFileSheet::rowButton(const QString& icon, const QString& key, QWidget* row) const
+{
+    if (!m_iconButtons) {
+        auto* button = new QPushButton(tr_(key), row);
+        button->setStyleSheet(MobileSheetStyle::filledButton());
+        return button;
+    }
+    auto* button = new QPushButton(icon, row);
+    button->setToolTip(tr_(key));
+    button->setFlat(true);
+    button->setFixedSize(kIconButtonSide, kIconButtonSide);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; %1 }").arg(faded(0.7, 18)));
+    return button;
+}
+
 // A row: the icon and the name across the sheet's width; under the name its
 // size and time, then the share and delete buttons.
 QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
@@ -259,14 +277,12 @@ QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
     detail->setObjectName(QStringLiteral("fileDetail"));
     detail->setStyleSheet(faded(0.5, 12));
     grid->addWidget(detail, 1, 1);
-    auto* shareButton = new QPushButton(tr_("share"), row);
+    auto* shareButton = rowButton(QStringLiteral("⇪"), QStringLiteral("share"), row);
     shareButton->setObjectName(QStringLiteral("shareButton"));
-    shareButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(shareButton, &QPushButton::clicked, this, [this, name] { share(name); });
     grid->addWidget(shareButton, 1, 2);
-    auto* deleteButton = new QPushButton(tr_("delete"), row);
+    auto* deleteButton = rowButton(QString::fromUtf8("🗑"), QStringLiteral("delete"), row);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    deleteButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(deleteButton, &QPushButton::clicked, this, [this, name] { remove(name); });
     grid->addWidget(deleteButton, 1, 3);
     grid->setColumnStretch(1, 1);

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +35,9 @@ public:
 
     // The family's failure and share texts.
     void setTexts(PanelFileTexts texts) { m_texts = std::move(texts); }
+    // Rows whose share and delete are small icon buttons (their words as
+    // tooltips) rather than filled buttons with the words.
+    void setIconButtons(bool on) { m_iconButtons = on; }
     // Opens the sheet (again, when it is open) and loads the list.
     void open();
     void close();
@@ -62,10 +66,12 @@ private:
     void showMessage(const QString& text, bool muted);
     void showFiles(const QList<QFileInfo>& files);
     QWidget* fileRow(const QFileInfo& file, QWidget* parent);
+    QPushButton* rowButton(const QString& icon, const QString& key, QWidget* row) const;
     void refit();
 
     QString m_deviceId;
     PanelFileTexts m_texts;
+    bool m_iconButtons = false;
     QPointer<QWidget> m_host;
     FileService m_files;
     QPointer<BottomSheet> m_sheet;

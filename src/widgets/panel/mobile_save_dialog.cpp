@@ -157,11 +157,19 @@ void MobileSaveDialog::applyTheme()
                        " #fileBox QLabel { color: %2; font-size: 12px; }"
                        " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
             .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
-    // White on the share blue, rounded 8.
-    m_share->setStyleSheet(
-        QStringLiteral("QPushButton { background: #49a1ff; color: white;"
-                       " border: 1px solid #49a1ff; border-radius: 8px; padding: 4px 10px; }"));
+    // White on the share blue (or the accent), rounded 8.
+    const QString ground
+        = m_shareInAccent ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("#49a1ff");
+    m_share->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
+                                          " border: 1px solid %1; border-radius: 8px; padding: 4px 10px; }")
+                               .arg(ground));
     m_applyingTheme = false;
+}
+
+void MobileSaveDialog::setShareInAccent(bool on)
+{
+    m_shareInAccent = on;
+    applyTheme();
 }
 
 QString MobileSaveDialog::directoryText() const

@@ -47,6 +47,8 @@ public:
     // The fixed words before the error of a failed share (none: the texts'
     // translated failure).
     void setShareFailedLead(QString lead) { m_texts.shareFailedLead = std::move(lead); }
+    // The share button in the theme's accent rather than the share blue.
+    void setShareInAccent(bool on);
 
     QCoro::Task<void> share();
 
@@ -68,6 +70,7 @@ private:
     QPushButton* m_share;
     QWidget* m_box;
     bool m_applyingTheme = false;
+    bool m_shareInAccent = false;
 
     void applyTheme();
     QVBoxLayout* buildScrolledColumn();

@@ -7,6 +7,7 @@
 #include "platform/toast_util.h"
 #include "services/file_service.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -129,4 +130,12 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         }(self, m_deviceId);
     });
     column->addWidget(open);
+}
+
+void SaveSuccessDialog::setOpenInAccent()
+{
+    if (auto* open = findChild<QPushButton*>(QStringLiteral("openFolderButton")))
+        open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 6px; padding: 8px 12px; }")
+                                .arg(cssColor(AppThemeExtension::current().accentColor)));
 }

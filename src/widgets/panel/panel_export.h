@@ -31,6 +31,8 @@ class SaveSuccessDialog : public QDialog
 public:
     SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false);
     QString directoryText() const { return m_directory; }
+    // The open-folder button raised in the theme's accent, white on it.
+    void setOpenInAccent();
 
 private:
     QString m_deviceId;

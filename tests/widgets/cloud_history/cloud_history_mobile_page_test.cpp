@@ -602,9 +602,10 @@ TEST_F(CloudHistoryMobilePageTest, TheMultimetersFewDaysSpanTheScreen)
             }
         }
         ASSERT_GE(left, 0);
-        // The plot keeps 10 free at either side of the days' width.
-        const double slot = double(c.width - 20) / c.days;
-        EXPECT_NEAR((left + right) / 2.0, chart->viewport()->x() + 10 + slot / 2, 2) << left << ".." << right;
+        // The chart keeps 10 free at either side of the days' width and its
+        // plot 10 more.
+        const double slot = double(c.width - 40) / c.days;
+        EXPECT_NEAR((left + right) / 2.0, chart->viewport()->x() + 20 + slot / 2, 2) << left << ".." << right;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/panel_test_helpers.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -29,11 +30,13 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/windowed_table.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>

@@ -8,14 +8,17 @@
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 #include "views/desktop/desktop_page_set.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/elided_label.h"
+#include "widgets/panel/panel_export.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -164,6 +167,31 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFig
         }
     });
     EXPECT_GT(cards, 0);
+}
+
+// Every desktop history page's save result: 400 wide, its one button white
+// on the theme's accent, in either theme.
+TEST_F(HistoryDesktopHeightsTest, TheSaveResultsButtonIsWhiteOnTheAccent)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        forEachPageQueried([](CloudHistoryDesktopPage* page) {
+            QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
+            page->listSection()->button(QStringLiteral("save_to_file"))->click();
+            ASSERT_TRUE(saved.size() == 1 || saved.wait(10000));
+            auto* dialog = page->window()->findChild<SaveSuccessDialog*>();
+            ASSERT_TRUE(dialog);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->width(), 400);
+            auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton"));
+            ASSERT_TRUE(open);
+            const QImage drawn = open->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(8, open->height() / 2).rgb(),
+                AppThemeExtension::current().accentColor.rgb());
+            delete dialog;
+        });
+    }
 }
 
 }

@@ -1,10 +1,15 @@
 // The colours the histories' shared parts draw, read from their pixels.
+#include "platform/screen_util.h"
 #include "support/app_look.h"
 #include "support/drawn_ink.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_energy_chart.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QImage>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -14,6 +19,51 @@ namespace history_drawn_colours_test
 
 namespace
 {
+
+// The phone's columns stand within the chart's 10 free at its sides and the
+// plot's 10 on every side: three equal days in a strip of 150 leave their
+// white from 20 + a tenth of a 110 / 3 slot to as far from the right, and
+// the tallest reaches no higher than 10 + 0.3 / 1.3 of the plot.
+TEST(HistoryDrawnColours, ThePhonesDailyColumnsStandTwentyInAndTenFromTheTop)
+{
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    QWidget host;
+    host.resize(375, 200);
+    auto* chart = new HistoryDailyChart(&host);
+    chart->setPhoneForm(100, 15);
+    chart->setGeometry(0, 0, 375, ScreenUtil::hPx(100));
+    host.show();
+    std::vector<DailyStat> stats;
+    for (int i = 0; i < 3; ++i)
+        stats.push_back({ QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 10 });
+    chart->setStats(stats);
+    QApplication::processEvents();
+    ASSERT_EQ(chart->contentWidth(), 150);
+    // The columns' white over the strip, in the band the counts and the
+    // days stay out of; measured from where the days begin.
+    const QImage shot = chart->grab().toImage();
+    const int x0 = chart->viewport()->x();
+    const int h = chart->height();
+    const int strip = shot.pixelColor(2, h / 2).red();
+    const auto lit = [&](int x, int y) { return shot.pixelColor(x0 + x, y).red() > strip + 30; };
+    const int plotTop = 10, plotBottom = h - 10 - 12;
+    int left = 150, right = -1, top = h;
+    for (int x = 0; x < 150; ++x)
+        for (int y = h / 2; y < plotBottom - 1; ++y)
+            if (lit(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    // The top along a column's edge, clear of its count centred above it.
+    for (int y = 0; y < plotBottom - 1 && top == h; ++y)
+        if (lit(left + 1, y))
+            top = y;
+    const double slot = (150.0 - 40) / 3;
+    EXPECT_NEAR(left, 20 + slot * 0.1, 1.5);
+    EXPECT_NEAR(right, 150 - 20 - slot * 0.1, 1.5);
+    EXPECT_NEAR(top, plotTop + (plotBottom - plotTop) * 0.3 / 1.3, 1.5);
+}
 
 // The desktop energy columns, on the card, in both themes: the hours under
 // them in the theme's text colour at 70 %, the figures over them in the text

@@ -10,14 +10,19 @@
 #include "translations/app_translations.h"
 #include "views/mobile/cloud_history/batt_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/cloud_history_mobile_page.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,13 @@ TEST_F(CloudHistoryMobilePageTest, SavedFilesAreSharedFromTheDialogAndListedShar
     ASSERT_TRUE(dialog);
     // The folder is the path up to its last separator.
     EXPECT_EQ(dialog->directoryText(), QFileInfo(path).absolutePath());
+    // The share button white on the theme's accent, as drawn.
+    {
+        QPushButton* button = dialog->shareButton();
+        const QImage drawn = button->grab().toImage();
+        EXPECT_EQ(
+            drawn.pixelColor(8, button->height() / 2).rgb(), AppThemeExtension::current().accentColor.rgb());
+    }
     QSignalSpy shared(dialog, &MobileSaveDialog::shareFinished);
     dialog->shareButton()->click();
     ASSERT_TRUE(shared.size() == 1 || shared.wait(5000));
@@ -113,8 +125,38 @@ TEST_F(CloudHistoryMobilePageTest, TheFileSheetListsSharesAndDeletesTheDevicesFo
     MobileFileSheet* sheet = page->showFileList();
     ASSERT_TRUE(waitUntil([&] { return sheet->state() == MobileFileSheet::State::Listed; }));
     EXPECT_EQ(sheet->listedNames(), names);
+    // Each row's share and delete are small icon buttons, their words as
+    // tooltips; one divider between rows, none after the last.
+    QWidget* drawn = sheet->sheet();
+    ASSERT_NE(drawn, nullptr);
+    QList<QPushButton*> shareButtons, deleteButtons;
+    for (QPushButton* b : drawn->findChildren<QPushButton*>()) {
+        if (b->objectName() == QLatin1String("shareButton"))
+            shareButtons << b;
+        else if (b->objectName() == QLatin1String("deleteButton"))
+            deleteButtons << b;
+    }
+    ASSERT_EQ(shareButtons.size(), 3);
+    ASSERT_EQ(deleteButtons.size(), 3);
+    for (const auto& [buttons, word] :
+        { std::pair { shareButtons, tr_("share") }, { deleteButtons, tr_("delete") } })
+        for (QPushButton* b : buttons) {
+            EXPECT_NE(b->text(), word);
+            EXPECT_EQ(b->toolTip(), word);
+            EXPECT_TRUE(b->isFlat());
+            EXPECT_LE(b->width(), 40);
+            EXPECT_LE(b->height(), 40);
+        }
+    EXPECT_EQ(drawn->findChildren<QFrame*>(QStringLiteral("fileRowDivider")).size(), 2);
     QSignalSpy shared(sheet, &MobileFileSheet::shareFinished);
-    sheet->share(names[1]);
+    // The second row's share, tapped.
+    QWidget* secondShare = nullptr;
+    for (QPushButton* b : shareButtons)
+        if (b->parentWidget()->findChild<QLabel*>(QStringLiteral("fileName"))->text().remove(QChar(0x200B))
+            == names[1])
+            secondShare = b;
+    ASSERT_NE(secondShare, nullptr);
+    QTest::mouseClick(secondShare, Qt::LeftButton);
     ASSERT_TRUE(shared.size() == 1 || shared.wait(5000));
     ASSERT_EQ(shares.requests.size(), 1);
     EXPECT_EQ(shares.requests[0].fileName, names[1]);

@@ -373,6 +373,14 @@ TEST_F(HistoryPhoneChartsTest, ThePhonesEmailDialogCutsALongAddressAndCentresIts
     const auto* title = dialog.findChild<QLabel*>(QStringLiteral("emailTitle"));
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    // The selector's arrow as large as the pencil (20) and in its blue.
+    for (const char* name : { "emailSelectorArrow", "emailEditContacts" }) {
+        auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        w->ensurePolished();
+        EXPECT_EQ(w->font().pixelSize(), 20) << name;
+        EXPECT_EQ(w->palette().color(w->foregroundRole()), QColor(0xFF49A1FF)) << name;
+    }
 }
 
 // The phone's list headings read whole: one wider than its column (the
