@@ -179,9 +179,10 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // cancellation's orange (2.16–2.38)
         { 0xFFFFFFFFu, { 0x07C160 }, {}, { "wechatButton" } },
         { 0xFFFFFFFFu, { 0xFF9800 }, {}, { "cancelButton" } },
-        // Phone home card and battery-pack panel: the alarm bubbles' white text on
-        // their amber, as the card and the panel fix both (2.04)
-        { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble", "battHintBubble" } },
+        // Phone home card, battery-pack and three-phase panels: the alarm
+        // bubbles' white text on their amber, as the card and the panels fix
+        // it (2.04)
+        { 0xFFFFFFFFu, { 0xFFA000 }, {}, { "valueBubble", "chipBubble", "battHintBubble", "exceedBubble" } },
         // The signal source's phone tool buttons (the G4 page and the H5's tab):
         // white labels on white at 25 % over the gradient, as the buttons fix
         // them (3.15)
