@@ -296,7 +296,7 @@ PanelFrameTexts multimeterFrame(bool h4)
 // second at most after the first, every list column fixed in a list at
 // least 800 wide, no share-expiry line, the charts 100 … 800 high with their
 // empty text in 14 units, a chart kept without points; the H4's empty chart
-// names the gear, its file texts are its own.
+// names the gear, its empty list says "No data...", its file texts are its own.
 PanelPlatformRules multimeterMobile(bool h4)
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
@@ -314,6 +314,7 @@ PanelPlatformRules multimeterMobile(bool h4)
     if (h4) {
         r.chartEmptyKey = QStringLiteral("no_data_current_gear");
         r.chartNoPointsKey = QStringLiteral("no_data_gear");
+        r.listEmptyKey = QStringLiteral("chart_no_data");
         r.fileTexts = PanelFileTexts::colonTexts();
     }
     return r;

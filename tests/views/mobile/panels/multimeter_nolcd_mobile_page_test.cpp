@@ -10,13 +10,16 @@
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
+#include "translations/app_translations.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
 #include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
+#include "views/mobile/panels/phone_panel_fixture.h"
 #include "views/placeholder_page.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -151,6 +154,50 @@ TEST_F(UnknownCodePage, OpensTheH4PageWhichAsksAndShowsNoReading)
     EXPECT_EQ(empty->text(), QStringLiteral("No data (current gear)"));
     empty->ensurePolished();
     EXPECT_EQ(empty->font().pixelSize(), ScreenUtil::spPx(14));
+}
+
+} // namespace multimeter_nolcd_mobile_page_test
+
+namespace multimeter_nolcd_mobile_page_test
+{
+
+class MultimeterPhoneList : public phone_panel_fixture::PhonePanelTest
+{
+};
+
+// The multimeters' phone lists when "list only marked" leaves no row: the
+// H4's says "No data...", the H5's "No data", in each language.
+TEST_F(MultimeterPhoneList, WithNoMarkedRowItSaysItsOwnWords)
+{
+    struct Case {
+        const char* lang;
+        const char* id;
+        const char* text;
+    } cases[] = {
+        { "en_US", "H4A1000001", "No data..." },
+        { "en_US", "H5A1000001", "No data" },
+        { "zh_CN", "H4A1000001", "没有数据..." },
+        { "zh_CN", "H5A1000001", "暂无数据" },
+        { "zh_TW", "H4A1000001", "沒有數據..." },
+        { "zh_TW", "H5A1000001", "暫無數據" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.id);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.lang)));
+        const QString id = QString::fromLatin1(c.id);
+        auto page = open(dcDevice(id, QStringLiteral("Bench")));
+        ASSERT_NE(page, nullptr);
+        DeviceSettings onlyMarked;
+        onlyMarked.listOnlyMarked = true;
+        page->core()->setSettings(onlyMarked);
+        page->core()->acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+            id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 1500000, 0 }));
+        page->view()->selectView(1);
+        MobilePanelList* list = page->view()->list();
+        ASSERT_TRUE(waitUntil([&] { return list->emptyText()->isVisible(); }));
+        EXPECT_EQ(list->emptyText()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(list->model()->rowCount(), 0);
+    }
 }
 
 } // namespace multimeter_nolcd_mobile_page_test

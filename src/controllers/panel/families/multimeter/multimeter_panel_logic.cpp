@@ -68,10 +68,12 @@ const PanelPlatformRules kMobileRules = [] {
     return r;
 }();
 
-// The H4's phone chart names the gear it waits for.
+// The H4's phone chart names the gear it waits for; its list, left empty
+// by "list only marked", says "No data..." where the H5's says "No data".
 const PanelPlatformRules kNoLcdMobileRules = [] {
     PanelPlatformRules r = kMobileRules;
     r.chartEmptyKey = QStringLiteral("no_data_current_gear");
+    r.listEmptyKey = QStringLiteral("chart_no_data");
     // Readings that give no point (overloads in the resistance gears).
     r.chartNoPointsKey = QStringLiteral("no_data_gear");
     r.fileTexts = PanelFileTexts::colonTexts();
@@ -306,6 +308,8 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
 {
     f.clearToastKey = t.clearToastKey;
     f.listEmptyKey = t.listEmptyKey;
+    // The H4's desktop list keeps to its width with no sideways bar.
+    f.listNeverScrollsSideways = model == Model::NoLcd;
     f.briefSaveDialog = t.briefSaveDialog;
     f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase* core) {
