@@ -229,16 +229,12 @@ void scaleListColumns(QTableView* list, const QList<PanelListColumn>& columns, c
 
 // Each column keeps the room it needs; what the width has to spare goes by
 // the relative sizes. Too narrow for the needs: the list scrolls sideways
-// rather than cutting every cell short, unless it never scrolls sideways.
-void shareListWidth(QTableView* list, const QList<PanelListColumn>& columns, QList<int> base, int needed,
-    double total, int width, bool neverSideways)
+// rather than cutting every cell short.
+void shareListWidth(QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& base,
+    int needed, double total, int width)
 {
     QHeaderView* header = list->horizontalHeader();
     const int n = int(columns.size());
-    if (needed > width && neverSideways) {
-        base.fill(0);
-        needed = 0;
-    }
     if (needed > width) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         for (int i = 0; i < n; ++i)
@@ -285,7 +281,7 @@ void MeasuringPanelView::layoutListColumns()
     if (m_family.listMinWidth > 0)
         scaleListColumns(m_listView, columns, base, total, width, m_family.listMinWidth);
     else
-        shareListWidth(m_listView, columns, base, needed, total, width, m_family.listNeverScrollsSideways);
+        shareListWidth(m_listView, columns, base, needed, total, width);
 }
 
 void MeasuringPanelView::refreshList()

@@ -506,9 +506,6 @@ struct PanelCoreFamily {
     // to one line, and the device's id, name and the note carry their whole
     // text as the tooltip.
     bool listFitsWidth = false;
-    // Never a sideways scroll bar: too narrow for the needs, the columns
-    // share the width by their relative sizes and the cells are cut short.
-    bool listNeverScrollsSideways = false;
     // The list's text while it has no row (an empty buffer, or nothing
     // marked while only marked rows are listed).
     QString listEmptyKey = QStringLiteral("no_measurement_data");

@@ -308,8 +308,6 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
 {
     f.clearToastKey = t.clearToastKey;
     f.listEmptyKey = t.listEmptyKey;
-    // The H4's desktop list keeps to its width with no sideways bar.
-    f.listNeverScrollsSideways = model == Model::NoLcd;
     f.briefSaveDialog = t.briefSaveDialog;
     f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase* core) {

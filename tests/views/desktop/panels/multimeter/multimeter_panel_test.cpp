@@ -10,7 +10,6 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
-#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -24,10 +23,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTableView>
 
 namespace multimeter_panel_test
 {
@@ -236,30 +233,6 @@ TEST_F(MultimeterPanel, ADeviceSharedWithoutControlRefusesGearAndSheet)
     EXPECT_EQ(toasts.texts().count(tr_("share_permission_not_controllable")), 2);
     ASSERT_TRUE(drained());
     EXPECT_TRUE(sent(0x0801).isEmpty());
-}
-
-} // namespace multimeter_panel_test
-
-namespace multimeter_panel_test
-{
-
-// The list keeps to its width at 1200 and 800 wide, in both themes: a
-// vertical bar and never a sideways one.
-TEST_F(MultimeterPanel, TheListNeverScrollsSideways)
-{
-    for (bool dark : { false, true })
-        for (QSize size : { QSize(1200, 800), QSize(800, 800) }) {
-            SCOPED_TRACE(std::to_string(size.width()) + (dark ? " dark" : " light"));
-            testsupport::ThemedLook look(dark);
-            MeasuringPanelView view(h4(), meter(), nullptr, PageServices::fromRegistry());
-            view.resize(size);
-            view.show();
-            QTableView* t = view.listView();
-            ASSERT_TRUE(waitUntil([&] { return t->model() && t->model()->rowCount() >= 3; }));
-            QCoreApplication::processEvents();
-            EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
-            EXPECT_EQ(t->horizontalHeader()->length(), t->viewport()->width());
-        }
 }
 
 } // namespace multimeter_panel_test
