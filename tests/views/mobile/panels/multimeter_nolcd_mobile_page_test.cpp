@@ -20,6 +20,7 @@
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
+#include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
 #include <QDialog>
