@@ -3,6 +3,7 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,11 +59,7 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
     }
     note->setObjectName(QStringLiteral("remarksField"));
     const AppThemeExtension& ext = AppThemeExtension::current();
-    QColor outline = ext.textColor;
-    outline.setAlphaF(0.4f);
-    note->setStyleSheet(QStringLiteral("#remarksField { background: transparent; border: 1px solid %1;"
-                                       " border-radius: 4px; } #remarksField:focus { border: 1px solid %2; }")
-                            .arg(cssColor(outline), cssColor(ext.accentColor)));
+    note->setStyleSheet(outlinedFieldStyle(QStringLiteral("#remarksField"), -1, true));
     note->installEventFilter(this);
     column->addWidget(note);
     // The label stands over the field's top edge, in the gap above it once risen.

@@ -8,6 +8,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_ring.h"
 #include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/phone_slider.h"
 
 #include <QCheckBox>
@@ -108,13 +109,7 @@ QHBoxLayout* MobileSamplingSheet::buildEntryRow(const SamplingCommand& command)
     m_text->setFixedSize(ScreenUtil::wPx(80), ScreenUtil::hPx(35));
     // Outlined, its text the inner margin of 8 inside (the outline's pixel
     // included).
-    QColor outline = AppThemeExtension::current().textColor;
-    outline.setAlphaF(0.4f);
-    m_text->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; background: transparent;"
-                       " padding: 0px %2px; }")
-            .arg(cssColor(outline))
-            .arg(ScreenUtil::wPx(8) - 1));
+    m_text->setStyleSheet(outlinedFieldStyle(QStringLiteral("QLineEdit"), ScreenUtil::wPx(8) - 1));
     m_text->setInputMethodHints(command.typedDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
     m_text->setValidator(new QRegularExpressionValidator(
         QRegularExpression(command.typedDecimal ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")),

@@ -23,3 +23,17 @@ QString cssColorAlpha(QColor c, double alpha)
     c.setAlphaF(float(alpha));
     return cssColor(c);
 }
+
+QString outlinedFieldStyle(const QString& selector, int horizontalPadding, bool accentOnFocus)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QString sheet
+        = QStringLiteral("%1 { border: 1px solid %2; border-radius: 4px; background: transparent;%3 }")
+              .arg(selector, cssColorAlpha(ext.textColor, 0.4),
+                  horizontalPadding < 0 ? QString()
+                                        : QStringLiteral(" padding: 0px %1px;").arg(horizontalPadding));
+    if (accentOnFocus)
+        sheet
+            += QStringLiteral(" %1:focus { border: 1px solid %2; }").arg(selector, cssColor(ext.accentColor));
+    return sheet;
+}

@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -121,13 +122,8 @@ void SamplingIntervalSheet::addTypedRow(QVBoxLayout* column)
     row->addSpacing(8);
     m_text = new QLineEdit(m_model->typedText(), this);
     m_text->setFixedSize(80, 35);
-    // Outlined, its text 8 inside.
-    QColor outline = AppThemeExtension::current().textColor;
-    outline.setAlphaF(0.4f);
-    m_text->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0px 7px;"
-                       " background: transparent; }")
-            .arg(cssColor(outline)));
+    // Outlined, its text 8 inside (the outline's pixel included).
+    m_text->setStyleSheet(outlinedFieldStyle(QStringLiteral("QLineEdit"), 7));
     const QString pattern = command.typedAnyDecimals ? QStringLiteral("[0-9.]*")
         : command.typedDecimal                       ? QStringLiteral("[0-9]*(\\.[0-9]?)?")
                                                      : QStringLiteral("[0-9]*");
