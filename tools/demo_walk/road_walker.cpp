@@ -569,6 +569,19 @@ bool RoadWalker::signOut()
             QStringLiteral("the user menu did not open")))
         return false;
     shot(QStringLiteral("user-menu"));
+    return confirmSignOut(
+        logout,
+        [this] {
+            return Router::currentRoute() == QLatin1String("/login")
+                && qobject_cast<LoginDesktopPage*>(currentPage());
+        },
+        QStringLiteral("the sign-out did not land on the sign-in page"));
+}
+
+// The sign-out entry tapped, its confirmation accepted: the sign-in page of
+// the set in use.
+bool RoadWalker::confirmSignOut(QWidget* logout, const std::function<bool()>& landed, const QString& missed)
+{
     click(logout);
     QPushButton* confirm = nullptr;
     if (!waitFor(
@@ -581,12 +594,7 @@ bool RoadWalker::signOut()
         return false;
     shot(QStringLiteral("sign-out-confirm"));
     click(confirm);
-    if (!waitFor(
-            [&] {
-                return Router::currentRoute() == QLatin1String("/login")
-                    && qobject_cast<LoginDesktopPage*>(currentPage());
-            },
-            QStringLiteral("the sign-out did not land on the sign-in page")))
+    if (!waitFor(landed, missed))
         return false;
     shot(QStringLiteral("signed-out"));
     return true;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -160,6 +161,7 @@ public:
 
 private:
     bool fail(const QString& what);
+    bool confirmSignOut(QWidget* logout, const std::function<bool()>& landed, const QString& missed);
     // The A9 panel's steps (walkMobileA9Panel): the card tabs and energy
     // periods, a hint bubble, the view area, the frame's buttons, the sheets,
     // the device alerts, the settings page with its two tools.

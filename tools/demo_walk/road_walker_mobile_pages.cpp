@@ -548,25 +548,11 @@ bool RoadWalker::mobileSignOut()
             area->ensureWidgetVisible(logout);
             break;
         }
-    click(logout);
-    QPushButton* confirm = nullptr;
-    if (!waitFor(
-            [&] {
-                QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
-                confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
-                return confirm != nullptr;
-            },
-            QStringLiteral("the sign-out confirmation did not open")))
-        return false;
-    shot(QStringLiteral("sign-out-confirm"));
-    click(confirm);
-    if (!waitFor(
-            [&] {
-                return Router::currentRoute() == QLatin1String("/login")
-                    && qobject_cast<LoginMobilePage*>(currentPage());
-            },
-            QStringLiteral("the sign-out did not land on the mobile sign-in page")))
-        return false;
-    shot(QStringLiteral("signed-out"));
-    return true;
+    return confirmSignOut(
+        logout,
+        [this] {
+            return Router::currentRoute() == QLatin1String("/login")
+                && qobject_cast<LoginMobilePage*>(currentPage());
+        },
+        QStringLiteral("the sign-out did not land on the mobile sign-in page"));
 }
