@@ -202,6 +202,9 @@ void PanelTopBar::applyTemplateGaps()
     delete row->takeAt(row->indexOf(m_items) + 1); // the plain 16 after the items
     addGap(row, row->indexOf(m_items) + 1, kTrailGap);
     m_items->setShrinkableGaps(true);
+    // The device block keeps the least of the bar's gaps from the buttons at
+    // its right when a narrow window squeezes it to its content.
+    row->insertSpacing(row->indexOf(m_alarm), 8);
 
     // The name on one line, 32 after the id; the network item 12 after the
     // name; the group-and-address line 6 below.

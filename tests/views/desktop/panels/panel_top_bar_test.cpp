@@ -104,6 +104,7 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
                 SCOPED_TRACE(std::string(c.id) + " " + locale + " " + std::to_string(width));
                 DeviceModel device = dcDevice(QString::fromLatin1(c.id), QStringLiteral("Pump house"));
                 device.deviceOnline = true;
+                device.connectionType = ConnectionType::wifi;
                 const PageFactory* row = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
                 ASSERT_NE(row, nullptr);
                 std::unique_ptr<QWidget> page(row->make(device, PageServices::fromRegistry(), nullptr));
@@ -165,6 +166,14 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
                     return t.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).toStdString();
                 };
                 EXPECT_EQ(bare(name->text()), bare(name->fullText()));
+                // The network item after the name keeps a gap from the cloud-data button.
+                auto* link = page->findChild<QWidget*>(QStringLiteral("connectionBlock"));
+                auto* cloud = page->findChild<QWidget*>(QStringLiteral("cloudData"));
+                ASSERT_TRUE(link && cloud);
+                if (link->isVisibleTo(page.get()) && cloud->isVisibleTo(page.get()))
+                    EXPECT_GE(cloud->mapTo(page.get(), QPoint()).x()
+                            - (link->mapTo(page.get(), QPoint()).x() + link->width()),
+                        8);
             }
         }
     }
