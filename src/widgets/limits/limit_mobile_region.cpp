@@ -133,6 +133,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
         hint->setProperty("lead", key == family.hintKeys.first()); // the first line a size larger
         hint->setWordWrap(true);
         hints->addWidget(hint);
+        m_hints << hint;
     }
     m_header->addLayout(hints, 1);
     column->addLayout(m_header);
@@ -324,9 +325,34 @@ void LimitMobileChannelTabs::fitTabLabels()
     }
 }
 
+void LimitMobileChannelTabs::fitHints()
+{
+    // Each hint on a line of its own, so the section keeps its fixed
+    // height: a line too long for the section at its size (11 px the first,
+    // 10 the others) takes the largest type down to 8 px at which it fits,
+    // and wraps only beyond that. Beside a chooser the hints keep their size.
+    if (m_header->count() > 1)
+        return;
+    const QMargins outer = layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right() - 2;
+    for (QLabel* hint : m_hints) {
+        int px = hint->property("lead").toBool() ? 11 : 10;
+        QFont font = hint->font();
+        for (; px > 8; --px) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).horizontalAdvance(hint->text()) <= room)
+                break;
+        }
+        const QString sheet = QStringLiteral("font-size: %1px;").arg(px);
+        if (hint->styleSheet() != sheet)
+            hint->setStyleSheet(sheet);
+    }
+}
+
 void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
 {
     fitTabLabels();
+    fitHints();
     // A row narrower than its parts puts its field and unit on a line of their own.
     const int columns = m_columnsOf.isEmpty() ? 1 : *std::max_element(m_columnsOf.begin(), m_columnsOf.end());
     const bool compact = width() / std::max(1, columns) < 300;

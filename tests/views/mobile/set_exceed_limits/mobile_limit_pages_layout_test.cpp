@@ -299,6 +299,39 @@ TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEven
     }
 }
 
+// The channel section beside the repeat region is a block of its fixed
+// height in every language, as the application draws it: the hints each on
+// one line, the row labels beside their badge and switch, the panel area at
+// its own height under the tabs.
+TEST_F(MobileLimitPages, TheChannelSectionKeepsItsFixedHeightInEveryLanguage)
+{
+    const struct {
+        const char* id;
+        int block;
+        int panel;
+    } cases[] = {
+        { "D4A1000001", 270, 183 },
+        { "D9A1000001", 270, 183 },
+        { "D8B1000001", 270, 168 },
+        { "A6A1000001", 270, 183 },
+        { "A8A1000001", 270, 183 },
+    };
+    const testsupport::ThemedLook look(false);
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(lang) + " " + k.id);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+            auto* page = open(QString::fromLatin1(k.id));
+            ASSERT_TRUE(page);
+            LimitMobileChannelTabs* tabs = tabsOf(page);
+            ASSERT_TRUE(tabs);
+            EXPECT_EQ(tabs->height(), k.block);
+            EXPECT_EQ(tabs->panelArea()->height(), k.panel);
+            EXPECT_EQ(page->repeatRegion()->height(), k.block) << "the repeat region beside it";
+            Router::back();
+        }
+}
+
 // A limit row's arrow stands on a round badge: pale red under the red arrow
 // while the limit is on, a faint disc of the text colour while it is off.
 TEST_F(MobileLimitPages, TheArrowStandsOnABadgeThatFollowsItsLimit)
