@@ -23,6 +23,7 @@ QPointer<QWidget> s_dialogHostRoot;
 
 const char* const kStaysOnOutsideTap = "dialogStaysOnOutsideTap";
 const char* const kCornerRadius = "cornerRadius";
+const char* const kFootMaxWidth = "dialogFootMaxWidth";
 // The modality a guarded dialog was shown with, given back when it hides.
 const char* const kHeldModality = "dialogHeldModality";
 const char* const kHeldModalitySet = "dialogHeldModalitySet";
@@ -153,6 +154,21 @@ void placeDialog(QDialog* dialog, const QWidget* host)
     // The window manager's frame, where there is one, stands within the room too.
     const QSize frameExtra = (dialog->frameGeometry().size() - dialog->size()).expandedTo(QSize(0, 0));
     const QSize room = (host->size() - frameExtra).expandedTo(QSize(1, 1));
+    if (const int footWidth = DialogHost::footMaxWidth(dialog); footWidth > 0) {
+        // A bottom sheet: across the host up to its widest, its foot on the host's.
+        const int width = std::min(footWidth, room.width());
+        const int height = std::min(dialog->height(), room.height());
+        dialog->setMinimumWidth(std::min(dialog->minimumWidth(), width));
+        dialog->setMinimumHeight(std::min(dialog->minimumHeight(), height));
+        if (dialog->size() != QSize(width, height))
+            dialog->resize(width, height);
+        const QSize frame = dialog->size() + frameExtra;
+        const QPoint foot = host->mapToGlobal(QPoint(host->width() / 2, host->height()));
+        const QPoint at = foot - QPoint(frame.width() / 2, frame.height());
+        if (dialog->pos() != at)
+            dialog->move(at);
+        return;
+    }
     const QSize inset(2 * 40, 2 * 24);
     const QSize fit = (room - inset).expandedTo(dialog->minimumSize()).boundedTo(room);
     QSize size = dialog->size();
@@ -363,4 +379,16 @@ void DialogHost::setCornerRadius(QDialog* dialog, int radius)
 int DialogHost::cornerRadius(const QDialog* dialog)
 {
     return dialog->property(kCornerRadius).toInt();
+}
+
+void DialogHost::setAtFoot(QDialog* dialog, int maxWidth)
+{
+    dialog->setProperty(kFootMaxWidth, maxWidth > 0 ? QVariant(maxWidth) : QVariant());
+    if (maxWidth > 0 && !dialog->isVisible())
+        dialog->setWindowFlag(Qt::FramelessWindowHint, true);
+}
+
+int DialogHost::footMaxWidth(const QDialog* dialog)
+{
+    return dialog->property(kFootMaxWidth).toInt();
 }

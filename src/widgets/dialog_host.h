@@ -44,4 +44,10 @@ public:
     // compositing manager, and its edge follows the curve.
     static void setCornerRadius(QDialog* dialog, int radius);
     static int cornerRadius(const QDialog* dialog);
+
+    // A bottom sheet: it stands at the foot of what it dims, centred across
+    // it and as wide as it up to maxWidth, with no frame of the window
+    // manager's round it. Other dialogs stay centred.
+    static void setAtFoot(QDialog* dialog, int maxWidth);
+    static int footMaxWidth(const QDialog* dialog); // 0 for a centred dialog
 };

@@ -184,9 +184,9 @@ struct LimitFamily {
         int blockRadius = 12;
         // The phone's channel section: its inset above and below, the gap
         // between its hint lines and the gap from the hints to the tabs.
-        int sectionPad = 8;
-        int hintGap = 6;
-        int headerGap = 6;
+        int sectionPad = 6;
+        int hintGap = 0;
+        int headerGap = 4;
     } sizes;
 
     // Raw limit = displayed value × factor (a power of ten).

@@ -125,7 +125,9 @@ LimitLiveRowView::LimitLiveRowView(
     lines->setContentsMargins(0, margin, 0, margin);
     lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
-    top->setSpacing(m_look.headerGaps ? 0 : 8);
+    // The phone's half-width panels keep the label on one line beside its
+    // badge and switch: 3 between the line's parts.
+    top->setSpacing(m_look.headerGaps ? 0 : m_look.badge ? 3 : 8);
     lines->addLayout(top);
     m_top = top;
     m_bottom = new QHBoxLayout;

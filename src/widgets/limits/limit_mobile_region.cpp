@@ -133,6 +133,7 @@ LimitMobileChannelTabs::LimitMobileChannelTabs(
         hint->setProperty("lead", key == family.hintKeys.first()); // the first line a size larger
         hint->setWordWrap(true);
         hints->addWidget(hint);
+        m_hints << hint;
     }
     m_header->addLayout(hints, 1);
     column->addLayout(m_header);
@@ -283,58 +284,75 @@ void LimitMobileChannelTabs::refresh()
 
 void LimitMobileChannelTabs::fitTabLabels()
 {
-    // The strip's labels share one type, 11 px, or smaller (down to 9 px)
-    // while one word of a label is still wider than its tab; a label wider
-    // than its tab breaks at its spaces. Every tab is as tall as the
-    // tallest (25 for labels of one line), so the strip stays even.
-    // Measured in the selected tab's heavier weight, so selecting a tab
-    // cuts nothing.
-    if (m_tabs.isEmpty())
-        return;
+    // Every tab keeps its 25, so the section keeps its fixed height in every
+    // language. A label stands at 11 px; one that does not stand whole in
+    // its tab at that size (a word wider than the tab, or more lines, broken
+    // at its spaces, than the tab holds) takes the largest type down to 8 px
+    // at which it does. Measured in the selected tab's heavier weight, so
+    // selecting a tab cuts nothing.
     const auto roomOf = [](QAbstractButton* tab) { return std::max(1, tab->width() - 4); };
-    const auto wordsOf
-        = [](QAbstractButton* tab) { return tab->property("fullText").toString().split(QLatin1Char(' ')); };
-    QFont heavy = m_tabs.first()->font();
-    heavy.setWeight(QFont::Medium);
-    int px = kTabPx;
-    for (; px > 9; --px) {
-        heavy.setPixelSize(px);
-        const QFontMetrics m(heavy);
-        const bool fits = std::all_of(m_tabs.begin(), m_tabs.end(), [&](QAbstractButton* tab) {
-            const QStringList words = wordsOf(tab);
-            return std::all_of(words.begin(), words.end(),
-                [&](const QString& w) { return m.horizontalAdvance(w) <= roomOf(tab); });
-        });
-        if (fits)
-            break;
-    }
-    heavy.setPixelSize(px);
-    const QFontMetrics m(heavy);
-    int lines = 1;
-    for (QAbstractButton* tab : m_tabs) {
-        QFont plain = tab->font();
-        plain.setPixelSize(px);
-        tab->setFont(plain);
+    const auto linesOf = [&](QAbstractButton* tab, const QFontMetrics& m) {
         QStringList shown;
-        for (const QString& w : wordsOf(tab)) {
+        for (const QString& w : tab->property("fullText").toString().split(QLatin1Char(' '))) {
             if (!shown.isEmpty() && m.horizontalAdvance(shown.last() + QLatin1Char(' ') + w) <= roomOf(tab))
                 shown.last() += QLatin1Char(' ') + w;
             else
                 shown << w;
         }
-        lines = std::max(lines, int(shown.size()));
-        const QString text = shown.join(QLatin1Char('\n'));
+        return shown;
+    };
+    for (QAbstractButton* tab : m_tabs) {
+        QFont heavy = tab->font();
+        heavy.setWeight(QFont::Medium);
+        int px = kTabPx;
+        for (; px > 8; --px) {
+            heavy.setPixelSize(px);
+            const QFontMetrics m(heavy);
+            const QStringList lines = linesOf(tab, m);
+            if (int(lines.size()) * m.height() <= kTabHeight
+                && std::all_of(lines.begin(), lines.end(),
+                    [&](const QString& line) { return m.horizontalAdvance(line) <= roomOf(tab); }))
+                break;
+        }
+        heavy.setPixelSize(px);
+        QFont plain = tab->font();
+        plain.setPixelSize(px);
+        tab->setFont(plain);
+        const QString text = linesOf(tab, QFontMetrics(heavy)).join(QLatin1Char('\n'));
         if (tab->text() != text)
             tab->setText(text);
+        tab->setFixedHeight(kTabHeight);
     }
-    const int height = lines > 1 ? m.lineSpacing() * lines + 8 : kTabHeight;
-    for (QAbstractButton* tab : m_tabs)
-        tab->setFixedHeight(height);
+}
+
+void LimitMobileChannelTabs::fitHints()
+{
+    // Each hint on a line of its own, so the section keeps its fixed
+    // height: a line too long for the section at its size (11 px the first,
+    // 10 the others) takes the largest type down to 8 px at which it fits,
+    // and wraps only beyond that. Beside a chooser the hints keep their size.
+    if (m_header->count() > 1)
+        return;
+    const QMargins outer = layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right() - 2;
+    for (QLabel* hint : m_hints) {
+        int px = hint->property("lead").toBool() ? 11 : 10;
+        QFont font = hint->font();
+        for (; px > 8; --px) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).horizontalAdvance(hint->text()) <= room)
+                break;
+        }
+        const QString sheet = QStringLiteral("font-size: %1px;").arg(px);
+        if (hint->styleSheet() != sheet)
+            hint->setStyleSheet(sheet);
+    }
 }
 
 void LimitMobileChannelTabs::resizeEvent(QResizeEvent* e)
 {
     fitTabLabels();
+    fitHints();
     // A row narrower than its parts puts its field and unit on a line of their own.
     const int columns = m_columnsOf.isEmpty() ? 1 : *std::max_element(m_columnsOf.begin(), m_columnsOf.end());
     const bool compact = width() / std::max(1, columns) < 300;

@@ -50,10 +50,12 @@ private:
     QWidget* buildColumn(const LimitTabColumn& column, int panel, QWidget* parent);
     void showSelected();
     void fitTabLabels();
+    void fitHints();
 
     LimitController& m_controller;
     QHBoxLayout* m_header = nullptr;
     QList<QAbstractButton*> m_tabs;
+    QList<QLabel*> m_hints;
     QStackedWidget* m_area = nullptr;
     QList<QWidget*> m_panelBodies;
     QList<LimitLiveRowView*> m_rows;

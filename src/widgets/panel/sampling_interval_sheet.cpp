@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
+#include "widgets/dialog_host.h"
 #include "widgets/panel/panel_card.h"
 
 #include <QCheckBox>
@@ -17,6 +18,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace
+{
+// The widest a bottom sheet of the application's theme stands.
+constexpr int kBottomSheetMaxWidth = 640;
+}
 
 SamplingIntervalSheet* SamplingIntervalSheet::openFor(
     const SamplingCommand& command, MeasuringPanelBase& core, QWidget* parent)
@@ -47,10 +54,14 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
     setObjectName(QStringLiteral("samplingIntervalSheet"));
     setModal(true);
     setFixedHeight(250);
-    if (command.dialogWidth > 0)
+    if (command.dialogWidth > 0) {
         setFixedWidth(command.dialogWidth);
-    else
+    } else {
+        // A modal bottom sheet: at the window's foot, across it up to the
+        // theme's widest sheet.
         setMinimumWidth(420);
+        DialogHost::setAtFoot(this, kBottomSheetMaxWidth);
+    }
     setStyleSheet(QStringLiteral("#samplingIntervalSheet { background: %1; }")
                       .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     // Once closed, a reply or time-out that comes later shows nothing.

@@ -10,6 +10,7 @@
 #include "support/drawn_ink.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "widgets/app_theme.h"
+#include "widgets/dialog_host.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,33 @@ TEST_F(PanelTemplate, TheDesktopSamplingSheetKeepsItsGapsRuleAndTextSizes)
             }
     panel_template_fixture::applyLookTheme(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// A modal bottom sheet: its foot on the window's foot, centred across the
+// window and as wide as it up to 640, over the dimmed page.
+TEST_F(PanelTemplate, TheDesktopSamplingSheetStandsAtTheWindowsFoot)
+{
+    for (const QSize size : { QSize(1200, 800), QSize(800, 800), QSize(400, 800) }) {
+        MeasuringPanelView view(DCCollect::family(), dcDevice(), nullptr, PageServices::fromRegistry());
+        view.setMinimumSize(0, 0);
+        view.resize(size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        SCOPED_TRACE(std::to_string(view.width()));
+        DialogHost::setRoot(&view);
+        view.showAcquisitionFrequencySettings();
+        auto* sheet = view.findChild<SamplingIntervalSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        QCoreApplication::processEvents();
+        const QRect at(view.mapFromGlobal(sheet->frameGeometry().topLeft()), sheet->frameGeometry().size());
+        EXPECT_EQ(at.height(), 250);
+        EXPECT_EQ(at.bottom(), view.height() - 1) << "on the window's foot";
+        EXPECT_EQ(at.width(), std::min(640, view.width()));
+        EXPECT_EQ(at.left(), (view.width() - at.width()) / 2) << "centred across the window";
+        EXPECT_NE(DialogHost::backdropOf(sheet), nullptr);
+        sheet->reject();
+        DialogHost::setRoot(nullptr);
+    }
 }
 
 }

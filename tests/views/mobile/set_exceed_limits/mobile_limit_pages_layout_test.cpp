@@ -220,25 +220,25 @@ TEST_F(MobileLimitPages, AnErrorToastLeavesTheSavePillFreeAtTheColumnsEnd)
 }
 
 // The channel section's panel area keeps its family's height, rows and all;
-// the tabs of a strip share one type and one height (25 for labels of one
-// line), the selected one at medium weight.
+// every tab of a strip stands 25 high, its label at 11 unless it does not
+// stand whole in its tab at that size, the selected one at medium weight.
 TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEvenStrip)
 {
     const struct {
         const char* id;
         int panel;
-        int tabHeight; // 0: labels of more than one line
+        int block = 0; // the section's height, where measured
     } cases[] = {
-        { "D4A1000001", 183, 25 },
-        { "D3A1000001", 183, 0 },
-        { "D9A1000001", 183, 0 },
-        { "D8B1000001", 168, 0 },
-        { "D7A1000001", 183, 25 },
-        { "A6A1000001", 183, 25 },
-        { "A8A1000001", 183, 25 },
-        { "A9A1000001", 187, 0 },
-        { "E6A1000001", 183, 25 },
-        { "E5A1000001", 183, 25 },
+        { "D4A1000001", 183 },
+        { "D3A1000001", 183 },
+        { "D9A1000001", 183 },
+        { "D8B1000001", 168 },
+        { "D7A1000001", 183 },
+        { "A6A1000001", 183 },
+        { "A8A1000001", 183 },
+        { "A9A1000001", 187, 275 },
+        { "E6A1000001", 183 },
+        { "E5A1000001", 183 },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.id);
@@ -265,6 +265,8 @@ TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEven
         ASSERT_TRUE(tabs);
         QStackedWidget* area = tabs->panelArea();
         EXPECT_EQ(area->height(), k.panel);
+        if (k.block)
+            EXPECT_EQ(tabs->height(), k.block) << "the section's fixed height";
         for (LimitLiveRowView* r : tabs->panelRows(area->currentIndex())) {
             const QRect g = rectIn(area, r);
             EXPECT_LE(g.bottom(), area->height() - 1) << r->key().toStdString() << " stands out of the panel";
@@ -281,16 +283,53 @@ TEST_F(MobileLimitPages, EveryPanelAreaHoldsItsRowsAtItsFamilysHeightUnderAnEven
         }
         const QList<QAbstractButton*> strip = tabs->tabs();
         for (int i = 0; i < strip.size(); ++i) {
-            EXPECT_EQ(strip[i]->height(), strip[0]->height()) << i;
-            EXPECT_EQ(strip[i]->font().pixelSize(), strip[0]->font().pixelSize()) << i;
+            EXPECT_EQ(strip[i]->height(), 25) << i;
             EXPECT_EQ(strip[i]->font().weight(), i == 0 ? QFont::Medium : QFont::Normal) << i;
-            for (const QString& line : strip[i]->text().split(QLatin1Char('\n')))
+            const QStringList lines = strip[i]->text().split(QLatin1Char('\n'));
+            for (const QString& line : lines)
                 EXPECT_LE(strip[i]->fontMetrics().horizontalAdvance(line), strip[i]->width()) << i;
+            EXPECT_LE(int(lines.size()) * strip[i]->fontMetrics().height(), 25) << i;
+            QFont at11 = strip[i]->font();
+            at11.setPixelSize(11);
+            at11.setWeight(QFont::Medium);
+            if (QFontMetrics(at11).horizontalAdvance(strip[i]->text()) <= strip[i]->width() - 4)
+                EXPECT_EQ(strip[i]->font().pixelSize(), 11) << i;
         }
-        if (k.tabHeight && !strip.isEmpty())
-            EXPECT_EQ(strip[0]->height(), k.tabHeight);
         Router::back();
     }
+}
+
+// The channel section beside the repeat region is a block of its fixed
+// height in every language, as the application draws it: the hints each on
+// one line, the row labels beside their badge and switch, the panel area at
+// its own height under the tabs.
+TEST_F(MobileLimitPages, TheChannelSectionKeepsItsFixedHeightInEveryLanguage)
+{
+    const struct {
+        const char* id;
+        int block;
+        int panel;
+    } cases[] = {
+        { "D4A1000001", 270, 183 },
+        { "D9A1000001", 270, 183 },
+        { "D8B1000001", 270, 168 },
+        { "A6A1000001", 270, 183 },
+        { "A8A1000001", 270, 183 },
+    };
+    const testsupport::ThemedLook look(false);
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(lang) + " " + k.id);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+            auto* page = open(QString::fromLatin1(k.id));
+            ASSERT_TRUE(page);
+            LimitMobileChannelTabs* tabs = tabsOf(page);
+            ASSERT_TRUE(tabs);
+            EXPECT_EQ(tabs->height(), k.block);
+            EXPECT_EQ(tabs->panelArea()->height(), k.panel);
+            EXPECT_EQ(page->repeatRegion()->height(), k.block) << "the repeat region beside it";
+            Router::back();
+        }
 }
 
 // A limit row's arrow stands on a round badge: pale red under the red arrow
