@@ -223,7 +223,8 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
         auto* b
             = new QPushButton((delta < 0 ? QStringLiteral("-0.1") : QStringLiteral("+0.1")) + unit, panel);
         b->setObjectName(key);
-        b->setFixedHeight(ScreenUtil::hPx(32));
+        // The G4's buttons are 32 high, the colour-screen multimeter's 28.
+        b->setFixedHeight(ScreenUtil::hPx(m_owned ? 32 : kSignalSourceSmallButtonHeight));
         b->setMinimumWidth(ScreenUtil::wPx(64));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, q, delta] { m_controller->nudge(q, delta); });
@@ -391,6 +392,9 @@ void SignalSourcePanelMobilePage::refreshStatus()
     m_category->setText(s.categoryText);
     m_category->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(11)));
     MobileHeaderLook::showBadge(m_badge, s);
+    // The colour-screen multimeter's tab has no network link on the phone.
+    if (!m_owned)
+        m_badge->hide();
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
         m_readingTime->setText(s.readingTime->toString(QStringLiteral("HH:mm:ss")));
