@@ -20,6 +20,7 @@
 #include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
 #include "views/mobile/panels/multimeter/multimeter_pwm_mobile_tab.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
+#include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/placeholder_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -394,7 +395,8 @@ double inkCentre(QLabel& label)
 
 // The signal-source and PWM tabs as the phone draws them, in both themes: the
 // small step buttons 28 high, no network link in the signal-source tab's
-// status band, and the PWM tab's name and "PWM" centred in the room beside
+// status band, its step sheet titled "Set Step" with the bare step, and the
+// PWM tab's name and "PWM" centred in the room beside
 // the back button.
 TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
 {
@@ -420,6 +422,15 @@ TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
         EXPECT_FALSE(badge->isVisible());
         EXPECT_FALSE(signal.statusText().contains(QStringLiteral("MAC IP")))
             << signal.statusText().toStdString();
+        // The step sheet's title follows its slider as "Set Step: 2.5", the
+        // number bare beside the slider.
+        SignalSourceStepMobileSheet* sheet = signal.showSetStepBottomSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->title()->text(), QStringLiteral("Set Step: 0.1"));
+        sheet->slider()->setValue(25);
+        EXPECT_EQ(sheet->title()->text(), QStringLiteral("Set Step: 2.5"));
+        EXPECT_EQ(sheet->valueLabel()->text(), QStringLiteral("2.5"));
+        sheet->close();
 
         MultimeterPwmMobileTab& pwm = *page.pwmTab();
         page.tabs().select(4);

@@ -420,7 +420,8 @@ SignalSourceStepMobileSheet* SignalSourcePanelMobilePage::showSetStepBottomSheet
         return nullptr;
     if (m_stepSheet && m_stepSheet->isOpen())
         return m_stepSheet;
-    m_stepSheet = new SignalSourceStepMobileSheet(*m_controller, this);
+    m_stepSheet = new SignalSourceStepMobileSheet(*m_controller, this,
+        m_owned ? SignalSourceStepMobileSheet::Words::WithUnits : SignalSourceStepMobileSheet::Words::Bare);
     m_stepSheet->open();
     return m_stepSheet;
 }
