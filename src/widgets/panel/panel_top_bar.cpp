@@ -44,6 +44,9 @@ QPushButton* topBarPill(const QString& key, const QString& glyph, const QString&
 {
     QPushButton* b = makePanelActionButton(key, glyph, label, std::move(action), parent);
     static_cast<PanelActionButton*>(b)->setEndPadding(kPillEnds);
+    // A button holds out for its one-line width by default; the pill gives
+    // way down to its widest word, or a crowded bar grows past the window.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return b;
 }
 
@@ -189,7 +192,13 @@ void PanelTopBar::setNetworkAmongItems(bool among)
     m_networkAmongItems = among;
     if (!among)
         return;
-    // Out of the name's line, into the items before the reading's time.
+    // Out of the name's line, into the items before the reading's time; the
+    // gap it kept after the name goes with it.
+    auto* identity = static_cast<QVBoxLayout*>(m_identity->layout());
+    auto* first = static_cast<QBoxLayout*>(identity->itemAt(0)->layout());
+    const int at = first->indexOf(m_connection);
+    if (at > 0 && first->itemAt(at - 1)->spacerItem())
+        delete first->takeAt(at - 1);
     m_connection->hide();
     m_items->insertWidget(4, m_connection);
 }
@@ -212,7 +221,8 @@ void PanelTopBar::applyTemplateGaps()
     m_deviceName->setMaximumLines(1);
     first->setStretchFactor(m_deviceName, 0);
     addGap(first, first->indexOf(m_deviceName), kIdGap);
-    first->insertSpacing(first->indexOf(m_connection), kNetworkGap);
+    if (!m_networkAmongItems)
+        first->insertSpacing(first->indexOf(m_connection), kNetworkGap);
     first->addStretch(1);
 }
 
