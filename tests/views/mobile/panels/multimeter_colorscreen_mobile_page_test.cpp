@@ -394,10 +394,10 @@ double inkCentre(QLabel& label)
 }
 
 // The signal-source and PWM tabs as the phone draws them, in both themes: the
-// small step buttons 28 high, no network link in the signal-source tab's
-// status band, its step sheet titled "Set Step" with the bare step, and the
-// PWM tab's name and "PWM" centred in the room beside
-// the back button.
+// small step buttons 28 high; the signal-source tab's status band with a
+// power mark and no network link, its step sheet titled "Set Step" over the
+// bare step; the PWM tab's name and "PWM" centred in the room beside the back
+// button.
 TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
 {
     ASSERT_TRUE(startPeers());
@@ -417,6 +417,9 @@ TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
             SCOPED_TRACE(key);
             EXPECT_EQ(signal.button(QString::fromLatin1(key))->height(), 28);
         }
+        auto* power = signal.findChild<QLabel*>(QStringLiteral("statusGlyph1"));
+        ASSERT_NE(power, nullptr);
+        EXPECT_EQ(power->text(), QStringLiteral("⚡"));
         auto* badge = signal.findChild<QWidget*>(QStringLiteral("connectionBadge"));
         ASSERT_NE(badge, nullptr);
         EXPECT_FALSE(badge->isVisible());

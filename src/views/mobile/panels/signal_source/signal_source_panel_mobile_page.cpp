@@ -270,7 +270,10 @@ QWidget* SignalSourcePanelMobilePage::buildStatusBar(QWidget* parent)
     item(m_linkGlyph, m_linkText, QString());
     m_linkText->setObjectName(QStringLiteral("statusItem0"));
     QLabel* categoryGlyph = nullptr;
-    item(categoryGlyph, m_category, QStringLiteral("⧉"));
+    // The G4's category mark; the colour-screen multimeter names its
+    // function with a power mark, as on the desktop.
+    item(categoryGlyph, m_category, m_owned ? QStringLiteral("⧉") : QStringLiteral("⚡"));
+    categoryGlyph->setObjectName(QStringLiteral("statusGlyph1"));
     m_category->setObjectName(QStringLiteral("statusItem1"));
     categoryGlyph->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(18)));
     row->addStretch(1);
