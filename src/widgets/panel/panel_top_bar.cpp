@@ -21,6 +21,7 @@
 namespace
 {
 constexpr int kNameLeastWidth = 180;
+constexpr int kCrowdedNameLeastWidth = 96;
 // The template's gaps: before the status items, after them, between the id
 // and the name, between the name and the network item.
 constexpr int kLeadGap = 46;
@@ -232,9 +233,13 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     m_deviceId->setText(device.deviceId);
     m_deviceName->setFullText(device.deviceName);
     // As wide as the name needs on its two lines, up to a bound that leaves a
-    // long name's neighbours their room (it is cut only past that).
+    // long name's neighbours their room (it is cut only past that). A bar
+    // with the network item among its status items has the most to hold: its
+    // one-line name keeps less before it is cut, rather than the bar
+    // outgrowing an 800 window.
     m_deviceName->ensurePolished();
-    m_deviceName->setMinimumWidth(std::min(m_deviceName->wholeTextWidth(), kNameLeastWidth));
+    m_deviceName->setMinimumWidth(std::min(
+        m_deviceName->wholeTextWidth(), m_networkAmongItems ? kCrowdedNameLeastWidth : kNameLeastWidth));
     const ConnectionType shownType = device.connectionType == ConnectionType::unknown && m_unknownAsWifi
         ? ConnectionType::wifi
         : device.connectionType;

@@ -18,6 +18,7 @@
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
@@ -258,6 +259,13 @@ TEST_F(MultimeterPanel, ThePageFitsAnEightHundredWindowInEveryLanguage)
         auto* cloud = page->findChild<QWidget*>(QStringLiteral("cloudData"));
         ASSERT_NE(cloud, nullptr);
         EXPECT_LE(cloud->mapTo(page.get(), QPoint(cloud->width(), 0)).x(), 800);
+        // The pills that gave way hold their labels whole on two lines.
+        for (const char* key : { "returnToHome", "cloudData" }) {
+            auto* pill = page->findChild<PanelActionButton*>(QString::fromLatin1(key));
+            ASSERT_NE(pill, nullptr);
+            const QString lines = pill->labelLines().join(QLatin1Char('|'));
+            EXPECT_FALSE(lines.contains(QChar(0x2026))) << key << " " << lines.toStdString();
+        }
         auto* other = page->findChild<QWidget*>(QStringLiteral("other_settings"));
         ASSERT_NE(other, nullptr);
         EXPECT_LE(other->mapTo(page.get(), QPoint(other->width(), 0)).x(), 800);
