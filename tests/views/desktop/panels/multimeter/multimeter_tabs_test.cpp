@@ -131,7 +131,9 @@ TEST_F(MultimeterTabs, SignalTabButtonsMoveByATenthInsideTheRangeAndTheHistorySh
     SignalTab s(colourMeter());
     EXPECT_EQ(s.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
     EXPECT_EQ(s.tab->controlCard()->topBar()->secondLineText(), kColourMeter);
-    EXPECT_EQ(s.tab->controlCard()->topBar()->linkText(), QStringLiteral("⌂ MAC IP"));
+    EXPECT_EQ(s.tab->controlCard()->topBar()->linkText(), QStringLiteral("MAC IP"));
+    // The router drawn before it, not a glyph of the text.
+    EXPECT_FALSE(s.tab->controlCard()->topBar()->linkButton()->icon().isNull());
     EXPECT_EQ(
         s.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline | ⚡ DC Signal Source"));
     EXPECT_TRUE(s.tab->showsNoHistory());
@@ -383,7 +385,8 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     PwmTab p(cellular);
     EXPECT_EQ(p.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
     EXPECT_EQ(p.tab->controlCard()->topBar()->secondLineText(), QStringLiteral("PWM"));
-    EXPECT_EQ(p.tab->controlCard()->topBar()->linkText(), QStringLiteral("▣ IMEI ICCID"));
+    EXPECT_EQ(p.tab->controlCard()->topBar()->linkText(), QStringLiteral("IMEI ICCID"));
+    EXPECT_FALSE(p.tab->controlCard()->topBar()->linkButton()->icon().isNull());
     EXPECT_EQ(
         p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline")); // Wi-Fi for every link
 
