@@ -394,10 +394,10 @@ double inkCentre(QLabel& label)
 }
 
 // The signal-source and PWM tabs as the phone draws them, in both themes: the
-// small step buttons 28 high; the signal-source tab's status band with a
-// power mark and no network link, its step sheet titled "Set Step" over the
-// bare step; the PWM tab's name and "PWM" centred in the room beside the back
-// button.
+// small step buttons 28 high; the signal-source tab's group line at 12, its
+// status band with a power mark and no network link, its step sheet titled
+// "Set Step" over the bare step; the PWM tab's name and "PWM" centred in the
+// room beside the back button.
 TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
 {
     ASSERT_TRUE(startPeers());
@@ -407,12 +407,21 @@ TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
         AppTheme::setCurrentDark(dark);
         DeviceModel meter = dcDevice(kH5);
         meter.deviceName = QStringLiteral("Bench meter");
+        meter.groupName = QStringLiteral("Lab");
+        meter.address = QStringLiteral("Room 4");
         MultimeterColorscreenPanelMobilePage page(meter, nullptr, PageServices::fromRegistry());
         showPhone(page);
 
         SignalSourcePanelMobilePage& signal = *page.signalSourceTab();
         page.tabs().select(3);
         ASSERT_TRUE(waitUntil([&] { return signal.isVisible(); }));
+        for (const char* name : { "groupChip", "address" }) {
+            SCOPED_TRACE(name);
+            auto* label = signal.findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(label->font().pixelSize(), 12);
+        }
         for (const char* key : { "voltage-0.1", "voltage+0.1", "current-0.1", "current+0.1" }) {
             SCOPED_TRACE(key);
             EXPECT_EQ(signal.button(QString::fromLatin1(key))->height(), 28);

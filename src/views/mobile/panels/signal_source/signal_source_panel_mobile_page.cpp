@@ -146,6 +146,13 @@ QWidget* SignalSourcePanelMobilePage::buildFirstRow(QWidget* parent)
     column->addWidget(MobileHeaderLook::buildTopBar(m_firstRow, m_identity));
     m_buttons.insert(QStringLiteral("back_to_home"), m_identity.back);
     column->addWidget(MobileHeaderLook::buildGroupRow(m_firstRow, m_identity));
+    // The colour-screen multimeter's group chip and address read as its
+    // multimeter tab's: 12 units.
+    if (!m_owned) {
+        for (QLabel* label :
+            { static_cast<QLabel*>(m_identity.group), static_cast<QLabel*>(m_identity.address) })
+            label->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(12)));
+    }
 
     column->addWidget(buildControlBlock(m_firstRow));
     column->addWidget(buildValuePanel(Quantity::Voltage, m_firstRow));
