@@ -142,11 +142,18 @@ QSize PanelActionButton::minimumSizeHint() const
     if (m_endPadding <= 0)
         return { 2 * kEndPad + kIcon + kIconGap, kOneLineHeight };
     ensurePolished();
-    const QFontMetrics fm(font());
-    int widest = 0;
-    for (const QString& word : text().split(QLatin1Char(' ')))
-        widest = std::max(widest, fm.horizontalAdvance(word));
-    return { 2 * m_endPadding + 1 + (icon().isNull() ? 0 : kIcon + kIconGap) + widest, kOneLineHeight };
+    // The narrowest of the label's two-line splits between words, each line
+    // whole ("Back to" over "Home" needs more than its widest word).
+    const QFontMetricsF fm(font());
+    const QStringList words = text().split(QLatin1Char(' '));
+    double least = fm.horizontalAdvance(text());
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const double first = fm.horizontalAdvance(words.mid(0, i).join(QLatin1Char(' ')));
+        const double second = fm.horizontalAdvance(words.mid(i).join(QLatin1Char(' ')));
+        least = std::min(least, std::max(first, second));
+    }
+    return { 2 * m_endPadding + 1 + (icon().isNull() ? 0 : kIcon + kIconGap) + int(std::ceil(least)),
+        kOneLineHeight };
 }
 
 void PanelActionButton::resizeEvent(QResizeEvent* event)

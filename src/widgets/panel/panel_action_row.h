@@ -44,7 +44,7 @@ public:
     // Set by a row that gives all its buttons one height.
     void setHeightFromRow(bool fromRow) { m_heightFromRow = fromRow; }
     // Room kept clear at each end: the button then asks for its label on one
-    // line inside it, and at least its widest word on a line of its own.
+    // line inside it, and at least its narrowest split into two whole lines.
     void setEndPadding(int padding);
     void fitHeight();
 

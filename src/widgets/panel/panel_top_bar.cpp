@@ -21,6 +21,7 @@
 namespace
 {
 constexpr int kNameLeastWidth = 180;
+constexpr int kCrowdedNameLeastWidth = 96;
 // The template's gaps: before the status items, after them, between the id
 // and the name, between the name and the network item.
 constexpr int kLeadGap = 46;
@@ -44,6 +45,9 @@ QPushButton* topBarPill(const QString& key, const QString& glyph, const QString&
 {
     QPushButton* b = makePanelActionButton(key, glyph, label, std::move(action), parent);
     static_cast<PanelActionButton*>(b)->setEndPadding(kPillEnds);
+    // A button holds out for its one-line width by default; the pill gives
+    // way down to its widest word, or a crowded bar grows past the window.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return b;
 }
 
@@ -189,7 +193,13 @@ void PanelTopBar::setNetworkAmongItems(bool among)
     m_networkAmongItems = among;
     if (!among)
         return;
-    // Out of the name's line, into the items before the reading's time.
+    // Out of the name's line, into the items before the reading's time; the
+    // gap it kept after the name goes with it.
+    auto* identity = static_cast<QVBoxLayout*>(m_identity->layout());
+    auto* first = static_cast<QBoxLayout*>(identity->itemAt(0)->layout());
+    const int at = first->indexOf(m_connection);
+    if (at > 0 && first->itemAt(at - 1)->spacerItem())
+        delete first->takeAt(at - 1);
     m_connection->hide();
     m_items->insertWidget(4, m_connection);
 }
@@ -215,7 +225,8 @@ void PanelTopBar::applyTemplateGaps()
     m_deviceName->setMaximumLines(1);
     first->setStretchFactor(m_deviceName, 0);
     addGap(first, first->indexOf(m_deviceName), kIdGap);
-    first->insertSpacing(first->indexOf(m_connection), kNetworkGap);
+    if (!m_networkAmongItems)
+        first->insertSpacing(first->indexOf(m_connection), kNetworkGap);
     first->addStretch(1);
 }
 
@@ -225,9 +236,13 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     m_deviceId->setText(device.deviceId);
     m_deviceName->setFullText(device.deviceName);
     // As wide as the name needs on its two lines, up to a bound that leaves a
-    // long name's neighbours their room (it is cut only past that).
+    // long name's neighbours their room (it is cut only past that). A bar
+    // with the network item among its status items has the most to hold: its
+    // one-line name keeps less before it is cut, rather than the bar
+    // outgrowing an 800 window.
     m_deviceName->ensurePolished();
-    m_deviceName->setMinimumWidth(std::min(m_deviceName->wholeTextWidth(), kNameLeastWidth));
+    m_deviceName->setMinimumWidth(std::min(
+        m_deviceName->wholeTextWidth(), m_networkAmongItems ? kCrowdedNameLeastWidth : kNameLeastWidth));
     const ConnectionType shownType = device.connectionType == ConnectionType::unknown && m_unknownAsWifi
         ? ConnectionType::wifi
         : device.connectionType;

@@ -16,6 +16,10 @@ class QTableView;
 // colour-screen multimeter's signal-source tab (and, for the slider wiring,
 // its PWM tab).
 
+// The colour-screen multimeter's small step buttons ("+0.1V", "-1Hz" and the
+// like) are 28 high, in screen-adapted units on the phone.
+inline constexpr double kSignalSourceSmallButtonHeight = 28;
+
 // How the history's values are drawn: voltage blue and current green, or
 // every cell in the text colour.
 enum class SignalHistoryColours { ByQuantity, Text };

@@ -20,7 +20,9 @@
 #include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
 #include "views/mobile/panels/multimeter/multimeter_pwm_mobile_tab.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
+#include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/placeholder_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel/mobile_panel_cards.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -369,6 +372,93 @@ TEST_F(ColourScreenMobileTabs, TheSignalSourceTabHasNoShareLineAndATimeColumn)
     ASSERT_TRUE(peers.settle(kH5));
     ASSERT_FALSE(signal.showsNoHistory());
     EXPECT_EQ(signal.historyTable()->model()->headerData(0, Qt::Horizontal).toString(), tr_("time"));
+}
+
+// The middle of the ink a label draws (its own grab, without the ground
+// under it), or -1 when it draws none.
+double inkCentre(QLabel& label)
+{
+    const QImage image = label.grab().toImage();
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y).alpha() > 128) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? -1 : (left + right) / 2.0;
+}
+
+// The signal-source and PWM tabs as the phone draws them, in both themes: the
+// small step buttons 28 high; the signal-source tab's group line at 12, its
+// status band with a power mark and no network link, its step sheet titled
+// "Set Step" over the bare step; the PWM tab's name and "PWM" centred in the
+// room beside the back button.
+TEST_F(ColourScreenMobileTabs, TheStepButtonsStatusBandAndPwmTitleStandAsDrawn)
+{
+    ASSERT_TRUE(startPeers());
+    phoneScreen();
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        DeviceModel meter = dcDevice(kH5);
+        meter.deviceName = QStringLiteral("Bench meter");
+        meter.groupName = QStringLiteral("Lab");
+        meter.address = QStringLiteral("Room 4");
+        MultimeterColorscreenPanelMobilePage page(meter, nullptr, PageServices::fromRegistry());
+        showPhone(page);
+
+        SignalSourcePanelMobilePage& signal = *page.signalSourceTab();
+        page.tabs().select(3);
+        ASSERT_TRUE(waitUntil([&] { return signal.isVisible(); }));
+        for (const char* name : { "groupChip", "address" }) {
+            SCOPED_TRACE(name);
+            auto* label = signal.findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(label->font().pixelSize(), 12);
+        }
+        for (const char* key : { "voltage-0.1", "voltage+0.1", "current-0.1", "current+0.1" }) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(signal.button(QString::fromLatin1(key))->height(), 28);
+        }
+        auto* power = signal.findChild<QLabel*>(QStringLiteral("statusGlyph1"));
+        ASSERT_NE(power, nullptr);
+        EXPECT_EQ(power->text(), QStringLiteral("⚡"));
+        auto* badge = signal.findChild<QWidget*>(QStringLiteral("connectionBadge"));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_FALSE(badge->isVisible());
+        EXPECT_FALSE(signal.statusText().contains(QStringLiteral("MAC IP")))
+            << signal.statusText().toStdString();
+        // The step sheet's title follows its slider as "Set Step: 2.5", the
+        // number bare beside the slider.
+        SignalSourceStepMobileSheet* sheet = signal.showSetStepBottomSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->title()->text(), QStringLiteral("Set Step: 0.1"));
+        sheet->slider()->setValue(25);
+        EXPECT_EQ(sheet->title()->text(), QStringLiteral("Set Step: 2.5"));
+        EXPECT_EQ(sheet->valueLabel()->text(), QStringLiteral("2.5"));
+        sheet->close();
+
+        MultimeterPwmMobileTab& pwm = *page.pwmTab();
+        page.tabs().select(4);
+        ASSERT_TRUE(waitUntil([&] { return pwm.isVisible(); }));
+        for (const char* key : { "frequency-", "frequency+", "duty1-", "duty1+", "duty2-", "duty2+" }) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(pwm.button(QString::fromLatin1(key))->height(), 28);
+        }
+        for (const char* name : { "deviceName", "deviceId" }) {
+            SCOPED_TRACE(name);
+            auto* label = pwm.findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_NEAR(inkCentre(*label), label->width() / 2.0, 3.0);
+        }
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 } // namespace multimeter_colorscreen_mobile_page_test

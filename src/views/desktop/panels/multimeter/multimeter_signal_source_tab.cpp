@@ -84,8 +84,10 @@ QWidget* MultimeterSignalSourceTab::buildHistory(QWidget* parent)
         QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     column->addWidget(title);
 
+    // The empty history reads the meter's own fixed words in every language,
+    // as the phone's tab does.
     m_history = new SignalHistoryView(m_controller, SignalSourceController::kHistoryLimit,
-        QStringLiteral("time"), tr_("chart_no_data"), 13, 2, section);
+        QStringLiteral("time"), QStringLiteral("没有数据..."), 13, 2, section);
     // The time keeps its whole text in the narrowest window; the values share the rest.
     QHeaderView* header = m_history->table()->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);

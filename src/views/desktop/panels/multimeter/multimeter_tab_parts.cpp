@@ -12,6 +12,7 @@
 #include "widgets/panel/panel_card.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -117,8 +118,12 @@ void MultimeterTabTopBar::setDevice(const DeviceModel& device, const QString& se
     m_deviceId = device.deviceId;
     m_name->setFullText(device.deviceName);
     m_second->setText(secondLine);
-    m_link->setText(device.connectionType == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID")
-                                                                   : QStringLiteral("⌂ MAC IP"));
+    // A SIM card for a 4G device, a router for any other, drawn before the text.
+    const bool cellular = device.connectionType == ConnectionType::lte4g;
+    m_link->setText(cellular ? QStringLiteral("IMEI ICCID") : QStringLiteral("MAC IP"));
+    m_link->setIcon(QIcon(MobileHeaderLook::picture(
+        cellular ? MobileHeaderLook::Picture::Sim : MobileHeaderLook::Picture::Router, kTabPartsWhite, 16)));
+    m_link->setIconSize(QSize(16, 16));
 }
 
 QString MultimeterTabTopBar::nameText() const

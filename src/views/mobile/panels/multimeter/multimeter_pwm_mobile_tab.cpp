@@ -61,6 +61,9 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     column->setSpacing(ScreenUtil::hPx(10));
     column->addWidget(MobileHeaderLook::buildTopBar(m_column, m_identity));
     m_buttons.insert(QStringLiteral("return_to_home"), m_identity.back);
+    // The name and "PWM" stand centred in the room beside the back button.
+    m_identity.name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_identity.id->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     column->addWidget(buildStatusBand(m_column));
     column->addLayout(buildActions());
@@ -165,7 +168,7 @@ QWidget* MultimeterPwmMobileTab::buildCard(Output o, QWidget* parent)
             + (frequency ? QStringLiteral("Hz") : QStringLiteral("%"));
         auto* b = new QPushButton(text, card);
         b->setObjectName(name + (delta < 0 ? QStringLiteral("-") : QStringLiteral("+")));
-        b->setFixedHeight(ScreenUtil::hPx(30));
+        b->setFixedHeight(ScreenUtil::hPx(kSignalSourceSmallButtonHeight));
         b->setMinimumWidth(ScreenUtil::wPx(48));
         connect(b, &QPushButton::clicked, this, [this, o, delta] { m_controller.nudge(o, delta); });
         m_buttons.insert(b->objectName(), b);

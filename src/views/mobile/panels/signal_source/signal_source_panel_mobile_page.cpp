@@ -146,6 +146,13 @@ QWidget* SignalSourcePanelMobilePage::buildFirstRow(QWidget* parent)
     column->addWidget(MobileHeaderLook::buildTopBar(m_firstRow, m_identity));
     m_buttons.insert(QStringLiteral("back_to_home"), m_identity.back);
     column->addWidget(MobileHeaderLook::buildGroupRow(m_firstRow, m_identity));
+    // The colour-screen multimeter's group chip and address read as its
+    // multimeter tab's: 12 units.
+    if (!m_owned) {
+        for (QLabel* label :
+            { static_cast<QLabel*>(m_identity.group), static_cast<QLabel*>(m_identity.address) })
+            label->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(12)));
+    }
 
     column->addWidget(buildControlBlock(m_firstRow));
     column->addWidget(buildValuePanel(Quantity::Voltage, m_firstRow));
@@ -223,7 +230,8 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
         auto* b
             = new QPushButton((delta < 0 ? QStringLiteral("-0.1") : QStringLiteral("+0.1")) + unit, panel);
         b->setObjectName(key);
-        b->setFixedHeight(ScreenUtil::hPx(32));
+        // The G4's buttons are 32 high, the colour-screen multimeter's 28.
+        b->setFixedHeight(ScreenUtil::hPx(m_owned ? 32 : kSignalSourceSmallButtonHeight));
         b->setMinimumWidth(ScreenUtil::wPx(64));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, q, delta] { m_controller->nudge(q, delta); });
@@ -269,7 +277,10 @@ QWidget* SignalSourcePanelMobilePage::buildStatusBar(QWidget* parent)
     item(m_linkGlyph, m_linkText, QString());
     m_linkText->setObjectName(QStringLiteral("statusItem0"));
     QLabel* categoryGlyph = nullptr;
-    item(categoryGlyph, m_category, QStringLiteral("⧉"));
+    // The G4's category mark; the colour-screen multimeter names its
+    // function with a power mark, as on the desktop.
+    item(categoryGlyph, m_category, m_owned ? QStringLiteral("⧉") : QStringLiteral("⚡"));
+    categoryGlyph->setObjectName(QStringLiteral("statusGlyph1"));
     m_category->setObjectName(QStringLiteral("statusItem1"));
     categoryGlyph->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(18)));
     row->addStretch(1);
@@ -391,6 +402,9 @@ void SignalSourcePanelMobilePage::refreshStatus()
     m_category->setText(s.categoryText);
     m_category->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(11)));
     MobileHeaderLook::showBadge(m_badge, s);
+    // The colour-screen multimeter's tab has no network link on the phone.
+    if (!m_owned)
+        m_badge->hide();
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
         m_readingTime->setText(s.readingTime->toString(QStringLiteral("HH:mm:ss")));
@@ -416,7 +430,8 @@ SignalSourceStepMobileSheet* SignalSourcePanelMobilePage::showSetStepBottomSheet
         return nullptr;
     if (m_stepSheet && m_stepSheet->isOpen())
         return m_stepSheet;
-    m_stepSheet = new SignalSourceStepMobileSheet(*m_controller, this);
+    m_stepSheet = new SignalSourceStepMobileSheet(*m_controller, this,
+        m_owned ? SignalSourceStepMobileSheet::Words::WithUnits : SignalSourceStepMobileSheet::Words::Bare);
     m_stepSheet->open();
     return m_stepSheet;
 }

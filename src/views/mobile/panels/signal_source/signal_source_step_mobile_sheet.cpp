@@ -14,11 +14,13 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-SignalSourceStepMobileSheet::SignalSourceStepMobileSheet(SignalSourceController& controller, QWidget* host)
+SignalSourceStepMobileSheet::SignalSourceStepMobileSheet(
+    SignalSourceController& controller, QWidget* host, Words words)
     : QWidget(nullptr)
     , m_controller(controller)
     , m_host(host)
     , m_value(controller.stepEditStart())
+    , m_words(words)
 {
     setObjectName(QStringLiteral("signalSourceStepMobileSheet"));
     QVBoxLayout* column = nullptr;
@@ -98,6 +100,12 @@ QString SignalSourceStepMobileSheet::stepText(double value)
 
 void SignalSourceStepMobileSheet::refresh()
 {
+    if (m_words == Words::Bare) {
+        const QString value = QString::number(m_value, 'f', 1);
+        m_title->setText(tr_("set_step") + QStringLiteral(": ") + value);
+        m_valueLabel->setText(value);
+        return;
+    }
     // One step moves the voltage by that many volts, the current by that
     // many milliamperes: the number is never shown without them.
     m_title->setText(SignalSourceController::stepSheetTitle(m_value));

@@ -15,12 +15,16 @@ class SignalSourceController;
 // one "complete_settings" button. The controller refuses what it must (the
 // control guard, a value out of range, a frame the link did not take) with
 // its toast and the sheet stays; once the step left, the sheet closes.
-// Dismissed, the sheet's value is dropped.
+// Dismissed, the sheet's value is dropped. The G4's sheet names the step's
+// units ("Step: 0.1 V/mA"); the colour-screen multimeter's reads "Set Step:
+// 0.1" over a bare number.
 class SignalSourceStepMobileSheet : public QWidget
 {
     Q_OBJECT
 public:
-    SignalSourceStepMobileSheet(SignalSourceController& controller, QWidget* host);
+    enum class Words { WithUnits, Bare };
+    SignalSourceStepMobileSheet(
+        SignalSourceController& controller, QWidget* host, Words words = Words::WithUnits);
 
     void open();
     void close();
@@ -49,6 +53,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<BottomSheet> m_sheet;
     double m_value;
+    Words m_words;
     QLabel* m_title = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_valueLabel = nullptr;

@@ -18,9 +18,11 @@
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -233,6 +235,42 @@ TEST_F(MultimeterPanel, ADeviceSharedWithoutControlRefusesGearAndSheet)
     EXPECT_EQ(toasts.texts().count(tr_("share_permission_not_controllable")), 2);
     ASSERT_TRUE(drained());
     EXPECT_TRUE(sent(0x0801).isEmpty());
+}
+
+// At the narrowest window the page stays inside it, in every language, once
+// readings fill its status items: its top bar, cards, chart and list and its
+// button row end at the window's edge, the way to the cloud data whole.
+TEST_F(MultimeterPanel, ThePageFitsAnEightHundredWindowInEveryLanguage)
+{
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("H4"));
+        std::unique_ptr<QWidget> page(row.make(meter(), PageServices::fromRegistry(), nullptr));
+        page->resize(800, 800);
+        page->show();
+        auto* view = page->findChild<MeasuringPanelView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil(
+            [&] { return view->core().samplingIntervalReceived() && !view->core().measurements().empty(); }));
+        QApplication::processEvents();
+        EXPECT_LE(page->width(), 800);
+        EXPECT_LE(page->minimumSizeHint().width(), 800);
+        auto* cloud = page->findChild<QWidget*>(QStringLiteral("cloudData"));
+        ASSERT_NE(cloud, nullptr);
+        EXPECT_LE(cloud->mapTo(page.get(), QPoint(cloud->width(), 0)).x(), 800);
+        // The pills that gave way hold their labels whole on two lines.
+        for (const char* key : { "returnToHome", "cloudData" }) {
+            auto* pill = page->findChild<PanelActionButton*>(QString::fromLatin1(key));
+            ASSERT_NE(pill, nullptr);
+            const QString lines = pill->labelLines().join(QLatin1Char('|'));
+            EXPECT_FALSE(lines.contains(QChar(0x2026))) << key << " " << lines.toStdString();
+        }
+        auto* other = page->findChild<QWidget*>(QStringLiteral("other_settings"));
+        ASSERT_NE(other, nullptr);
+        EXPECT_LE(other->mapTo(page.get(), QPoint(other->width(), 0)).x(), 800);
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace multimeter_panel_test

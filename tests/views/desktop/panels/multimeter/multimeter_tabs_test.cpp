@@ -131,7 +131,9 @@ TEST_F(MultimeterTabs, SignalTabButtonsMoveByATenthInsideTheRangeAndTheHistorySh
     SignalTab s(colourMeter());
     EXPECT_EQ(s.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
     EXPECT_EQ(s.tab->controlCard()->topBar()->secondLineText(), kColourMeter);
-    EXPECT_EQ(s.tab->controlCard()->topBar()->linkText(), QStringLiteral("⌂ MAC IP"));
+    EXPECT_EQ(s.tab->controlCard()->topBar()->linkText(), QStringLiteral("MAC IP"));
+    // The router drawn before it, not a glyph of the text.
+    EXPECT_FALSE(s.tab->controlCard()->topBar()->linkButton()->icon().isNull());
     EXPECT_EQ(
         s.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline | ⚡ DC Signal Source"));
     EXPECT_TRUE(s.tab->showsNoHistory());
@@ -172,22 +174,20 @@ TEST_F(MultimeterTabs, SignalTabButtonsMoveByATenthInsideTheRangeAndTheHistorySh
     EXPECT_TRUE(toasts.texts().isEmpty());
 }
 
-// The empty history reads in the interface's language: "没有数据..." in
-// simplified Chinese only.
-TEST_F(MultimeterTabs, SignalTabsEmptyHistoryTextFollowsTheLanguage)
+// The empty history reads the meter's fixed words "没有数据..." in every
+// language, as on the phone.
+TEST_F(MultimeterTabs, SignalTabsEmptyHistoryReadsItsFixedWordsInEveryLanguage)
 {
-    const std::pair<QLocale, const char*> cases[]
-        = { { QLocale(QLocale::English, QLocale::UnitedStates), "No data..." },
-              { QLocale(QLocale::Chinese, QLocale::China), "没有数据..." },
-              { QLocale(QLocale::Chinese, QLocale::Taiwan), "沒有數據..." } };
-    for (const auto& [locale, text] : cases) {
+    const QLocale locales[] = { QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::Chinese, QLocale::Taiwan) };
+    for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
         AppTranslations::setLocale(locale);
         SignalTab s(colourMeter());
         auto* empty = s.tab->findChild<QLabel*>(QStringLiteral("historyEmpty"));
         ASSERT_NE(empty, nullptr);
         EXPECT_TRUE(empty->isVisible());
-        EXPECT_EQ(empty->text(), QString::fromUtf8(text));
+        EXPECT_EQ(empty->text(), QStringLiteral("没有数据..."));
     }
     AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -385,7 +385,8 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     PwmTab p(cellular);
     EXPECT_EQ(p.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
     EXPECT_EQ(p.tab->controlCard()->topBar()->secondLineText(), QStringLiteral("PWM"));
-    EXPECT_EQ(p.tab->controlCard()->topBar()->linkText(), QStringLiteral("▣ IMEI ICCID"));
+    EXPECT_EQ(p.tab->controlCard()->topBar()->linkText(), QStringLiteral("IMEI ICCID"));
+    EXPECT_FALSE(p.tab->controlCard()->topBar()->linkButton()->icon().isNull());
     EXPECT_EQ(
         p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline")); // Wi-Fi for every link
 
