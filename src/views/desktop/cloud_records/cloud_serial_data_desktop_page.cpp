@@ -9,9 +9,12 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace
@@ -82,15 +85,21 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_stack->addWidget(m_empty);
-    m_text = new QPlainTextEdit(m_stack);
+    // A rich-text view, as its blocks carry the line height; it lays a long
+    // record out a step at a time, keeping the page answering meanwhile.
+    m_text = new QTextEdit(m_stack);
     m_text->setObjectName(QStringLiteral("recordText"));
     m_text->setReadOnly(true);
+    m_text->setAcceptRichText(false);
+    m_text->setUndoRedoEnabled(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Hex runs have no spaces: they break where the line ends.
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(13);
     m_text->setFont(mono);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1;"
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; color: %1;"
                                          " padding: 16px; }")
                               .arg(cssColor(ext.textColor)));
     m_stack->addWidget(m_text);
@@ -119,6 +128,15 @@ void CloudSerialDataDesktopPage::refreshText()
     // The records' CR LF line breaks, as the view breaks lines.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_text->setPlainText(shown);
+    QTextDocument* doc = m_text->document();
+    doc->clear();
+    // Each line 1.5 times its height from the next; the lines after the first
+    // take the format of the block they break from.
+    QTextCursor cursor(doc);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(spaced);
+    cursor.insertText(shown);
+    m_text->moveCursor(QTextCursor::Start);
     m_stack->setCurrentIndex(text.isEmpty() ? 0 : 1);
 }
