@@ -25,8 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -449,7 +449,8 @@ TEST_F(CloudRecordPagesTest, TheSerialTextSetsItsLinesOneAndAHalfApartAndWrapsLo
     EXPECT_EQ(drawn.horizontalAdvance(QLatin1Char('i')), drawn.horizontalAdvance(QLatin1Char('W')));
     QTextDocument* doc = view->document();
     ASSERT_GE(doc->blockCount(), 3) << view->toPlainText().toStdString();
-    const auto top = [&](int block) { return view->cursorRect(QTextCursor(doc->findBlockByNumber(block))).top(); };
+    const auto top
+        = [&](int block) { return view->cursorRect(QTextCursor(doc->findBlockByNumber(block))).top(); };
     const int line = QFontMetrics(view->font()).lineSpacing();
     for (int b = 1; b + 1 < doc->blockCount(); ++b) {
         SCOPED_TRACE(b);
