@@ -13,7 +13,6 @@
 #include <QStackedWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -128,15 +127,16 @@ void CloudSerialDataDesktopPage::refreshText()
     // The records' CR LF line breaks, as the view breaks lines.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QTextDocument* doc = m_text->document();
-    doc->clear();
-    // Each line 1.5 times its height from the next; the lines after the first
-    // take the format of the block they break from.
-    QTextCursor cursor(doc);
+    m_text->setPlainText(shown);
+    // Each line 1.5 times its height from the next, set on every block in one
+    // edit: the layout runs once, not once a line.
+    QTextCursor cursor(m_text->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
     QTextBlockFormat spaced;
     spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
-    cursor.setBlockFormat(spaced);
-    cursor.insertText(shown);
+    cursor.mergeBlockFormat(spaced);
+    cursor.endEditBlock();
     m_text->moveCursor(QTextCursor::Start);
     m_stack->setCurrentIndex(text.isEmpty() ? 0 : 1);
 }
