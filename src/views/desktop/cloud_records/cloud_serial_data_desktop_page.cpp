@@ -95,6 +95,8 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     m_text->setLineWrapMode(QTextEdit::WidgetWidth);
     // Hex runs have no spaces: they break where the line ends.
     m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The inset is the view's padding alone.
+    m_text->document()->setDocumentMargin(0);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(13);
     m_text->setFont(mono);

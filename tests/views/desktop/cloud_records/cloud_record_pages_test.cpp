@@ -452,6 +452,12 @@ TEST_F(CloudRecordPagesTest, TheSerialTextSetsItsLinesOneAndAHalfApartAndWrapsLo
     const auto top
         = [&](int block) { return view->cursorRect(QTextCursor(doc->findBlockByNumber(block))).top(); };
     const int line = QFontMetrics(view->font()).lineSpacing();
+    // The text 16 in from the box's inner edges (inside its 1-px border).
+    const QRect first = view->cursorRect(QTextCursor(doc->findBlockByNumber(1)));
+    const QPoint corner = view->viewport()->mapTo(page->dataStack(), first.topLeft());
+    EXPECT_EQ(corner.x(), 1 + 16);
+    EXPECT_EQ(
+        view->viewport()->mapTo(page->dataStack(), view->cursorRect(QTextCursor(doc)).topLeft()).y(), 1 + 16);
     for (int b = 1; b + 1 < doc->blockCount(); ++b) {
         SCOPED_TRACE(b);
         EXPECT_NEAR(double(top(b + 1) - top(b)) / line, 1.5, 0.1) << top(b + 1) - top(b) << " for " << line;
