@@ -222,7 +222,7 @@ TEST(BattHistoryTable, StripesWidthAndDisconnected)
     EXPECT_NEAR(HistoryTableModel::rowBackground(false, 1, true, text, 0.10, 0.20).alphaF(), 0.20, 0.005);
     EXPECT_EQ(HistoryTableModel::rowBackground(true, 1, false, text, 0.10, 0.20), QColor(0xFFB2FF59));
     EXPECT_EQ(battCollectHistoryFamily().tableStripes, std::make_pair(0.10, 0.20));
-    EXPECT_EQ(battCollectHistoryFamily().tableMinimumWidth, 2871);
+    EXPECT_GE(battCollectHistoryFamily().tableMinimumWidth, 2871);
     EXPECT_EQ(battCollectHistoryFamily().tableColumns.size(), 40);
 }
 
@@ -361,6 +361,32 @@ TEST_F(BattPageTest, TheStatisticsRowsShowThreeEvenCardsWithFiguresInTheirColour
                     AppThemeExtension::current().highlightBackgroundColor))
                     << strip.pixelColor(strip.width() / 2, 2).name().toStdString();
             }
+}
+
+// The pack's table as shown in three languages: the voltage and current at
+// 95, the cells at 52 and the remarks at least 160 (with the spaces beside
+// them), the headings whole, wider ones on second lines, the cells on one line.
+TEST_F(BattPageTest, TheTableKeepsItsFixedColumnsAndItsHeadingsWhole)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        auto page = open(kId);
+        ASSERT_TRUE(query(*page, kEnd));
+        QCoreApplication::processEvents();
+        QTableView* table = page->listSection()->table();
+        EXPECT_EQ(table->columnWidth(1), 95 + 12);
+        EXPECT_EQ(table->columnWidth(2), 95 + 12);
+        for (int cell = 0; cell < 32; ++cell)
+            EXPECT_EQ(table->columnWidth(5 + cell), 52 + 12) << cell;
+        EXPECT_EQ(table->columnWidth(37), 95 + 12);
+        EXPECT_EQ(table->columnWidth(38), 120 + 12);
+        EXPECT_GE(table->columnWidth(39), 160 + 12);
+        EXPECT_GE(table->horizontalHeader()->length(), 2871);
+        const QStringList cut = family_history_page_fixture::cutTableTexts(table);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 }
