@@ -215,17 +215,21 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
               return tooltip(time, cells, multiDay);
           };
     m_chart = new TimeSeriesChart(options, this);
-    m_chartPage = m_chart;
-    if (look == Look::Phone) {
-        // The phone's chart stands at the top of its place, 94 % as high.
-        m_chartPage = new QWidget(this);
-        auto* column = new QVBoxLayout(m_chartPage);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(m_chart);
-        column->addStretch(1);
-        m_heightShare = 0.94;
+    // The chart stands at the top of its place, 94 % as high; the desktop's
+    // place is a box in the page's background colour.
+    m_chartPage = new QWidget(this);
+    if (look != Look::Phone) {
+        m_chartPage->setObjectName(QStringLiteral("historyCellChartBox"));
+        m_chartPage->setAttribute(Qt::WA_StyledBackground);
+        m_chartPage->setStyleSheet(QStringLiteral("#historyCellChartBox { background: %1; }")
+                                       .arg(cssColor(AppTheme::current().scaffoldBackground)));
     }
+    auto* column = new QVBoxLayout(m_chartPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_chart);
+    column->addStretch(1);
+    m_heightShare = 0.94;
     m_stack->addWidget(m_chartPage);
     connect(&m_controller, &CloudHistoryController::updated, this, &HistoryCellChart::refresh);
     connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,

@@ -389,4 +389,28 @@ TEST_F(BattPageTest, TheTableKeepsItsFixedColumnsAndItsHeadingsWhole)
     }
 }
 
+// The cell chart in both themes: 94 % of its place's height, at its top, the
+// rest of the place in the page's background colour.
+TEST_F(BattPageTest, TheCellChartTakes94PercentOfItsPlaceOnThePageColour)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        auto page = open(kId);
+        ASSERT_TRUE(query(*page, kEnd));
+        page->chartToggle()->button(2)->click();
+        QCoreApplication::processEvents();
+        HistoryCellChart* place = page->cellChart();
+        TimeSeriesChart* chart = place->chart();
+        ASSERT_GT(place->height(), 100);
+        EXPECT_EQ(chart->mapTo(place, QPoint()).y(), 0);
+        EXPECT_NEAR(chart->height(), 0.94 * place->height(), 1.0);
+        const QImage image = place->grab().toImage();
+        const QColor below = image.pixelColor(place->width() / 2, place->height() - 2);
+        EXPECT_TRUE(testsupport::alike(below, AppTheme::current().scaffoldBackground))
+            << below.name().toStdString();
+    }
+}
+
 }
