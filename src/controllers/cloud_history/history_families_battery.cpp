@@ -6,6 +6,7 @@
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The battery-pack collector's history: pack voltage, current and two
@@ -93,10 +94,12 @@ Cell temperatureCell(int index)
 QList<HistoryTableColumn> tableColumns()
 {
     QList<HistoryTableColumn> t {
-        // Wide enough for their texts in every language.
+        // The time, the temperatures' "disconnected", "Voltage(V)" and
+        // "Current(A)" (single words) wide enough for one line in every
+        // language; a heading wider than its column goes on in a second line.
         { QStringLiteral("time"), 150,
             [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); } },
-        { QStringLiteral("total_voltage_v"), 120, fixedCell(kVoltage, 3) },
+        { QStringLiteral("total_voltage_v"), 95, fixedCell(kVoltage, 3) },
         { QStringLiteral("current_a_unit"), 95, fixedCell(kCurrent, 3) },
         { QStringLiteral("temperature1_c"), 100, temperatureCell(kTemperature1) },
         { QStringLiteral("temperature2_c"), 100, temperatureCell(kTemperature2) },
@@ -189,7 +192,13 @@ HistoryFamily makeFamily()
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.maxZoom = 10;
     f.tableColumns = tableColumns();
+    // At least 2871 wide, and the remarks keep their own 160 of it (each
+    // column is shown with 12 of space beside it).
     f.tableMinimumWidth = 2871;
+    int fixed = 0;
+    for (const HistoryTableColumn& c : f.tableColumns)
+        fixed += int(c.relativeWidth) + 12;
+    f.tableMinimumWidth = std::max(f.tableMinimumWidth, fixed);
     f.tableStripes = { 0.10, 0.20 };
     // The phone's own widths: narrower than the desktop's, a heading or a
     // time wider than its column wrapping onto a second line.

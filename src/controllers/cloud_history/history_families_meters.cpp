@@ -383,14 +383,14 @@ HistoryFamily makeTransmitter()
     f.tableColumns = {
         tableColumn("time", 160, timeCell),
         tableColumn(
-            "measured_value", 150, [](const HistoryRow& r, const DeviceModel&) { return measuredText(r); }),
+            "measured_value", 100, [](const HistoryRow& r, const DeviceModel&) { return measuredText(r); }),
         tableColumn(
-            "converted_value", 150, [](const HistoryRow& r, const DeviceModel&) { return convertedCell(r); }),
+            "converted_value", 100, [](const HistoryRow& r, const DeviceModel&) { return convertedCell(r); }),
         tableColumn("device_id", 110, idCell),
         tableColumn("device_name", 130, nameCell),
         tableColumn("remarks", 0, remarkCell),
     };
-    f.tableMinimumWidth = 800;
+    f.tableMinimumWidth = 750;
     f.mobile.table = { .widths = { 110, 90, 90, 90, 130, 160 }, .minimumWidth = 700 };
     f.csvColumns = {
         { translated("time"), csvTime },

@@ -253,7 +253,9 @@ const HistoryFamily& tempHumidityPhoneHistoryFamily()
         };
         phone.mobile.stack = { chart(0, "temperature", 0xFFFF9800, "unit_c"),
             chart(1, "humidity", 0xFF2196F3, "unit_percent") };
+        // The two cards 8 apart and nothing more round them.
         phone.mobile.stackGap = 8;
+        phone.mobile.stackCardMargin = 0;
         phone.tableColumns = temperature_history::phoneTableColumns("temperature", "humidity",
             temperature_history::header("temperature", "(℃)"),
             temperature_history::header("humidity", "(%)"));

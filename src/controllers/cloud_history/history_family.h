@@ -230,6 +230,8 @@ struct HistoryMobileSetup {
     // space between two of them.
     QList<HistoryStackChart> stack = {};
     int stackGap = 0;
+    // The space above and below each chart's card, in design units.
+    int stackCardMargin = 5;
 
     // The record list of the phone: no header line of its own (the control
     // bar carries its actions), fixed widths in design units by column of

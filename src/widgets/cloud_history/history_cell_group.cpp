@@ -215,17 +215,21 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
               return tooltip(time, cells, multiDay);
           };
     m_chart = new TimeSeriesChart(options, this);
-    m_chartPage = m_chart;
-    if (look == Look::Phone) {
-        // The phone's chart stands at the top of its place, 94 % as high.
-        m_chartPage = new QWidget(this);
-        auto* column = new QVBoxLayout(m_chartPage);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(m_chart);
-        column->addStretch(1);
-        m_heightShare = 0.94;
+    // The chart stands at the top of its place, 94 % as high; the desktop's
+    // place is a box in the page's background colour.
+    m_chartPage = new QWidget(this);
+    if (look != Look::Phone) {
+        m_chartPage->setObjectName(QStringLiteral("historyCellChartBox"));
+        m_chartPage->setAttribute(Qt::WA_StyledBackground);
+        m_chartPage->setStyleSheet(QStringLiteral("#historyCellChartBox { background: %1; }")
+                                       .arg(cssColor(AppTheme::current().scaffoldBackground)));
     }
+    auto* column = new QVBoxLayout(m_chartPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_chart);
+    column->addStretch(1);
+    m_heightShare = 0.94;
     m_stack->addWidget(m_chartPage);
     connect(&m_controller, &CloudHistoryController::updated, this, &HistoryCellChart::refresh);
     connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
@@ -313,14 +317,15 @@ HistoryBattStatisticsCard::HistoryBattStatisticsCard(
     column->setSpacing(6);
     QHBoxLayout* header = headerStrip(
         this, column, tr_("statistics_analysis"), QStringLiteral("historyBattStatisticsHeader"));
+    // The template's strip: on the highlight background.
+    header->parentWidget()->setStyleSheet(
+        QStringLiteral("#historyBattStatisticsHeader { background: %1; border-top-left-radius: 12px;"
+                       " border-top-right-radius: 12px; border-bottom: 1px solid %2; }")
+            .arg(cssColor(ext.highlightBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.1)));
     m_count = HistoryStyle::label(QString(), 13, this);
     m_count->setObjectName(QStringLiteral("historyBattCount"));
     header->addWidget(m_count);
 
-    struct RowLook {
-        QString label;
-        QColor colour;
-    };
     const QList<RowLook> looks {
         { tr_("total_voltage_label"), QColor::fromRgba(0xFF2196F3) },
         { tr_("current_label"), QColor::fromRgba(0xFFF44336) },
@@ -328,50 +333,84 @@ HistoryBattStatisticsCard::HistoryBattStatisticsCard(
         { tr_("temperature") + QStringLiteral("2"), QColor::fromRgba(0xFFDBCD06) },
         { tr_("cell_label"), QColor::fromRgba(0xFF4CAF50) },
     };
-    const QStringList cardKeys { QStringLiteral("min_value"), QStringLiteral("avg_value"),
-        QStringLiteral("max_value") };
-    QColor dim = ext.textColor;
-    dim.setAlphaF(0.65f);
+    // One label width for every row, so that the cards stand in columns: 100,
+    // or the longest name with its dot (a narrow card: its longest word).
+    QFont bold = font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (const RowLook& look : looks) {
-        auto* row = new QHBoxLayout();
-        row->setContentsMargins(12, 0, 12, 0);
-        row->setSpacing(8);
-        m_rows.append(row);
-        auto* dot = new QFrame(this);
-        dot->setFixedSize(10, 10);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(look.colour.name()));
-        row->addWidget(dot, 0, Qt::AlignVCenter);
-        auto* name = HistoryStyle::label(look.label, 13, this, true);
-        name->setFixedWidth(84);
-        row->addWidget(name);
-        QList<std::pair<QLabel*, QLabel*>> cards;
-        for (const QString& key : cardKeys) {
-            auto* card = new QFrame(this);
-            card->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 6px; }")
-                                    .arg(HistoryStyle::alpha(look.colour, 0.12)));
-            auto* lines = new QVBoxLayout(card);
-            lines->setContentsMargins(8, 3, 8, 3);
-            lines->setSpacing(0);
-            auto* top = new QHBoxLayout();
-            top->addWidget(HistoryStyle::label(tr_(key), 11, card, false, dim));
-            // The figures in the text colour: a row colour as text would not
-            // read on both themes' cards.
-            auto* value = HistoryStyle::label(QString(), 13, card, true);
-            top->addWidget(value, 1, Qt::AlignRight);
-            lines->addLayout(top);
-            auto* second = HistoryStyle::label(QString(), 10, card, false, dim);
-            lines->addWidget(second);
-            // The extremes carry their times: the average needs less room.
-            row->addWidget(card, key == QStringLiteral("avg_value") ? 2 : 3);
-            cards.append(std::make_pair(value, second));
-        }
-        column->addLayout(row);
-        m_cards << cards;
+        m_labelWidth = std::max(m_labelWidth, metrics.horizontalAdvance(look.label) + 10 + 6 + 2);
+        for (const QString& word : look.label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            m_compactLabelWidth = std::max(m_compactLabelWidth, metrics.horizontalAdvance(word) + 10 + 6 + 2);
     }
+    for (const RowLook& look : looks)
+        addRow(column, look);
     connect(
         &m_controller, &CloudHistoryController::statisticsChanged, this, &HistoryBattStatisticsCard::refresh);
     connect(&m_controller, &CloudHistoryController::updated, this, &HistoryBattStatisticsCard::refresh);
     refresh();
+}
+
+void HistoryBattStatisticsCard::addRow(QVBoxLayout* column, const RowLook& look)
+{
+    const QStringList cardKeys { QStringLiteral("min_value"), QStringLiteral("avg_value"),
+        QStringLiteral("max_value") };
+    QColor dim = AppThemeExtension::current().textColor;
+    dim.setAlphaF(0.65f);
+    const bool cells = m_cards.size() == BattCollectCloudDataController::kStatisticsRows - 1;
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    m_rows.append(row);
+    auto* labelBlock = new QWidget(this);
+    labelBlock->setFixedWidth(m_labelWidth);
+    m_labelBlocks.append(labelBlock);
+    auto* labelRow = new QHBoxLayout(labelBlock);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->setSpacing(6);
+    auto* dot = new QFrame(labelBlock);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(look.colour.name()));
+    labelRow->addWidget(dot, 0, Qt::AlignVCenter);
+    QLabel* name = HistoryStyle::label(look.label, 13, labelBlock, true);
+    name->setWordWrap(true);
+    labelRow->addWidget(name, 1);
+    row->addWidget(labelBlock);
+    QList<std::pair<QLabel*, QLabel*>> cards;
+    for (const QString& key : cardKeys) {
+        auto* card = new QFrame(this);
+        card->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 6px; }")
+                                .arg(HistoryStyle::alpha(look.colour, 0.12)));
+        auto* lines = new QVBoxLayout(card);
+        lines->setContentsMargins(8, 3, 8, 3);
+        lines->setSpacing(0);
+        m_cardLines.append(lines);
+        QLabel* value = nullptr;
+        if (cells && key == QStringLiteral("avg_value")) {
+            // The cells have no average: their middle card holds a dimmed
+            // "--" alone, in its middle.
+            value = HistoryStyle::label(QString(), 13, card, false, dim);
+            value->setAlignment(Qt::AlignCenter);
+            lines->addWidget(value, 1);
+        } else {
+            auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
+            top->setSpacing(4);
+            m_cardTops.append(top);
+            top->addWidget(HistoryStyle::label(tr_(key), 11, card, false, dim));
+            value = HistoryStyle::label(QString(), 13, card, true, look.colour);
+            top->addWidget(value, 1, Qt::AlignRight);
+            lines->addLayout(top);
+        }
+        auto* second = HistoryStyle::label(QString(), 10, card, false, dim);
+        // A narrow card sets the time's clock under its date.
+        second->setWordWrap(true);
+        lines->addWidget(second);
+        row->addWidget(card, 1);
+        cards.append(std::make_pair(value, second));
+    }
+    column->addLayout(row);
+    m_cards << cards;
 }
 
 QString HistoryBattStatisticsCard::countText() const
@@ -385,15 +424,29 @@ QString HistoryBattStatisticsCard::cardText(int row, int card) const
     return value->text() + QLatin1Char('|') + (second->isVisible() ? second->text() : QString());
 }
 
+QLabel* HistoryBattStatisticsCard::cardValue(int row, int card) const
+{
+    return m_cards[row][card].first;
+}
+
 void HistoryBattStatisticsCard::setCompact(bool compact)
 {
-    for (const auto& row : m_cards)
-        row[1].first->parentWidget()->setVisible(!compact);
-    // Narrow: tighter rows, so that the card keeps beside the query card.
-    for (QHBoxLayout* row : m_rows) {
+    // Narrow: each figure under its label, in tighter rows and cards, so that
+    // the three cards keep beside the query card.
+    for (QBoxLayout* top : std::as_const(m_cardTops)) {
+        top->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        if (QLayoutItem* value = top->itemAt(1))
+            value->setAlignment(compact ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    for (QWidget* block : std::as_const(m_labelBlocks))
+        block->setFixedWidth(compact ? m_compactLabelWidth : m_labelWidth);
+    for (QVBoxLayout* lines : std::as_const(m_cardLines))
+        lines->setContentsMargins(compact ? 4 : 8, 3, compact ? 4 : 8, 3);
+    for (QHBoxLayout* row : std::as_const(m_rows)) {
         row->setContentsMargins(compact ? 6 : 12, 0, compact ? 6 : 12, 0);
         row->setSpacing(compact ? 4 : 8);
     }
+    evenCards();
 }
 
 void HistoryBattStatisticsCard::refresh()
@@ -404,8 +457,32 @@ void HistoryBattStatisticsCard::refresh()
     for (int row = 0; row < BattCollectCloudDataController::kStatisticsRows; ++row)
         for (int card = 0; card < 3; ++card) {
             const auto& [value, second] = figures[size_t(row)][size_t(card)];
-            m_cards[row][card].first->setText(value);
+            QLabel* figure = m_cards[row][card].first;
+            figure->setText(value);
+            // A figure is never cut: its card is at least as wide as it.
+            figure->setMinimumWidth(figure->sizeHint().width());
             m_cards[row][card].second->setText(second);
             m_cards[row][card].second->setVisible(second != QStringLiteral("--"));
         }
+    evenCards();
+}
+
+void HistoryBattStatisticsCard::evenCards()
+{
+    // The cards one width, the widest one's least: their columns line up
+    // and no figure is cut.
+    int widest = 0;
+    // The cards' inner rows hold their least sizes until told otherwise.
+    for (QBoxLayout* top : std::as_const(m_cardTops))
+        top->invalidate();
+    for (QVBoxLayout* lines : std::as_const(m_cardLines))
+        lines->invalidate();
+    for (const auto& row : std::as_const(m_cards))
+        for (const auto& [value, second] : row) {
+            value->parentWidget()->setMinimumWidth(0);
+            widest = std::max(widest, value->parentWidget()->minimumSizeHint().width());
+        }
+    for (const auto& row : std::as_const(m_cards))
+        for (const auto& [value, second] : row)
+            value->parentWidget()->setMinimumWidth(widest);
 }

@@ -19,10 +19,12 @@
 
 class BattCollectCloudDataController;
 class QCheckBox;
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
+class QVBoxLayout;
 class TimeSeriesChart;
 
 // The views of a history family's channel group (the cells of a battery
@@ -119,14 +121,27 @@ public:
     // A row's three figures as shown, each "value|second line" (rows: 0
     // voltage, 1 current, 2 and 3 temperatures, 4 cells; cards 0 min, 1 avg, 2 max).
     QString cardText(int row, int card) const;
-    // Narrow: the average cards give their room to the extremes and times.
+    QLabel* cardValue(int row, int card) const;
+    // Narrow: each figure under its label, the cards' insets tighter.
     void setCompact(bool compact);
 
     void refresh();
 
 private:
+    struct RowLook {
+        QString label;
+        QColor colour;
+    };
+    void addRow(QVBoxLayout* column, const RowLook& look);
+    void evenCards();
+
     BattCollectCloudDataController& m_controller;
     QLabel* m_count = nullptr;
     QList<QList<std::pair<QLabel*, QLabel*>>> m_cards;
     QList<QHBoxLayout*> m_rows;
+    QList<QBoxLayout*> m_cardTops;
+    QList<QVBoxLayout*> m_cardLines;
+    QList<QWidget*> m_labelBlocks;
+    int m_labelWidth = 100;
+    int m_compactLabelWidth = 100;
 };

@@ -101,10 +101,10 @@ HistoryChartStack::HistoryChartStack(CloudHistoryController& controller, QWidget
         c.chart->setTouchForm(true);
         padded->addWidget(c.chart);
         c.layers->addWidget(inner);
-        // The box's margin: 4 across and 5 above and below.
+        // The box's margin: 4 across and the family's above and below.
         auto* margin = new QVBoxLayout();
-        margin->setContentsMargins(
-            ScreenUtil::wPx(4), ScreenUtil::hPx(5), ScreenUtil::wPx(4), ScreenUtil::hPx(5));
+        const int cardMargin = ScreenUtil::hPx(family.mobile.stackCardMargin);
+        margin->setContentsMargins(ScreenUtil::wPx(4), cardMargin, ScreenUtil::wPx(4), cardMargin);
         margin->addWidget(box);
         column->addLayout(margin);
         m_charts.append(c);
@@ -267,7 +267,7 @@ void HistoryChartStack::layOut()
     int total = 0;
     for (qsizetype i = 0; i < m_charts.size(); ++i) {
         const HistoryStackChart& setup = setups[i];
-        const int margins = 2 * ScreenUtil::hPx(5);
+        const int margins = 2 * ScreenUtil::hPx(m_controller.family().mobile.stackCardMargin);
         const int height = setup.heightShare > 0 ? int(std::floor(setup.heightShare * view.height()))
                                                  : ScreenUtil::hPx(setup.height);
         m_charts[i].box->setFixedHeight(std::max(height, 1));

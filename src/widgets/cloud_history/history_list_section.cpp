@@ -434,16 +434,16 @@ void HistoryListSection::refresh(bool force)
     fitHeader();
 }
 
-// The phone's header goes on in a second line where a heading is wider than
-// its column (a function's unit after "measured_value"), rather than being
-// cut at both ends.
+// The header goes on in a second line where a heading is wider than its
+// column (a function's unit after "measured_value"), rather than being cut at
+// both ends: the columns keep their fixed widths.
 void HistoryListSection::fitHeader()
 {
-    if (m_form != Form::Phone)
-        return;
     QHeaderView* head = m_table->horizontalHeader();
     QFont font = head->font();
-    font.setPixelSize(ScreenUtil::spPx(14));
+    font.setPixelSize(m_form == Form::Phone ? ScreenUtil::spPx(14) : 14);
+    // The desktop's headings are bold.
+    font.setBold(m_form != Form::Phone);
     const QFontMetrics metrics(font);
     const int padding = 2 * 6;
     bool wraps = false;

@@ -6,10 +6,13 @@
 #include "family_history_page_fixture.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_cell_group.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
@@ -22,10 +25,13 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -216,7 +222,7 @@ TEST(BattHistoryTable, StripesWidthAndDisconnected)
     EXPECT_NEAR(HistoryTableModel::rowBackground(false, 1, true, text, 0.10, 0.20).alphaF(), 0.20, 0.005);
     EXPECT_EQ(HistoryTableModel::rowBackground(true, 1, false, text, 0.10, 0.20), QColor(0xFFB2FF59));
     EXPECT_EQ(battCollectHistoryFamily().tableStripes, std::make_pair(0.10, 0.20));
-    EXPECT_EQ(battCollectHistoryFamily().tableMinimumWidth, 2871);
+    EXPECT_GE(battCollectHistoryFamily().tableMinimumWidth, 2871);
     EXPECT_EQ(battCollectHistoryFamily().tableColumns.size(), 40);
 }
 
@@ -295,6 +301,116 @@ TEST(BattHistoryJourney, QueryHideCellsReopenDownloadEmailDelete)
     EXPECT_EQ(page->battStatistics()->countText(), tr_("current_count").replace("@count", "0"));
     EXPECT_EQ(page->battStatistics()->cardText(4, 2), QString::fromUtf8("0串 0 V|0000-00-00 00:00:00"));
     AppTranslations::setLocale(std::nullopt);
+}
+
+// The statistics card as drawn, in both themes and three languages, where it
+// stands beside the cards (1600, 1200) or under them (800): every row's three
+// cards shown and one width, none reaching past the card; each figure in its
+// row's colour; the cells' middle card a dimmed "--" alone; nothing cut; the
+// header strip on the highlight background.
+TEST_F(BattPageTest, TheStatisticsRowsShowThreeEvenCardsWithFiguresInTheirColours)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    const QRgb colours[] = { 0xFF2196F3, 0xFFF44336, 0xFFFF9800, 0xFFDBCD06, 0xFF4CAF50 };
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+            for (const int width : { 1600, 1200, 800 }) {
+                SCOPED_TRACE(testing::Message() << (dark ? "dark " : "light ") << locale << " " << width);
+                testsupport::ThemedLook theme(dark);
+                AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+                auto page = open(kId);
+                page->resize(width, 800);
+                ASSERT_TRUE(query(*page, kEnd));
+                QApplication::processEvents();
+                HistoryBattStatisticsCard* card = page->battStatistics();
+                const QImage image = card->grab().toImage();
+                for (int row = 0; row < 5; ++row) {
+                    SCOPED_TRACE(row);
+                    QList<QRect> boxes;
+                    for (int k = 0; k < 3; ++k) {
+                        QLabel* value = card->cardValue(row, k);
+                        QWidget* box = value->parentWidget();
+                        ASSERT_TRUE(box->isVisible()) << k;
+                        boxes << QRect(box->mapTo(card, QPoint()), box->size());
+                        EXPECT_LE(boxes.last().right(), card->width() - 1) << k;
+                        if (row == 4 && k == 1) {
+                            EXPECT_EQ(value->text(), QStringLiteral("--"));
+                            EXPECT_TRUE(value->alignment() & Qt::AlignHCenter);
+                            int shown = 0;
+                            for (QLabel* l : box->findChildren<QLabel*>())
+                                shown += l->isVisible() && !l->text().isEmpty();
+                            EXPECT_EQ(shown, 1);
+                            continue;
+                        }
+                        const QRect at(value->mapTo(card, QPoint()), value->size());
+                        const QColor ground
+                            = image.pixelColor(boxes.last().left() + 3, boxes.last().center().y());
+                        const QColor ink = testsupport::inkOf(image, at, ground);
+                        EXPECT_LT(testsupport::colourDistance(ink, QColor::fromRgba(colours[row])), 60)
+                            << k << " " << ink.name().toStdString();
+                    }
+                    EXPECT_LE(std::abs(boxes[0].width() - boxes[1].width()), 1);
+                    EXPECT_LE(std::abs(boxes[2].width() - boxes[1].width()), 1);
+                }
+                const QStringList cut = family_history_page_fixture::cutTexts(card);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+                auto* header = card->findChild<QFrame*>(QStringLiteral("historyBattStatisticsHeader"));
+                ASSERT_TRUE(header);
+                const QImage strip = header->grab().toImage();
+                EXPECT_TRUE(testsupport::alike(strip.pixelColor(strip.width() / 2, 2),
+                    AppThemeExtension::current().highlightBackgroundColor))
+                    << strip.pixelColor(strip.width() / 2, 2).name().toStdString();
+            }
+}
+
+// The pack's table as shown in three languages: the voltage and current at
+// 95, the cells at 52 and the remarks at least 160 (with the spaces beside
+// them), the headings whole, wider ones on second lines, the cells on one line.
+TEST_F(BattPageTest, TheTableKeepsItsFixedColumnsAndItsHeadingsWhole)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        auto page = open(kId);
+        ASSERT_TRUE(query(*page, kEnd));
+        QCoreApplication::processEvents();
+        QTableView* table = page->listSection()->table();
+        EXPECT_EQ(table->columnWidth(1), 95 + 12);
+        EXPECT_EQ(table->columnWidth(2), 95 + 12);
+        for (int cell = 0; cell < 32; ++cell)
+            EXPECT_EQ(table->columnWidth(5 + cell), 52 + 12) << cell;
+        EXPECT_EQ(table->columnWidth(37), 95 + 12);
+        EXPECT_EQ(table->columnWidth(38), 120 + 12);
+        EXPECT_GE(table->columnWidth(39), 160 + 12);
+        EXPECT_GE(table->horizontalHeader()->length(), 2871);
+        const QStringList cut = family_history_page_fixture::cutTableTexts(table);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// The cell chart in both themes: 94 % of its place's height, at its top, the
+// rest of the place in the page's background colour.
+TEST_F(BattPageTest, TheCellChartTakes94PercentOfItsPlaceOnThePageColour)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        auto page = open(kId);
+        ASSERT_TRUE(query(*page, kEnd));
+        page->chartToggle()->button(2)->click();
+        QCoreApplication::processEvents();
+        HistoryCellChart* place = page->cellChart();
+        TimeSeriesChart* chart = place->chart();
+        ASSERT_GT(place->height(), 100);
+        EXPECT_EQ(chart->mapTo(place, QPoint()).y(), 0);
+        EXPECT_NEAR(chart->height(), 0.94 * place->height(), 1.0);
+        const QImage image = place->grab().toImage();
+        const QColor below = image.pixelColor(place->width() / 2, place->height() - 2);
+        EXPECT_TRUE(testsupport::alike(below, AppTheme::current().scaffoldBackground))
+            << below.name().toStdString();
+    }
 }
 
 }

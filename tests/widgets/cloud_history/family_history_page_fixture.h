@@ -10,6 +10,7 @@
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_query_card.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +41,53 @@ inline QStringList cutTexts(const QWidget* root)
         const bool low = l->wordWrap() && l->height() < l->heightForWidth(l->width());
         if (l->width() < needed || low)
             out << QStringLiteral("%1 (%2 of %3 px)").arg(l->text()).arg(l->width()).arg(needed);
+    }
+    return out;
+}
+
+// The headings and cells of a desktop table's shown columns that their
+// sections cut (14 px, the headings bold, 6 px either side): a heading may go
+// on in second lines, in a header tall enough for them; a cell has one line.
+inline QStringList cutTableTexts(QTableView* table, int rows = 3)
+{
+    QStringList out;
+    QHeaderView* head = table->horizontalHeader();
+    QFont bold = table->font();
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    QFont plain = bold;
+    plain.setBold(false);
+    const QFontMetrics headMetrics(bold);
+    const QFontMetrics cellMetrics(plain);
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c))
+            continue;
+        const int room = head->sectionSize(c) - 12;
+        const QString heading = table->model()->headerData(c, Qt::Horizontal).toString();
+        const int needed
+            = headMetrics.boundingRect(QRect(0, 0, room, 10000), Qt::AlignCenter | Qt::TextWordWrap, heading)
+                  .height();
+        bool wordCut = false;
+        for (const QString& word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            wordCut = wordCut || headMetrics.horizontalAdvance(word) > room;
+        const bool wraps = head->defaultAlignment() & Qt::TextWordWrap;
+        if (wordCut || needed + 12 > head->height()
+            || (!wraps && headMetrics.horizontalAdvance(heading) > room))
+            out << QStringLiteral("heading %1 (%2 of %3 px, %4 of %5 high%6)")
+                       .arg(heading)
+                       .arg(room)
+                       .arg(headMetrics.horizontalAdvance(heading))
+                       .arg(head->height())
+                       .arg(needed + 12)
+                       .arg(wordCut ? QStringLiteral(", a word wider") : QString());
+        for (int r = 0; r < std::min(rows, table->model()->rowCount()); ++r) {
+            const QString text = table->model()->index(r, c).data().toString();
+            if (c + 1 < table->model()->columnCount() && cellMetrics.horizontalAdvance(text) > room)
+                out << QStringLiteral("cell %1 (%2 of %3 px)")
+                           .arg(text)
+                           .arg(room)
+                           .arg(cellMetrics.horizontalAdvance(text));
+        }
     }
     return out;
 }

@@ -129,6 +129,36 @@ TEST_F(HistoryMobileFamiliesTest, TheE6StackTakesEachChartsOwnRangeAndNamesAnEmp
     EXPECT_FALSE(stack->showsNoData());
 }
 
+// The E6's temperature and humidity charts: each card 0.45 of the block's
+// height, the first at the block's top and the second 8 units below it, with
+// no margin of their own round the cards.
+TEST_F(HistoryMobileFamiliesTest, TheE6ChartCardsStandEightApartAtFortyFivePercentEach)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(Json::array({ QDateTime(QDate(2026, 3, 2), QTime(12, 0))
+                                         .addSecs(-60 * (i + 1))
+                                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                         .toStdString(),
+            23400 + 100 * i, 56000 + i * 100, nullptr }));
+    env.replyOnce("/v2/history/period",
+        periodBody(Json::array({ "time", "tandh1_value", "tandh2_value", "sign" }), rows));
+    auto page = open<TempHumidityCloudDataMobilePage>(QStringLiteral("E6A1000001"));
+    HistoryChartStack* stack = page->chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(query(*page));
+    page->pageScroll()->ensureWidgetVisible(page->fourthRow(), 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
+    ASSERT_EQ(stack->chartCount(), 2);
+    QWidget* view = stack->viewport();
+    const QRect upper(stack->chartBox(0)->mapTo(view, QPoint()), stack->chartBox(0)->size());
+    const QRect lower(stack->chartBox(1)->mapTo(view, QPoint()), stack->chartBox(1)->size());
+    EXPECT_EQ(upper.top(), 0);
+    EXPECT_EQ(lower.top() - upper.bottom() - 1, ScreenUtil::hPx(8));
+    EXPECT_NEAR(upper.height(), 0.45 * view->height(), 1.0);
+    EXPECT_NEAR(lower.height(), 0.45 * view->height(), 1.0);
+}
+
 // Both E5 channels in one chart of the 400-unit row; the trackball's lines
 // are named by their own series.
 TEST_F(HistoryMobileFamiliesTest, TheE5PageDrawsBothChannelsInOneChartAndNamesEachTooltipLine)

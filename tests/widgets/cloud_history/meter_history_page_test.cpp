@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -258,6 +259,33 @@ TEST_F(ColourScreenPageTest, EachPanelsCloudButtonOpensItsHistory)
         EXPECT_EQ(page->objectName(), QString::fromLatin1(k.page));
         EXPECT_TRUE(qobject_cast<CloudHistoryDesktopPage*>(page)) << k.page;
     }
+}
+
+// The transmitter's table as shown, in three languages and both widths: its
+// columns at their fixed widths and the spaces beside them (the remarks the
+// rest of at least 750), the headings whole, wider ones on second lines.
+TEST_F(TransmitterPageTest, TheTableKeepsItsFixedColumnsAndItsHeadingsWhole)
+{
+    env.setRecords(kD9, 61, 60, kEnd);
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(testing::Message() << locale << " " << width);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page = open(kD9);
+            page->resize(width, 800);
+            ASSERT_TRUE(query(*page, kEnd));
+            QCoreApplication::processEvents();
+            QTableView* table = page->listSection()->table();
+            QList<int> widths;
+            for (int c = 0; c + 1 < table->model()->columnCount(); ++c)
+                widths << table->columnWidth(c);
+            EXPECT_EQ(widths, (QList<int> { 160 + 12, 100 + 12, 100 + 12, 110 + 12, 130 + 12 }));
+            EXPECT_GE(table->horizontalHeader()->length(), 750);
+            if (table->viewport()->width() < 750)
+                EXPECT_EQ(table->horizontalHeader()->length(), 750);
+            const QStringList cut = family_history_page_fixture::cutTableTexts(table);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        }
 }
 
 }

@@ -1,6 +1,7 @@
 #include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_cell_group.h"
@@ -65,6 +66,12 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
                 }
         }
     }
+    // New figures may need more room than the row leaves beside the query card.
+    if (m_battStatistics) {
+        connect(
+            &c, &CloudHistoryController::statisticsChanged, this, &BattCollectCloudDataDesktopPage::fitCards);
+        connect(&c, &CloudHistoryController::updated, this, &BattCollectCloudDataDesktopPage::fitCards);
+    }
     if (QBoxLayout* third = rowOf(rowsLayout(), waveformSection())) {
         const int at = third->indexOf(waveformSection());
         third->removeWidget(waveformSection());
@@ -128,17 +135,26 @@ QWidget* BattCollectCloudDataDesktopPage::buildChartCard()
 void BattCollectCloudDataDesktopPage::resizeEvent(QResizeEvent* e)
 {
     CloudHistoryDesktopPage::resizeEvent(e);
+    fitCards();
+}
+
+void BattCollectCloudDataDesktopPage::fitCards()
+{
     const bool narrow = width() < kNarrow;
     if (narrow != m_narrow)
         placeCards(narrow);
-    // Short of this width the statistics' times fit only without the averages.
+    // Short of this width each figure stands under its label.
     if (!m_battStatistics)
         return;
     m_battStatistics->setCompact(width() < kStatisticsWide);
-    // The room the rows leave beside the query card: the page less its
-    // margins and a scroll bar.
-    const int beside = width() - 40 - kQueryWidth - (m_second ? m_second->spacing() : 0);
+    // The room the row leaves beside the query card and the visible cells
+    // where they stand in it: the page less its margins.
+    const int spacing = m_second ? m_second->spacing() : 0;
+    const int beside = width() - 32 - kQueryWidth - spacing - (narrow ? 0 : m_visible->width() + spacing);
     placeStatistics(beside < m_battStatistics->minimumSizeHint().width());
+    // Below, across the page, the figures stand beside their labels again.
+    if (m_statisticsBelow)
+        m_battStatistics->setCompact(false);
 }
 
 void BattCollectCloudDataDesktopPage::placeStatistics(bool below)

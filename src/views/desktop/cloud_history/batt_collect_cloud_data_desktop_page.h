@@ -39,6 +39,8 @@ private:
     static constexpr int kNarrow = 1180;
     static constexpr int kQueryWidth = 400;
     static constexpr int kStatisticsWide = 1440;
+    // The cards' places and forms for the page's width and the figures shown.
+    void fitCards();
     void placeCards(bool narrow);
     void placeStatistics(bool below);
 

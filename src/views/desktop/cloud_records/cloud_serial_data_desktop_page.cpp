@@ -9,9 +9,11 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace
@@ -82,15 +84,23 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_stack->addWidget(m_empty);
-    m_text = new QPlainTextEdit(m_stack);
+    // A rich-text view, as its blocks carry the line height; it lays a long
+    // record out a step at a time, keeping the page answering meanwhile.
+    m_text = new QTextEdit(m_stack);
     m_text->setObjectName(QStringLiteral("recordText"));
     m_text->setReadOnly(true);
+    m_text->setAcceptRichText(false);
+    m_text->setUndoRedoEnabled(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Hex runs have no spaces: they break where the line ends.
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The inset is the view's padding alone.
+    m_text->document()->setDocumentMargin(0);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(13);
     m_text->setFont(mono);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1;"
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; color: %1;"
                                          " padding: 16px; }")
                               .arg(cssColor(ext.textColor)));
     m_stack->addWidget(m_text);
@@ -120,5 +130,15 @@ void CloudSerialDataDesktopPage::refreshText()
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(shown);
+    // Each line 1.5 times its height from the next, set on every block in one
+    // edit: the layout runs once, not once a line.
+    QTextCursor cursor(m_text->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(spaced);
+    cursor.endEditBlock();
+    m_text->moveCursor(QTextCursor::Start);
     m_stack->setCurrentIndex(text.isEmpty() ? 0 : 1);
 }

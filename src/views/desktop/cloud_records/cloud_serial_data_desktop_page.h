@@ -5,8 +5,8 @@
 class CloudSerialDataController;
 class DeviceModel;
 class QLabel;
-class QPlainTextEdit;
 class QStackedWidget;
+class QTextEdit;
 class ToggleSwitch;
 
 // The desktop page of one device's stored serial (UART/RS485) data: a span
@@ -23,7 +23,7 @@ public:
     CloudSerialDataController& serialController() const { return *m_serial; }
     ToggleSwitch* hexSwitch() const { return m_hex; }
     ToggleSwitch* timeSwitch() const { return m_time; }
-    QPlainTextEdit* textView() const { return m_text; }
+    QTextEdit* textView() const { return m_text; }
     QLabel* emptyHint() const { return m_empty; }
     QStackedWidget* dataStack() const { return m_stack; }
 
@@ -34,7 +34,7 @@ private:
     CloudSerialDataController* m_serial;
     ToggleSwitch* m_hex = nullptr;
     ToggleSwitch* m_time = nullptr;
-    QPlainTextEdit* m_text = nullptr;
+    QTextEdit* m_text = nullptr;
     QLabel* m_empty = nullptr;
     QStackedWidget* m_stack = nullptr;
 };

@@ -26,9 +26,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -420,6 +426,52 @@ TEST_F(CloudRecordPagesTest, TheSerialTextIsReadOnlyAndTheSwitchesApplyAtTheNext
     page->queryButton()->click();
     ASSERT_TRUE(text.wait(10000));
     EXPECT_EQ(page->dataStack()->currentWidget(), page->emptyHint());
+}
+
+// The record text as laid out: monospace at 13, each line 1.5 times a line's
+// height below the one before, and a hex run with no spaces broken at the
+// view's edge rather than scrolled sideways.
+TEST_F(CloudRecordPagesTest, TheSerialTextSetsItsLinesOneAndAHalfApartAndWrapsLongRuns)
+{
+    const std::string run(1200, 'A');
+    recordtest::store(env, kU4, "6",
+        Json::array({ Json::array({ at(kEnd.addSecs(-120)), "48656C6C6F" }),
+            Json::array({ at(kEnd.addSecs(-60)), "0D0A41" }), Json::array({ at(kEnd), run }) }));
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    QSignalSpy text(&page->serialController(), &CloudSerialDataController::displayTextChanged);
+    page->controller().setStartTime(kEnd.addSecs(-3600));
+    page->controller().setEndTime(kEnd);
+    page->queryButton()->click();
+    ASSERT_TRUE(text.wait(10000));
+    auto* view = page->textView();
+    EXPECT_EQ(QFontInfo(view->font()).pixelSize(), 13);
+    const QFontMetrics drawn(view->font());
+    EXPECT_EQ(drawn.horizontalAdvance(QLatin1Char('i')), drawn.horizontalAdvance(QLatin1Char('W')));
+    QTextDocument* doc = view->document();
+    ASSERT_GE(doc->blockCount(), 3) << view->toPlainText().toStdString();
+    const auto top
+        = [&](int block) { return view->cursorRect(QTextCursor(doc->findBlockByNumber(block))).top(); };
+    const int line = QFontMetrics(view->font()).lineSpacing();
+    // The text 16 in from the box's inner edges (inside its 1-px border).
+    const QRect first = view->cursorRect(QTextCursor(doc->findBlockByNumber(1)));
+    const QPoint corner = view->viewport()->mapTo(page->dataStack(), first.topLeft());
+    EXPECT_EQ(corner.x(), 1 + 16);
+    EXPECT_EQ(
+        view->viewport()->mapTo(page->dataStack(), view->cursorRect(QTextCursor(doc)).topLeft()).y(), 1 + 16);
+    for (int b = 1; b + 1 < doc->blockCount(); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_NEAR(double(top(b + 1) - top(b)) / line, 1.5, 0.1) << top(b + 1) - top(b) << " for " << line;
+    }
+
+    // In hex without times the records run together into one line that
+    // breaks at the edge.
+    page->hexSwitch()->click();
+    page->timeSwitch()->click();
+    page->queryButton()->click();
+    ASSERT_TRUE(text.wait(10000));
+    ASSERT_EQ(doc->blockCount(), 1);
+    EXPECT_GT(doc->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(CloudRecordPagesTest, TheQueryStoresTheSpanFirstAndTheQuickDialogOffersIt)
