@@ -192,6 +192,12 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // light card (2.70), and a cell past the count in the text colour at 20 %
         // on the card colour at 20 % over the gradient (1.24 light, 1.45 dark)
         { 0xFFF57C00u, { 0xFFFFFF }, {}, { "battMobileCellGrid" } },
+        // The battery pack's desktop statistics: each figure in its row's
+        // colour on the card's tint of it, as the page fixes both (1.55–3.46).
+        { 0xFF2196F3u, { 0xE4F2FE, 0x313F4A }, {}, { "historyBattStatistics" } },
+        { 0xFFF44336u, { 0xFEE8E7, 0x4A3533 }, {}, { "historyBattStatistics" } },
+        { 0xFFFF9800u, { 0xFFF2E0 }, {}, { "historyBattStatistics" } },
+        { 0xFFDBCD06u, { 0xFBF9E1 }, {}, { "historyBattStatistics" } },
         { 0x333E3E3Eu, { 0x368EE2 }, {}, { "battMobileCellGrid" } },
         { 0x33ADADADu, { 0x0D1620 }, {}, { "battMobileCellGrid" } },
         // Two-channel temperature history: temperature 2 in its cyan on its statistics
