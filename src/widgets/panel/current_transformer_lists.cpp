@@ -91,4 +91,31 @@ QComboBox* headerBox(
     return list;
 }
 
+QFrame* cardBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QComboBox* list)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
+                                        "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
+                             .arg(objectName, cssColor(ext.cardBackgroundColor))
+                             .arg(look.boxRadius)
+                             .arg(cssColor(ext.textColor))
+                             .arg(look.label));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(look.boxSide, look.boxGap, look.boxSide, look.boxGap);
+    row->setSpacing(look.boxGap);
+    auto* name = new QLabel(label, frame);
+    name->setWordWrap(true);
+    row->addWidget(name, 1);
+    list->setParent(frame);
+    list->setFixedHeight(look.listHeight);
+    list->setStyleSheet(
+        list->styleSheet() + QStringLiteral(" QComboBox { font-size: %1px; }").arg(look.listText));
+    row->addWidget(list);
+    return frame;
+}
+
 }
