@@ -72,6 +72,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         if (!s.descriptionKey.isEmpty()) {
             auto* text = new QLabel(tr_(s.descriptionKey), body());
             text->setWordWrap(true);
+            // Small print as the page's own description.
+            text->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13)));
             content()->addWidget(text);
         }
         const bool header = m_model->setup().boxInHeaderColours;
