@@ -524,6 +524,10 @@ struct PanelCoreFamily {
     // The columns made at the list's first refresh that shows rows stay for
     // the list's life, whatever later rows or settings would make.
     bool listColumnsKept = false;
+    // The desktop list's header keeps the texts of its first refresh with
+    // rows until new settings come from the other-settings page (see
+    // PanelPlatformRules::listHeaderKept).
+    bool listHeaderKept = false;
     PanelCopyLine copyLine;
 
     // "Device Alerts": the route the panel opens with its device (guarded by

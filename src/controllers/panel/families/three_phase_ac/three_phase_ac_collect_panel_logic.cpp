@@ -496,6 +496,7 @@ PanelCoreFamily makeCoreFamily(Model model)
         // Its header keeps the language it was made in until the other
         // settings are handed back.
         f.mobile.listHeaderKept = true;
+        f.listHeaderKept = true;
         // Its cells keep the columns' widths: the time on two lines.
         f.mobile.listCellsWrap = true;
         f.mobile.chartKeepsEmpty = true;
