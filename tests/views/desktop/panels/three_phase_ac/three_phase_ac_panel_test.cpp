@@ -488,6 +488,17 @@ TEST_F(ThreePhasePanel, ChartTogglesFitTheirCardInEveryLanguage)
                         << b->text().toStdString();
                 }
                 EXPECT_EQ(view.width(), size.width());
+                // Each entry carries its own glyph of 14: a bolt, stacked
+                // lines, a P and the A9's thermometer, none alike.
+                QList<QImage> glyphs;
+                for (QAbstractButton* b : toggles) {
+                    SCOPED_TRACE(b->text().toStdString());
+                    ASSERT_FALSE(b->icon().isNull());
+                    EXPECT_EQ(b->iconSize(), QSize(14, 14));
+                    const QImage glyph = b->icon().pixmap(QSize(14, 14)).toImage();
+                    EXPECT_FALSE(glyphs.contains(glyph));
+                    glyphs << glyph;
+                }
             }
         }
     }
