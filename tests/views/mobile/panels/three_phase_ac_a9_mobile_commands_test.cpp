@@ -207,6 +207,11 @@ TEST_F(A9MobilePanel, TheTransformerPageShowsItsTwoDescriptionsAndCardsInTheirSi
             for (const QLabel* d : descriptions)
                 EXPECT_EQ(QFontInfo(d->font()).pixelSize(), 13) << d->text().toStdString();
             const QImage shot = ct->grab().toImage();
+            auto* bar = title->parentWidget();
+            EXPECT_EQ(box(descriptions[0]).top() - box(bar).bottom() - 1, 10);
+            auto* first = ct->findChild<QFrame*>(QStringLiteral("transformerBox0"));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(box(first).top() - box(descriptions[0]).bottom() - 1, 15);
             for (int i = 0; i < 2; ++i) {
                 SCOPED_TRACE(i);
                 auto* frame = ct->findChild<QFrame*>(QStringLiteral("transformerBox%1").arg(i));

@@ -55,7 +55,10 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
     // The description 16 under the bar on the single-phase page, 10 on the
-    // three-phase ones; the boxes 15 under it and the buttons 20 under them.
+    // three-phase ones (nothing between the bar and the body); the boxes 15
+    // under it and the buttons 20 under them.
+    if (auto* page = qobject_cast<QVBoxLayout*>(layout()))
+        page->setSpacing(0);
     if (auto* column = qobject_cast<QVBoxLayout*>(body()->layout())) {
         const int side = DeviceSettingPage::setup().margin;
         column->setContentsMargins(
