@@ -58,51 +58,22 @@ void applyHeaderLook(DeviceSettingPage* page, const HeaderLook& look)
             b->setStyleSheet(sheet + (b->text() == tr_("complete_settings") ? waiting : QString()));
 }
 
-QComboBox* headerBox(
-    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box)
+namespace
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
-                                        "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
-                             .arg(objectName, cssColor(ext.headerBackgroundColor))
-                             .arg(look.boxRadius)
-                             .arg(cssColor(ext.headerForegroundColor))
-                             .arg(look.label));
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(look.boxSide, look.boxGap, look.boxSide, look.boxGap);
-    row->setSpacing(look.boxGap);
-    auto* name = new QLabel(label, frame);
-    name->setWordWrap(true);
-    row->addWidget(name, 1);
-    auto* list = new ArrowChoice(ext.accentColor, look.chevron, frame);
-    list->setFixedHeight(look.listHeight);
-    list->setStyleSheet(
-        QStringLiteral("QComboBox { font-size: %1px; border: 1px solid %2; border-radius: %3px; }")
-            .arg(look.listText)
-            .arg(cssColor(withAlpha(ext.accentColor, 0.5)))
-            .arg(look.listRadius)
-        + list->arrowRoomSheet());
-    row->addWidget(list);
-    if (box)
-        *box = frame;
-    return list;
-}
 
-QFrame* cardBox(
-    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QComboBox* list)
+// A box across the width in `ground`: the label in `text` at its left and
+// `list` `look.listHeight` high at its right.
+QFrame* labelledBox(QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look,
+    const QColor& ground, const QColor& text, QComboBox* list)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* frame = new QFrame(parent);
     frame->setObjectName(objectName);
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
                                         "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
-                             .arg(objectName, cssColor(ext.cardBackgroundColor))
+                             .arg(objectName, cssColor(ground))
                              .arg(look.boxRadius)
-                             .arg(cssColor(ext.textColor))
+                             .arg(cssColor(text))
                              .arg(look.label));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(look.boxSide, look.boxGap, look.boxSide, look.boxGap);
@@ -112,10 +83,37 @@ QFrame* cardBox(
     row->addWidget(name, 1);
     list->setParent(frame);
     list->setFixedHeight(look.listHeight);
-    list->setStyleSheet(
-        list->styleSheet() + QStringLiteral(" QComboBox { font-size: %1px; }").arg(look.listText));
     row->addWidget(list);
     return frame;
+}
+
+}
+
+QComboBox* headerBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* list = new ArrowChoice(ext.accentColor, look.chevron, parent);
+    list->setStyleSheet(
+        QStringLiteral("QComboBox { font-size: %1px; border: 1px solid %2; border-radius: %3px; }")
+            .arg(look.listText)
+            .arg(cssColor(withAlpha(ext.accentColor, 0.5)))
+            .arg(look.listRadius)
+        + list->arrowRoomSheet());
+    QFrame* frame = labelledBox(
+        parent, objectName, label, look, ext.headerBackgroundColor, ext.headerForegroundColor, list);
+    if (box)
+        *box = frame;
+    return list;
+}
+
+QFrame* cardBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QComboBox* list)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    list->setStyleSheet(
+        list->styleSheet() + QStringLiteral(" QComboBox { font-size: %1px; }").arg(look.listText));
+    return labelledBox(parent, objectName, label, look, ext.cardBackgroundColor, ext.textColor, list);
 }
 
 }
