@@ -228,6 +228,14 @@ TEST_F(A9MobilePanel, TheTransformerPageShowsItsTwoDescriptionsAndCardsInTheirSi
                 EXPECT_EQ(list->height(), 36);
                 EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
             }
+            // The two buttons 20 under the last card, 120 × 36 each.
+            const QRect last = box(ct->findChild<QFrame*>(QStringLiteral("transformerBox1")));
+            for (QPushButton* b : ct->findChildren<QPushButton*>()) {
+                if (b->parentWidget()->objectName() != QLatin1String("settingPageBody"))
+                    continue;
+                EXPECT_EQ(box(b).size(), QSize(120, 36)) << b->text().toStdString();
+                EXPECT_EQ(box(b).top() - last.bottom() - 1, 20) << b->text().toStdString();
+            }
         }
     AppTheme::setCurrentDark(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
