@@ -83,6 +83,29 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         if (kind == Kind::StackedLineChart)
             p.drawPolyline(QPolygonF({ at(-0.28, -0.08), at(-0.08, -0.3), at(0.08, -0.18), at(0.32, -0.4) }));
         break;
+    case Kind::LightningBolt:
+        p.setBrush(color);
+        p.drawPolygon(QPolygonF({ at(0.08, -0.42), at(-0.22, 0.06), at(-0.02, 0.06), at(-0.1, 0.42),
+            at(0.22, -0.08), at(0.02, -0.08) }));
+        break;
+    case Kind::LetterP: {
+        QPainterPath path;
+        path.moveTo(at(-0.16, 0.4));
+        path.lineTo(at(-0.16, -0.38));
+        path.lineTo(at(0.04, -0.38));
+        path.arcTo(QRectF(at(-0.1, -0.38), at(0.26, 0.04)), 90, -180);
+        path.lineTo(at(-0.16, 0.04));
+        p.drawPath(path);
+        break;
+    }
+    case Kind::Thermometer:
+        p.drawLine(at(0, -0.4), at(0, 0.12));
+        p.drawArc(QRectF(at(-0.1, -0.46), at(0.1, -0.34)), 0, 180 * 16);
+        p.drawLine(at(-0.1, -0.4), at(-0.1, 0.14));
+        p.drawLine(at(0.1, -0.4), at(0.1, 0.14));
+        p.setBrush(color);
+        p.drawEllipse(QRectF(at(-0.18, 0.1), at(0.18, 0.46)));
+        break;
     }
     p.restore();
 }

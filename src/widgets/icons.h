@@ -25,6 +25,9 @@ enum class Kind {
     ChevronDown, // a drop-down's open mark
     LineChart, // one line over a corner of axes: a chart of values
     StackedLineChart, // two lines over the axes: the values converted
+    LightningBolt, // a voltage
+    LetterP, // a power
+    Thermometer, // a temperature
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

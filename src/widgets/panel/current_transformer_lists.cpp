@@ -58,18 +58,22 @@ void applyHeaderLook(DeviceSettingPage* page, const HeaderLook& look)
             b->setStyleSheet(sheet + (b->text() == tr_("complete_settings") ? waiting : QString()));
 }
 
-QComboBox* headerBox(
-    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box)
+namespace
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
+
+// A box across the width in `ground`: the label in `text` at its left and
+// `list` `look.listHeight` high at its right.
+QFrame* labelledBox(QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look,
+    const QColor& ground, const QColor& text, QComboBox* list)
+{
     auto* frame = new QFrame(parent);
     frame->setObjectName(objectName);
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
                                         "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
-                             .arg(objectName, cssColor(ext.headerBackgroundColor))
+                             .arg(objectName, cssColor(ground))
                              .arg(look.boxRadius)
-                             .arg(cssColor(ext.headerForegroundColor))
+                             .arg(cssColor(text))
                              .arg(look.label));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(look.boxSide, look.boxGap, look.boxSide, look.boxGap);
@@ -77,18 +81,39 @@ QComboBox* headerBox(
     auto* name = new QLabel(label, frame);
     name->setWordWrap(true);
     row->addWidget(name, 1);
-    auto* list = new ArrowChoice(ext.accentColor, look.chevron, frame);
+    list->setParent(frame);
     list->setFixedHeight(look.listHeight);
+    row->addWidget(list);
+    return frame;
+}
+
+}
+
+QComboBox* headerBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* list = new ArrowChoice(ext.accentColor, look.chevron, parent);
     list->setStyleSheet(
         QStringLiteral("QComboBox { font-size: %1px; border: 1px solid %2; border-radius: %3px; }")
             .arg(look.listText)
             .arg(cssColor(withAlpha(ext.accentColor, 0.5)))
             .arg(look.listRadius)
         + list->arrowRoomSheet());
-    row->addWidget(list);
+    QFrame* frame = labelledBox(
+        parent, objectName, label, look, ext.headerBackgroundColor, ext.headerForegroundColor, list);
     if (box)
         *box = frame;
     return list;
+}
+
+QFrame* cardBox(
+    QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QComboBox* list)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    list->setStyleSheet(
+        list->styleSheet() + QStringLiteral(" QComboBox { font-size: %1px; }").arg(look.listText));
+    return labelledBox(parent, objectName, label, look, ext.cardBackgroundColor, ext.textColor, list);
 }
 
 }

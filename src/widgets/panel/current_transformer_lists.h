@@ -42,4 +42,10 @@ void applyHeaderLook(DeviceSettingPage* page, const HeaderLook& look);
 // strength, the chevron in the accent) at its right; the box in `*box`.
 QComboBox* headerBox(
     QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QFrame** box);
+// The three-phase pages' box of one transformer, across the width on the
+// card's colours: the label in the text colour at its left, `list` (made by
+// the caller in its set's style) `look.listHeight` high with its items at
+// `look.listText` at its right.
+QFrame* cardBox(QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look,
+    QComboBox* list);
 }

@@ -171,6 +171,7 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
+    connect(m_listModel, &QAbstractItemModel::headerDataChanged, this, [this] { layoutListColumns(); });
     // The faint accent tint laid over the card colour: a translucent section
     // would show the style's own button colour through it, and its text colour.
     const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);

@@ -411,6 +411,9 @@ void MeasuringPanelView::applySettings(const DeviceSettings& settings)
 {
     if (m_core->isClosed())
         return;
+    // New settings: a kept list header is made anew, in the language of now.
+    if (m_listModel)
+        m_listModel->retakeHeader();
     m_core->setSettings(settings);
     QPointer<MeasuringPanelView> self(this);
     [](QPointer<MeasuringPanelView> self) -> QCoro::Task<void> {

@@ -94,7 +94,7 @@ MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
+    m_table->setWordWrap(m_model->rules().listCellsWrap);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -111,6 +111,7 @@ MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
 
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { layoutColumns(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { layoutColumns(); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { layoutColumns(); });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_model->copyText(index.row());
         if (text.isEmpty())
@@ -143,6 +144,11 @@ void MobilePanelList::scrollToLatest()
     m_toTop->setStartValue(m_table->verticalScrollBar()->value());
     m_toTop->setEndValue(0);
     m_toTop->start();
+}
+
+void MobilePanelList::retakeHeader()
+{
+    m_model->retakeHeader();
 }
 
 void MobilePanelList::resizeEvent(QResizeEvent* e)
@@ -183,10 +189,19 @@ void MobilePanelList::layoutColumns()
     const QList<int> widths
         = PanelListRows::columnWidths(columns, rules, std::max(0, m_table->viewport()->width() - gaps));
     QHeaderView* header = m_table->horizontalHeader();
+    const bool wraps = rules.listCellsWrap;
+    if (wraps) {
+        // Two lines of the cells' text and the style's room around them.
+        QFont font = m_table->font();
+        font.setPixelSize(kTextPixels);
+        const QFontMetrics cells(font);
+        m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_table->verticalHeader()->setDefaultSectionSize(2 * cells.lineSpacing() + 8);
+    }
     for (int i = 0; i < n; ++i) {
-        const int need = std::max(header->sectionSizeHint(i),
-                             static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(i))
-            - gap;
+        // Wrapping cells break within their width; only a header widens it.
+        const int cellNeed = wraps ? 0 : static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(i);
+        const int need = std::max(header->sectionSizeHint(i), cellNeed) - gap;
         const int content = std::max(i < widths.size() ? widths[i] : 0, need);
         header->resizeSection(i, content + gap + (i + 1 == n ? gap : 0));
     }

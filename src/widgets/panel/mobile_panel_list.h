@@ -31,6 +31,8 @@ public:
     void refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
         const std::optional<DeviceModel>& device, const MeasuringPanelBase* core = nullptr);
     void scrollToLatest();
+    // A kept header takes its texts anew at the next refresh that lists rows.
+    void retakeHeader();
 
     QTableView* table() const { return m_table; }
     ReadingTableModel* model() const { return m_model; }

@@ -42,12 +42,22 @@ void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, co
 
     m_settings = settings;
     m_device = device;
+    const bool takeHeader
+        = m_rules.listHeaderKept && !rows.empty() && (m_keptHeader.isEmpty() || newKeys != columnKeys());
     if (newKeys != columnKeys()) {
         beginResetModel();
         m_columns = std::move(columns);
         m_rows = std::move(rows);
+        m_keptHeader.clear();
+        if (takeHeader)
+            keepHeader();
         endResetModel();
         return;
+    }
+    if (takeHeader) {
+        keepHeader();
+        if (!m_columns.isEmpty())
+            emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
     }
     const int oldCount = int(m_rows.size());
     const int newCount = int(rows.size());
@@ -135,10 +145,30 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
     const bool tip = role == Qt::ToolTipRole && m_family.listFitsWidth && isDeviceListColumn(c);
     if (role != Qt::DisplayRole && !tip)
         return {};
+    if (section < m_keptHeader.size())
+        return m_keptHeader[section];
+    return headerText(section);
+}
+
+QString ReadingTableModel::headerText(int section) const
+{
+    const PanelListColumn& c = m_columns[section];
     if (!c.headerText.isEmpty())
         return c.headerText;
     return tr_(m_rules.listHeaderKeys.value(c.key, c.key))
         + m_rules.listHeaderSuffixes.value(c.key, c.headerSuffix);
+}
+
+void ReadingTableModel::keepHeader()
+{
+    m_keptHeader.clear();
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        m_keptHeader << headerText(i);
+}
+
+void ReadingTableModel::retakeHeader()
+{
+    m_keptHeader.clear();
 }
 
 QString ReadingTableModel::copyText(int row) const

@@ -47,8 +47,13 @@ public:
     QString copyText(int row) const;
     QString copyToastKey() const;
     const PanelPlatformRules& rules() const { return m_rules; }
+    // With a kept header: its texts are taken anew at the next refresh that
+    // lists rows.
+    void retakeHeader();
 
 private:
+    QString headerText(int section) const;
+    void keepHeader();
     // A row's band: the marked colour, else the text colour faintly.
     QColor rowBackground(int row, bool marked) const;
     const PanelCoreFamily& m_family;
@@ -59,4 +64,5 @@ private:
     DeviceSettings m_settings;
     std::optional<DeviceModel> m_device;
     bool m_columnsKept = false;
+    QStringList m_keptHeader;
 };

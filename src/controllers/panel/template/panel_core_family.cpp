@@ -42,8 +42,10 @@ PanelPlatformRules PanelCoreFamily::rules(PanelPlatform platform) const
 {
     if (platform == PanelPlatform::Mobile)
         return mobile;
-    return PanelPlatformRules { buffer.overflow, buffer.max, buffer.keep,
+    PanelPlatformRules desktop { buffer.overflow, buffer.max, buffer.keep,
         PanelRedrawPace { PanelRedrawPace::Kind::Throttle, redrawIntervalMs }, listRowLimit, listEmptyKey };
+    desktop.listHeaderKept = listHeaderKept;
+    return desktop;
 }
 
 void PanelCoreFamily::setDesktopRules(const PanelPlatformRules& desktop)
@@ -54,4 +56,5 @@ void PanelCoreFamily::setDesktopRules(const PanelPlatformRules& desktop)
     redrawIntervalMs = desktop.redraw.ms;
     listRowLimit = desktop.listRowLimit;
     listEmptyKey = desktop.listEmptyKey;
+    listHeaderKept = desktop.listHeaderKept;
 }

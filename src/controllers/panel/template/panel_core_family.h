@@ -245,6 +245,14 @@ struct PanelPlatformRules {
     QHash<QString, QString> listHeaderSuffixes = {};
     // Text after every cell of a column, by column key (" V").
     QHash<QString, QString> listCellSuffixes = {};
+    // The header's texts are taken on the first refresh that lists rows and
+    // kept, in the language of that moment, until the list is told to take
+    // them anew (ReadingTableModel::retakeHeader).
+    bool listHeaderKept = false;
+    // The phone's cells break at their spaces within their columns' widths
+    // (a time on two lines), every row two lines high; else each cell keeps
+    // one line and its column widens to it.
+    bool listCellsWrap = false;
     // A tapped row's toast and the note's label in its copied line; empty:
     // the family's.
     QString copyToastKey = {};
@@ -516,6 +524,10 @@ struct PanelCoreFamily {
     // The columns made at the list's first refresh that shows rows stay for
     // the list's life, whatever later rows or settings would make.
     bool listColumnsKept = false;
+    // The desktop list's header keeps the texts of its first refresh with
+    // rows until new settings come from the other-settings page (see
+    // PanelPlatformRules::listHeaderKept).
+    bool listHeaderKept = false;
     PanelCopyLine copyLine;
 
     // "Device Alerts": the route the panel opens with its device (guarded by

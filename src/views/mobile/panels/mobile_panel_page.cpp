@@ -8,6 +8,7 @@
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
@@ -67,6 +68,10 @@ void MobilePanelPage::connectSheets()
         connect(settings, &MobileOtherSettingsPage::entryChosen, this, &MobilePanelPage::openEntry);
         connect(settings, &MobileOtherSettingsPage::backRequested, this, [this, settings] {
             closeSubPage(settings);
+            // Settings handed back: a kept list header is made anew, in the
+            // language of now.
+            m_view->list()->retakeHeader();
+            emit m_core->stateChanged();
             settingsClosed();
         });
         m_stack->pushPage(settings);

@@ -3,9 +3,15 @@
 #include "three_phase_ac_a9_mobile_fixture.h"
 
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace three_phase_ac_a9_mobile_charts_test
 {
@@ -120,6 +126,81 @@ TEST_F(A9MobilePanel, TheListShowsTheNewestTwoHundredInThirtyFourColumns)
         width += table->columnWidth(col);
     }
     EXPECT_GT(width, 8 * table->viewport()->width());
+}
+
+// Each column as wide as its own width and the 12 between columns, in each
+// language: the time keeps its 100 and breaks onto two lines, which the row
+// holds; a longer header alone widens its column.
+TEST_F(A9MobilePanel, TheListsColumnsKeepTheirWidthsAndTheTimeTakesTwoLines)
+{
+    startPeers();
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        auto page = open(a9Device());
+        StepClock* clock = stepRedraws(*page);
+        page->view()->selectView(1);
+        take(*page, fields(), clock);
+        QCoreApplication::processEvents();
+        ReadingTableModel* model = page->view()->list()->model();
+        QTableView* table = page->view()->list()->table();
+        QHeaderView* header = table->horizontalHeader();
+        const PanelPlatformRules& rules = page->core()->rules();
+        ASSERT_EQ(model->columnCount(), 34);
+        for (int col = 0; col < 34; ++col) {
+            const QString key = model->columns()[col].key;
+            const int own = rules.listColumnWidths.value(key) + 12 + (col == 33 ? 12 : 0);
+            EXPECT_EQ(
+                header->sectionSize(col), std::max(own, header->sectionSizeHint(col) + (col == 33 ? 12 : 0)))
+                << key.toStdString();
+        }
+        EXPECT_EQ(header->sectionSize(0), 112);
+        const QFontMetrics cells(table->font());
+        const QString time = model->data(model->index(0, 0), Qt::DisplayRole).toString();
+        const QRect needed = cells.boundingRect(QRect(0, 0, 100, 1000), Qt::TextWordWrap, time);
+        EXPECT_GE(needed.height(), 2 * cells.height() - 2) << "the time breaks";
+        EXPECT_GE(table->rowHeight(0), needed.height() + 4);
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The header is made on the first drawing with rows and keeps that
+// language after a switch, while a tapped row's labels follow the new one at
+// once; handing the other settings back makes the header anew.
+TEST_F(A9MobilePanel, TheListHeaderKeepsItsLanguageUntilTheOtherSettingsAreHandedBack)
+{
+    startPeers();
+    auto page = open(a9Device());
+    StepClock* clock = stepRedraws(*page);
+    page->view()->selectView(1);
+    take(*page, fields(), clock);
+    ReadingTableModel* model = page->view()->list()->model();
+    const auto header
+        = [&](int col) { return model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(header(0), "Time");
+    EXPECT_EQ(header(33), "Remarks");
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    take(*page, fields(), clock);
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(header(0), "Time");
+    EXPECT_EQ(header(32), "Device Name");
+    QTableView* table = page->view()->list()->table();
+    tap(table->viewport(), table->visualRect(model->index(0, 3)).center());
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(tr_("device_name") + ":Plant A9")) << copied.toStdString();
+    EXPECT_FALSE(copied.contains("Device Name")) << copied.toStdString();
+
+    tap(page->view()->button(QStringLiteral("other_settings")));
+    QPointer<MobileOtherSettingsPage> settings = page->findChild<MobileOtherSettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    QTest::keyClick(settings.data(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    page->view()->selectView(1);
+    EXPECT_EQ(header(0), tr_("time"));
+    EXPECT_EQ(header(0), QString::fromUtf8("时间"));
+    EXPECT_EQ(header(32), tr_("device_name"));
 }
 
 // The A9's full screen on the phone: a bar 60 high, the file list and save

@@ -4,10 +4,13 @@
 #include "three_phase_ac_a9_mobile_fixture.h"
 
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -167,6 +170,75 @@ TEST_F(A9MobilePanel, TheTransformerEntrySendsThePhaseAndTheNeutralRatio)
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(QString::fromLatin1(sent.last().toHex()), QString::fromLatin1(c.bytes.toHex()));
     }
+}
+
+// The A9's transformer page on the phone, in each language and theme: the
+// title centred; 10 above the first description; each description at 13,
+// 15 above its card where it leads the page; each card across the width on
+// the card's colour, its drop-down 36 high with items at 13 at its right.
+TEST_F(A9MobilePanel, TheTransformerPageShowsItsTwoDescriptionsAndCardsInTheirSizes)
+{
+    startPeers();
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(testing::Message() << locale << (dark ? " dark" : " light"));
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            AppTheme::setCurrentDark(dark);
+            auto page = open(a9Device());
+            tap(page->view()->button(QStringLiteral("other_settings")));
+            auto* settings = page->findChild<MobileOtherSettingsPage*>();
+            ASSERT_NE(settings, nullptr);
+            settings->activate(QStringLiteral("set_current_transformer"));
+            auto* ct = page->findChild<CurrentTransformerMobilePage*>();
+            ASSERT_NE(ct, nullptr);
+            QCoreApplication::processEvents();
+            const auto box = [&](const QWidget* w) { return QRect(w->mapTo(ct, QPoint(0, 0)), w->size()); };
+            auto* title = ct->findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+            EXPECT_NEAR(box(title).center().x(), ct->width() / 2, 30);
+            QList<const QLabel*> descriptions;
+            for (const char* key :
+                { "current_transformer_description", "neutral_current_transformer_description" })
+                for (const QLabel* l : ct->findChildren<QLabel*>())
+                    if (l->text() == tr_(key))
+                        descriptions << l;
+            ASSERT_EQ(descriptions.size(), 2);
+            for (const QLabel* d : descriptions)
+                EXPECT_EQ(QFontInfo(d->font()).pixelSize(), 13) << d->text().toStdString();
+            const QImage shot = ct->grab().toImage();
+            auto* bar = title->parentWidget();
+            EXPECT_EQ(box(descriptions[0]).top() - box(bar).bottom() - 1, 10);
+            auto* first = ct->findChild<QFrame*>(QStringLiteral("transformerBox0"));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(box(first).top() - box(descriptions[0]).bottom() - 1, 15);
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                auto* frame = ct->findChild<QFrame*>(QStringLiteral("transformerBox%1").arg(i));
+                ASSERT_NE(frame, nullptr);
+                const QRect f = box(frame);
+                EXPECT_EQ(f.left(), 16);
+                EXPECT_EQ(f.right(), 375 - 17);
+                EXPECT_GT(f.top(), box(descriptions[i]).bottom());
+                EXPECT_EQ(shot.pixelColor(f.center().x(), f.top() + 3),
+                    AppThemeExtension::current().cardBackgroundColor);
+                QComboBox* list = ct->selector(i);
+                ASSERT_NE(list, nullptr);
+                EXPECT_TRUE(f.contains(box(list)));
+                EXPECT_EQ(list->height(), 36);
+                EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            }
+            // The two buttons 20 under the last card, 120 × 36 each.
+            const QRect last = box(ct->findChild<QFrame*>(QStringLiteral("transformerBox1")));
+            for (QPushButton* b : ct->findChildren<QPushButton*>()) {
+                if (b->parentWidget()->objectName() != QLatin1String("settingPageBody"))
+                    continue;
+                EXPECT_EQ(box(b).size(), QSize(120, 36)) << b->text().toStdString();
+                EXPECT_EQ(box(b).top() - last.bottom() - 1, 20) << b->text().toStdString();
+            }
+        }
+    AppTheme::setCurrentDark(false);
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 // The A9's other settings in each language: the bar's title, then its five

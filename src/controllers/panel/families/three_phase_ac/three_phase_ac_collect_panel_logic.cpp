@@ -493,6 +493,12 @@ PanelCoreFamily makeCoreFamily(Model model)
         f.mobile.viewAreaHeight = 1100;
         f.mobile.chartMinHeight = 200;
         f.mobile.listMinWidth = 3400;
+        // Its header keeps the language it was made in until the other
+        // settings are handed back.
+        f.mobile.listHeaderKept = true;
+        f.listHeaderKept = true;
+        // Its cells keep the columns' widths: the time on two lines.
+        f.mobile.listCellsWrap = true;
         f.mobile.chartKeepsEmpty = true;
         f.mobile.chartThinsToWidth = true;
     }

@@ -1,13 +1,17 @@
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
 
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/current_transformer_lists.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -17,11 +21,12 @@ DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
     DeviceSettingPageSetup page { .objectName = QStringLiteral("currentTransformerPage"),
         .titleKey = setup.titleKey,
         .descriptionKey = setup.descriptionKey };
-    // The single-phase page: its title centred, a ring of 20 while saving.
-    if (setup.boxInHeaderColours) {
-        page.centredTitle = true;
-        page.busyRingSide = 20;
-    }
+    // Every transformer page: its title centred, a ring of 20 while saving;
+    // the three-phase pages' buttons with rounded ends.
+    page.centredTitle = true;
+    page.busyRingSide = 20;
+    if (!setup.boxInHeaderColours)
+        page.buttonStyle += QStringLiteral(" border-radius: %1px;").arg(page.buttonSize.height() / 2);
     return page;
 }
 
@@ -33,34 +38,56 @@ CurrentTransformerPage::CurrentTransformerPage(
         std::move(services))
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
+    const CurrentTransformerLists::HeaderLook look {};
+    const bool header = m_model->setup().boxInHeaderColours;
+    // The three-phase pages: each description small print, each transformer
+    // in a card across the width, 20 between the last card and the buttons.
+    if (!header)
+        content()->setContentsMargins(0, 0, 0, 20 - std::max(0, body()->layout()->spacing()));
+    const QString smallPrint = QStringLiteral("font-size: %1px;").arg(look.description);
+    if (auto* description = findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+        description && !header)
+        description->setStyleSheet(smallPrint);
     const QList<CurrentTransformerSelector>& selectors = m_model->setup().selectors;
     for (qsizetype i = 0; i < selectors.size(); ++i) {
         const CurrentTransformerSelector& s = selectors[i];
         if (!s.descriptionKey.isEmpty()) {
             auto* text = new QLabel(tr_(s.descriptionKey), body());
             text->setWordWrap(true);
+            text->setStyleSheet(smallPrint);
             content()->addWidget(text);
         }
         QComboBox* list = nullptr;
-        if (m_model->setup().boxInHeaderColours) {
-            QFrame* box = nullptr;
-            list = CurrentTransformerLists::headerBox(body(), QStringLiteral("transformerBox%1").arg(i),
-                tr_(s.labelKey), CurrentTransformerLists::HeaderLook {}, &box);
-            content()->addWidget(box);
+        QFrame* box = nullptr;
+        const QString name = QStringLiteral("transformerBox%1").arg(i);
+        if (header) {
+            list = CurrentTransformerLists::headerBox(body(), name, tr_(s.labelKey), look, &box);
         } else {
-            auto* row = new QHBoxLayout();
-            row->addWidget(new QLabel(tr_(s.labelKey), body()), 1);
             list = new QComboBox(body());
-            row->addWidget(list);
-            content()->addLayout(row);
+            box = CurrentTransformerLists::cardBox(body(), name, tr_(s.labelKey), look, list);
         }
+        content()->addWidget(box);
         CurrentTransformerLists::fill(list, m_model, int(i));
         m_lists.append(list);
     }
-    if (m_model->setup().boxInHeaderColours)
-        CurrentTransformerLists::applyHeaderLook(this, CurrentTransformerLists::HeaderLook {});
+    if (header)
+        CurrentTransformerLists::applyHeaderLook(this, look);
+    else
+        greyWhileSaving();
     refresh();
     m_model->open();
+}
+
+// While the device's answer is awaited, "Complete Settings" stands in the
+// text colour at 50 % behind its ring.
+void CurrentTransformerPage::greyWhileSaving()
+{
+    const QColor waiting = withAlpha(AppThemeExtension::current().textColor, 0.5);
+    for (QPushButton* b : body()->findChildren<QPushButton*>())
+        if (b->text() == tr_("complete_settings"))
+            b->setStyleSheet(QStringLiteral("QPushButton { %1 } QPushButton:disabled { background: %2;"
+                                            " border-color: %2; }")
+                                 .arg(setup().buttonStyle, cssColor(waiting)));
 }
 
 void CurrentTransformerPage::updateControls(bool saving)

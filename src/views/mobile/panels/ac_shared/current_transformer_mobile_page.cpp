@@ -28,19 +28,6 @@ DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
     return page;
 }
 
-// The three-phase pages' box of one transformer: on the card's colours,
-// rounded 10, its label 14 at the left.
-QString boxSheet(const QString& name)
-{
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
-                          "QFrame#%1 > QLabel { color: %4; font-size: %5px; }")
-        .arg(name, cssColor(ext.cardBackgroundColor))
-        .arg(ScreenUtil::wPx(10))
-        .arg(cssColor(ext.textColor))
-        .arg(ScreenUtil::spPx(14));
-}
-
 // The single-phase page's look in the phone's units.
 CurrentTransformerLists::HeaderLook phoneLook()
 {
@@ -68,7 +55,10 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
     // The description 16 under the bar on the single-phase page, 10 on the
-    // three-phase ones; the boxes 15 under it and the buttons 20 under them.
+    // three-phase ones (nothing between the bar and the body); the boxes 15
+    // under it and the buttons 20 under them.
+    if (auto* page = qobject_cast<QVBoxLayout*>(layout()))
+        page->setSpacing(0);
     if (auto* column = qobject_cast<QVBoxLayout*>(body()->layout())) {
         const int side = DeviceSettingPage::setup().margin;
         column->setContentsMargins(
@@ -85,6 +75,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         if (!s.descriptionKey.isEmpty()) {
             auto* text = new QLabel(tr_(s.descriptionKey), body());
             text->setWordWrap(true);
+            // Small print as the page's own description.
+            text->setStyleSheet(QStringLiteral("font-size: %1px;").arg(ScreenUtil::spPx(13)));
             content()->addWidget(text);
         }
         const bool header = m_model->setup().boxInHeaderColours;
@@ -94,21 +86,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         if (header) {
             list = CurrentTransformerLists::headerBox(body(), name, tr_(s.labelKey), phoneLook(), &box);
         } else {
-            box = new QFrame(body());
-            box->setObjectName(name);
-            box->setAttribute(Qt::WA_StyledBackground);
-            box->setStyleSheet(boxSheet(name));
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(
-                ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
-            row->setSpacing(ScreenUtil::wPx(8));
-            auto* label = new QLabel(tr_(s.labelKey), box);
-            label->setWordWrap(true);
-            row->addWidget(label, 1);
-            list = MobileSettingParts::makeChoice(box, QString());
-            list->setFixedHeight(ScreenUtil::hPx(36));
-            list->setStyleSheet(QStringLiteral("QComboBox { font-size: %1px; }").arg(ScreenUtil::spPx(13)));
-            row->addWidget(list);
+            list = MobileSettingParts::makeChoice(body(), QString());
+            box = CurrentTransformerLists::cardBox(body(), name, tr_(s.labelKey), phoneLook(), list);
         }
         CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.

@@ -350,6 +350,37 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
     }
 }
 
+// The A9's desktop list makes its header on the first drawing with rows and
+// keeps that language after a switch, while a tapped row's labels follow
+// the new one; settings handed back from the other-settings page make the
+// header anew.
+TEST_F(ThreePhasePanel, A9ListHeaderKeepsItsLanguageUntilNewSettingsArrive)
+{
+    MeasuringPanelView view(
+        panelFamily(Model::A9), device(QStringLiteral("A9A0000001")), nullptr, PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    const auto header = [&](int col) {
+        return view.listModel()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    view.core().acceptReading(ac(ThreePhaseACFields {}));
+    emit view.core().redraw();
+    QTRY_COMPARE(view.listModel()->rowCount(), 1);
+    EXPECT_EQ(header(7), "IN(A)");
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    view.core().acceptReading(ac(ThreePhaseACFields {}));
+    emit view.core().redraw();
+    QTRY_COMPARE(view.listModel()->rowCount(), 2);
+    EXPECT_EQ(header(0), "Time");
+    EXPECT_EQ(header(7), "IN(A)");
+    EXPECT_TRUE(view.listModel()->copyText(0).contains(tr_("device_id") + ":A9A0000001"));
+    view.applySettings(view.core().settings());
+    QTRY_COMPARE(header(0), tr_("time"));
+    EXPECT_EQ(header(0), QString::fromUtf8("时间"));
+    EXPECT_EQ(header(7), tr_("col_in_a"));
+}
+
 TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutralItsColumn)
 {
     const testsupport::AppLook look; // the font and style sheet the window shows
@@ -457,6 +488,17 @@ TEST_F(ThreePhasePanel, ChartTogglesFitTheirCardInEveryLanguage)
                         << b->text().toStdString();
                 }
                 EXPECT_EQ(view.width(), size.width());
+                // Each entry carries its own glyph of 14: a bolt, stacked
+                // lines, a P and the A9's thermometer, none alike.
+                QList<QImage> glyphs;
+                for (QAbstractButton* b : toggles) {
+                    SCOPED_TRACE(b->text().toStdString());
+                    ASSERT_FALSE(b->icon().isNull());
+                    EXPECT_EQ(b->iconSize(), QSize(14, 14));
+                    const QImage glyph = b->icon().pixmap(QSize(14, 14)).toImage();
+                    EXPECT_FALSE(glyphs.contains(glyph));
+                    glyphs << glyph;
+                }
             }
         }
     }

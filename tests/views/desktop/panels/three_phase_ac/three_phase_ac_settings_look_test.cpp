@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "support/app_look.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
 #include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
@@ -17,7 +18,9 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -226,6 +229,81 @@ TEST_F(ThreePhaseLook, TheCardsStandInOneRowOfEqualWidthsTwelveApart)
         }
     }
     AppTheme::setCurrentDark(false);
+}
+
+// The A9's transformer page at both window widths, in each language and
+// theme: the title centred in its bar; each description at 13; each
+// transformer in a card across the width on the card's colour, its label
+// at the left and its drop-down 36 high with items at 13 at the right; 20
+// between the last card and the two buttons of 120 × 36 with rounded ends.
+TEST_F(ThreePhaseLook, TheA9TransformerPageHasItsTwoCardsAndItsTitleCentred)
+{
+    struct Case {
+        int width;
+        bool dark;
+        const char* locale;
+    };
+    for (const Case& c : { Case { 1200, false, "en_US" }, Case { 800, true, "zh_CN" },
+             Case { 800, false, "zh_TW" }, Case { 1200, true, "en_US" } }) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.dark ? " dark " : " light ") << c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        testsupport::ThemedLook look(c.dark);
+        CurrentTransformerPage page(QStringLiteral("A9A0000001"),
+            CurrentTransformerSetup::threePhaseWithNeutral(), nullptr, PageServices::fromRegistry());
+        page.resize(c.width, 800);
+        page.show();
+        QCoreApplication::processEvents();
+        const auto box = [&](const QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+        auto* title = page.findChild<QLabel*>(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        const int drawn = QFontMetrics(title->font()).horizontalAdvance(title->text());
+        const QRect titleBox = box(title);
+        const int textMiddle
+            = (title->alignment() & Qt::AlignHCenter) ? titleBox.center().x() : titleBox.left() + drawn / 2;
+        EXPECT_NEAR(textMiddle, c.width / 2, 30);
+        QList<const QLabel*> descriptions;
+        for (const char* key :
+            { "current_transformer_description", "neutral_current_transformer_description" })
+            for (const QLabel* l : page.findChildren<QLabel*>())
+                if (l->text() == tr_(key))
+                    descriptions << l;
+        ASSERT_EQ(descriptions.size(), 2);
+        for (const QLabel* d : descriptions)
+            EXPECT_EQ(QFontInfo(d->font()).pixelSize(), 13);
+        const QImage shot = page.grab().toImage();
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        QRect last;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            auto* frame = page.findChild<QFrame*>(QStringLiteral("transformerBox%1").arg(i));
+            ASSERT_NE(frame, nullptr);
+            const QRect f = box(frame);
+            EXPECT_EQ(f.left(), 16);
+            EXPECT_EQ(f.right(), c.width - 17);
+            EXPECT_GT(f.top(), box(descriptions[i]).bottom());
+            EXPECT_EQ(shot.pixelColor(f.center().x(), f.top() + 3), card);
+            QComboBox* list = page.selector(i);
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(f.contains(box(list)));
+            EXPECT_GT(box(list).left(), f.center().x());
+            EXPECT_EQ(list->height(), 36);
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            last = f;
+        }
+        for (QPushButton* b : page.findChildren<QPushButton*>()) {
+            if (b->parentWidget()->objectName() != QLatin1String("settingPageBody"))
+                continue;
+            SCOPED_TRACE(b->text().toStdString());
+            const QRect r = box(b);
+            EXPECT_EQ(r.size(), QSize(120, 36));
+            EXPECT_EQ(r.top() - last.bottom() - 1, 20);
+            // A rounded end: the page shows at the corner, the button's
+            // ground at the middle of its end.
+            EXPECT_NE(
+                shot.pixelColor(r.left() + 1, r.top() + 1), shot.pixelColor(r.left() + 3, r.center().y()));
+        }
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace three_phase_ac_settings_look_test
