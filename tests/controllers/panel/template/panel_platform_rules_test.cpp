@@ -154,7 +154,19 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     if (a9) {
         r.viewAreaHeight = 1100;
         r.chartMinHeight = 200;
+        // Its list's cells wrap in their columns, its header kept in the
+        // language it was made in until new settings come back.
+        r.listCellsWrap = true;
+        r.listHeaderKept = true;
     }
+    return r;
+}
+
+// The A9's desktop list keeps its header as its phone list does.
+PanelPlatformRules a9Desktop()
+{
+    PanelPlatformRules r = desktop(50);
+    r.listHeaderKept = true;
     return r;
 }
 
@@ -332,7 +344,7 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),
             threePhaseMobile(ThreePhaseACCollect::Model::A8) },
-        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50),
+        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), a9Desktop(),
             threePhaseMobile(ThreePhaseACCollect::Model::A9) },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), e6Mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },
