@@ -95,6 +95,10 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
                        "#tpLabel { color: %3; font-size: 12px; }"
                        "#tpValue { font-weight: bold; font-size: 12px; }"
                        "#tpValue[exceeded=\"true\"], #tpArrow { color: #FF9800; }"
+                       "#tpArrow { font-size: 12px; }"
+                       "#tpNeutralLabel { color: %3; font-size: 13px; }"
+                       "#tpNeutralValue { font-weight: bold; font-size: 14px; }"
+                       "#tpNeutralValue[exceeded=\"true\"] { color: #FF9800; }"
                        "#tpLimits { color: %4; font-size: 11px; }"
                        "#tpLimits[exceeded=\"true\"] { color: #FF9800; }"
                        "#tpHeading { font-weight: bold; font-size: 12px; }")
@@ -113,7 +117,8 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     m_hint->setAvoid([this](const QWidget* window) {
         QList<QRect> out;
         for (const QLabel* l : findChildren<QLabel*>())
-            if ((l->objectName() == QLatin1String("tpValue") || l->objectName() == QLatin1String("tpLimits"))
+            if ((l->objectName() == QLatin1String("tpValue") || l->objectName() == QLatin1String("tpLimits")
+                    || l->objectName() == QLatin1String("tpNeutralValue"))
                 && l->isVisibleTo(window) && !l->text().isEmpty())
                 out << shownText(l).translated(l->mapTo(window, QPoint(0, 0)));
         return out;
@@ -185,7 +190,9 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
         left->addLayout(r);
     }
     if (m_model == Model::A9) {
-        left->addSpacing(6);
+        // 6 between the power factor and the temperature, the column's own
+        // spacing included.
+        left->addSpacing(6 - left->spacing());
         left->addWidget(buildAlertRow(card, tr_("temperature"), card.frame));
     }
     left->addStretch(1);
@@ -273,19 +280,20 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildAlertRow(Card& card, const QS
         r->addWidget(card.alertValue, 1);
         return card.alertRow;
     }
-    // The totals' neutral current stands in their value column, right-aligned
-    // with its arrow just before it, and stacks under its label like the rows
-    // above it when the window is narrow.
+    // The totals' neutral current: its label, larger than the lines above
+    // it, with the arrow just after it, and the value at the row's right end;
+    // the row stacks the label over the value like the rows above it when
+    // the window is narrow.
     m_flows << r;
-    r->addWidget(label(text, "tpLabel", card.alertRow), 1);
-    auto* value = new QHBoxLayout();
-    value->setSpacing(4);
-    value->addStretch(1);
-    value->addWidget(card.alertArrow);
-    card.alertValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* name = new QHBoxLayout();
+    name->setSpacing(4);
+    name->addWidget(label(text, "tpNeutralLabel", card.alertRow));
+    name->addWidget(card.alertArrow);
+    name->addStretch(1);
+    r->addLayout(name, 1);
+    card.alertValue->setObjectName(QStringLiteral("tpNeutralValue"));
     card.alertValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->addWidget(card.alertValue);
-    r->addLayout(value, 1);
+    r->addWidget(card.alertValue, 1);
     return card.alertRow;
 }
 
