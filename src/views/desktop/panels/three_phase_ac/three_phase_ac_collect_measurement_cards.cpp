@@ -61,6 +61,18 @@ QRect shownText(const QLabel* l)
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, inside);
 }
 
+// A power line's limits: within them each arrow blue beside its grey number,
+// beyond them the whole line in the alarm colour (the style sheet's).
+QString limitLineHtml(const QString& line, bool exceeded)
+{
+    QString html = line.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    if (exceeded)
+        return html;
+    for (const QString& arrow : { QStringLiteral("↑"), QStringLiteral("↓") })
+        html.replace(arrow, QStringLiteral("<span style=\"color:#2196F3\">%1</span>").arg(arrow));
+    return html;
+}
+
 void restyle(QWidget* w, const char* property, const QVariant& value)
 {
     if (w->property(property) == value)
@@ -154,8 +166,9 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     const char* const keys[2] = { "voltage", "current" };
     const char* const units[2] = { "V", "A" };
     for (int b = 0; b < 2; ++b) {
-        auto* block = new MeasurementCard(
-            tr_(keys[b]), { MeasurementCardItem { QLatin1String(units[b]), true } }, card.frame);
+        MeasurementCardItem item { QLatin1String(units[b]), true };
+        item.arrowColor = QColor(0x21, 0x96, 0xF3);
+        auto* block = new MeasurementCard(tr_(keys[b]), { item }, card.frame);
         block->setObjectName(
             QStringLiteral("phase%1_%2").arg(QLatin1String(kLetters[phase]), QLatin1String(keys[b])));
         block->layout()->setContentsMargins(4, 2, 4, 2);
@@ -180,6 +193,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     power->addWidget(card.powerValue, 1);
     left->addLayout(power);
     card.powerLimits = label(QString(), "tpLimits", card.frame);
+    card.powerLimits->setTextFormat(Qt::RichText);
     left->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power", "power_factor" }) {
         auto* r = new QHBoxLayout();
@@ -219,6 +233,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildTotals()
     power->addWidget(card.powerValue, 1);
     column->addLayout(power);
     card.powerLimits = label(QString(), "tpLimits", card.frame);
+    card.powerLimits->setTextFormat(Qt::RichText);
     card.powerLimits->setAlignment(Qt::AlignRight);
     column->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power_total", "frequency" }) {
@@ -364,7 +379,8 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     MeasurementCard* vb = card.blocks[Voltage];
     vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
     vb->setLimitValues(0, vl.upper, vl.lower, PanelCardModel::limitNumber, tr_("disabled"));
-    vb->setExceeded(0, vl.over, vl.under);
+    // Beyond either limit both limit lines take the alarm colour.
+    vb->setExceeded(0, vl.exceeded(), vl.exceeded());
     const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
     MeasurementCard* ib = card.blocks[Current];
     ib->setValue(0, current.value(0));
@@ -373,10 +389,11 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     ib->setLimits(0,
         il.upper ? PanelCardModel::limitNumber(*il.upper) + QStringLiteral(" A") : tr_("disabled"),
         il.lower ? PanelCardModel::limitNumber(*il.lower) + QStringLiteral(" A") : tr_("disabled"));
-    ib->setExceeded(0, il.over, il.under);
+    ib->setExceeded(0, il.exceeded(), il.exceeded());
     card.powerValue->setText(wattsText(r.get(phase + QStringLiteral("_power"))));
     restyle(card.powerValue, "exceeded", pl.exceeded());
-    card.powerLimits->setText(PanelCardModel::limitLine(pl, QStringLiteral("W")));
+    card.powerLimitLine = PanelCardModel::limitLine(pl, QStringLiteral("W"));
+    card.powerLimits->setText(limitLineHtml(card.powerLimitLine, pl.exceeded()));
     card.powerLimits->setVisible(pl.upper || pl.lower);
     restyle(card.powerLimits, "exceeded", pl.exceeded());
     card.details[0]->setText(wattsText(r.get(phase + QStringLiteral("_reactive_power")), true));
@@ -400,7 +417,8 @@ void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
     totals.powerValue->setText(
         wattsText(r.get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
     restyle(totals.powerValue, "exceeded", tp.exceeded());
-    totals.powerLimits->setText(PanelCardModel::limitLine(tp, QStringLiteral("W")));
+    totals.powerLimitLine = PanelCardModel::limitLine(tp, QStringLiteral("W"));
+    totals.powerLimits->setText(limitLineHtml(totals.powerLimitLine, tp.exceeded()));
     totals.powerLimits->setVisible(tp.upper || tp.lower);
     restyle(totals.powerLimits, "exceeded", tp.exceeded());
     totals.details[0]->setText(wattsText(r.get(QStringLiteral("total_reactive_power")), true));
@@ -471,7 +489,7 @@ QString ThreePhaseACCollectMeasurementCards::powerText(int card) const
 
 QString ThreePhaseACCollectMeasurementCards::powerLimitText(int card) const
 {
-    return m_phases[card].powerLimits->isHidden() ? QString() : m_phases[card].powerLimits->text();
+    return m_phases[card].powerLimits->isHidden() ? QString() : m_phases[card].powerLimitLine;
 }
 
 QStringList ThreePhaseACCollectMeasurementCards::detailTexts(int card) const
