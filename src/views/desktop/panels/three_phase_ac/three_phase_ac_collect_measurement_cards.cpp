@@ -172,6 +172,8 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
         block->setObjectName(
             QStringLiteral("phase%1_%2").arg(QLatin1String(kLetters[phase]), QLatin1String(keys[b])));
         block->layout()->setContentsMargins(4, 2, 4, 2);
+        // Beyond a limit the phase card takes the alarm border, the block none.
+        block->setFrameless(true);
         blocks->addWidget(block, 1);
         card.blocks[b] = block;
     }

@@ -1,6 +1,7 @@
 // The three-phase desktop cards' limit lines as a grab shows them: within the
 // limits each arrow blue beside a grey number, beyond either limit both lines
 // of the block, arrows included, in the alarm colour; the power line likewise.
+// The alarm border is the card's, never the block's.
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -40,6 +41,11 @@ struct Inks {
     int orange = 0;
 };
 
+bool isOrange(const QColor& c)
+{
+    return c.red() - c.blue() > 120 && c.red() - c.green() > 50;
+}
+
 Inks inksOf(QWidget* w)
 {
     const QImage picture = w->grab().toImage();
@@ -48,7 +54,7 @@ Inks inksOf(QWidget* w)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
             out.blue += c.blue() - c.red() > 80 && c.blue() - c.green() > 30;
-            out.orange += c.red() - c.blue() > 120 && c.red() - c.green() > 50;
+            out.orange += isOrange(c);
         }
     return out;
 }
@@ -116,6 +122,17 @@ TEST_F(ThreePhaseCardsLook, LimitArrowsAreBlueWithinTheLimitsAndBothLinesTakeThe
             MeasurementCard* voltage = cards->block(0, Cards::Voltage);
             const QList<QLabel*> lines = limitLabels(voltage);
             ASSERT_EQ(lines.size(), 2);
+            // The card's border marks the value beyond its limit; the block has none of its own.
+            const QImage block = voltage->grab().toImage();
+            int outline = 0;
+            for (int x = 0; x < block.width(); ++x)
+                for (int y : { 0, block.height() - 1 })
+                    outline += isOrange(block.pixelColor(x, y));
+            for (int y = 0; y < block.height(); ++y)
+                for (int x : { 0, block.width() - 1 })
+                    outline += isOrange(block.pixelColor(x, y));
+            EXPECT_EQ(outline, 0);
+            EXPECT_EQ(cards->cardExceeded(0), c.voltsBeyond || c.wattsBeyond);
             for (QLabel* line : lines) {
                 SCOPED_TRACE(line->text().toStdString());
                 const Inks inks = inksOf(line);
