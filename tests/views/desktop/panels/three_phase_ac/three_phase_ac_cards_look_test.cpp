@@ -1,7 +1,8 @@
 // The three-phase desktop cards' limit lines as a grab shows them: within the
 // limits each arrow blue beside a grey number, beyond either limit both lines
 // of the block, arrows included, in the alarm colour; the power line likewise.
-// The alarm border is the card's, never the block's.
+// The alarm border is the card's, never the block's; a block's unit stands on
+// its value's baseline.
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -22,8 +23,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace three_phase_ac_cards_look_test
 {
@@ -122,6 +126,20 @@ TEST_F(ThreePhaseCardsLook, LimitArrowsAreBlueWithinTheLimitsAndBothLinesTakeThe
             MeasurementCard* voltage = cards->block(0, Cards::Voltage);
             const QList<QLabel*> lines = limitLabels(voltage);
             ASSERT_EQ(lines.size(), 2);
+            // The unit stands on the value's baseline, in both blocks.
+            for (MeasurementCard* b : { voltage, cards->block(0, Cards::Current) }) {
+                QList<int> baselines;
+                for (QLabel* l : b->findChildren<QLabel*>())
+                    if (const QString role = l->property("cardRole").toString();
+                        role == QLatin1String("value") || role == QLatin1String("unit")) {
+                        const QFontMetrics fm(l->font());
+                        const QRect drawn = QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                            QSize(fm.horizontalAdvance(l->text()), fm.height()), l->contentsRect());
+                        baselines << l->mapTo(b, drawn.topLeft()).y() + fm.ascent();
+                    }
+                ASSERT_EQ(baselines.size(), 2);
+                EXPECT_LE(std::abs(baselines[0] - baselines[1]), 1) << baselines[0] << " " << baselines[1];
+            }
             // The card's border marks the value beyond its limit; the block has none of its own.
             const QImage block = voltage->grab().toImage();
             int outline = 0;
