@@ -5,12 +5,14 @@
 #include "widgets/app_theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -73,6 +75,11 @@ void MeasurementCard::buildSingle()
     item.unit = makeLabel("unit", this);
     item.unit->setText(item.setup.unit);
     auto* valueRow = new QHBoxLayout();
+    for (QLabel* l : { item.value, item.unit }) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        l->installEventFilter(this);
+    }
+    alignUnit();
     valueRow->addWidget(item.value);
     valueRow->addWidget(item.unit);
     valueRow->addStretch(1);
@@ -205,6 +212,22 @@ void MeasurementCard::changeEvent(QEvent* e)
         && m_appliedTheme != int(AppTheme::currentIsDark()))
         applyTheme();
     QFrame::changeEvent(e);
+}
+
+bool MeasurementCard::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FontChange && m_items.size() == 1
+        && (watched == m_items[0].value || watched == m_items[0].unit))
+        alignUnit();
+    return QFrame::eventFilter(watched, e);
+}
+
+void MeasurementCard::alignUnit()
+{
+    const Item& it = m_items[0];
+    const int drop = QFontMetrics(it.value->font()).descent() - QFontMetrics(it.unit->font()).descent();
+    if (it.unit->contentsMargins().bottom() != std::max(drop, 0))
+        it.unit->setContentsMargins(0, 0, 0, std::max(drop, 0));
 }
 
 void MeasurementCard::setState(QWidget* w, const char* name, bool on)

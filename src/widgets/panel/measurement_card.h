@@ -101,6 +101,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct Item {
@@ -124,6 +125,9 @@ private:
     QString styleText() const;
     void setState(QWidget* w, const char* name, bool on);
     void showLimits(Item& item);
+    // A single-value card's unit stands on the value's baseline, whatever
+    // sizes the two take.
+    void alignUnit();
 
     QList<Item> m_items;
     QLabel* m_badge = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -178,6 +179,13 @@ void MobilePanelCards::rebuildTabs()
         auto* b = new QPushButton(m_area.tabs[i], m_tabBar);
         b->setCheckable(true);
         b->setObjectName(QStringLiteral("cardTab%1").arg(i));
+        // As wide as its text in bold, which it is while selected: the
+        // sheet's weight does not widen a button that is already laid out.
+        b->ensurePolished();
+        QFont bold = b->font();
+        bold.setBold(true);
+        const int padding = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text());
+        b->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(b->text()) + std::max(padding, 0));
         auto* tabs = static_cast<QHBoxLayout*>(m_tabBar->layout());
         tabs->insertWidget(tabs->count() - 1, b);
         m_tabs->addButton(b, int(i));

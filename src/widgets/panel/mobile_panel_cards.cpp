@@ -2,6 +2,7 @@
 
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
+#include "widgets/flow_layout.h"
 #include "widgets/panel/mobile_panel_card_look.h"
 
 #include <QFontMetrics>
@@ -141,16 +142,17 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
         c.text->setAlignment(Qt::AlignCenter);
         v->addWidget(c.text);
         c.limits = new QWidget(c.box);
-        auto* h = new QHBoxLayout(c.limits);
+        // Centred under the value, the lower part beside the upper one, or
+        // under it where the column is narrower than both: a phone's column
+        // never widens the page past the screen.
+        auto* h = new FlowLayout(c.limits, 6, 0);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
+        h->setRowAlignment(Qt::AlignHCenter);
         // A bar's limit line is fainter than a card's (70 % against 80 %).
         c.upper = MobilePanelCardLook::makeLabel("barLimit", c.limits);
         c.lower = MobilePanelCardLook::makeLabel("barLimit", c.limits);
-        h->addStretch(1);
         h->addWidget(c.upper);
         h->addWidget(c.lower);
-        h->addStretch(1);
         v->addWidget(c.limits);
         bar->addWidget(c.box, 1);
         m_barColumns.append(c);

@@ -11,6 +11,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+
+// An item's text: on one line where the row has room for it ("1.0 S",
+// "3-Phase AC"); a narrow row gives it less, down to its widest word, and it
+// breaks at its spaces.
+class ItemText : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        QSize hint = QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        const int line = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + m.left()
+            + m.right() + 2 * margin();
+        if (line > hint.width()) {
+            hint.setWidth(line);
+            hint.setHeight(heightForWidth(line));
+        }
+        return hint;
+    }
+};
+
+}
+
 StatusItemColumns::StatusItemColumns(QWidget* parent)
     : QWidget(parent)
 {
@@ -29,7 +55,7 @@ void StatusItemColumns::setItems(const QList<Item>& items)
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
         auto* top = new QLabel(item);
-        auto* below = new QLabel(item);
+        QLabel* below = new ItemText(item);
         for (QLabel* l : { top, below }) {
             l->setAlignment(Qt::AlignCenter);
             lines->addWidget(l);

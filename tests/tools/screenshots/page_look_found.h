@@ -89,9 +89,10 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // Details" in black at 45 % on the card, in both themes (1.02–3.36)
         { 0x61000000u, { 0x040A13, 0xF8FAFD }, {}, { "systemNoticeDate" } },
         { 0x73000000u, { 0x333333, 0xFFFFFF }, {}, { "systemNoticeDetails" } },
-        // The desktop DC and two-channel DC cards' limit arrows in their fixed
-        // blue on the card (3.12 light, 4.04 dark), as the cards fix them.
-        { 0xFF2196F3u, { 0xFFFFFF, 0x333333 }, {}, { "d7MeasurementCards", "dcMeasurementCards" } },
+        // The desktop DC, two-channel DC and three-phase cards' limit arrows in
+        // their fixed blue on the card (3.12 light, 4.04 dark), as the cards fix them.
+        { 0xFF2196F3u, { 0xFFFFFF, 0x333333 }, {},
+            { "d7MeasurementCards", "dcMeasurementCards", "threePhaseCards" } },
         // The three-phase phone cards' phase letters in white on their phase's
         // colour at 90 % over the gradient, as the cards fix them (2.23–4.15).
         { 0xFFFFFFFFu, { 0xE14A47, 0xEB9E16, 0x2395F1, 0xE14338, 0xEB9607, 0x238DE2 }, {},
@@ -314,7 +315,7 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 "recordInfoLine", "recordTopBar", "relayTimerSection", "toggle_converted_value",
                 "toggle_current", "toggle_current_a", "toggle_current_ma", "toggle_measured_value",
                 "toggle_power", "toggle_temperature", "toggle_total_voltage", "toggle_voltage", "tpLabel",
-                "upperLimit" } },
+                "tpNeutralLabel", "upperLimit" } },
         // The phone's file sheet: the folder in the text colour at 60 % and each
         // file's size and time at 50 %, as the panel's file list fixes them
         // (light 2.63–3.35, dark 2.95–3.76)
@@ -425,7 +426,7 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
                 "historyPhaseStatistics", "historyStorageTerm", "historyStoredPeriod", "historyTopBar",
                 "historyTotal", "jogDuration", "lowerLimit", "multimeterGear", "panelCard", "pickerCancel",
                 "quickRangeBottomLine", "recordInfoLine", "recordTopBar", "relayTimerSection", "tpLabel",
-                "upperLimit" } },
+                "tpNeutralLabel", "upperLimit" } },
         // Signal-source panel, dark theme: the value titles at 80 % (4.22)
         { 0xCCADADADu, { 0x333333 }, {}, { "panelCard" } },
         // Dark theme, the text colour on the daily chart's columns, on the three-phase

@@ -1,6 +1,7 @@
 // The desktop panels' top bar measured on the running page: the status
 // items an icon of 22 above a text of 14, 32 apart (a narrow window takes
-// from the gaps, down to 8), the reading's date above its time at 12, the
+// from the gaps, down to 8; a text of several words on one line where the
+// window has room), the reading's date above its time at 12, the
 // link grey while offline and the others in the text colour; the way back
 // and to the cloud data as the panel's action pills; the device's id at 14;
 // the group as a chip of 11 tinted with the accent at 10 %, the address at
@@ -14,6 +15,7 @@
 #include "support/drawn_ink.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_action_row.h"
@@ -69,7 +71,8 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
         const char* id;
     };
     const Family families[]
-        = { { &DCCollect::family(), "D4A0000001" }, { &SinglePhaseACCollect::family(), "A7A0000001" } };
+        = { { &DCCollect::family(), "D4A0000001" }, { &SinglePhaseACCollect::family(), "A7A0000001" },
+              { &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9), "A9A0000001" } };
     for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
         for (bool dark : { false, true })
             for (const QSize size : { QSize(1200, 800), QSize(800, 800) })
@@ -86,6 +89,10 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
                     MeasuringPanelView view(*f.family, device, nullptr, PageServices::fromRegistry());
                     view.resize(size);
                     view.show();
+                    // The three-phase interval: "1.0 S", two words.
+                    if (QLatin1String(f.id).startsWith(QLatin1String("A9")))
+                        view.core().acceptParameter(
+                            { { "type", "acquisitionFrequency" }, { "frequency", 10 } });
                     view.core().acceptReading(dcReading(
                         device.deviceId, 12000000, 0, 0, QDateTime(QDate(2026, 3, 9), QTime(8, 30, 5))));
                     emit view.core().throttle().redraw();
@@ -133,6 +140,12 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
                             else
                                 EXPECT_GE(l->height(), l->sizeHint().height());
                         }
+                        // Where the window has room a text of several words
+                        // ("DC Collection", "1.0 S") stays on one line.
+                        if (size.width() == 1200 && !dateTime)
+                            EXPECT_GE(lines[1]->contentsRect().width(),
+                                lines[1]->fontMetrics().horizontalAdvance(lines[1]->text()))
+                                << lines[1]->text().toStdString();
                         // Drawn in the item's colour: the link grey (offline), the rest the text colour.
                         const QColor want = i == 0 ? QColor(0xFF9E9E9E) : ext.textColor;
                         EXPECT_TRUE(

@@ -278,6 +278,48 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
         << ink.name().toStdString() << " for " << expected.name().toStdString();
 }
 
+// At 375 every view stays on the screen, the power view's limit line too
+// (its lower part under the upper where the column is narrow), and each
+// tab's word is whole in bold while it is the selected one.
+TEST_F(ThreePhaseACMobilePanel, EveryViewKeepsToTheScreenAndTheSelectedTabsWordIsWhole)
+{
+    const QList<ExceedLimitChannel> limits {
+        testsupport::limitChannel(QStringLiteral("A相功率"), true, 1'500'000, false, 0),
+    };
+    auto page = open(testsupport::deviceWithLimits(kA8, {}, limits));
+    ThreePhaseACFields f;
+    f.acayggl = 9999, f.acac = 1500000;
+    page->core()->acceptReading(
+        std::make_shared<ThreePhaseACMeasurement>(kA8, QDateTime::currentDateTime(), f));
+    emit page->core()->throttle().redraw();
+    MobilePanelCards* cards = page->cards();
+    ASSERT_NE(cards, nullptr);
+    for (int view : { ElectricalView, PowerView, EnergyView }) {
+        SCOPED_TRACE(view);
+        QAbstractButton* tab = cards->tabButtons().value(view);
+        tap(tab);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QStringList outside;
+        for (const QLabel* l : page->findChildren<QLabel*>())
+            if (l->isVisibleTo(page.get()) && !l->text().isEmpty()
+                && l->mapTo(page.get(), QPoint(l->width(), 0)).x() > 375)
+                outside << l->text();
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(" | ").toStdString();
+        EXPECT_LE(page->view()->hideStrip()->width(), 375);
+        QFont bold = tab->font();
+        bold.setBold(true);
+        const int normal = tab->fontMetrics().horizontalAdvance(tab->text());
+        // Its padding beside the word, as unselected, and the word in bold.
+        EXPECT_GE(tab->width(),
+            tab->sizeHint().width() - normal + QFontMetrics(bold).horizontalAdvance(tab->text()))
+            << tab->text().toStdString();
+    }
+    tap(cards->tabButtons().value(PowerView));
+    EXPECT_EQ(cards->card(1, 0)->barTexts(),
+        (QStringList { "999.9 W", "↑ 1.500 kW", "Disabled", "0.000 Var", "0.000" }));
+}
+
 // The stand-in's daily energy in the energy view: the swap button steps
 // meter totals, yesterday, today and back to the totals.
 TEST_F(ThreePhaseACMobilePanel, TheEnergySwapStepsThroughThePeriodsAndBack)

@@ -61,6 +61,18 @@ QRect shownText(const QLabel* l)
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, inside);
 }
 
+// A power line's limits: within them each arrow blue beside its grey number,
+// beyond them the whole line in the alarm colour (the style sheet's).
+QString limitLineHtml(const QString& line, bool exceeded)
+{
+    QString html = line.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    if (exceeded)
+        return html;
+    for (const QString& arrow : { QStringLiteral("↑"), QStringLiteral("↓") })
+        html.replace(arrow, QStringLiteral("<span style=\"color:#2196F3\">%1</span>").arg(arrow));
+    return html;
+}
+
 void restyle(QWidget* w, const char* property, const QVariant& value)
 {
     if (w->property(property) == value)
@@ -95,6 +107,10 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
                        "#tpLabel { color: %3; font-size: 12px; }"
                        "#tpValue { font-weight: bold; font-size: 12px; }"
                        "#tpValue[exceeded=\"true\"], #tpArrow { color: #FF9800; }"
+                       "#tpArrow { font-size: 12px; }"
+                       "#tpNeutralLabel { color: %3; font-size: 13px; }"
+                       "#tpNeutralValue { font-weight: bold; font-size: 14px; }"
+                       "#tpNeutralValue[exceeded=\"true\"] { color: #FF9800; }"
                        "#tpLimits { color: %4; font-size: 11px; }"
                        "#tpLimits[exceeded=\"true\"] { color: #FF9800; }"
                        "#tpHeading { font-weight: bold; font-size: 12px; }")
@@ -113,7 +129,8 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     m_hint->setAvoid([this](const QWidget* window) {
         QList<QRect> out;
         for (const QLabel* l : findChildren<QLabel*>())
-            if ((l->objectName() == QLatin1String("tpValue") || l->objectName() == QLatin1String("tpLimits"))
+            if ((l->objectName() == QLatin1String("tpValue") || l->objectName() == QLatin1String("tpLimits")
+                    || l->objectName() == QLatin1String("tpNeutralValue"))
                 && l->isVisibleTo(window) && !l->text().isEmpty())
                 out << shownText(l).translated(l->mapTo(window, QPoint(0, 0)));
         return out;
@@ -149,11 +166,14 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     const char* const keys[2] = { "voltage", "current" };
     const char* const units[2] = { "V", "A" };
     for (int b = 0; b < 2; ++b) {
-        auto* block = new MeasurementCard(
-            tr_(keys[b]), { MeasurementCardItem { QLatin1String(units[b]), true } }, card.frame);
+        MeasurementCardItem item { QLatin1String(units[b]), true };
+        item.arrowColor = QColor(0x21, 0x96, 0xF3);
+        auto* block = new MeasurementCard(tr_(keys[b]), { item }, card.frame);
         block->setObjectName(
             QStringLiteral("phase%1_%2").arg(QLatin1String(kLetters[phase]), QLatin1String(keys[b])));
         block->layout()->setContentsMargins(4, 2, 4, 2);
+        // Beyond a limit the phase card takes the alarm border, the block none.
+        block->setFrameless(true);
         blocks->addWidget(block, 1);
         card.blocks[b] = block;
     }
@@ -175,6 +195,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     power->addWidget(card.powerValue, 1);
     left->addLayout(power);
     card.powerLimits = label(QString(), "tpLimits", card.frame);
+    card.powerLimits->setTextFormat(Qt::RichText);
     left->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power", "power_factor" }) {
         auto* r = new QHBoxLayout();
@@ -185,7 +206,9 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
         left->addLayout(r);
     }
     if (m_model == Model::A9) {
-        left->addSpacing(6);
+        // 6 between the power factor and the temperature, the column's own
+        // spacing included.
+        left->addSpacing(6 - left->spacing());
         left->addWidget(buildAlertRow(card, tr_("temperature"), card.frame));
     }
     left->addStretch(1);
@@ -212,6 +235,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildTotals()
     power->addWidget(card.powerValue, 1);
     column->addLayout(power);
     card.powerLimits = label(QString(), "tpLimits", card.frame);
+    card.powerLimits->setTextFormat(Qt::RichText);
     card.powerLimits->setAlignment(Qt::AlignRight);
     column->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power_total", "frequency" }) {
@@ -273,19 +297,20 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildAlertRow(Card& card, const QS
         r->addWidget(card.alertValue, 1);
         return card.alertRow;
     }
-    // The totals' neutral current stands in their value column, right-aligned
-    // with its arrow just before it, and stacks under its label like the rows
-    // above it when the window is narrow.
+    // The totals' neutral current: its label, larger than the lines above
+    // it, with the arrow just after it, and the value at the row's right end;
+    // the row stacks the label over the value like the rows above it when
+    // the window is narrow.
     m_flows << r;
-    r->addWidget(label(text, "tpLabel", card.alertRow), 1);
-    auto* value = new QHBoxLayout();
-    value->setSpacing(4);
-    value->addStretch(1);
-    value->addWidget(card.alertArrow);
-    card.alertValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* name = new QHBoxLayout();
+    name->setSpacing(4);
+    name->addWidget(label(text, "tpNeutralLabel", card.alertRow));
+    name->addWidget(card.alertArrow);
+    name->addStretch(1);
+    r->addLayout(name, 1);
+    card.alertValue->setObjectName(QStringLiteral("tpNeutralValue"));
     card.alertValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->addWidget(card.alertValue);
-    r->addLayout(value, 1);
+    r->addWidget(card.alertValue, 1);
     return card.alertRow;
 }
 
@@ -356,7 +381,8 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     MeasurementCard* vb = card.blocks[Voltage];
     vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
     vb->setLimitValues(0, vl.upper, vl.lower, PanelCardModel::limitNumber, tr_("disabled"));
-    vb->setExceeded(0, vl.over, vl.under);
+    // Beyond either limit both limit lines take the alarm colour.
+    vb->setExceeded(0, vl.exceeded(), vl.exceeded());
     const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
     MeasurementCard* ib = card.blocks[Current];
     ib->setValue(0, current.value(0));
@@ -365,10 +391,11 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     ib->setLimits(0,
         il.upper ? PanelCardModel::limitNumber(*il.upper) + QStringLiteral(" A") : tr_("disabled"),
         il.lower ? PanelCardModel::limitNumber(*il.lower) + QStringLiteral(" A") : tr_("disabled"));
-    ib->setExceeded(0, il.over, il.under);
+    ib->setExceeded(0, il.exceeded(), il.exceeded());
     card.powerValue->setText(wattsText(r.get(phase + QStringLiteral("_power"))));
     restyle(card.powerValue, "exceeded", pl.exceeded());
-    card.powerLimits->setText(PanelCardModel::limitLine(pl, QStringLiteral("W")));
+    card.powerLimitLine = PanelCardModel::limitLine(pl, QStringLiteral("W"));
+    card.powerLimits->setText(limitLineHtml(card.powerLimitLine, pl.exceeded()));
     card.powerLimits->setVisible(pl.upper || pl.lower);
     restyle(card.powerLimits, "exceeded", pl.exceeded());
     card.details[0]->setText(wattsText(r.get(phase + QStringLiteral("_reactive_power")), true));
@@ -392,7 +419,8 @@ void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
     totals.powerValue->setText(
         wattsText(r.get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
     restyle(totals.powerValue, "exceeded", tp.exceeded());
-    totals.powerLimits->setText(PanelCardModel::limitLine(tp, QStringLiteral("W")));
+    totals.powerLimitLine = PanelCardModel::limitLine(tp, QStringLiteral("W"));
+    totals.powerLimits->setText(limitLineHtml(totals.powerLimitLine, tp.exceeded()));
     totals.powerLimits->setVisible(tp.upper || tp.lower);
     restyle(totals.powerLimits, "exceeded", tp.exceeded());
     totals.details[0]->setText(wattsText(r.get(QStringLiteral("total_reactive_power")), true));
@@ -463,7 +491,7 @@ QString ThreePhaseACCollectMeasurementCards::powerText(int card) const
 
 QString ThreePhaseACCollectMeasurementCards::powerLimitText(int card) const
 {
-    return m_phases[card].powerLimits->isHidden() ? QString() : m_phases[card].powerLimits->text();
+    return m_phases[card].powerLimits->isHidden() ? QString() : m_phases[card].powerLimitLine;
 }
 
 QStringList ThreePhaseACCollectMeasurementCards::detailTexts(int card) const

@@ -67,6 +67,7 @@ private:
         MeasurementCard* blocks[2] = {};
         QLabel* powerValue = nullptr;
         QLabel* powerLimits = nullptr;
+        QString powerLimitLine; // what powerLimits shows, as plain text
         QList<QLabel*> details;
         QLabel* energy[3] = {};
         QWidget* alertRow = nullptr; // A9

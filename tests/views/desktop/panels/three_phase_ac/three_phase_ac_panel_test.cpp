@@ -23,6 +23,7 @@
 #include "widgets/speech_bubble.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -432,7 +433,7 @@ TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutra
             ASSERT_NE(row, nullptr);
             QWidget* frame = row->parentWidget();
             QLabel* neutral = nullptr;
-            for (QLabel* l : row->findChildren<QLabel*>(QStringLiteral("tpValue")))
+            for (QLabel* l : row->findChildren<QLabel*>(QStringLiteral("tpNeutralValue")))
                 neutral = l;
             ASSERT_NE(neutral, nullptr);
             EXPECT_EQ(neutral->text(), "0.135 A");
@@ -450,6 +451,91 @@ TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutra
             const auto textEnd
                 = [&](const QLabel* l) { return rightEdge(l) - l->contentsMargins().right() - l->margin(); };
             EXPECT_EQ(textEnd(neutral), textEnd(frequency));
+        }
+    }
+}
+
+// The neutral row: its label at 13 with the arrow 4 after it and its value
+// at 14 bold at the row's right end; a temperature row: label, arrow and
+// value at 12, 6 under the power factor. Both sizes, both themes.
+TEST_F(ThreePhasePanel, A9RowsDrawTheirLabelArrowAndValueAtTheirSizes)
+{
+    const testsupport::AppLook look;
+    const auto restore = qScopeGuard([] { AppTheme::setCurrentDark(false); });
+    const auto px = [](const QLabel* l) { return QFontInfo(l->font()).pixelSize(); };
+    const auto ink = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    for (const bool dark : { false, true }) {
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(panelFamily(Model::A9),
+            device(QStringLiteral("A9A0000001"),
+                { ExceedLimitChannel { "零线电流", 7, true, 10000000000, true, 2000000000 },
+                    ExceedLimitChannel { "A相温度", 14, true, 60000, false, 0 } }),
+            nullptr, PageServices::fromRegistry());
+        ThreePhaseACFields f;
+        f.acnc = 12000, f.acwda = 601, f.acae = 950;
+        view.core().acceptReading(ac(f));
+        for (const QSize size : { QSize(1200, 760), QSize(800, 760) }) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2").arg(dark ? "dark" : "light").arg(size.width()).toStdString());
+            view.resize(size);
+            view.show();
+            emit view.core().redraw();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            auto* cards = view.findChild<Cards*>();
+            ASSERT_NE(cards, nullptr);
+            QColor dim = AppThemeExtension::current().textColor;
+            dim.setAlphaF(0.7f);
+            const QColor alarm(0xFF, 0x98, 0x00);
+            const auto labelsOf = [](QWidget* row, const char* name) {
+                return row->findChildren<QLabel*>(QLatin1String(name));
+            };
+            QWidget* neutralRow = cards->alertRow(Cards::kTotals);
+            const QList<QLabel*> nLabel = labelsOf(neutralRow, "tpNeutralLabel");
+            const QList<QLabel*> nValue = labelsOf(neutralRow, "tpNeutralValue");
+            const QList<QLabel*> nArrow = labelsOf(neutralRow, "tpArrow");
+            ASSERT_EQ(nLabel.size(), 1);
+            ASSERT_EQ(nValue.size(), 1);
+            ASSERT_EQ(nArrow.size(), 1);
+            EXPECT_EQ(nLabel[0]->text(), "Neutral Current");
+            EXPECT_EQ(px(nLabel[0]), 13);
+            EXPECT_EQ(ink(nLabel[0]).rgba(), dim.rgba());
+            EXPECT_EQ(px(nArrow[0]), 12);
+            EXPECT_EQ(ink(nArrow[0]), alarm);
+            EXPECT_EQ(nArrow[0]->x() - nLabel[0]->geometry().right() - 1, 4);
+            EXPECT_EQ(nArrow[0]->y(), nLabel[0]->y());
+            EXPECT_EQ(nValue[0]->text(), "12.00 A");
+            EXPECT_EQ(px(nValue[0]), 14);
+            EXPECT_TRUE(nValue[0]->font().bold());
+            EXPECT_EQ(ink(nValue[0]), alarm);
+            EXPECT_EQ(nValue[0]->geometry().right(), neutralRow->width() - 1);
+            EXPECT_TRUE(nValue[0]->alignment() & Qt::AlignRight);
+
+            QWidget* tempRow = cards->alertRow(0);
+            const QList<QLabel*> tLabel = labelsOf(tempRow, "tpLabel");
+            const QList<QLabel*> tArrow = labelsOf(tempRow, "tpArrow");
+            const QList<QLabel*> tValue = labelsOf(tempRow, "tpValue");
+            ASSERT_EQ(tLabel.size(), 1);
+            ASSERT_EQ(tArrow.size(), 1);
+            ASSERT_EQ(tValue.size(), 1);
+            EXPECT_EQ(px(tLabel[0]), 12);
+            EXPECT_EQ(ink(tLabel[0]).rgba(), dim.rgba());
+            EXPECT_EQ(px(tArrow[0]), 12);
+            EXPECT_EQ(tArrow[0]->x() - tLabel[0]->geometry().right() - 1, 4);
+            EXPECT_EQ(tValue[0]->text(), "60.1 ℃");
+            EXPECT_EQ(px(tValue[0]), 12);
+            EXPECT_TRUE(tValue[0]->font().bold());
+            EXPECT_EQ(ink(tValue[0]), alarm);
+            EXPECT_TRUE(tValue[0]->alignment() & Qt::AlignLeft);
+            // 6 between the power factor's line and the temperature's.
+            QWidget* frame = tempRow->parentWidget();
+            const QLabel* pf = nullptr;
+            for (const QLabel* l : frame->findChildren<QLabel*>(QStringLiteral("tpValue")))
+                if (l->text() == QStringLiteral("0.950"))
+                    pf = l;
+            ASSERT_NE(pf, nullptr);
+            EXPECT_EQ(
+                tempRow->mapTo(frame, QPoint(0, 0)).y() - pf->mapTo(frame, QPoint(0, pf->height())).y(), 6);
         }
     }
 }
