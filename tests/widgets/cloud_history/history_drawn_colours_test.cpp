@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -63,6 +64,41 @@ TEST(HistoryDrawnColours, ThePhonesDailyColumnsStandTwentyInAndTenFromTheTop)
     EXPECT_NEAR(left, 20 + slot * 0.1, 1.5);
     EXPECT_NEAR(right, 150 - 20 - slot * 0.1, 1.5);
     EXPECT_NEAR(top, plotTop + (plotBottom - plotTop) * 0.3 / 1.3, 1.5);
+}
+
+// A lone day's column stands in a plot of 10 (50 less the chart's and the
+// plot's 10 at each side), narrower than its date: the date under it is
+// drawn whole, centred on the column, not cut to the column's slot.
+TEST(HistoryDrawnColours, ThePhonesLoneDayNamesItsDateWhole)
+{
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    QWidget host;
+    host.resize(375, 200);
+    auto* chart = new HistoryDailyChart(&host);
+    chart->setPhoneForm(100, 15);
+    chart->setGeometry(0, 0, 375, ScreenUtil::hPx(100));
+    host.show();
+    chart->setStats({ { QStringLiteral("2026-03-02"), 0 } });
+    QApplication::processEvents();
+    ASSERT_EQ(chart->contentWidth(), 50);
+    const QImage shot = chart->grab().toImage();
+    const int x0 = chart->viewport()->x();
+    const int h = chart->height();
+    const int strip = shot.pixelColor(x0 + 150, h - 14).red();
+    // The date's ink in the band under the plot, across the whole strip.
+    int left = shot.width(), right = -1;
+    for (int y = h - 22; y < h; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y).red() > strip + 25) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the date is drawn";
+    QFont font = chart->font();
+    font.setPixelSize(ScreenUtil::spPx(10));
+    const int text = QFontMetrics(font).horizontalAdvance(QStringLiteral("03-02"));
+    EXPECT_GE(right - left + 1, text - 3) << "drawn " << right - left + 1 << " of " << text << " px";
+    EXPECT_NEAR((left + right) / 2.0, x0 + 25, 2.5) << "centred under the column";
 }
 
 // The desktop energy columns, on the card, in both themes: the hours under
