@@ -400,8 +400,9 @@ QList<HistoryTableColumn> multiChannelDCTableColumns()
     };
     const auto fixed3 = [](double v) { return formatFixed(v, 3); };
     const auto energyColumn = [&](const char* key, int index) {
-        // Wide enough for the translated header with its unit.
-        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
+        // The header's translated name and unit go on in a second line
+        // where they are wider than the column.
+        HistoryTableColumn c = historyTableColumn(key, 110, historyCell(index, fixed3));
         c.header = energyHeader(key);
         return c;
     };

@@ -434,16 +434,17 @@ void HistoryListSection::refresh(bool force)
     fitHeader();
 }
 
-// The phone's header goes on in a second line where a heading is wider than
-// its column (a function's unit after "measured_value"), rather than being
-// cut at both ends.
+// The header goes on in a second line where a heading is wider than its
+// column (a function's unit after "measured_value" on the phone, an energy
+// counter's name and unit on the desktop), rather than being cut at both
+// ends.
 void HistoryListSection::fitHeader()
 {
-    if (m_form != Form::Phone)
-        return;
+    const bool phone = m_form == Form::Phone;
     QHeaderView* head = m_table->horizontalHeader();
     QFont font = head->font();
-    font.setPixelSize(ScreenUtil::spPx(14));
+    font.setPixelSize(phone ? ScreenUtil::spPx(14) : 14);
+    font.setBold(!phone);
     const QFontMetrics metrics(font);
     const int padding = 2 * 6;
     bool wraps = false;
