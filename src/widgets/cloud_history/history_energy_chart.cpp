@@ -40,10 +40,9 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
 {
     const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
     const AppThemeExtension& ext = AppThemeExtension::current();
-    // The figures in the theme's text colour: on the series' greens, reds
-    // and blues it reads 1.1 to 3.4 : 1, on a plate of the card's colour as
-    // on the card. The hours and days in the text colour at 70 % (or the
-    // opacity the phone's form asks), as the charts fix them.
+    // The figures in the theme's text colour on their columns, the hours
+    // and days in the text colour at 70 % (or the opacity the phone's form
+    // asks), as the charts fix them.
     const HistoryEnergyChart::PhoneColumns phone
         = chart.isPhoneForm() ? chart.phoneColumns() : HistoryEnergyChart::PhoneColumns {};
     return HistoryColumnStyle { .share = phone.share,
@@ -53,7 +52,6 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .column = QColor(0xFF06A713),
         .text = ext.textColor,
         .groupColumns = chart.shownColours(),
-        .plate = ext.cardBackgroundColor,
         .category = alphaOf(ext.textColor, phone.categoryOpacity > 0 ? phone.categoryOpacity : 0.7),
         // The phone's hours and days at 10 units, clear of the 9-unit figures.
         .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };

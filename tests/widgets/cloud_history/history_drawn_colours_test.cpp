@@ -134,6 +134,11 @@ TEST(HistoryDrawnColours, TheEnergyColumnsNameTheirHoursAtSeventyPercentAndTheir
         const QColor figure = testsupport::inkOf(
             image, label.toAlignedRect().translated(canvas.topLeft()), ext.cardBackgroundColor, true);
         EXPECT_TRUE(testsupport::alike(figure, ext.textColor)) << figure.name().toStdString();
+        // The figure stands on its column's own colour, with nothing laid
+        // under it: beside its glyphs, inside the column's top, no card.
+        const QPoint beside = QPoint(int(label.left()) + 1, int(label.center().y())) + canvas.topLeft();
+        EXPECT_FALSE(testsupport::alike(image.pixelColor(beside), ext.cardBackgroundColor))
+            << image.pixelColor(beside).name().toStdString();
 
         QColor hours = ext.textColor;
         hours.setAlphaF(0.7f);
