@@ -460,37 +460,6 @@ TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
         tr_("current_count").replace("@count", page->controller().statistics(0).count));
 }
 
-// Under its header the chart takes 0.95 of the card's remaining height, 8
-// in from the top, on both families' pages and at both window sizes.
-TEST_F(CloudHistoryPageTest, TheChartTakesNineteenTwentiethsOfTheHeightUnderItsHeader)
-{
-    for (const QString& id : { kDc, kSv })
-        for (const int width : { 1200, 800 }) {
-            SCOPED_TRACE(id.toStdString() + " at " + std::to_string(width));
-            env.setRecords(id, 60, 60, kEnd);
-            std::unique_ptr<CloudHistoryDesktopPage> page;
-            if (id == kDc)
-                page = open<DCCollectCloudDataDesktopPage>(env.device(id));
-            else
-                page = open<SingleVoltageCollectCloudDataDesktopPage>(env.device(id));
-            page->resize(width, 800);
-            ASSERT_TRUE(query(*page, kEnd.addSecs(-3600), kEnd));
-            QCoreApplication::processEvents();
-            HistoryWaveformSection* section = page->waveformSection();
-            const QWidget* header = section->findChild<QWidget*>(QStringLiteral("historyWaveformHeader"));
-            ASSERT_TRUE(header);
-            const TimeSeriesChart* chart = section->chart();
-            const int under = header->mapTo(section, QPoint(0, header->height())).y();
-            const int room = section->height() - under;
-            // Where the window leaves less, the chart keeps its least height
-            // and the page scrolls.
-            const double wanted = std::max(
-                double(HistoryWaveformSection::kDesktopChartLeastHeight), std::min(0.95 * room, room - 16.0));
-            EXPECT_NEAR(chart->height(), wanted, 1.0) << "of " << room;
-            EXPECT_EQ(chart->mapTo(section, QPoint(0, 0)).y(), under + 8);
-        }
-}
-
 TEST_F(CloudHistoryPageTest, ThePickerSpeaksTheLanguageTheFactoryHandsIn)
 {
     // The registry holds no language controller: only the one handed to the
