@@ -93,11 +93,13 @@ HistoryFamily makeDcCollectHistoryFamily()
     f.mobile.statistics = HistoryMobileSetup::Statistics {};
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
-    // The phone stacks the three channels, each named by its points' label,
-    // all on the stack's one time axis.
+    // The phone stacks the three channels, each named by its points' label
+    // alone and labelled with bare numbers, all on the stack's one time axis.
     for (int channel = 0; channel < 3; ++channel)
-        f.mobile.stack.append(
-            { .series = { channel }, .title = HistoryStackChart::Title::ByPoints, .heightShare = 0.94 / 3 });
+        f.mobile.stack.append({ .series = { channel },
+            .title = HistoryStackChart::Title::ByPoints,
+            .heightShare = 0.94 / 3,
+            .namesUnit = false });
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage", 80, historyValueCell(0)),
@@ -144,11 +146,12 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     f.chart.legendKey = QStringLiteral("voltage_v");
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8;
     // The phone's one chart, 0.94 of the row's view, titled by its points'
-    // label: no header, legend or tabs over it.
+    // label alone over bare numbers: no header, legend or tabs over it.
     f.mobile.stack = { { .series = { 0 },
         .title = HistoryStackChart::Title::ByPoints,
         .heightShare = 0.94,
-        .valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8 } };
+        .valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8,
+        .namesUnit = false } };
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage_v", 100, historyValueCell(0)),
@@ -400,8 +403,9 @@ QList<HistoryTableColumn> multiChannelDCTableColumns()
     };
     const auto fixed3 = [](double v) { return formatFixed(v, 3); };
     const auto energyColumn = [&](const char* key, int index) {
-        // Wide enough for the translated header with its unit.
-        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
+        // The header's translated name and unit go on in a second line
+        // where they are wider than the column.
+        HistoryTableColumn c = historyTableColumn(key, 110, historyCell(index, fixed3));
         c.header = energyHeader(key);
         return c;
     };

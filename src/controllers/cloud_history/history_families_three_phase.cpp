@@ -202,6 +202,9 @@ HistoryEnergyQuery energyQuery(bool a9)
     q.nonNumber = HistoryEnergyQuery::NonNumber::CountsAsZero;
     q.fitWidth = true;
     q.wholeLabels = true;
+    q.desktopBox = true;
+    // The A9's columns alone, their labels telling the values.
+    q.valueAxis = !a9;
     const char* counters[]
         = { "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl", "accwgdl", "acwgzdl" };
     const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC, kTotal };

@@ -250,8 +250,10 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             category.setPixelSize(style.categoryPx);
             p.setFont(category);
         }
-        p.drawText(
-            QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
+        // Centred on its slot and never cut to it: a lone day's slot on the
+        // phone is narrower than its date.
+        p.drawText(QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12),
+            Qt::AlignCenter | Qt::TextDontClip, c.category);
         p.setFont(small);
     }
 }

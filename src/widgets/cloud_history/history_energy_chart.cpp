@@ -40,10 +40,9 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
 {
     const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
     const AppThemeExtension& ext = AppThemeExtension::current();
-    // The figures in the theme's text colour: on the series' greens, reds
-    // and blues it reads 1.1 to 3.4 : 1, on a plate of the card's colour as
-    // on the card. The hours and days in the text colour at 70 % (or the
-    // opacity the phone's form asks), as the charts fix them.
+    // The figures in the theme's text colour on their columns, the hours
+    // and days in the text colour at 70 % (or the opacity the phone's form
+    // asks), as the charts fix them.
     const HistoryEnergyChart::PhoneColumns phone
         = chart.isPhoneForm() ? chart.phoneColumns() : HistoryEnergyChart::PhoneColumns {};
     return HistoryColumnStyle { .share = phone.share,
@@ -53,7 +52,6 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .column = QColor(0xFF06A713),
         .text = ext.textColor,
         .groupColumns = chart.shownColours(),
-        .plate = ext.cardBackgroundColor,
         .category = alphaOf(ext.textColor, phone.categoryOpacity > 0 ? phone.categoryOpacity : 0.7),
         // The phone's hours and days at 10 units, clear of the 9-unit figures.
         .categoryPx = chart.isPhoneForm() ? ScreenUtil::spPx(10) : 0 };
@@ -225,14 +223,7 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral(
-        "#historyEnergyChart { background: transparent; }"
-        " #historyEnergyChart > QWidget { background: transparent; }"
-        " QScrollBar:horizontal { height: 8px; background: transparent; }"
-        " QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 20px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
-                      .arg(cssColor(ext.accentColor)));
+    restyle(m_query.desktopBox);
     setWidget(m_canvas);
     // After setWidget, which fills the widget with the window's colour: the
     // columns stand on whatever box holds the chart.
@@ -247,6 +238,24 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
     m_axis = new EnergyAxis(*this, m_query.unit, this);
     m_axis->setVisible(m_query.valueAxis);
     setViewportMargins(m_query.valueAxis ? kAxisWidth : 0, 0, 0, m_legendBox ? kLegendHeight : 0);
+}
+
+void HistoryEnergyChart::restyle(bool boxed)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor tint = ext.accentColor;
+    tint.setAlphaF(0.05f);
+    const QString box = boxed
+        ? QStringLiteral("background: %1; border-radius: 8px; margin: 16px; padding: 16px;")
+              .arg(cssColor(tint))
+        : QStringLiteral("background: transparent;");
+    setStyleSheet(QStringLiteral(
+        "#historyEnergyChart { %2 }"
+        " #historyEnergyChart > QWidget { background: transparent; }"
+        " QScrollBar:horizontal { height: 8px; background: transparent; }"
+        " QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 20px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                      .arg(cssColor(ext.accentColor), box));
 }
 
 void HistoryEnergyChart::buildLegend()
@@ -333,6 +342,8 @@ void HistoryEnergyChart::setPhoneForm(int entryWidthPx, const QColor& backdrop)
     }
     m_phoneEntryWidth = std::max(1, entryWidthPx);
     m_backdrop = backdrop;
+    // The phone's box is its statistics card's own.
+    restyle(false);
     m_zoom = 1;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (m_legendBox)
@@ -455,10 +466,13 @@ void HistoryEnergyChart::layoutCanvas()
     // 16 px under the columns stay free for the scroll bar.
     const bool barBelow = !m_query.fitWidth && !isPhoneForm();
     m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (barBelow ? 16 : 0), 60));
-    m_axis->setGeometry(0, 0, kAxisWidth, m_canvas->height());
+    // Within the box the chart may stand in.
+    const QRect inside = contentsRect();
+    m_axis->setGeometry(inside.left(), inside.top(), kAxisWidth, m_canvas->height());
     m_axis->update();
     if (m_legendBox && !isPhoneForm())
-        m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
+        m_legendBox->setGeometry(
+            inside.left(), inside.bottom() + 1 - kLegendHeight, inside.width(), kLegendHeight);
     if (m_cue) {
         m_cue->setGeometry(viewport()->geometry());
         m_cue->raise();

@@ -94,6 +94,7 @@ private:
     void layoutCanvas();
 
     void buildLegend();
+    void restyle(bool boxed);
 
     HistoryEnergyQuery m_query;
     QList<HistoryEnergySeries> m_series;

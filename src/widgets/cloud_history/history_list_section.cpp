@@ -435,15 +435,16 @@ void HistoryListSection::refresh(bool force)
 }
 
 // The header goes on in a second line where a heading is wider than its
-// column (a function's unit after "measured_value"), rather than being cut at
-// both ends: the columns keep their fixed widths.
+// column (a function's unit after "measured_value" on the phone, an energy
+// counter's name and unit on the desktop), rather than being cut at both
+// ends.
 void HistoryListSection::fitHeader()
 {
+    const bool phone = m_form == Form::Phone;
     QHeaderView* head = m_table->horizontalHeader();
     QFont font = head->font();
-    font.setPixelSize(m_form == Form::Phone ? ScreenUtil::spPx(14) : 14);
-    // The desktop's headings are bold.
-    font.setBold(m_form != Form::Phone);
+    font.setPixelSize(phone ? ScreenUtil::spPx(14) : 14);
+    font.setBold(!phone);
     const QFontMetrics metrics(font);
     const int padding = 2 * 6;
     bool wraps = false;

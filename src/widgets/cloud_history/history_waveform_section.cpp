@@ -18,6 +18,38 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+
+namespace history_waveform_section
+{
+
+// The chart's card below the header: the desktop's chart takes a share of
+// its height, 8 in from its edges, never less than its least height.
+class ChartBox : public QWidget
+{
+public:
+    ChartBox(double share, QWidget* parent)
+        : QWidget(parent)
+        , m_share(share)
+    {
+    }
+    void setChart(QWidget* chart) { m_chart = chart; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (!m_chart || !(m_share > 0))
+            return;
+        m_chart->setMaximumHeight(std::max(m_chart->minimumHeight(), int(std::lround(m_share * height()))));
+    }
+
+private:
+    double m_share;
+    QWidget* m_chart = nullptr;
+};
+
+}
 
 // The history chart: every reading held, drawn thinned to the chart's width.
 ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
@@ -249,7 +281,7 @@ QWidget* HistoryWaveformSection::buildBody()
     m_noData = HistoryStyle::noDataLabel(body);
     m_stack->addWidget(m_noData);
     const ChartOptions options = chartOptions(m_controller.family());
-    auto* chartBox = new QWidget(body);
+    auto* chartBox = new history_waveform_section::ChartBox(m_form == Form::Desktop ? 0.95 : 0, body);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(8, 8, 8, 8);
     m_chart = new TimeSeriesChart(options, chartBox);
@@ -257,7 +289,10 @@ QWidget* HistoryWaveformSection::buildBody()
     // The desktop page scrolls rather than draw a plot too low to read
     // between its time axis and its legend; the phone gives its own heights.
     m_chart->setMinimumHeight(m_form == Form::Desktop ? kDesktopChartLeastHeight : 120);
-    chartLayout->addWidget(m_chart);
+    chartLayout->addWidget(m_chart, 1);
+    // What the chart's share leaves stays under it.
+    chartLayout->addStretch(0);
+    chartBox->setChart(m_chart);
     m_stack->addWidget(chartBox);
     const HistoryFamily& family = m_controller.family();
     for (int t = 0; t <= family.tabCount(); ++t) {

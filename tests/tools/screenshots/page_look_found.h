@@ -224,6 +224,15 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // dark, 4.33–4.42 light)
         { 0xB3ADADADu, { 0x31373C, 0x333333 }, {}, { "historyEnergyChart" } },
         { 0xB33E3E3Eu, { 0xF5FAFE, 0xFFFFFF }, {}, { "historyEnergyChart" } },
+        // Their figures in the theme's text colour on the columns themselves,
+        // the series' colours at 80 % over the chart (1.01–4.26)
+        { 0xFF3E3E3Eu,
+            { 0x06A713, 0x36B842, 0x38B942, 0x4992D3, 0x4B93D3, 0x4BAAF5, 0xD17273, 0xD37373, 0xF4685E }, {},
+            { "historyEnergyChart" } },
+        { 0xFFADADADu,
+            { 0x06A713, 0x0F9019, 0x0F911B, 0x226AA9, 0x226AAA, 0x226BAC, 0x2483CE, 0xA98232, 0xAA4A49,
+                0xAA4A4A, 0xAA4B4C, 0xAA8231, 0xAA8232, 0xAA8334, 0xCD4137, 0xD6A512 },
+            {}, { "historyEnergyChart" } },
         // Blue 500: the live panels' units and channel badges on their cards and tints,
         // the battery cells' numbers, the histories' values and channel names, the
         // phone card's phase C, the picker's "Done" in the light theme, the signal

@@ -202,8 +202,8 @@ TEST_F(CloudHistoryMobilePageTest, TheDcStackDrawsEachChannelInItsColourOnOneTim
     ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
     const HistoryChartModel::StackFrame& frame = stack->model().stack();
     const quint32 colours[] = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50 };
-    // Each names its unit, once.
-    const char* titles[] = { "电压 (V)", "电流mA", "电流A" };
+    // Each titled by its points' label alone, as the desktop's.
+    const char* titles[] = { "电压", "电流mA", "电流A" };
     const auto heightsFollowTheView = [&] {
         const int view = stack->viewport()->height();
         for (int i = 0; i < 3; ++i)

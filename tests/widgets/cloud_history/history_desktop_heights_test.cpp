@@ -7,6 +7,8 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/desktop_page_set.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
@@ -168,6 +170,42 @@ TEST_F(HistoryDesktopHeightsTest, AtTheSmallestWindowInChineseEveryStatisticsFig
         }
     });
     EXPECT_GT(cards, 0);
+}
+
+// Under its header the chart takes 0.95 of the card's remaining height, 8
+// in from the top, on the DC and single-voltage pages at both window sizes.
+TEST_F(HistoryDesktopHeightsTest, TheChartTakesNineteenTwentiethsOfTheHeightUnderItsHeader)
+{
+    for (const QString& id : { QStringLiteral("D4A1000001"), QStringLiteral("D3A1000001") })
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(id.toStdString() + " at " + std::to_string(width));
+            env.setRecords(id, 60, 60, kEnd);
+            std::unique_ptr<CloudHistoryDesktopPage> page;
+            if (id.startsWith(QLatin1String("D4")))
+                page = std::make_unique<DCCollectCloudDataDesktopPage>(env.device(id));
+            else
+                page = std::make_unique<SingleVoltageCollectCloudDataDesktopPage>(env.device(id));
+            page->resize(width, 800);
+            page->show();
+            page->controller().setStartTime(kEnd.addSecs(-3600));
+            page->controller().setEndTime(kEnd);
+            QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+            page->queryCard()->button(QStringLiteral("query_data"))->click();
+            ASSERT_TRUE(done.wait(10000));
+            QCoreApplication::processEvents();
+            HistoryWaveformSection* section = page->waveformSection();
+            const QWidget* header = section->findChild<QWidget*>(QStringLiteral("historyWaveformHeader"));
+            ASSERT_TRUE(header);
+            const TimeSeriesChart* chart = section->chart();
+            const int under = header->mapTo(section, QPoint(0, header->height())).y();
+            const int room = section->height() - under;
+            // Where the window leaves less, the chart keeps its least height
+            // and the page scrolls.
+            const double wanted = std::max(
+                double(HistoryWaveformSection::kDesktopChartLeastHeight), std::min(0.95 * room, room - 16.0));
+            EXPECT_NEAR(chart->height(), wanted, 1.0) << "of " << room;
+            EXPECT_EQ(chart->mapTo(section, QPoint(0, 0)).y(), under + 8);
+        }
 }
 
 // Every desktop history page's save result: 400 wide, its one button white

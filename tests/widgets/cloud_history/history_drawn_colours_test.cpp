@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -65,6 +66,41 @@ TEST(HistoryDrawnColours, ThePhonesDailyColumnsStandTwentyInAndTenFromTheTop)
     EXPECT_NEAR(top, plotTop + (plotBottom - plotTop) * 0.3 / 1.3, 1.5);
 }
 
+// A lone day's column stands in a plot of 10 (50 less the chart's and the
+// plot's 10 at each side), narrower than its date: the date under it is
+// drawn whole, centred on the column, not cut to the column's slot.
+TEST(HistoryDrawnColours, ThePhonesLoneDayNamesItsDateWhole)
+{
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    QWidget host;
+    host.resize(375, 200);
+    auto* chart = new HistoryDailyChart(&host);
+    chart->setPhoneForm(100, 15);
+    chart->setGeometry(0, 0, 375, ScreenUtil::hPx(100));
+    host.show();
+    chart->setStats({ { QStringLiteral("2026-03-02"), 0 } });
+    QApplication::processEvents();
+    ASSERT_EQ(chart->contentWidth(), 50);
+    const QImage shot = chart->grab().toImage();
+    const int x0 = chart->viewport()->x();
+    const int h = chart->height();
+    const int strip = shot.pixelColor(x0 + 150, h - 14).red();
+    // The date's ink in the band under the plot, across the whole strip.
+    int left = shot.width(), right = -1;
+    for (int y = h - 22; y < h; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y).red() > strip + 25) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the date is drawn";
+    QFont font = chart->font();
+    font.setPixelSize(ScreenUtil::spPx(10));
+    const int text = QFontMetrics(font).horizontalAdvance(QStringLiteral("03-02"));
+    EXPECT_GE(right - left + 1, text - 3) << "drawn " << right - left + 1 << " of " << text << " px";
+    EXPECT_NEAR((left + right) / 2.0, x0 + 25, 2.5) << "centred under the column";
+}
+
 // The desktop energy columns, on the card, in both themes: the hours under
 // them in the theme's text colour at 70 %, the figures over them in the text
 // colour itself, neither darkened.
@@ -98,6 +134,11 @@ TEST(HistoryDrawnColours, TheEnergyColumnsNameTheirHoursAtSeventyPercentAndTheir
         const QColor figure = testsupport::inkOf(
             image, label.toAlignedRect().translated(canvas.topLeft()), ext.cardBackgroundColor, true);
         EXPECT_TRUE(testsupport::alike(figure, ext.textColor)) << figure.name().toStdString();
+        // The figure stands on its column's own colour, with nothing laid
+        // under it: beside its glyphs, inside the column's top, no card.
+        const QPoint beside = QPoint(int(label.left()) + 1, int(label.center().y())) + canvas.topLeft();
+        EXPECT_FALSE(testsupport::alike(image.pixelColor(beside), ext.cardBackgroundColor))
+            << image.pixelColor(beside).name().toStdString();
 
         QColor hours = ext.textColor;
         hours.setAlphaF(0.7f);

@@ -296,7 +296,7 @@ TEST_F(HistoryPhoneChartsTest, TheMeterAndSingleVoltagePagesDrawOneTitledChart)
     env.setRecords(d3, 30, 60, kEnd);
     std::unique_ptr<CloudHistoryMobilePage> pages[] = { open<MultimeterColorscreenCloudDataMobilePage>(h5),
         open<SingleVoltageCollectCloudDataMobilePage>(d3) };
-    const char* titles[] = { "直流电压", "电压 (V)" };
+    const char* titles[] = { "直流电压", "电压" };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         CloudHistoryMobilePage& page = *pages[i];

@@ -6,6 +6,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
+#include "support/ui_look_check.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +160,31 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     EXPECT_TRUE(
         first.contains(QRegularExpression("^" + tr_("time") + ": \\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")))
         << chart->trackballText().toStdString();
+}
+
+// The table's columns stand at their fixed widths (each with the 12 between
+// columns after it), the energy columns at 110 as the others of their size; an energy heading wider than that
+// goes on in a second line of the header, whole in every language.
+TEST_F(MultiChannelDCHistoryPageTest, TheColumnsKeepTheirWidthsAndTheEnergyHeadingsReadWhole)
+{
+    const int widths[] = { 160, 80, 80, 90, 110, 110, 80, 80, 90, 110, 110, 100, 140 };
+    env.setRecords(kId, 5, 60, kEnd);
+    for (const char* language : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(language);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(language)));
+        auto page = open(kId);
+        ASSERT_TRUE(query(*page, kEnd));
+        QTableView* table = page->listSection()->table();
+        QHeaderView* head = table->horizontalHeader();
+        for (int c = 0; c < int(std::size(widths)); ++c)
+            EXPECT_EQ(head->sectionSize(c), widths[c] + 12)
+                << head->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        QStringList cut;
+        for (const QString& p : testsupport::LookCheck().problems(page.get()))
+            if (p.contains(QStringLiteral("cut in its cell")) && p.contains(QStringLiteral("kWh")))
+                cut << p;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    }
 }
 
 // The energy columns: one group per entry across the width the page gives,

@@ -13,6 +13,7 @@
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -277,6 +279,67 @@ TEST_F(A9PageTest, PhaseNamesAreTheSameInEveryLanguage)
     }
 }
 
+// The desktop energy columns of both three-phase pages stand in a box of the
+// accent at 5 %, 16 in from the chart area, the columns 16 inside it; the
+// A9 draws no value axis, the A8 its standard one.
+TEST_F(A9PageTest, TheEnergyColumnsStandInTheirTintedBoxAndOnlyTheA8DrawsAnAxis)
+{
+    for (const QString& id : { kA8, kA9 }) {
+        SCOPED_TRACE(id.toStdString());
+        env.setRecords(id, 121, 60, kEnd);
+        std::unique_ptr<CloudHistoryDesktopPage> page;
+        if (id == kA9)
+            page = open(kA9);
+        else
+            page = std::make_unique<ThreePhaseACCollectCloudDataDesktopPage>(env.device(id));
+        page->resize(1200, 800);
+        page->show();
+        page->queryCard()->energyByTime()->click();
+        ASSERT_TRUE(query(*page, kEnd));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !page->controller().energyResult().items.empty(); }));
+        HistoryWaveformSection* section = page->waveformSection();
+        section->channelToggle()->button(3)->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return section->showsEnergy(); }));
+        HistoryEnergyChart* chart = section->energyChart();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chart->axisTexts().isEmpty(), id == kA9) << chart->axisTexts().join(' ').toStdString();
+        // The chart area: the section under its header.
+        const QWidget* header = section->findChild<QWidget*>(QStringLiteral("historyWaveformHeader"));
+        ASSERT_TRUE(header);
+        const QRect area(QPoint(0, header->mapTo(section, QPoint(0, header->height())).y()),
+            QPoint(section->width() - 1, section->height() - 1));
+        const QImage shot = section->grab().toImage();
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        QColor tint = ext.accentColor;
+        tint.setAlphaF(0.05f);
+        const QColor boxed = composite(tint, ext.cardBackgroundColor);
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+                && std::abs(a.blue() - b.blue()) <= 2;
+        };
+        const QPoint mid = area.center();
+        // The card for 16 round the box, then the box's tint.
+        const QPoint outside[] = { { area.left() + 8, mid.y() }, { area.right() - 8, mid.y() },
+            { mid.x(), area.top() + 8 }, { mid.x(), area.bottom() - 8 } };
+        const QPoint inside[] = { { area.left() + 24, mid.y() }, { area.right() - 24, mid.y() },
+            { mid.x(), area.top() + 24 }, { mid.x(), area.bottom() - 24 } };
+        for (const QPoint& p : outside)
+            EXPECT_TRUE(near(shot.pixelColor(p), ext.cardBackgroundColor))
+                << p.x() << "," << p.y() << " " << shot.pixelColor(p).name().toStdString();
+        for (const QPoint& p : inside)
+            EXPECT_TRUE(near(shot.pixelColor(p), boxed))
+                << p.x() << "," << p.y() << " " << shot.pixelColor(p).name().toStdString();
+        // The columns and the legend 16 inside the box.
+        const QRect columns(chart->viewport()->mapTo(section, QPoint(0, 0)), chart->viewport()->size());
+        EXPECT_GE(columns.left(), area.left() + 32);
+        EXPECT_LE(columns.right(), area.right() - 32);
+        EXPECT_GE(columns.top(), area.top() + 32);
+        const QWidget* legend = chart->findChild<QWidget*>(QStringLiteral("historyEnergyLegend"));
+        ASSERT_TRUE(legend);
+        EXPECT_EQ(legend->mapTo(section, QPoint(0, legend->height())).y(), area.bottom() + 1 - 32);
+    }
+}
+
 // At the smallest window the energy table cuts no text: a header or a figure
 // with its unit that does not fit breaks between its words.
 TEST_F(A8PageTest, TheEnergyTableCutsNothingAt800)
@@ -388,9 +451,14 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         EXPECT_NE(reactive, active);
         ASSERT_FALSE(reactive->columns().isEmpty());
         EXPECT_DOUBLE_EQ(reactive->columns()[0].values[3], c.energyResult().items[0].value(7));
-        // Each chart's value axis names its unit over values from 0 up.
+        // Each A8 chart's value axis names its unit over values from 0 up;
+        // the A9's columns stand without one.
         for (const auto& [chart, unit] : { std::pair { active, "kWh" }, std::pair { reactive, "kvarh" } }) {
             const QStringList axis = chart->axisTexts();
+            if (a9) {
+                EXPECT_TRUE(axis.isEmpty()) << axis.join(' ').toStdString();
+                continue;
+            }
             ASSERT_GE(axis.size(), 3) << unit;
             EXPECT_EQ(axis[0], unit);
             EXPECT_EQ(axis[1], "0") << unit;
