@@ -83,6 +83,21 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         if (kind == Kind::StackedLineChart)
             p.drawPolyline(QPolygonF({ at(-0.28, -0.08), at(-0.08, -0.3), at(0.08, -0.18), at(0.32, -0.4) }));
         break;
+    case Kind::Bolt:
+        p.setBrush(color);
+        p.drawPolygon(QPolygonF({ at(0.1, -0.45), at(-0.28, 0.06), at(-0.02, 0.06), at(-0.12, 0.45),
+            at(0.28, -0.08), at(0.02, -0.08) }));
+        break;
+    case Kind::LetterP: {
+        QPainterPath path;
+        path.moveTo(at(-0.2, 0.42));
+        path.lineTo(at(-0.2, -0.38));
+        path.lineTo(at(0.04, -0.38));
+        path.arcTo(QRectF(at(-0.16, -0.38), at(0.3, 0.06)), 90, -180);
+        path.lineTo(at(-0.2, 0.06));
+        p.drawPath(path);
+        break;
+    }
     }
     p.restore();
 }

@@ -25,6 +25,8 @@ enum class Kind {
     ChevronDown, // a drop-down's open mark
     LineChart, // one line over a corner of axes: a chart of values
     StackedLineChart, // two lines over the axes: the values converted
+    Bolt, // a lightning bolt: a voltage
+    LetterP, // a capital P: a power
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

@@ -27,6 +27,7 @@ public:
 
 private:
     void updateControls(bool saving) override;
+    void threePhaseLook();
 
     CurrentTransformerModel* m_model;
     QList<QComboBox*> m_lists;

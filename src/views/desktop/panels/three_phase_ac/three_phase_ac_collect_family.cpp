@@ -7,6 +7,7 @@
 #include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/icons.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 
@@ -36,6 +37,10 @@ PanelFamily makeFamily(Model model)
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.chartOptions
         = [model](int quantity, const MeasuringPanelBase&) { return chartOptions(family(model), quantity); };
+    f.toggleIcons = { { QStringLiteral("voltage"), Icons::Kind::Bolt },
+        { QStringLiteral("current"), Icons::Kind::StackedLineChart },
+        { QStringLiteral("power"), Icons::Kind::LetterP } };
+    f.chartHeaderDivider = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             // The A9 sets its phase and neutral transformers on one page.
