@@ -25,6 +25,9 @@ ChartOptions chartOptions(const PanelFamily& family, int quantity)
     o.trackballMinPoints = 1;
     o.trackballMaxLines = 3;
     o.maxZoom = 10;
+    // The box 5 round its text: the time at medium weight over bold values.
+    o.tooltipInset = 5;
+    o.trackballTimeMedium = true;
     const QString name = family.quantities.value(quantity).key;
     o.formatValue = [name](double v) { return formatThreePhaseACValueByChannel(name, v); };
     return o;
