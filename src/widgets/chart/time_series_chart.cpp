@@ -407,6 +407,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
     applyEntry();
     d->plot->setLegendAtTop(d->options.legendAtTop);
     d->plot->setLegendVisible(d->options.legend);
+    d->plot->setPlotBorder(QColor(0xFFBDBDBD), d->options.plotBorderWidth);
     emit drawingCommitted();
 }
 

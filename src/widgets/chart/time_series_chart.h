@@ -155,6 +155,8 @@ struct ChartOptions {
     int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
+    // A line of this width round the plot area, in the axis lines' grey; 0: none.
+    double plotBorderWidth = 0;
     // The legend above the plot, centred (else under it).
     bool legendAtTop = false;
     // The trackball tooltip's 1 px border, and the room between it and the text.

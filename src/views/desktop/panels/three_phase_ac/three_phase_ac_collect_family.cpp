@@ -28,6 +28,7 @@ ChartOptions chartOptions(const PanelFamily& family, int quantity)
     // The box 5 round its text: the time at medium weight over bold values.
     o.tooltipInset = 5;
     o.trackballTimeMedium = true;
+    o.plotBorderWidth = 0.7;
     const QString name = family.quantities.value(quantity).key;
     o.formatValue = [name](double v) { return formatThreePhaseACValueByChannel(name, v); };
     return o;

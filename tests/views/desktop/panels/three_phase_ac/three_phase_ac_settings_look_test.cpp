@@ -235,7 +235,8 @@ TEST_F(ThreePhaseLook, TheCardsStandInOneRowOfEqualWidthsTwelveApart)
 
 // The chart's header at both widths: the title, 16, then the three
 // quantities, each with its icon of 14 (a bolt, stacked lines, a P) drawn in
-// the entry's text colour, and a thin line between the header and the chart.
+// the entry's text colour, a thin line between the header and the chart,
+// and a thin frame round the plot area.
 TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
 {
     for (const bool dark : { false, true }) {
@@ -281,6 +282,28 @@ TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
             const QColor ink = shot.pixelColor(l.center());
             const QColor card = shot.pixelColor(l.center().x(), l.top() + 3);
             EXPECT_NE(ink.rgb(), card.rgb());
+            // The plot area framed by a thin line in the axes' grey: down
+            // its right edge nearly every row stands out from the plot's
+            // ground just inside it, far more than a faint grid line would.
+            const QImage plot = view.chart()->grab().toImage();
+            const QRectF area = view.chart()->plotArea();
+            const int inner = int(area.right()) - 6;
+            const auto off = [&](int x, int y) {
+                const QColor p = plot.pixelColor(x, y);
+                const QColor g = plot.pixelColor(inner, y);
+                return std::abs(p.red() - g.red()) + std::abs(p.green() - g.green())
+                    + std::abs(p.blue() - g.blue())
+                    > 120;
+            };
+            int framed = 0, rows = 0;
+            for (int y = int(area.top()) + 4; y < int(area.bottom()) - 4; ++y, ++rows) {
+                bool any = false;
+                for (int x = int(std::floor(area.right())) - 1; x <= int(std::ceil(area.right())) + 1; ++x)
+                    any = any || off(x, y);
+                framed += any;
+            }
+            ASSERT_GT(rows, 50);
+            EXPECT_GT(framed, rows * 9 / 10) << framed << " of " << rows;
         }
     }
     AppTheme::setCurrentDark(false);
