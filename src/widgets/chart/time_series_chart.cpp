@@ -176,9 +176,21 @@ void TimeSeriesChart::setOptions(ChartOptions options)
         options.trackballSticky = true;
     }
     d->options = std::move(options);
+    applyHeightShare();
     ensureValueAxisKind();
     rebuildSelector();
     rebuild();
+}
+
+void TimeSeriesChart::applyHeightShare()
+{
+    const int h = height();
+    const int shown = d->options.heightShare < 1.0
+        ? std::min(h, std::max(int(std::lround(h * d->options.heightShare)), minimumHeight()))
+        : h;
+    QLayout* column = d->plotPage->layout();
+    if (column && column->contentsMargins().bottom() != h - shown)
+        column->setContentsMargins(0, 0, 0, h - shown);
 }
 
 QRectF TimeSeriesChart::plotArea() const
@@ -473,6 +485,7 @@ void TimeSeriesChart::applyTheme()
 void TimeSeriesChart::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    applyHeightShare();
     if (d->stack->currentWidget() == d->empty)
         layOutHiddenPlot();
 }

@@ -157,6 +157,9 @@ struct ChartOptions {
     bool legend = true;
     // A line of this width round the plot area, in the axis lines' grey; 0: none.
     double plotBorderWidth = 0;
+    // The share of the widget's height the plot takes at its top, the rest
+    // left empty below it; never less than the widget's least height.
+    double heightShare = 1.0;
     // The legend above the plot, centred (else under it).
     bool legendAtTop = false;
     // The trackball tooltip's 1 px border, and the room between it and the text.
@@ -368,6 +371,7 @@ private:
     void showEmpty();
     // While "no data" shows, the plot behind it laid out at the chart's size.
     void layOutHiddenPlot();
+    void applyHeightShare();
     void styleLines(const QList<ChartSeries>& series);
     void buildPlot();
     void buildTrackball();

@@ -29,6 +29,8 @@ ChartOptions chartOptions(const PanelFamily& family, int quantity)
     o.tooltipInset = 5;
     o.trackballTimeMedium = true;
     o.plotBorderWidth = 0.7;
+    // The chart 0.95 of the height under the header.
+    o.heightShare = 0.95;
     const QString name = family.quantities.value(quantity).key;
     o.formatValue = [name](double v) { return formatThreePhaseACValueByChannel(name, v); };
     return o;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -236,7 +237,7 @@ TEST_F(ThreePhaseLook, TheCardsStandInOneRowOfEqualWidthsTwelveApart)
 // The chart's header at both widths: the title, 16, then the three
 // quantities, each with its icon of 14 (a bolt, stacked lines, a P) drawn in
 // the entry's text colour, a thin line between the header and the chart,
-// and a thin frame round the plot area.
+// a thin frame round the plot area, and the plot 0.95 of the height.
 TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
 {
     for (const bool dark : { false, true }) {
@@ -304,6 +305,13 @@ TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
             }
             ASSERT_GT(rows, 50);
             EXPECT_GT(framed, rows * 9 / 10) << framed << " of " << rows;
+            // The plot takes 0.95 of the height under the header, at its
+            // top; the rest stays empty below it.
+            auto* drawn = view.chart()->findChild<QGraphicsView*>();
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(drawn->mapTo(view.chart(), QPoint(0, 0)).y(), 0);
+            EXPECT_NEAR(drawn->height(), 0.95 * view.chart()->height(), 1.0)
+                << drawn->height() << " of " << view.chart()->height();
         }
     }
     AppTheme::setCurrentDark(false);
