@@ -182,6 +182,14 @@ void TimeSeriesChart::setOptions(ChartOptions options)
     rebuild();
 }
 
+void TimeSeriesChart::setEmptyLook(int pixelSize, int inset)
+{
+    const QString sheet = QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(pixelSize);
+    if (d->empty->styleSheet() != sheet)
+        d->empty->setStyleSheet(sheet);
+    d->empty->setContentsMargins(inset, inset, inset, inset);
+}
+
 void TimeSeriesChart::applyHeightShare()
 {
     const int h = height();

@@ -311,6 +311,10 @@ public:
     void showAllSeries();
 
     bool isEmpty() const;
+    // The "no data" text's size and its inset on every side (14 and 0 at
+    // first): a page without any reading says so larger than a chart whose
+    // series are empty.
+    void setEmptyLook(int pixelSize, int inset);
     int primaryPointCount() const { return pointCount(0); }
     QString primaryName() const { return seriesName(0); }
     int markedPointCount() const;

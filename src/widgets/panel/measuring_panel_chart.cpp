@@ -85,7 +85,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
         line->setObjectName(QStringLiteral("chartHeaderDivider"));
         line->setFixedHeight(1);
         line->setStyleSheet(QStringLiteral("QFrame#chartHeaderDivider { background: %1; border: none; }")
-                                .arg(cssColor(withAlpha(ext.textColor, 0.12))));
+                                .arg(cssColor(withAlpha(ext.textColor, 0.1))));
         chartColumn->addWidget(line);
     }
     if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
@@ -190,6 +190,10 @@ void MeasuringPanelView::refreshChart()
     // Without readings one "no_data" stands for the whole chart area.
     for (qsizetype i = 1; i < m_charts.size(); ++i)
         m_charts[i]->setVisible(frame.hasReadings);
+    // That one in 16 and 32 in from every side; a chart of readings without
+    // points of its own in 14.
+    for (TimeSeriesChart* chart : m_charts)
+        chart->setEmptyLook(frame.hasReadings ? 14 : 16, frame.hasReadings ? 0 : 32);
     if (!frame.hasReadings) {
         for (TimeSeriesChart* chart : m_charts)
             chart->setSeries({});

@@ -25,6 +25,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,35 @@ TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
         }
     }
     AppTheme::setCurrentDark(false);
+}
+
+// Before the first reading the chart area says "no_data" in grey at 16, 32
+// in from every side of the area; the header with its toggle stays.
+TEST_F(ThreePhaseLook, AnEmptyChartAreaSaysNoDataLargerAndInset)
+{
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        MeasuringPanelView view(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")), nullptr,
+            PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        QLabel* empty = nullptr;
+        for (QLabel* l : view.chart()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == tr_("no_data"))
+                empty = l;
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 16);
+        EXPECT_EQ(empty->palette().color(QPalette::WindowText).rgb(), QColor(0xFF9E9E9E).rgb());
+        const QRect text(empty->contentsRect().translated(empty->mapTo(view.chart(), QPoint(0, 0))));
+        EXPECT_GE(text.left(), 32);
+        EXPECT_GE(text.top(), 32);
+        EXPECT_LE(text.right(), view.chart()->width() - 1 - 32);
+        EXPECT_LE(text.bottom(), view.chart()->height() - 1 - 32);
+        EXPECT_TRUE(view.findChild<QPushButton*>(QStringLiteral("toggle_voltage"))->isVisible());
+    }
 }
 
 // The A8's transformer page in each theme and language: the title centred in
