@@ -58,6 +58,12 @@ public:
     virtual void setLegendVisible(bool visible) = 0;
     // The legend above the plot rather than under it.
     virtual void setLegendAtTop(bool top) { (void)top; }
+    // A line round the plot area; a width of 0: none.
+    virtual void setPlotBorder(const QColor& color, double width)
+    {
+        (void)color;
+        (void)width;
+    }
 
     virtual double timeMin() const = 0;
     virtual double timeMax() const = 0;

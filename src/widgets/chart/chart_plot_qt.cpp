@@ -124,6 +124,13 @@ public:
         m_chart->legend()->setAlignment(top ? Qt::AlignTop : Qt::AlignBottom);
     }
 
+    void setPlotBorder(const QColor& color, double width) override
+    {
+        m_chart->setPlotAreaBackgroundVisible(width > 0);
+        m_chart->setPlotAreaBackgroundBrush(Qt::NoBrush);
+        m_chart->setPlotAreaBackgroundPen(width > 0 ? QPen(color, width) : QPen(Qt::NoPen));
+    }
+
     void setLegendVisible(bool visible) override
     {
         for (QLegendMarker* m : m_chart->legend()->markers(m_marks))

@@ -176,9 +176,29 @@ void TimeSeriesChart::setOptions(ChartOptions options)
         options.trackballSticky = true;
     }
     d->options = std::move(options);
+    applyHeightShare();
     ensureValueAxisKind();
     rebuildSelector();
     rebuild();
+}
+
+void TimeSeriesChart::setEmptyLook(int pixelSize, int inset)
+{
+    const QString sheet = QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(pixelSize);
+    if (d->empty->styleSheet() != sheet)
+        d->empty->setStyleSheet(sheet);
+    d->empty->setContentsMargins(inset, inset, inset, inset);
+}
+
+void TimeSeriesChart::applyHeightShare()
+{
+    const int h = height();
+    const int shown = d->options.heightShare < 1.0
+        ? std::min(h, std::max(int(std::lround(h * d->options.heightShare)), minimumHeight()))
+        : h;
+    QLayout* column = d->plotPage->layout();
+    if (column && column->contentsMargins().bottom() != h - shown)
+        column->setContentsMargins(0, 0, 0, h - shown);
 }
 
 QRectF TimeSeriesChart::plotArea() const
@@ -407,6 +427,7 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
     applyEntry();
     d->plot->setLegendAtTop(d->options.legendAtTop);
     d->plot->setLegendVisible(d->options.legend);
+    d->plot->setPlotBorder(QColor(0xFFBDBDBD), d->options.plotBorderWidth);
     emit drawingCommitted();
 }
 
@@ -472,6 +493,7 @@ void TimeSeriesChart::applyTheme()
 void TimeSeriesChart::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    applyHeightShare();
     if (d->stack->currentWidget() == d->empty)
         layOutHiddenPlot();
 }

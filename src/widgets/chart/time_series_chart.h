@@ -155,6 +155,11 @@ struct ChartOptions {
     int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
+    // A line of this width round the plot area, in the axis lines' grey; 0: none.
+    double plotBorderWidth = 0;
+    // The share of the widget's height the plot takes at its top, the rest
+    // left empty below it; never less than the widget's least height.
+    double heightShare = 1.0;
     // The legend above the plot, centred (else under it).
     bool legendAtTop = false;
     // The trackball tooltip's 1 px border, and the room between it and the text.
@@ -306,6 +311,10 @@ public:
     void showAllSeries();
 
     bool isEmpty() const;
+    // The "no data" text's size and its inset on every side (14 and 0 at
+    // first): a page without any reading says so larger than a chart whose
+    // series are empty.
+    void setEmptyLook(int pixelSize, int inset);
     int primaryPointCount() const { return pointCount(0); }
     QString primaryName() const { return seriesName(0); }
     int markedPointCount() const;
@@ -366,6 +375,7 @@ private:
     void showEmpty();
     // While "no data" shows, the plot behind it laid out at the chart's size.
     void layOutHiddenPlot();
+    void applyHeightShare();
     void styleLines(const QList<ChartSeries>& series);
     void buildPlot();
     void buildTrackball();

@@ -75,8 +75,19 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
         connect(refresh, &QPushButton::clicked, m_chartModel, &PanelChartModel::startAfresh);
         headerRow->addWidget(refresh);
     }
-    headerRow->addSpacing(16);
+    // 16 between the title and the quantity toggle, the row's own spacing
+    // included.
+    const bool toggles = m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle;
+    headerRow->addSpacing(toggles ? std::max(0, 16 - headerRow->spacing()) : 16);
     chartColumn->addWidget(header);
+    if (m_family.chartHeaderDivider) {
+        auto* line = new QFrame(chartPanel);
+        line->setObjectName(QStringLiteral("chartHeaderDivider"));
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("QFrame#chartHeaderDivider { background: %1; border: none; }")
+                                .arg(cssColor(withAlpha(ext.textColor, 0.1))));
+        chartColumn->addWidget(line);
+    }
     if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
         // A static legend: every quantity is always charted, so the header
         // has nothing to choose. A combined chart's entries are chips tinted
@@ -179,6 +190,10 @@ void MeasuringPanelView::refreshChart()
     // Without readings one "no_data" stands for the whole chart area.
     for (qsizetype i = 1; i < m_charts.size(); ++i)
         m_charts[i]->setVisible(frame.hasReadings);
+    // That one in 16 and 32 in from every side; a chart of readings without
+    // points of its own in 14.
+    for (TimeSeriesChart* chart : m_charts)
+        chart->setEmptyLook(frame.hasReadings ? 14 : 16, frame.hasReadings ? 0 : 32);
     if (!frame.hasReadings) {
         for (TimeSeriesChart* chart : m_charts)
             chart->setSeries({});

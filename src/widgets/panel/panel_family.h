@@ -97,6 +97,8 @@ struct PanelFamily : PanelCoreFamily {
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
+    // A thin line between the chart's header and the chart.
+    bool chartHeaderDivider = false;
     // The least height of the chart: a family whose cards are tall in a
     // narrow window lets the chart give way to them at the smallest window.
     int chartMinimumHeight = 200;

@@ -25,6 +25,12 @@ ChartOptions chartOptions(const PanelFamily& family, int quantity)
     o.trackballMinPoints = 1;
     o.trackballMaxLines = 3;
     o.maxZoom = 10;
+    // The box 5 round its text: the time at medium weight over bold values.
+    o.tooltipInset = 5;
+    o.trackballTimeMedium = true;
+    o.plotBorderWidth = 0.7;
+    // The chart 0.95 of the height under the header.
+    o.heightShare = 0.95;
     const QString name = family.quantities.value(quantity).key;
     o.formatValue = [name](double v) { return formatThreePhaseACValueByChannel(name, v); };
     return o;
@@ -43,6 +49,7 @@ PanelFamily makeFamily(Model model)
         { QStringLiteral("current"), Icons::Kind::StackedLineChart },
         { QStringLiteral("power"), Icons::Kind::LetterP },
         { QStringLiteral("temperature"), Icons::Kind::Thermometer } };
+    f.chartHeaderDivider = true;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             // The A9 sets its phase and neutral transformers on one page.

@@ -26,6 +26,7 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -359,6 +361,32 @@ TEST_F(ThreePhasePanelLive, OtherSettingsOpenTheTransformerPageOfTheModelAndTheE
             ct->setRatio(1, 40);
         ct->onConfirm();
         ASSERT_TRUE(waitUntil([&] { return !commandsOf(id, 0x0F01).isEmpty(); }));
+        // While the answer is awaited: every control disabled, "Complete
+        // Settings" greyed in the text colour at 50 % behind a ring of 20.
+        if (ct->isSaving()) {
+            // The ring stands in place of the label: the second of the two.
+            QList<QPushButton*> buttons;
+            for (QPushButton* b : ct->findChildren<QPushButton*>())
+                if (b->parentWidget()->objectName() == QLatin1String("settingPageBody"))
+                    buttons << b;
+            ASSERT_EQ(buttons.size(), 2);
+            QPushButton* confirm = buttons[1];
+            EXPECT_FALSE(confirm->isEnabled());
+            EXPECT_FALSE(ct->selector(0)->isEnabled());
+            auto* ring = confirm->findChild<QWidget*>();
+            ASSERT_NE(ring, nullptr);
+            EXPECT_EQ(ring->size(), QSize(20, 20));
+            ct->resize(1200, 800);
+            const QImage shot = ct->grab().toImage();
+            const QPoint at = confirm->mapTo(ct, QPoint(confirm->width() / 2 + 40, confirm->height() / 2));
+            const QColor seen = shot.pixelColor(at);
+            const QColor grey = composite(withAlpha(AppThemeExtension::current().textColor, 0.5),
+                shot.pixelColor(confirm->mapTo(ct, QPoint(-4, confirm->height() / 2))));
+            EXPECT_LE(std::abs(seen.red() - grey.red()) + std::abs(seen.green() - grey.green())
+                    + std::abs(seen.blue() - grey.blue()),
+                24)
+                << seen.name().toStdString() << " " << grey.name().toStdString();
+        }
         EXPECT_EQ(commandsOf(id, 0x0F01).last().payload,
             m == Model::A9 ? QByteArray::fromHex("FFFF012CFF0028") : QByteArray::fromHex("FFFF012CFF"));
     }

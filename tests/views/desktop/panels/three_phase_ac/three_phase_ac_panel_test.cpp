@@ -319,6 +319,14 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         view.chart()->showTrackballAt(view.chart()->width() / 2.0);
         ASSERT_TRUE(view.chart()->trackballVisible());
         EXPECT_TRUE(view.chart()->trackballText().contains("Phase A Current: 1.500 kA"));
+        // The box 5 round its text, the time at medium weight over the
+        // three bold values.
+        const QRectF box = view.chart()->trackballBox();
+        const QRectF text = view.chart()->trackballTextRect();
+        EXPECT_NEAR(text.left() - box.left(), 5, 0.5);
+        EXPECT_NEAR(text.top() - box.top(), 5, 0.5);
+        EXPECT_NEAR(box.bottom() - text.bottom(), 5, 0.5);
+        EXPECT_EQ(view.chart()->trackballLineWeights(), (QList<int> { 500, 700, 700, 700 }));
         QTRY_COMPARE(view.listModel()->rowCount(), 1);
         QHeaderView* header = view.listView()->horizontalHeader();
         EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);

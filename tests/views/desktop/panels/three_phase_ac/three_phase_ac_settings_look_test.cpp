@@ -1,6 +1,7 @@
 // The three-phase AC desktop panel's cards and settings as drawn under the
 // offscreen platform, without peers: the row of cards at both window widths,
-// the sampling sheet and the energy reset in each language and theme.
+// the chart's header, the sampling sheet, the energy reset and the
+// transformer page in each language and theme.
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -13,6 +14,7 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/app_theme.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
@@ -21,8 +23,11 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +308,191 @@ TEST_F(ThreePhaseLook, TheA9TransformerPageHasItsTwoCardsAndItsTitleCentred)
                 shot.pixelColor(r.left() + 1, r.top() + 1), shot.pixelColor(r.left() + 3, r.center().y()));
         }
     }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The chart's header at both widths: the title, 16, then the three
+// quantities, each with its icon of 14 (a bolt, stacked lines, a P) drawn in
+// the entry's text colour, a thin line between the header and the chart,
+// a thin frame round the plot area, and the plot 0.95 of the height.
+TEST_F(ThreePhaseLook, TheChartsHeaderHasItsIconsItsGapAndALineAboveTheChart)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")), nullptr,
+            PageServices::fromRegistry());
+        view.core().acceptReading(ac({}, QDateTime::currentDateTime(), QStringLiteral("A8A0000001")));
+        for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+            SCOPED_TRACE(size.width());
+            view.resize(size);
+            view.show();
+            emit view.core().redraw();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            const auto box = [&](QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+            auto* title = view.findChild<QLabel*>(QStringLiteral("chartTitle"));
+            ASSERT_NE(title, nullptr);
+            QList<QPushButton*> toggles;
+            for (const char* key : { "voltage", "current", "power" })
+                toggles << view.findChild<QPushButton*>(QStringLiteral("toggle_") + key);
+            ASSERT_FALSE(toggles.contains(nullptr));
+            EXPECT_EQ(box(toggles[0]).left() - box(title).right() - 1, 16);
+            const QImage shot = view.grab().toImage();
+            for (QPushButton* b : toggles) {
+                SCOPED_TRACE(b->text().toStdString());
+                EXPECT_EQ(b->iconSize(), QSize(14, 14));
+                const QImage icon = b->icon().pixmap(14, 14).toImage();
+                int inked = 0;
+                for (int y = 0; y < icon.height(); ++y)
+                    for (int x = 0; x < icon.width(); ++x)
+                        inked += qAlpha(icon.pixel(x, y)) > 128;
+                EXPECT_GT(inked, 10);
+            }
+            auto* line = view.findChild<QWidget*>(QStringLiteral("chartHeaderDivider"));
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(line->isVisible());
+            const QRect l = box(line);
+            EXPECT_EQ(l.height(), 1);
+            EXPECT_GE(l.top(), box(toggles[0]).bottom());
+            EXPECT_LE(l.bottom(), box(view.chart()).top());
+            // Seen on the card: the line differs from the card just below it.
+            const QColor ink = shot.pixelColor(l.center());
+            const QColor card = shot.pixelColor(l.center().x(), l.top() + 3);
+            EXPECT_NE(ink.rgb(), card.rgb());
+            // The plot area framed by a thin line in the axes' grey: down
+            // its right edge nearly every row stands out from the plot's
+            // ground just inside it, far more than a faint grid line would.
+            const QImage plot = view.chart()->grab().toImage();
+            const QRectF area = view.chart()->plotArea();
+            const int inner = int(area.right()) - 6;
+            const auto off = [&](int x, int y) {
+                const QColor p = plot.pixelColor(x, y);
+                const QColor g = plot.pixelColor(inner, y);
+                return std::abs(p.red() - g.red()) + std::abs(p.green() - g.green())
+                    + std::abs(p.blue() - g.blue())
+                    > 120;
+            };
+            int framed = 0, rows = 0;
+            for (int y = int(area.top()) + 4; y < int(area.bottom()) - 4; ++y, ++rows) {
+                bool any = false;
+                for (int x = int(std::floor(area.right())) - 1; x <= int(std::ceil(area.right())) + 1; ++x)
+                    any = any || off(x, y);
+                framed += any;
+            }
+            ASSERT_GT(rows, 50);
+            EXPECT_GT(framed, rows * 9 / 10) << framed << " of " << rows;
+            // The plot takes 0.95 of the height under the header, at its
+            // top; the rest stays empty below it.
+            auto* drawn = view.chart()->findChild<QGraphicsView*>();
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(drawn->mapTo(view.chart(), QPoint(0, 0)).y(), 0);
+            EXPECT_NEAR(drawn->height(), 0.95 * view.chart()->height(), 1.0)
+                << drawn->height() << " of " << view.chart()->height();
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// Before the first reading the chart area says "no_data" in grey at 16, 32
+// in from every side of the area; the header with its toggle stays.
+TEST_F(ThreePhaseLook, AnEmptyChartAreaSaysNoDataLargerAndInset)
+{
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        MeasuringPanelView view(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")), nullptr,
+            PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        QLabel* empty = nullptr;
+        for (QLabel* l : view.chart()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == tr_("no_data"))
+                empty = l;
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 16);
+        EXPECT_EQ(empty->palette().color(QPalette::WindowText).rgb(), QColor(0xFF9E9E9E).rgb());
+        const QRect text(empty->contentsRect().translated(empty->mapTo(view.chart(), QPoint(0, 0))));
+        EXPECT_GE(text.left(), 32);
+        EXPECT_GE(text.top(), 32);
+        EXPECT_LE(text.right(), view.chart()->width() - 1 - 32);
+        EXPECT_LE(text.bottom(), view.chart()->height() - 1 - 32);
+        EXPECT_TRUE(view.findChild<QPushButton*>(QStringLiteral("toggle_voltage"))->isVisible());
+    }
+}
+
+// The A8's transformer page in each theme and language: the title centred in
+// the bar, the description at 13, a card on the card colour with the label
+// at its left and a drop-down 36 high with items of 13 at its right, 20
+// between the card and the two 120 × 36 buttons with rounded ends.
+TEST_F(ThreePhaseLook, TheTransformerPageStandsInItsCardSizesAndGaps)
+{
+    const testsupport::AppLook look;
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            CurrentTransformerPage page(QStringLiteral("A8A0000001"), CurrentTransformerSetup::threePhase(),
+                nullptr, PageServices::fromRegistry());
+            page.resize(1200, 800);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            const auto box = [&](QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+            auto* bar = page.findChild<PageAppBar*>();
+            ASSERT_NE(bar, nullptr);
+            auto* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), tr_("set_current_transformer"));
+            // The title's words centred on the page, within a few pixels.
+            const QRect t = box(title);
+            const int advance = QFontMetrics(title->font()).horizontalAdvance(title->text());
+            const int inkLeft
+                = title->alignment() & Qt::AlignHCenter ? t.left() + (t.width() - advance) / 2 : t.left();
+            EXPECT_LE(std::abs(2 * inkLeft + advance - page.width()), 6);
+            auto* description = page.findChild<QLabel*>(QStringLiteral("settingPageDescription"));
+            ASSERT_NE(description, nullptr);
+            EXPECT_EQ(QFontInfo(description->font()).pixelSize(), 13);
+            QComboBox* list = page.selector(0);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->height(), 36);
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            EXPECT_EQ(list->currentText(), "50A/5A");
+            QWidget* card = list->parentWidget();
+            ASSERT_NE(card, page.findChild<QWidget*>(QStringLiteral("settingPageBody")));
+            const QImage shot = page.grab().toImage();
+            const QRect c = box(card);
+            EXPECT_EQ(shot.pixelColor(c.left() + 6, c.center().y()).rgb(), ext.cardBackgroundColor.rgb());
+            EXPECT_GE(c.width(), description->width());
+            auto* label = card->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), tr_("current_transformer"));
+            EXPECT_LT(box(label).right(), box(list).left());
+            EXPECT_LE(std::abs(box(list).right() - c.right()), 16);
+            QPushButton* query = nullptr;
+            QPushButton* confirm = nullptr;
+            for (QPushButton* b : page.findChildren<QPushButton*>()) {
+                if (b->text() == tr_("query_params"))
+                    query = b;
+                if (b->text() == tr_("complete_settings"))
+                    confirm = b;
+            }
+            ASSERT_NE(query, nullptr);
+            ASSERT_NE(confirm, nullptr);
+            for (QPushButton* b : { query, confirm }) {
+                EXPECT_EQ(b->size(), QSize(120, 36));
+                EXPECT_EQ(box(b).top() - c.bottom() - 1, 20);
+                // Rounded ends: the corner pixel is the page's, the middle of
+                // the end the button's.
+                const QRect r = box(b);
+                EXPECT_NE(shot.pixelColor(r.topLeft() + QPoint(1, 1)).rgb(),
+                    shot.pixelColor(r.left() + 18, r.center().y()).rgb());
+            }
+        }
+    AppTheme::setCurrentDark(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
