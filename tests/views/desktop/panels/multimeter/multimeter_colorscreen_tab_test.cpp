@@ -7,6 +7,7 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "models/conversion_rules.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
@@ -297,6 +298,59 @@ TEST_F(ColourScreenTab, TheValueAxisLabelsReadInTheCardsUnit)
             EXPECT_LE(bottom, first);
         EXPECT_GE(top, newest);
     }
+}
+
+// The conversion line of both desktop pages from a stored 0-5 V rule
+// (0 … 100 %): the H4's in the text colour at 14 under its cards, shown
+// only with a text; the H5's in white at 16 in its gradient header, a blank
+// 8 high in its place while it has none. Both themes.
+TEST_F(ColourScreenTab, TheConversionLineOfEachModelTakesItsLook)
+{
+    ConversionRules rules;
+    rules.conversionCheck = 6;
+    rules.conversionList[0] = { 0, 100, QStringLiteral("%") };
+    const struct {
+        Multimeter::Model model;
+        QString id;
+        qint64 gear;
+        const char* line;
+    } cases[] = {
+        { Multimeter::Model::NoLcd, kDevice, 1, "Conversion: 50.000%" },
+        { Multimeter::Model::NoLcd, kDevice, 4, "" },
+        { Multimeter::Model::ColourScreen, kH5, 1, "转换值：50.000%" },
+        { Multimeter::Model::ColourScreen, kH5, 4, "" },
+    };
+    for (bool dark : { false, true })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.id.toStdString() << " gear " << c.gear << " dark " << dark);
+            testsupport::ThemedLook look(dark);
+            ASSERT_TRUE(
+                testsupport::runTask(StorageService::instance().saveConversionRules(c.id, rules.toJson())));
+            MeasuringPanelView view(
+                Multimeter::family(c.model), dcDevice(c.id), nullptr, PageServices::fromRegistry());
+            view.resize(1200, 800);
+            view.show();
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+                c.id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, c.gear, 0, 2500000, 0 }));
+            QCoreApplication::processEvents();
+            auto* line = view.findChild<QLabel*>(QStringLiteral("transformLine"));
+            ASSERT_TRUE(line);
+            const bool shown = *c.line != 0;
+            EXPECT_EQ(line->isVisibleTo(&view), shown);
+            if (shown) {
+                EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+                const bool h5 = c.model == Multimeter::Model::ColourScreen;
+                EXPECT_EQ(QFontInfo(line->font()).pixelSize(), h5 ? 16 : 14);
+                EXPECT_EQ(line->palette().color(QPalette::WindowText).rgba(),
+                    h5 ? QColor(Qt::white).rgba() : AppThemeExtension::current().textColor.rgba());
+            }
+            if (c.model == Multimeter::Model::ColourScreen) {
+                auto* gap = view.findChild<QWidget*>(QStringLiteral("transformGap"));
+                ASSERT_TRUE(gap);
+                EXPECT_EQ(gap->isVisibleTo(&view), !shown);
+                EXPECT_EQ(gap->height(), 8);
+            }
+        }
 }
 
 } // namespace multimeter_colorscreen_tab_test
