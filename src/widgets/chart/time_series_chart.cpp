@@ -49,8 +49,9 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->options = std::move(options);
     d->stack = new QStackedLayout(this);
     d->empty = new QLabel(this);
+    d->empty->setObjectName(QStringLiteral("chartEmptyText"));
     d->empty->setAlignment(Qt::AlignCenter);
-    d->empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px;"));
+    setEmptyLook(14, 0);
     d->stack->addWidget(d->empty);
 
     d->plotPage = new QWidget(this);
@@ -408,6 +409,12 @@ void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
     d->plot->setLegendAtTop(d->options.legendAtTop);
     d->plot->setLegendVisible(d->options.legend);
     emit drawingCommitted();
+}
+
+void TimeSeriesChart::setEmptyLook(int pixelSize, int padding)
+{
+    d->empty->setStyleSheet(
+        QStringLiteral("color: #9E9E9E; font-size: %1px; padding: %2px;").arg(pixelSize).arg(padding));
 }
 
 bool TimeSeriesChart::isPreparing() const

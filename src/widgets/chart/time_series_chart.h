@@ -337,6 +337,9 @@ public:
     // Whether an update or a redraw is being prepared on the pool (the chart
     // shows what it showed until it is committed).
     bool isPreparing() const;
+    // The text shown without a point: its size in pixels and the room left
+    // round it (14 and none unless set).
+    void setEmptyLook(int pixelSize, int padding);
 
 signals:
     void quantitySelected(int index);

@@ -179,6 +179,10 @@ void MeasuringPanelView::refreshChart()
     // Without readings one "no_data" stands for the whole chart area.
     for (qsizetype i = 1; i < m_charts.size(); ++i)
         m_charts[i]->setVisible(frame.hasReadings);
+    if (m_family.chartNoReadingsTextSize > 0)
+        for (TimeSeriesChart* chart : m_charts)
+            chart->setEmptyLook(frame.hasReadings ? 14 : m_family.chartNoReadingsTextSize,
+                frame.hasReadings ? 0 : m_family.chartNoReadingsPadding);
     if (!frame.hasReadings) {
         for (TimeSeriesChart* chart : m_charts)
             chart->setSeries({});

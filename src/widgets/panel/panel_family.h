@@ -97,6 +97,11 @@ struct PanelFamily : PanelCoreFamily {
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
+    // The chart's text while no reading is buffered: its size and the room
+    // round it (0: the chart's own 14, no room); readings that give no
+    // point keep the chart's own.
+    int chartNoReadingsTextSize = 0;
+    int chartNoReadingsPadding = 0;
     // The least height of the chart: a family whose cards are tall in a
     // narrow window lets the chart give way to them at the smallest window.
     int chartMinimumHeight = 200;

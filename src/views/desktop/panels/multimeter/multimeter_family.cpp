@@ -67,6 +67,9 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.chartOptions = [model](int, const MeasuringPanelBase& core) { return chartOptions(model, core); };
+    // "No data" at 16 while nothing is buffered, with room round it.
+    f.chartNoReadingsTextSize = 16;
+    f.chartNoReadingsPadding = model == Model::NoLcd ? 32 : 16;
     if (model == Model::ColourScreen)
         f.chartValueScale = [](const MeasuringPanelBase& core) {
             const PanelChartValues v = colourScreenValues(core);

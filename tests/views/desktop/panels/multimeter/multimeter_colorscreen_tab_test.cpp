@@ -353,4 +353,41 @@ TEST_F(ColourScreenTab, TheConversionLineOfEachModelTakesItsLook)
         }
 }
 
+// The desktop chart of each model before its first reading: "No data" at
+// 16 with room round it (32 on the H4, 16 on the H5); readings that give no
+// point (overloads of a resistance gear) say it at 14 with none.
+TEST_F(ColourScreenTab, TheChartsNoDataTakesEachModelsSizeAndRoom)
+{
+    const struct {
+        Multimeter::Model model;
+        QString id;
+        int room;
+    } cases[] = { { Multimeter::Model::NoLcd, kDevice, 32 }, { Multimeter::Model::ColourScreen, kH5, 16 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        MeasuringPanelView view(
+            Multimeter::family(c.model), dcDevice(c.id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        QLabel* empty = nullptr; // the chart's own text, where its plot would stand
+        for (QLabel* l : view.chart()->findChildren<QLabel*>())
+            if (l->isVisibleTo(&view) && l->text() == QStringLiteral("No data"))
+                empty = l;
+        ASSERT_TRUE(empty);
+        ASSERT_TRUE(empty->isVisibleTo(&view));
+        EXPECT_EQ(empty->text(), QStringLiteral("No data"));
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 16);
+        EXPECT_EQ(empty->contentsRect(), empty->rect().adjusted(c.room, c.room, -c.room, -c.room));
+        view.core().acceptReading(
+            std::make_shared<MultimeterNoLcdMeasurement>(c.id, QDateTime::currentDateTime(),
+                MultimeterNoLcdFields { 0, 8, 0, MultimeterNoLcdMeasurement::kOverload, 0 }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(empty->isVisibleTo(&view));
+        EXPECT_EQ(empty->text(), QStringLiteral("No data"));
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 14);
+        EXPECT_EQ(empty->contentsRect(), empty->rect());
+    }
+}
+
 } // namespace multimeter_colorscreen_tab_test
