@@ -50,7 +50,9 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     auto* chartPanel = makePanelCard(parent);
     auto* chartColumn = new QVBoxLayout(chartPanel);
     if (!m_family.chartListHeaders && m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle) {
-        // The bare chart: the family's one quantity, no title or toggle.
+        // The bare chart: the family's one quantity, no title or toggle,
+        // filling its card but for 8 on every side.
+        chartColumn->setContentsMargins(8, 8, 8, 8);
         m_chart = new TimeSeriesChart(chartPanel);
         m_chart->setMinimumHeight(m_family.chartMinimumHeight);
         m_charts = { m_chart };

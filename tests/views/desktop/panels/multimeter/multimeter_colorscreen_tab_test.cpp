@@ -390,4 +390,24 @@ TEST_F(ColourScreenTab, TheChartsNoDataTakesEachModelsSizeAndRoom)
     }
 }
 
+// The colour screen's bare chart fills its round card with 8 on every side,
+// at the widest and the narrowest window.
+TEST_F(ColourScreenTab, TheChartFillsItsCardWithAMarginOf8)
+{
+    for (QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+        SCOPED_TRACE(size.width());
+        MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+            PageServices::fromRegistry());
+        view.resize(size);
+        view.show();
+        view.core().acceptReading(h5Reading(1, 2500000));
+        QCoreApplication::processEvents();
+        QWidget* chart = view.chart();
+        auto* card = qobject_cast<QFrame*>(chart->parentWidget());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->objectName(), QStringLiteral("panelCard"));
+        EXPECT_EQ(chart->geometry(), card->rect().adjusted(8, 8, -8, -8));
+    }
+}
+
 } // namespace multimeter_colorscreen_tab_test
