@@ -527,6 +527,8 @@ struct PanelCoreFamily {
     std::function<QObject*()> limitsPage;
     // The debug line, followed by the error, when that refresh fails.
     QString refreshFailedLine = QStringLiteral("刷新设备信息失败: ");
+    // The desktop page writes that line too; false: only the phone's does.
+    bool refreshFailedLineOnDesktop = true;
 
     // Marking: the body posted to the endpoint is {"device_id", the fields,
     // "sign": the note}.
