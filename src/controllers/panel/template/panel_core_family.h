@@ -272,6 +272,9 @@ struct PanelPlatformRules {
     // Leaving full screen asks for portrait again instead of freeing every
     // orientation.
     bool fullscreenExitKeepsPortrait = false;
+    // The phone file list's rows end in small share and delete icons, their
+    // words as tooltips; false: filled buttons with their words.
+    bool fileRowIcons = false;
     // One chart of every shown quantity's series (the first quantity's
     // values and unit) in place of one chart each.
     bool chartsCombined = false;

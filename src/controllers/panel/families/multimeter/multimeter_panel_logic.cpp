@@ -65,6 +65,7 @@ const PanelPlatformRules kMobileRules = [] {
     // give no point keep their chart, which says so itself.
     r.chartEmptyTextSize = 14;
     r.chartKeepsEmpty = true;
+    r.fileRowIcons = true;
     return r;
 }();
 
