@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -58,6 +59,8 @@ public:
     virtual void setLegendVisible(bool visible) = 0;
     // The legend above the plot rather than under it.
     virtual void setLegendAtTop(bool top) { (void)top; }
+    // The room between the chart's edges and what it draws.
+    virtual void setMargins(const QMargins& margins) { (void)margins; }
 
     virtual double timeMin() const = 0;
     virtual double timeMax() const = 0;

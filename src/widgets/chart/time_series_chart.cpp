@@ -73,9 +73,16 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     buildTrackball();
     buildEntry();
 
+    applyMargins();
     ensureValueAxisKind();
     applyTheme();
     rebuild();
+}
+
+void TimeSeriesChart::applyMargins()
+{
+    const int m = d->options.chartMargin;
+    d->plot->setMargins(m >= 0 ? QMargins(m, m, m, m) : QMargins(4, 5, 4, 5));
 }
 
 // The plot (the chart module's: its axes, marks and view).
@@ -177,6 +184,7 @@ void TimeSeriesChart::setOptions(ChartOptions options)
         options.trackballSticky = true;
     }
     d->options = std::move(options);
+    applyMargins();
     ensureValueAxisKind();
     rebuildSelector();
     rebuild();

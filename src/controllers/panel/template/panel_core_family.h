@@ -275,6 +275,8 @@ struct PanelPlatformRules {
     // The phone file list's rows end in small share and delete icons, their
     // words as tooltips; false: filled buttons with their words.
     bool fileRowIcons = false;
+    // The charts' room round their axes on every side; -1: the chart's own.
+    int chartMargin = -1;
     // One chart of every shown quantity's series (the first quantity's
     // values and unit) in place of one chart each.
     bool chartsCombined = false;

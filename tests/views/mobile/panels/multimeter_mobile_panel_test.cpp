@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -449,6 +450,30 @@ TEST_F(MultimeterMobileCore, TheFileListsRowsEndInShareAndDeleteIcons)
         EXPECT_LT(share->geometry().right(), remove->geometry().left());
         EXPECT_GE(remove->geometry().right(), row->width() - 1 - row->layout()->contentsMargins().right());
         sheet->close();
+    }
+}
+
+// Both phone pages' charts leave 10 round their axes on every side.
+TEST_F(MultimeterMobileCore, TheChartsLeave10RoundTheirAxes)
+{
+    for (Model model : { Model::NoLcd, Model::ColourScreen }) {
+        const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A1000001");
+        SCOPED_TRACE(id.toStdString());
+        std::unique_ptr<MobilePanelPage> page;
+        if (model == Model::NoLcd)
+            page = std::make_unique<MultimeterNolcdPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        else
+            page = std::make_unique<MultimeterColorscreenPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        showPhone(*page);
+        QSignalSpy redrawn(page->view(), &MobilePanelView::redrawn);
+        page->core()->acceptReading(reading(1, 1250000, id));
+        ASSERT_TRUE(redrawn.wait(3000));
+        ASSERT_FALSE(page->view()->chart()->charts().isEmpty());
+        auto* plot = page->view()->chart()->charts().first()->findChild<QChartView*>();
+        ASSERT_TRUE(plot);
+        EXPECT_EQ(plot->chart()->margins(), QMargins(10, 10, 10, 10));
     }
 }
 

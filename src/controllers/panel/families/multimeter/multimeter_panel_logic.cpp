@@ -66,6 +66,7 @@ const PanelPlatformRules kMobileRules = [] {
     r.chartEmptyTextSize = 14;
     r.chartKeepsEmpty = true;
     r.fileRowIcons = true;
+    r.chartMargin = 10;
     return r;
 }();
 

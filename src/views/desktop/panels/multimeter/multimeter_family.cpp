@@ -47,6 +47,7 @@ ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
     o.tooltip = ChartOptions::Tooltip::FirstLabel;
     o.valueDecimals = 1;
     o.legend = false;
+    o.chartMargin = 10;
     if (model == Model::ColourScreen) {
         o.timeRange = ChartOptions::TimeRange::Short;
         o.trackballMinPoints = 1;

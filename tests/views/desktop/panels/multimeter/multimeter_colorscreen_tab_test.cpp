@@ -23,6 +23,7 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QChartView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -407,6 +408,25 @@ TEST_F(ColourScreenTab, TheChartFillsItsCardWithAMarginOf8)
         ASSERT_TRUE(card);
         EXPECT_EQ(card->objectName(), QStringLiteral("panelCard"));
         EXPECT_EQ(chart->geometry(), card->rect().adjusted(8, 8, -8, -8));
+    }
+}
+
+// Both multimeters' desktop charts leave 10 round their axes on every side.
+TEST_F(ColourScreenTab, TheChartsLeave10RoundTheirAxes)
+{
+    for (auto model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const QString id = model == Multimeter::Model::ColourScreen ? kH5 : kDevice;
+        SCOPED_TRACE(id.toStdString());
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+            id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 2500000, 0 }));
+        QCoreApplication::processEvents();
+        auto* plot = view.chart()->findChild<QChartView*>();
+        ASSERT_TRUE(plot);
+        EXPECT_EQ(plot->chart()->margins(), QMargins(10, 10, 10, 10));
     }
 }
 
