@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -64,6 +65,8 @@ public:
         (void)color;
         (void)width;
     }
+    // The room between the chart's edges and what it draws.
+    virtual void setMargins(const QMargins& margins) { (void)margins; }
 
     virtual double timeMin() const = 0;
     virtual double timeMax() const = 0;

@@ -119,6 +119,8 @@ public:
         m_view->setBackgroundBrush(look.background);
     }
 
+    void setMargins(const QMargins& margins) override { m_chart->setMargins(margins); }
+
     void setLegendAtTop(bool top) override
     {
         m_chart->legend()->setAlignment(top ? Qt::AlignTop : Qt::AlignBottom);

@@ -49,8 +49,9 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->options = std::move(options);
     d->stack = new QStackedLayout(this);
     d->empty = new QLabel(this);
+    d->empty->setObjectName(QStringLiteral("chartEmptyText"));
     d->empty->setAlignment(Qt::AlignCenter);
-    d->empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px;"));
+    setEmptyLook(14, 0);
     d->stack->addWidget(d->empty);
 
     d->plotPage = new QWidget(this);
@@ -72,9 +73,16 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     buildTrackball();
     buildEntry();
 
+    applyMargins();
     ensureValueAxisKind();
     applyTheme();
     rebuild();
+}
+
+void TimeSeriesChart::applyMargins()
+{
+    const int m = d->options.chartMargin;
+    d->plot->setMargins(m >= 0 ? QMargins(m, m, m, m) : QMargins(4, 5, 4, 5));
 }
 
 // The plot (the chart module's: its axes, marks and view).
@@ -177,6 +185,7 @@ void TimeSeriesChart::setOptions(ChartOptions options)
     }
     d->options = std::move(options);
     applyHeightShare();
+    applyMargins();
     ensureValueAxisKind();
     rebuildSelector();
     rebuild();

@@ -162,6 +162,9 @@ struct ChartOptions {
     double heightShare = 1.0;
     // The legend above the plot, centred (else under it).
     bool legendAtTop = false;
+    // The room between the chart's edges and its axes on every side; -1:
+    // the chart's own 4 at the sides and 5 above and below.
+    int chartMargin = -1;
     // The trackball tooltip's 1 px border, and the room between it and the text.
     QColor tooltipBorder = QColor(0xFF2196F3);
     int tooltipInset = 8;
@@ -373,6 +376,7 @@ private:
     // The time columns a thinned line is drawn at.
     int lineColumns() const;
     void showEmpty();
+    void applyMargins();
     // While "no data" shows, the plot behind it laid out at the chart's size.
     void layOutHiddenPlot();
     void applyHeightShare();

@@ -50,7 +50,9 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     auto* chartPanel = makePanelCard(parent);
     auto* chartColumn = new QVBoxLayout(chartPanel);
     if (!m_family.chartListHeaders && m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle) {
-        // The bare chart: the family's one quantity, no title or toggle.
+        // The bare chart: the family's one quantity, no title or toggle,
+        // filling its card but for 8 on every side.
+        chartColumn->setContentsMargins(8, 8, 8, 8);
         m_chart = new TimeSeriesChart(chartPanel);
         m_chart->setMinimumHeight(m_family.chartMinimumHeight);
         m_charts = { m_chart };
@@ -190,10 +192,11 @@ void MeasuringPanelView::refreshChart()
     // Without readings one "no_data" stands for the whole chart area.
     for (qsizetype i = 1; i < m_charts.size(); ++i)
         m_charts[i]->setVisible(frame.hasReadings);
-    // That one in 16 and 32 in from every side; a chart of readings without
-    // points of its own in 14.
+    // That one in 16 and 32 in from every side unless the family gives its
+    // own room; a chart of readings without points of its own in 14.
+    const int emptyRoom = m_family.chartNoReadingsPadding > 0 ? m_family.chartNoReadingsPadding : 32;
     for (TimeSeriesChart* chart : m_charts)
-        chart->setEmptyLook(frame.hasReadings ? 14 : 16, frame.hasReadings ? 0 : 32);
+        chart->setEmptyLook(frame.hasReadings ? 14 : 16, frame.hasReadings ? 0 : emptyRoom);
     if (!frame.hasReadings) {
         for (TimeSeriesChart* chart : m_charts)
             chart->setSeries({});

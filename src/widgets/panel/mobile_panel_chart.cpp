@@ -205,7 +205,9 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
         const QString made = madeFor(c, straight, frame.tooltipInset, m_noPointsKey);
         if (made != m_made[i]) {
             m_made[i] = made;
-            m_charts[i]->setOptions(optionsFor(c, straight, frame.tooltipInset, m_noPointsKey));
+            ChartOptions options = optionsFor(c, straight, frame.tooltipInset, m_noPointsKey);
+            options.chartMargin = m_chartMargin;
+            m_charts[i]->setOptions(std::move(options));
         }
         m_charts[i]->setSeries(series, frame.start, frame.end);
         // A new build: no zoom or pan carried over.
@@ -228,6 +230,12 @@ void MobilePanelChart::setLook(const QString& emptyKey, int minHeight, int maxHe
 void MobilePanelChart::setNoPointsKey(const QString& key)
 {
     m_noPointsKey = key;
+    m_made.fill(QString());
+}
+
+void MobilePanelChart::setChartMargin(int margin)
+{
+    m_chartMargin = margin;
     m_made.fill(QString());
 }
 

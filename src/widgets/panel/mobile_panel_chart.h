@@ -34,6 +34,8 @@ public:
     // The text of one chart that has readings but no point to draw (empty:
     // "no_data"); from the next draw.
     void setNoPointsKey(const QString& key);
+    // The charts' room round their axes (-1: the chart's own); from the next draw.
+    void setChartMargin(int margin);
 
     const QList<TimeSeriesChart*>& charts() const { return m_charts; }
     QLabel* emptyText() const { return m_empty; }
@@ -54,6 +56,7 @@ private:
     QList<QString> m_made;
     QString m_emptyKey = QStringLiteral("no_data");
     QString m_noPointsKey;
+    int m_chartMargin = -1;
     int m_minHeight = 80;
     int m_maxHeight = 0;
     int m_emptyTextSize = 0;

@@ -92,14 +92,21 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     box->setStyleSheet(
         QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
     auto* boxColumn = new QVBoxLayout(box);
-    auto* dirLabel = new QLabel(tr_("directory") + QLatin1Char(' ') + m_directory, box);
-    dirLabel->setObjectName(QStringLiteral("directoryLabel"));
-    dirLabel->setWordWrap(true);
-    boxColumn->addWidget(dirLabel);
-    auto* nameLabel = new QLabel(tr_("file_name") + QLatin1Char(' ') + FileService::getFileName(file), box);
-    nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
-    nameLabel->setWordWrap(true);
-    boxColumn->addWidget(nameLabel);
+    // Each label on a line of its own over its value; a long folder may
+    // break after each separator rather than widen the dialog.
+    auto line = [box, boxColumn](const QString& text, const char* name) {
+        auto* label = new QLabel(text, box);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        boxColumn->addWidget(label);
+    };
+    QString breakable = m_directory;
+    breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"))
+        .replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    line(tr_("directory"), "directoryKey");
+    line(breakable, "directoryLabel");
+    line(tr_("file_name"), "fileNameKey");
+    line(FileService::getFileName(file), "fileNameLabel");
     if (!brief) {
         auto* sizeLabel = new QLabel(trParams(QStringLiteral("file_size"),
                                          { { QStringLiteral("size"), FileService::getFileSize(file) } }),

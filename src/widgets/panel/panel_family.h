@@ -99,6 +99,10 @@ struct PanelFamily : PanelCoreFamily {
     bool chartRefreshButton = false;
     // A thin line between the chart's header and the chart.
     bool chartHeaderDivider = false;
+    // The room round the chart's text while no reading is buffered, in place
+    // of the template's 32 (that text at 16; readings that give no point
+    // keep the chart's own 14).
+    int chartNoReadingsPadding = 0;
     // The least height of the chart: a family whose cards are tall in a
     // narrow window lets the chart give way to them at the smallest window.
     int chartMinimumHeight = 200;

@@ -4,6 +4,7 @@
 // unreadable folders.
 #include "mobile_panel_sheets_fixture.h"
 
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 #include "services/file_service.h"
 #include "support/coro.h"
 #include "translations/app_translations.h"
@@ -400,6 +401,64 @@ TEST_F(MobilePanelSheets, TheFileSheetTurnsARingWhileItReadsTheFolder)
     EXPECT_FALSE(probe.loadingText);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.sheet()->findChild<BusyRing*>() == nullptr; }, 5000));
+}
+
+// The no-display multimeter's sheet names its failures in words of its own
+// before the error, in every language: an unreadable folder, a share and a
+// deletion that fail. Never the bare key.
+TEST_F(MobilePanelSheets, TheNoDisplayMetersFailuresReadInWordsInEveryLanguage)
+{
+    QFile blocker(docs.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString name = QStringLiteral("D4A0000001_20260501_080000.csv");
+    const QString path = folder.add(name, "a\n", kT0);
+    ASSERT_FALSE(path.isEmpty());
+    const struct {
+        const char* locale;
+        const char* load;
+        const char* share;
+        const char* remove;
+    } cases[] = {
+        { "en_US", "Failed to load file list: ", "Failed to share file: no app", "Failed to delete file: " },
+        { "zh_CN", "加载文件列表失败: ", "分享文件失败: no app", "删除文件失败: " },
+        { "zh_TW", "加載文件列表失敗: ", "分享文件失敗: no app", "刪除文件失敗: " },
+    };
+    const PanelFileTexts texts = Multimeter::traits(Multimeter::Model::NoLcd).mobile.fileTexts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        {
+            Screen screen;
+            MobileFileSheet sheet(kDevice, &screen, FileService(blocker.fileName()));
+            sheet.setTexts(texts);
+            QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+            sheet.open();
+            ASSERT_TRUE(reached(loaded, 1));
+            EXPECT_TRUE(sheet.messageText().startsWith(QString::fromUtf8(c.load)))
+                << sheet.messageText().toStdString();
+        }
+        Screen screen;
+        MobileFileSheet sheet(kDevice, &screen, files);
+        sheet.setTexts(texts);
+        QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+        sheet.open();
+        ASSERT_TRUE(reached(loaded, 1));
+        ShareProbe probe;
+        probe.fails(QStringLiteral("no app"));
+        toasts.toasts.clear();
+        testsupport::runTask(sheet.share(name));
+        EXPECT_EQ(toasts.texts(), QStringList { QString::fromUtf8(c.share) });
+        // The listed file went meanwhile: its deletion fails.
+        ASSERT_TRUE(QFile::remove(path));
+        toasts.toasts.clear();
+        testsupport::runTask(sheet.remove(name));
+        ASSERT_EQ(toasts.texts().size(), 1);
+        EXPECT_TRUE(toasts.texts()[0].startsWith(QString::fromUtf8(c.remove)))
+            << toasts.texts()[0].toStdString();
+        ASSERT_FALSE(folder.add(name, "a\n", kT0).isEmpty());
+    }
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace mobile_file_sheet_test

@@ -429,6 +429,7 @@ void MeasuringPanelBase::refreshDeviceInfo()
             }
         }
     } catch (const std::exception& e) {
-        qDebug().noquote() << m_family.refreshFailedLine + QString::fromUtf8(e.what());
+        if (m_platform == PanelPlatform::Mobile || m_family.refreshFailedLineOnDesktop)
+            qDebug().noquote() << m_family.refreshFailedLine + QString::fromUtf8(e.what());
     }
 }

@@ -280,6 +280,11 @@ struct PanelPlatformRules {
     // Leaving full screen asks for portrait again instead of freeing every
     // orientation.
     bool fullscreenExitKeepsPortrait = false;
+    // The phone file list's rows end in small share and delete icons, their
+    // words as tooltips; false: filled buttons with their words.
+    bool fileRowIcons = false;
+    // The charts' room round their axes on every side; -1: the chart's own.
+    int chartMargin = -1;
     // One chart of every shown quantity's series (the first quantity's
     // values and unit) in place of one chart each.
     bool chartsCombined = false;
@@ -539,6 +544,8 @@ struct PanelCoreFamily {
     std::function<QObject*()> limitsPage;
     // The debug line, followed by the error, when that refresh fails.
     QString refreshFailedLine = QStringLiteral("刷新设备信息失败: ");
+    // The desktop page writes that line too; false: only the phone's does.
+    bool refreshFailedLineOnDesktop = true;
 
     // Marking: the body posted to the endpoint is {"device_id", the fields,
     // "sign": the note}.

@@ -80,6 +80,7 @@ void MobilePanelPage::connectSheets()
         if (!m_files && m_core->device()) {
             m_files = new MobileFileSheet(m_core->device()->deviceId, this);
             m_files->setTexts(m_core->rules().fileTexts);
+            m_files->setIconButtons(m_core->rules().fileRowIcons);
         }
         if (m_files)
             m_files->open();

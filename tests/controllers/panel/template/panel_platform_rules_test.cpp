@@ -307,8 +307,9 @@ PanelFrameTexts multimeterFrame(bool h4)
 // The multimeters' phone: a redraw 150 ms after the last reading but a
 // second at most after the first, every list column fixed in a list at
 // least 800 wide, no share-expiry line, the charts 100 … 800 high with their
-// empty text in 14 units, a chart kept without points; the H4's empty chart
-// names the gear, its empty list says "No data...", its file texts are its own.
+// empty text in 14 units, a chart kept without points and 10 round its
+// axes, file rows ending in icons; the H4's empty chart names the gear, its
+// empty list says "No data...", its file texts are its own.
 PanelPlatformRules multimeterMobile(bool h4)
 {
     PanelPlatformRules r = rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200,
@@ -323,6 +324,8 @@ PanelPlatformRules multimeterMobile(bool h4)
     r.chartMaxHeight = 800;
     r.chartEmptyTextSize = 14;
     r.chartKeepsEmpty = true;
+    r.chartMargin = 10;
+    r.fileRowIcons = true;
     if (h4) {
         r.chartEmptyKey = QStringLiteral("no_data_current_gear");
         r.chartNoPointsKey = QStringLiteral("no_data_gear");

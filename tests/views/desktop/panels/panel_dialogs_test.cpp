@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace panel_dialogs_test
 {
@@ -277,6 +281,57 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersSaveDialogHasNoCloseIconAndNoFile
         delete dialog;
     }
     qunsetenv("CORVANE_DOCUMENTS_DIR");
+}
+
+// The desktop save dialog of both multimeters, in every language: under
+// "Storage Location:" a box that holds, one under the other, "Directory:",
+// the folder, "File Name:" and the file's name, each on a line of its own.
+TEST_F(PanelDialogs, TheSaveDialogStandsEachLabelOverItsValue)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    const auto reset = qScopeGuard([] {
+        qunsetenv("CORVANE_DOCUMENTS_DIR");
+        AppTranslations::setLocale(std::nullopt);
+    });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (Multimeter::Model model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+            const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A0000001");
+            SCOPED_TRACE(testing::Message() << locale << " " << id.toStdString());
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            MeasuringPanelView view(Multimeter::family(model), dcDevice(id, QStringLiteral("Meter")), nullptr,
+                PageServices::fromRegistry());
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+                id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 1234567, 0 }));
+            testsupport::runTask(PanelExport::saveToFile(&view, view.core()));
+            const QList<SaveSuccessDialog*> dialogs = view.window()->findChildren<SaveSuccessDialog*>();
+            ASSERT_EQ(dialogs.size(), 1);
+            std::unique_ptr<SaveSuccessDialog> dialog(dialogs.first());
+            dialog->show();
+            QCoreApplication::processEvents();
+            const QString folder = dialog->directoryText();
+            ASSERT_FALSE(folder.isEmpty());
+            // The labels of the box, top to bottom.
+            QList<QLabel*> lines;
+            for (QLabel* l : dialog->findChildren<QLabel*>())
+                if (l->isVisible() && l->parentWidget()->objectName() == QStringLiteral("fileBox"))
+                    lines << l;
+            std::sort(lines.begin(), lines.end(), [&](QLabel* a, QLabel* b) {
+                return a->mapTo(dialog.get(), QPoint()).y() < b->mapTo(dialog.get(), QPoint()).y();
+            });
+            ASSERT_GE(lines.size(), 4);
+            auto plain = [](const QLabel* l) { return QString(l->text()).remove(QChar(0x200B)); };
+            EXPECT_EQ(plain(lines[0]), tr_("directory"));
+            EXPECT_EQ(plain(lines[1]), folder);
+            EXPECT_EQ(plain(lines[2]), tr_("file_name"));
+            EXPECT_TRUE(plain(lines[3]).startsWith(id + QLatin1Char('_'))) << plain(lines[3]).toStdString();
+            EXPECT_TRUE(plain(lines[3]).endsWith(QStringLiteral(".csv")));
+            for (int i = 1; i < 4; ++i)
+                EXPECT_GE(lines[i]->mapTo(dialog.get(), QPoint()).y(),
+                    lines[i - 1]->mapTo(dialog.get(), QPoint()).y() + lines[i - 1]->height())
+                    << i;
+            dialog->close();
+        }
 }
 
 } // namespace panel_dialogs_test

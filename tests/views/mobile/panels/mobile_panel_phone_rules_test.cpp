@@ -395,11 +395,13 @@ TEST_F(PhoneRules, TheMultimeterPhonesKeepTheirOwnTexts)
         const PanelFileTexts& files = page->core()->rules().fileTexts;
         EXPECT_EQ(tr_(files.shareSuccessKey),
             h4 ? QStringLiteral("File shared successfully") : QStringLiteral("File share success"));
-        // The H4's failure keys have no entry in the table: their key, ": " and the error.
+        // The H4's failure keys have no entry in the table: words of its own
+        // (never the key), ": " and the error; the H5's texts with the error in them.
         EXPECT_EQ(files.failure(files.shareFailKey, QStringLiteral("busy")),
-            h4 ? QStringLiteral("share_file_fail: busy") : QStringLiteral("Failed to share file: busy"));
+            QStringLiteral("Failed to share file: busy"));
         EXPECT_EQ(files.failure(files.deleteFailKey, QStringLiteral("gone")),
-            h4 ? QStringLiteral("delete_file_fail: gone") : QStringLiteral("Failed to delete file: gone"));
+            QStringLiteral("Failed to delete file: gone"));
+        EXPECT_EQ(files.colonForm, h4);
     }
 }
 

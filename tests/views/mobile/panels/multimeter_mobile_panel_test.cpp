@@ -12,6 +12,7 @@
 #include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/redraw_throttle.h"
 #include "models/conversion_rules.h"
+#include "services/file_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
@@ -21,18 +22,24 @@
 #include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
 #include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
 #include "views/placeholder_page.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace multimeter_mobile_panel_test
@@ -401,6 +408,72 @@ TEST_F(MultimeterMobileCore, TheSavedCsvKeepsCommasQuotesAndLineBreaksInTheirCel
             QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/mobile/panels/data/") + QLatin1String(file));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
         EXPECT_EQ(text.toUtf8(), golden.readAll()) << text.toStdString();
+    }
+}
+
+// The file list of both phone pages: each row ends in two small icon
+// buttons, share then delete, their words as tooltips.
+TEST_F(MultimeterMobileCore, TheFileListsRowsEndInShareAndDeleteIcons)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    const auto reset = qScopeGuard([] { qunsetenv("CORVANE_DOCUMENTS_DIR"); });
+    for (Model model : { Model::NoLcd, Model::ColourScreen }) {
+        const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A1000001");
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(runTask(FileService().saveDeviceCsvFile(
+            id, id + QStringLiteral("_20260314_092653.csv"), QStringLiteral("Time\n"))));
+        std::unique_ptr<MobilePanelPage> page;
+        if (model == Model::NoLcd)
+            page = std::make_unique<MultimeterNolcdPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        else
+            page = std::make_unique<MultimeterColorscreenPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        showPhone(*page);
+        emit page->view()->filesAsked();
+        auto* sheet = page->findChild<MobileFileSheet*>();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return sheet->state() == MobileFileSheet::State::Listed; }));
+        auto* row = sheet->sheet()->findChild<QWidget*>(QStringLiteral("fileRow"));
+        ASSERT_TRUE(row);
+        auto* share = row->findChild<QPushButton*>(QStringLiteral("shareButton"));
+        auto* remove = row->findChild<QPushButton*>(QStringLiteral("deleteButton"));
+        ASSERT_TRUE(share && remove);
+        for (auto [button, key] : { std::pair { share, "share" }, std::pair { remove, "delete" } }) {
+            EXPECT_NE(button->text(), tr_(key)) << key;
+            EXPECT_EQ(button->toolTip(), tr_(key));
+            EXPECT_LE(button->width(), 32) << key;
+            EXPECT_LE(button->height(), 32) << key;
+        }
+        // At the row's end, share before delete.
+        EXPECT_LT(share->geometry().right(), remove->geometry().left());
+        EXPECT_GE(remove->geometry().right(), row->width() - 1 - row->layout()->contentsMargins().right());
+        sheet->close();
+    }
+}
+
+// Both phone pages' charts leave 10 round their axes on every side.
+TEST_F(MultimeterMobileCore, TheChartsLeave10RoundTheirAxes)
+{
+    for (Model model : { Model::NoLcd, Model::ColourScreen }) {
+        const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A1000001");
+        SCOPED_TRACE(id.toStdString());
+        std::unique_ptr<MobilePanelPage> page;
+        if (model == Model::NoLcd)
+            page = std::make_unique<MultimeterNolcdPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        else
+            page = std::make_unique<MultimeterColorscreenPanelMobilePage>(
+                dcDevice(id), nullptr, PageServices::fromRegistry());
+        showPhone(*page);
+        QSignalSpy redrawn(page->view(), &MobilePanelView::redrawn);
+        page->core()->acceptReading(reading(1, 1250000, id));
+        ASSERT_TRUE(redrawn.wait(3000));
+        ASSERT_FALSE(page->view()->chart()->charts().isEmpty());
+        auto* plot = page->view()->chart()->charts().first()->findChild<QChartView*>();
+        ASSERT_TRUE(plot);
+        EXPECT_EQ(plot->chart()->margins(), QMargins(10, 10, 10, 10));
     }
 }
 

@@ -65,6 +65,8 @@ const PanelPlatformRules kMobileRules = [] {
     // give no point keep their chart, which says so itself.
     r.chartEmptyTextSize = 14;
     r.chartKeepsEmpty = true;
+    r.fileRowIcons = true;
+    r.chartMargin = 10;
     return r;
 }();
 
@@ -323,6 +325,7 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     if (model == Model::NoLcd)
         f.refreshFailedLine = QStringLiteral("refresh_device_info_failed: ");
+    f.refreshFailedLineOnDesktop = model == Model::NoLcd;
     f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
     f.signFields = signFields();
     f.markDialogLines = [model](const MeasurementModel& m, const DeviceSettings&) {

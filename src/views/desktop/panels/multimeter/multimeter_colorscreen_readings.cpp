@@ -49,6 +49,7 @@ void MultimeterColorscreenTab::refresh(const MeasuringPanelBase& core)
     const QString transform = Multimeter::transformText(core);
     m_transform->setText(transform);
     m_transform->setVisible(!transform.isEmpty());
+    m_transformGap->setVisible(transform.isEmpty());
 }
 
 void MultimeterColorscreenTab::refreshCard(const MeasuringPanelBase& core)

@@ -113,9 +113,14 @@ QWidget* MultimeterColorscreenTab::buildFirstRow()
     m_transform = new QLabel(header);
     m_transform->setObjectName(QStringLiteral("transformLine"));
     m_transform->setAlignment(Qt::AlignCenter);
-    m_transform->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    m_transform->setStyleSheet(QStringLiteral("font-size: 16px;"));
     m_transform->hide();
     column->addWidget(m_transform);
+    // A blank 8 high stands in the line's place while it has no text.
+    m_transformGap = new QWidget(header);
+    m_transformGap->setObjectName(QStringLiteral("transformGap"));
+    m_transformGap->setFixedHeight(8);
+    column->addWidget(m_transformGap);
     column->addWidget(buildStatusBar(header));
     return header;
 }

@@ -82,6 +82,7 @@ private:
     QLabel* m_upper = nullptr;
     QLabel* m_lower = nullptr;
     QLabel* m_transform = nullptr;
+    QWidget* m_transformGap = nullptr;
     QLabel* m_linkIcon = nullptr;
     QLabel* m_linkText = nullptr;
     QLabel* m_gearItem = nullptr;

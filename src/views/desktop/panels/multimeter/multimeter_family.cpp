@@ -47,6 +47,7 @@ ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
     o.tooltip = ChartOptions::Tooltip::FirstLabel;
     o.valueDecimals = 1;
     o.legend = false;
+    o.chartMargin = 10;
     if (model == Model::ColourScreen) {
         o.timeRange = ChartOptions::TimeRange::Short;
         o.trackballMinPoints = 1;
@@ -67,6 +68,9 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.chartOptions = [model](int, const MeasuringPanelBase& core) { return chartOptions(model, core); };
+    // The colour screen's "No data" with 16 round it while nothing is buffered.
+    if (model == Model::ColourScreen)
+        f.chartNoReadingsPadding = 16;
     if (model == Model::ColourScreen)
         f.chartValueScale = [](const MeasuringPanelBase& core) {
             const PanelChartValues v = colourScreenValues(core);

@@ -236,18 +236,29 @@ TEST_F(MultimeterCore, ParameterMessagesSetTheIntervalAndToastTheReplies)
 
 // Without a device registry the refresh fails: one line, in each model's own
 // words, and the page keeps its device.
+// The H4's pages and the H5's phone page write their model's line; the
+// H5's desktop page searches the same way and writes none.
 TEST_F(MultimeterCore, AFailedDeviceRefreshWritesTheModelsLine)
 {
     struct Case {
         Model model;
-        const char* line;
-    } cases[]
-        = { { Model::NoLcd, "refresh_device_info_failed: " }, { Model::ColourScreen, "刷新设备信息失败: " } };
+        PanelPlatform platform;
+        const char* line; // none: nothing written
+    } cases[] = { { Model::NoLcd, PanelPlatform::Desktop, "refresh_device_info_failed: " },
+        { Model::NoLcd, PanelPlatform::Mobile, "refresh_device_info_failed: " },
+        { Model::ColourScreen, PanelPlatform::Mobile, "刷新设备信息失败: " },
+        { Model::ColourScreen, PanelPlatform::Desktop, nullptr } };
     for (const Case& c : cases) {
-        MeasuringPanelBase core(coreFamily(c.model), device());
+        SCOPED_TRACE(testing::Message() << int(c.model) << " " << int(c.platform));
+        MeasuringPanelBase core(coreFamily(c.model), device(), c.platform);
         LogCapture log;
         core.refreshDeviceInfo();
         const QStringList lines = log.lines();
+        if (!c.line) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
+            ASSERT_TRUE(core.device());
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
         EXPECT_TRUE(lines.front().startsWith(QString::fromUtf8(c.line))) << lines.front().toStdString();
         ASSERT_TRUE(core.device());

@@ -7,6 +7,7 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "models/conversion_rules.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
@@ -22,6 +23,7 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QChartView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +298,135 @@ TEST_F(ColourScreenTab, TheValueAxisLabelsReadInTheCardsUnit)
         if (readings.front()->displayValueString().section(QLatin1Char(' '), -1) == unit)
             EXPECT_LE(bottom, first);
         EXPECT_GE(top, newest);
+    }
+}
+
+// The conversion line of both desktop pages from a stored 0-5 V rule
+// (0 … 100 %): the H4's in the text colour at 14 under its cards, shown
+// only with a text; the H5's in white at 16 in its gradient header, a blank
+// 8 high in its place while it has none. Both themes.
+TEST_F(ColourScreenTab, TheConversionLineOfEachModelTakesItsLook)
+{
+    ConversionRules rules;
+    rules.conversionCheck = 6;
+    rules.conversionList[0] = { 0, 100, QStringLiteral("%") };
+    const struct {
+        Multimeter::Model model;
+        QString id;
+        qint64 gear;
+        const char* line;
+    } cases[] = {
+        { Multimeter::Model::NoLcd, kDevice, 1, "Conversion: 50.000%" },
+        { Multimeter::Model::NoLcd, kDevice, 4, "" },
+        { Multimeter::Model::ColourScreen, kH5, 1, "转换值：50.000%" },
+        { Multimeter::Model::ColourScreen, kH5, 4, "" },
+    };
+    for (bool dark : { false, true })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.id.toStdString() << " gear " << c.gear << " dark " << dark);
+            testsupport::ThemedLook look(dark);
+            ASSERT_TRUE(
+                testsupport::runTask(StorageService::instance().saveConversionRules(c.id, rules.toJson())));
+            MeasuringPanelView view(
+                Multimeter::family(c.model), dcDevice(c.id), nullptr, PageServices::fromRegistry());
+            view.resize(1200, 800);
+            view.show();
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+                c.id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, c.gear, 0, 2500000, 0 }));
+            QCoreApplication::processEvents();
+            auto* line = view.findChild<QLabel*>(QStringLiteral("transformLine"));
+            ASSERT_TRUE(line);
+            const bool shown = *c.line != 0;
+            EXPECT_EQ(line->isVisibleTo(&view), shown);
+            if (shown) {
+                EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+                const bool h5 = c.model == Multimeter::Model::ColourScreen;
+                EXPECT_EQ(QFontInfo(line->font()).pixelSize(), h5 ? 16 : 14);
+                EXPECT_EQ(line->palette().color(QPalette::WindowText).rgba(),
+                    h5 ? QColor(Qt::white).rgba() : AppThemeExtension::current().textColor.rgba());
+            }
+            if (c.model == Multimeter::Model::ColourScreen) {
+                auto* gap = view.findChild<QWidget*>(QStringLiteral("transformGap"));
+                ASSERT_TRUE(gap);
+                EXPECT_EQ(gap->isVisibleTo(&view), !shown);
+                EXPECT_EQ(gap->height(), 8);
+            }
+        }
+}
+
+// The desktop chart of each model before its first reading: "No data" at
+// 16 with room round it (32 on the H4, 16 on the H5); readings that give no
+// point (overloads of a resistance gear) say it at 14 with none.
+TEST_F(ColourScreenTab, TheChartsNoDataTakesEachModelsSizeAndRoom)
+{
+    const struct {
+        Multimeter::Model model;
+        QString id;
+        int room;
+    } cases[] = { { Multimeter::Model::NoLcd, kDevice, 32 }, { Multimeter::Model::ColourScreen, kH5, 16 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        MeasuringPanelView view(
+            Multimeter::family(c.model), dcDevice(c.id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        QLabel* empty = nullptr; // the chart's own text, where its plot would stand
+        for (QLabel* l : view.chart()->findChildren<QLabel*>())
+            if (l->isVisibleTo(&view) && l->text() == QStringLiteral("No data"))
+                empty = l;
+        ASSERT_TRUE(empty);
+        ASSERT_TRUE(empty->isVisibleTo(&view));
+        EXPECT_EQ(empty->text(), QStringLiteral("No data"));
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 16);
+        EXPECT_EQ(empty->contentsRect(), empty->rect().adjusted(c.room, c.room, -c.room, -c.room));
+        view.core().acceptReading(
+            std::make_shared<MultimeterNoLcdMeasurement>(c.id, QDateTime::currentDateTime(),
+                MultimeterNoLcdFields { 0, 8, 0, MultimeterNoLcdMeasurement::kOverload, 0 }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(empty->isVisibleTo(&view));
+        EXPECT_EQ(empty->text(), QStringLiteral("No data"));
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 14);
+        EXPECT_EQ(empty->contentsRect(), empty->rect());
+    }
+}
+
+// The colour screen's bare chart fills its round card with 8 on every side,
+// at the widest and the narrowest window.
+TEST_F(ColourScreenTab, TheChartFillsItsCardWithAMarginOf8)
+{
+    for (QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+        SCOPED_TRACE(size.width());
+        MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+            PageServices::fromRegistry());
+        view.resize(size);
+        view.show();
+        view.core().acceptReading(h5Reading(1, 2500000));
+        QCoreApplication::processEvents();
+        QWidget* chart = view.chart();
+        auto* card = qobject_cast<QFrame*>(chart->parentWidget());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->objectName(), QStringLiteral("panelCard"));
+        EXPECT_EQ(chart->geometry(), card->rect().adjusted(8, 8, -8, -8));
+    }
+}
+
+// Both multimeters' desktop charts leave 10 round their axes on every side.
+TEST_F(ColourScreenTab, TheChartsLeave10RoundTheirAxes)
+{
+    for (auto model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const QString id = model == Multimeter::Model::ColourScreen ? kH5 : kDevice;
+        SCOPED_TRACE(id.toStdString());
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+            id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 2500000, 0 }));
+        QCoreApplication::processEvents();
+        auto* plot = view.chart()->findChild<QChartView*>();
+        ASSERT_TRUE(plot);
+        EXPECT_EQ(plot->chart()->margins(), QMargins(10, 10, 10, 10));
     }
 }
 
