@@ -97,8 +97,10 @@ struct PanelFamily : PanelCoreFamily {
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
-    // A thin line between the chart's header and the chart.
-    bool chartHeaderDivider = false;
+    // A thin line between the chart's header and the chart, as the
+    // template's header strip draws it; a family whose header stands
+    // otherwise turns it off.
+    bool chartHeaderDivider = true;
     // The room round the chart's text while no reading is buffered, in place
     // of the template's 32 (that text at 16; readings that give no point
     // keep the chart's own 14).

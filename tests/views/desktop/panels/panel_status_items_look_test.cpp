@@ -13,10 +13,15 @@
 #include "controllers/panel/template/redraw_throttle.h"
 #include "support/app_look.h"
 #include "support/drawn_ink.h"
+#include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_voltage/single_voltage_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_family.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_family.h"
@@ -189,6 +194,46 @@ TEST_F(PanelTemplate, TheTopBarsStatusItemsChipAndIdKeepTheirSizesGapsAndColours
                 }
     panel_template_fixture::applyLookTheme(false);
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+// The chart's header strip stands over the chart with a line of 1 in the
+// text colour at 10 % under it, on every family that takes the template's
+// header, in both themes.
+TEST_F(PanelTemplate, TheChartsHeaderHasAThinLineUnderIt)
+{
+    struct Family {
+        const PanelFamily* family;
+        const char* id;
+    };
+    const Family families[] = { { &DCCollect::family(), "D4A0000001" },
+        { &SinglePhaseACCollect::family(), "A7A0000001" }, { &MultiChannelDCCollect::family(), "D7A0000001" },
+        { &BattCollect::family(), "D8A0000001" }, { &D9Transmitter::family(), "D9A0000001" },
+        { &SingleVoltageCollect::family(QStringLiteral("D3")), "D3A0000001" } };
+    for (bool dark : { false, true })
+        for (const Family& f : families) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + f.id);
+            panel_template_fixture::applyLookTheme(dark);
+            testsupport::AppLook look;
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            MeasuringPanelView view(
+                *f.family, dcDevice(QString::fromLatin1(f.id)), nullptr, PageServices::fromRegistry());
+            view.resize(1200, 800);
+            view.show();
+            QCoreApplication::processEvents();
+            auto* line = view.findChild<QWidget*>(QStringLiteral("chartHeaderDivider"));
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(line->isVisibleTo(&view));
+            const QRect l = on(line, &view);
+            EXPECT_EQ(l.height(), 1);
+            auto* title = view.findChild<QLabel*>(QStringLiteral("chartTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_GT(l.top(), on(title, &view).bottom());
+            EXPECT_LE(l.bottom(), on(view.chart(), &view).top());
+            const QImage shot = view.grab().toImage();
+            EXPECT_TRUE(
+                near(shot.pixelColor(l.center()), over(ext.textColor, 0.1, ext.cardBackgroundColor), 6));
+        }
+    panel_template_fixture::applyLookTheme(false);
 }
 
 }

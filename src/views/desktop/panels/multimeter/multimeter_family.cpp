@@ -71,6 +71,8 @@ PanelFamily makeFamily(Model model)
     // The colour screen's "No data" with 16 round it while nothing is buffered.
     if (model == Model::ColourScreen)
         f.chartNoReadingsPadding = 16;
+    // Its chart's title stands over the waveform without the template's strip.
+    f.chartHeaderDivider = false;
     if (model == Model::ColourScreen)
         f.chartValueScale = [](const MeasuringPanelBase& core) {
             const PanelChartValues v = colourScreenValues(core);
