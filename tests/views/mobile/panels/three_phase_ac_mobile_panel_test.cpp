@@ -24,20 +24,29 @@
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/command_confirm_dialog.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_save_dialog.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -502,3 +511,110 @@ TEST_F(ThreePhaseACMobilePanel, TheTransformerEntryOpensTheOneSelectorPage)
 }
 
 } // namespace three_phase_ac_mobile_panel_test
+
+namespace three_phase_ac_mobile_panel_test
+{
+
+namespace
+{
+
+template <typename Dialog> Dialog* shownDialog()
+{
+    Dialog* found = nullptr;
+    testsupport::waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QPushButton* buttonWithText(QWidget* in, const QString& text)
+{
+    for (QPushButton* b : in->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+}
+
+// What the phone does with a reading from the broker, as the user goes: the
+// note dialog's four lines, the sign record posted with the note as typed,
+// the saved file's bytes (the device's name as it stands, only the note
+// quoted), and the file sheet that lists the file and reopens without it
+// once it is deleted.
+TEST_F(ThreePhaseACMobilePanel, AMarkedReadingIsPostedSavedAndListedAsTheUserSeesIt)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    const auto reset = qScopeGuard([] { qunsetenv("CORVANE_DOCUMENTS_DIR"); });
+    startPeers(false, true);
+    auto page = open(dcDevice(kA8, QStringLiteral("Roof, east")));
+    ASSERT_TRUE(peers.reply(kA8, 0x0F05, Frame {}.payload()));
+    ASSERT_TRUE(waitUntil([&] { return !page->core()->measurements().empty(); }));
+
+    tap(page->view()->button(QStringLiteral("mark_measurement")));
+    MarkNoteDialog* note = shownDialog<MarkNoteDialog>();
+    ASSERT_NE(note, nullptr);
+    QStringList lines;
+    for (int i = 0; i < 4; ++i)
+        if (auto* l = note->findChild<QLabel*>(QStringLiteral("markLine%1").arg(i)))
+            lines << l->text();
+    EXPECT_EQ(lines,
+        (QStringList { "Phase A - Voltage: 230.1 V  Current: 1.500 A",
+            "Phase B - Voltage: 230.1 V  Current: 2.000 A", "Phase C - Voltage: 230.1 V  Current: 2.000 A",
+            "Total Active Power: 999.9 W  Freq: 50.00 Hz" }))
+        << lines.join('|').toStdString();
+    ASSERT_NE(note->noteField(), nullptr);
+    note->noteField()->setText(QStringLiteral(" left, \"hot\""));
+    QPushButton* confirm = buttonWithText(note, tr_("confirm"));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return peers.fake().lastRequest("/v2/accj-3ph/sign").has_value(); }));
+    const auto sent = *peers.fake().lastRequest("/v2/accj-3ph/sign");
+    ASSERT_EQ(sent.json.size(), 28u);
+    EXPECT_EQ(sent.json.begin().key(), "device_id");
+    EXPECT_EQ(sent.json["device_id"], kA8.toStdString());
+    EXPECT_EQ(sent.json["acav"], 2301);
+    EXPECT_EQ(sent.json["acpl"], 5000);
+    EXPECT_EQ(sent.json["sign"], " left, \"hot\"");
+    EXPECT_TRUE(toasts.texts().contains("Marked"));
+
+    tap(page->view()->button(QStringLiteral("save_to_file")));
+    MobileSaveDialog* saved = shownDialog<MobileSaveDialog>();
+    ASSERT_NE(saved, nullptr);
+    QFile file(saved->file().absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFTime,VA(V),"));
+    EXPECT_FALSE(bytes.mid(3).contains("\xEF\xBB\xBF"));
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_TRUE(
+        bytes.endsWith(",50.00,0.985,0.985,0.985,123.450,12.500,12.500,135.960,2.000,0.300,0.300,2.340,"
+                       "A8A1000001,Roof, east,Yes,\" left, \"\"hot\"\"\"\n"))
+        << bytes.toStdString();
+    const QString name = saved->file().fileName();
+    const QString path = saved->file().absoluteFilePath();
+    EXPECT_TRUE(name.startsWith(kA8 + QLatin1Char('_')) && name.endsWith(QLatin1String(".csv")))
+        << name.toStdString();
+    saved->close();
+
+    emit page->view()->filesAsked();
+    auto* sheet = page->findChild<MobileFileSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == MobileFileSheet::State::Listed; }));
+    EXPECT_EQ(sheet->listedNames(), QStringList { name });
+    auto* remove = sheet->sheet()->findChild<QPushButton*>(QStringLiteral("deleteButton"));
+    ASSERT_NE(remove, nullptr);
+    toasts.toasts.clear();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == MobileFileSheet::State::Empty; }));
+    EXPECT_EQ(toasts.texts(), QStringList { "File deleted" });
+    EXPECT_EQ(sheet->messageText(), "No files");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    sheet->close();
+}
+
+}
