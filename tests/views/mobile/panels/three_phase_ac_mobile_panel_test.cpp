@@ -542,8 +542,8 @@ QPushButton* buttonWithText(QWidget* in, const QString& text)
 
 // What the phone does with a reading from the broker, as the user goes: the
 // note dialog's four lines, the sign record posted with the note as typed,
-// the saved file's bytes (the device's name as it stands, only the note
-// quoted), and the file sheet that lists the file and reopens without it
+// the saved file's bytes (a name holding a comma quoted as the note is, so
+// that no field shifts), and the file sheet that lists the file and reopens without it
 // once it is deleted.
 TEST_F(ThreePhaseACMobilePanel, AMarkedReadingIsPostedSavedAndListedAsTheUserSeesIt)
 {
@@ -593,7 +593,7 @@ TEST_F(ThreePhaseACMobilePanel, AMarkedReadingIsPostedSavedAndListedAsTheUserSee
     EXPECT_FALSE(bytes.contains('\r'));
     EXPECT_TRUE(
         bytes.endsWith(",50.00,0.985,0.985,0.985,123.450,12.500,12.500,135.960,2.000,0.300,0.300,2.340,"
-                       "A8A1000001,Roof, east,Yes,\" left, \"\"hot\"\"\"\n"))
+                       "A8A1000001,\"Roof, east\",Yes,\" left, \"\"hot\"\"\"\n"))
         << bytes.toStdString();
     const QString name = saved->file().fileName();
     const QString path = saved->file().absoluteFilePath();

@@ -186,7 +186,7 @@ struct Column {
     QString key;
     double width; // pixels
     Cell cell;
-    bool text = false; // quoted in the CSV when it holds a comma, a quote or a line break
+    bool text = false; // written by the CSV rule
 };
 
 Cell byRule(const QString& key)
@@ -211,8 +211,7 @@ Cell temperature(const QString& key)
 }
 
 // The list's columns, which the CSV writes too (with "is_marked" before the
-// remark; only the remark is ever quoted, the device's id and name go out as
-// they stand): the A9 adds the neutral current after the currents and the
+// remark): the A9 adds the neutral current after the currents and the
 // temperatures after the frequency.
 QList<Column> columns(Model model)
 {
@@ -247,9 +246,9 @@ QList<Column> columns(Model model)
     c << Column { QStringLiteral("col_qtotal_kvarh"), 140,
         fixed(QStringLiteral("total_reactive_energy"), 3) };
     c << Column { QStringLiteral("device_id"), 95,
-        [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } };
+        [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; }, true };
     c << Column { QStringLiteral("device_name"), 120,
-        [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } };
+        [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); }, true };
     c << Column { QStringLiteral("device_remarks"), 150,
         [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); }, true };
     return c;

@@ -261,7 +261,7 @@ TEST_F(ThreePhasePanelCore, SignBodiesKeepTheirKeysInOrderAsRawIntegers)
     EXPECT_FALSE(family(Model::A8).signRefusalToast); // the template's "mark_success_db_error"
 }
 
-TEST_F(ThreePhasePanelCore, CsvPutsTheIdAndNameAfterTheValuesAndQuotesOnlyTheRemark)
+TEST_F(ThreePhasePanelCore, CsvPutsTheIdAndNameAfterTheValuesAndQuotesEveryTextField)
 {
     const DeviceModel device = dcDevice(QStringLiteral("A8A0000001"), QStringLiteral("Roof, \"east\""));
     ThreePhaseACFields zero;
@@ -279,10 +279,10 @@ TEST_F(ThreePhasePanelCore, CsvPutsTheIdAndNameAfterTheValuesAndQuotesOnlyTheRem
               "2026-05-01 "
               "08:00:00,230.1,9.900,230.5,1.500,15.00,5.123,-123.4,999.9,1000.0,12340.0,150.0,0.500,"
               "-2.000,148.5,50.00,0.985,1.000,0.007,123.450,12.500,0.010,135.960,2.000,0.300,0.040,2.340,"
-              "A8A0000001,Roof, \"east\",No,\n"
+              "A8A0000001,\"Roof, \"\"east\"\"\",No,\n"
               "2026-05-01 08:00:01,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,"
               "0.000,0.000,0.00,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,"
-              "A8A0000002,Roof, \"east\",Yes,\"say \"\"hi\"\"\nbye\"\n");
+              "A8A0000002,\"Roof, \"\"east\"\"\",Yes,\"say \"\"hi\"\"\nbye\"\n");
 
     ThreePhaseACFields f = a9Sample();
     f.acnc = 234567;
