@@ -152,6 +152,9 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
     m_message->setObjectName(QStringLiteral("fileSheetMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    // Centred in a box as tall as the waiting ring's: the sheet keeps its
+    // height from the ring to the text.
+    m_message->setMinimumHeight(kLoadingBoxHeight);
     // "No files" in grey at 16; a failure in the text's own colour.
     if (muted)
         m_message->setStyleSheet(MobileSheetStyle::mutedText() + QStringLiteral(" font-size: 16px;"));

@@ -358,6 +358,13 @@ TEST_F(MobilePanelSheets, TheFileSheetTellsAnEmptyAndAnUnreadableFolder)
                 EXPECT_GT(sheet.messageText().size(), c.textStart.size()) << "the error is told";
             }
             EXPECT_TRUE(sheet.sheet()->findChildren<QPushButton*>().isEmpty()) << c.what;
+            // The text stands centred in a box 200 high, as the waiting ring did.
+            QApplication::processEvents();
+            auto* message = sheet.sheet()->findChild<QLabel*>(QStringLiteral("fileSheetMessage"));
+            ASSERT_TRUE(message) << c.what;
+            EXPECT_EQ(message->height(), 200) << c.what;
+            EXPECT_TRUE(message->alignment() & Qt::AlignVCenter) << c.what;
+            EXPECT_TRUE(message->alignment() & Qt::AlignHCenter) << c.what;
             grab(screen, QStringLiteral("file_sheet_") + c.what);
         }
     }
