@@ -330,10 +330,11 @@ QCoro::Task<void> MobileFileSheet::share(QString fileName)
     const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, fileName);
     if (!shared.ok())
         ToastUtil::showError(texts.failure(texts.shareFailKey, shared.error()));
-    else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared
-        || (texts.listShareToastsAnyOutcome && self && self->m_host && self->m_host->isVisible()))
+    else if (texts.listShareToastsAnyOutcome ? self && self->m_host && self->m_host->isVisible()
+                                             : shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
         ToastUtil::showSuccess(tr_(texts.shareSuccessKey));
-    // Dismissed: the user changed their mind; the sheet stays as it is.
+    // Dismissed: the user changed their mind; the sheet stays as it is (a
+    // family that thanks every closed share does so while its page shows).
     if (self)
         emit self->shareFinished();
 }
