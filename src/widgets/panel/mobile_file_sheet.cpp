@@ -152,6 +152,9 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
     m_message->setObjectName(QStringLiteral("fileSheetMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    // Centred in a box as tall as the waiting ring's: the sheet keeps its
+    // height from the ring to the text.
+    m_message->setMinimumHeight(kLoadingBoxHeight);
     // "No files" in grey at 16; a failure in the text's own colour.
     if (muted)
         m_message->setStyleSheet(MobileSheetStyle::mutedText() + QStringLiteral(" font-size: 16px;"));
@@ -327,9 +330,11 @@ QCoro::Task<void> MobileFileSheet::share(QString fileName)
     const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, fileName);
     if (!shared.ok())
         ToastUtil::showError(texts.failure(texts.shareFailKey, shared.error()));
-    else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
+    else if (texts.listShareToastsAnyOutcome ? self && self->m_host && self->m_host->isVisible()
+                                             : shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
         ToastUtil::showSuccess(tr_(texts.shareSuccessKey));
-    // Dismissed: the user changed their mind; the sheet stays as it is.
+    // Dismissed: the user changed their mind; the sheet stays as it is (a
+    // family that thanks every closed share does so while its page shows).
     if (self)
         emit self->shareFinished();
 }

@@ -199,6 +199,9 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
     MeasuringPanelBase& core, QWidget* parent, QDateTime now, FileService files)
 {
     QPointer<QWidget> guard(parent);
+    // Read before the write: the page, and its state with it, may be gone
+    // once the file is written.
+    const PanelFileTexts texts = core.rules().fileTexts;
     const PanelExportResult saved = co_await PanelExportFlow::save(core, now, files);
     switch (saved.outcome) {
     case PanelExportResult::Outcome::NoDevice:
@@ -213,8 +216,11 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
     case PanelExportResult::Outcome::Saved:
         break;
     }
-    auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard ? guard->window() : nullptr, files);
-    dialog->setTexts(core.rules().fileTexts);
+    // The file stays written; the dialog belongs to a page still shown.
+    if (!guard)
+        co_return nullptr;
+    auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard->window(), files);
+    dialog->setTexts(texts);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_return dialog;

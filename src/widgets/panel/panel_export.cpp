@@ -37,8 +37,10 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
     case PanelExportResult::Outcome::Saved:
         break;
     }
-    auto* dialog
-        = new SaveSuccessDialog(saved.file, saved.deviceId, guard ? guard->window() : nullptr, brief);
+    // The file stays written; the dialog belongs to a page still shown.
+    if (!guard)
+        co_return;
+    auto* dialog = new SaveSuccessDialog(saved.file, saved.deviceId, guard->window(), brief);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

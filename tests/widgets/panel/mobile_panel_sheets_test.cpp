@@ -54,6 +54,26 @@ namespace mobile_panel_sheets_test
 
 using namespace mobile_panel_sheets_fixture;
 
+// A page closed while its file is written: the file stays, no dialog opens
+// over the next page, and nothing reads the closed page's state.
+TEST_F(MobilePanelSheets, ASaveThatEndsAfterItsPageClosedOpensNoDialog)
+{
+    auto screen = std::make_unique<Screen>();
+    DeviceModel device(kDevice, QStringLiteral("Bench 1"), QString());
+    auto core = std::make_unique<MeasuringPanelBase>(DCCollect::coreFamily(), device, PanelPlatform::Mobile);
+    core->start();
+    core->acceptReading(reading(0, 12'345'600));
+    const QDateTime at(QDate(2026, 5, 1), QTime(9, 30, 16));
+    QCoro::Task<MobileSaveDialog*> saving = MobileSaveDialog::save(*core, screen.get(), at, files);
+    screen.reset();
+    core.reset();
+    EXPECT_EQ(testsupport::runTask(std::move(saving)), nullptr);
+    EXPECT_TRUE(
+        QFile::exists(docs.path() + QStringLiteral("/csv_files/D4A0000001/D4A0000001_20260501_093016.csv")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<MobileSaveDialog*>(w), nullptr);
+}
+
 // Save, then share from the dialog: the CSV as the phone writes it (the note
 // with a comma, a quote and a line break enclosed), the dialog's folder, name
 // and size, a dismissed share that leaves it open and a finished one that

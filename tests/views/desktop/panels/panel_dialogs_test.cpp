@@ -283,6 +283,31 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersSaveDialogHasNoCloseIconAndNoFile
     qunsetenv("CORVANE_DOCUMENTS_DIR");
 }
 
+// A page closed while its file is written: the file stays and no dialog
+// opens over what is shown next.
+TEST_F(PanelDialogs, ASaveThatEndsAfterItsPageClosedOpensNoDialog)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    const auto reset = qScopeGuard([] { qunsetenv("CORVANE_DOCUMENTS_DIR"); });
+    for (Multimeter::Model model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A0000001");
+        SCOPED_TRACE(id.toStdString());
+        auto view = std::make_unique<MeasuringPanelView>(Multimeter::family(model),
+            dcDevice(id, QStringLiteral("Meter")), nullptr, PageServices::fromRegistry());
+        view->show();
+        view->core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+            id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 1234567, 0 }));
+        QCoro::Task<void> saving = PanelExport::saveToFile(view.get(), view->core());
+        view.reset();
+        testsupport::runTask(std::move(saving));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<SaveSuccessDialog*>(w), nullptr);
+        EXPECT_EQ(
+            QDir(documents.path() + QStringLiteral("/csv_files/") + id).entryList(QDir::Files).size(), 1);
+    }
+}
+
 // The desktop save dialog of both multimeters, in every language: under
 // "Storage Location:" a box that holds, one under the other, "Directory:",
 // the folder, "File Name:" and the file's name, each on a line of its own.
