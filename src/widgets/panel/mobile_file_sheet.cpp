@@ -330,11 +330,9 @@ QCoro::Task<void> MobileFileSheet::share(QString fileName)
     const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, fileName);
     if (!shared.ok())
         ToastUtil::showError(texts.failure(texts.shareFailKey, shared.error()));
-    else if (texts.listShareToastsAnyOutcome ? self && self->m_host && self->m_host->isVisible()
-                                             : shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
+    else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
         ToastUtil::showSuccess(tr_(texts.shareSuccessKey));
-    // Dismissed: the user changed their mind; the sheet stays as it is (a
-    // family that thanks every closed share does so while its page shows).
+    // Dismissed: the user changed their mind; the sheet stays as it is.
     if (self)
         emit self->shareFinished();
 }

@@ -468,43 +468,4 @@ TEST_F(MobilePanelSheets, TheNoDisplayMetersFailuresReadInWordsInEveryLanguage)
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
-// Both multimeters thank a share from their file list once the share sheet
-// has closed, however it closed; a share that fails still says why.
-TEST_F(MobilePanelSheets, TheMultimetersListThanksEveryClosedShare)
-{
-    const QString name = QStringLiteral("D4A0000001_20260501_080000.csv");
-    ASSERT_FALSE(folder.add(name, "a\n", kT0).isEmpty());
-    const struct {
-        Multimeter::Model model;
-        const char* success;
-    } models[] = { { Multimeter::Model::NoLcd, "file_share_success" },
-        { Multimeter::Model::ColourScreen, "share_success" } };
-    for (const auto& m : models) {
-        SCOPED_TRACE(m.success);
-        Screen screen;
-        MobileFileSheet sheet(kDevice, &screen, files);
-        sheet.setTexts(Multimeter::traits(m.model).mobile.fileTexts);
-        QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
-        QSignalSpy shared(&sheet, &MobileFileSheet::shareFinished);
-        sheet.open();
-        ASSERT_TRUE(reached(loaded, 1));
-        for (Outcome outcome : { Outcome::Shared, Outcome::Dismissed }) {
-            ShareProbe probe;
-            probe.answers(outcome);
-            toasts.toasts.clear();
-            const int before = shared.count();
-            sheet.sheet()->findChildren<QPushButton*>(QStringLiteral("shareButton"))[0]->click();
-            ASSERT_TRUE(reached(shared, before + 1));
-            EXPECT_EQ(toasts.texts(), QStringList { tr_(QString::fromLatin1(m.success)) });
-            EXPECT_TRUE(sheet.sheet() && sheet.sheet()->isOpen());
-        }
-        ShareProbe probe;
-        probe.fails(QStringLiteral("no app"));
-        toasts.toasts.clear();
-        testsupport::runTask(sheet.share(name));
-        ASSERT_EQ(toasts.texts().size(), 1);
-        EXPECT_TRUE(toasts.texts()[0].endsWith(QStringLiteral("no app"))) << toasts.texts()[0].toStdString();
-    }
-}
-
 } // namespace mobile_file_sheet_test

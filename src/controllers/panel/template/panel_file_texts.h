@@ -17,10 +17,6 @@ struct PanelFileTexts {
     QString shareFailedLead = {};
     // The toast of a deletion that went through.
     QString deleteSuccessKey = QStringLiteral("file_deleted");
-    // The file list's share toasts its success once the share sheet has
-    // closed, whatever the sheet reports (a dismissed share too), where a
-    // family's list does so; otherwise only a share that went through.
-    bool listShareToastsAnyOutcome = false;
 
     QString failure(const QString& key, const QString& error) const;
     QString shareFailure(const QString& error) const;

@@ -332,7 +332,6 @@ PanelPlatformRules multimeterMobile(bool h4)
         r.listEmptyKey = QStringLiteral("chart_no_data");
         r.fileTexts = PanelFileTexts::colonTexts();
     }
-    r.fileTexts.listShareToastsAnyOutcome = true;
     return r;
 }
 

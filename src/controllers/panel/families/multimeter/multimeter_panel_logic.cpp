@@ -66,9 +66,6 @@ const PanelPlatformRules kMobileRules = [] {
     r.chartEmptyTextSize = 14;
     r.chartKeepsEmpty = true;
     r.fileRowIcons = true;
-    // A share from the file list is thanked once the share sheet closes,
-    // however it closed.
-    r.fileTexts.listShareToastsAnyOutcome = true;
     r.chartMargin = 10;
     return r;
 }();
@@ -82,7 +79,6 @@ const PanelPlatformRules kNoLcdMobileRules = [] {
     // Readings that give no point (overloads in the resistance gears).
     r.chartNoPointsKey = QStringLiteral("no_data_gear");
     r.fileTexts = PanelFileTexts::colonTexts();
-    r.fileTexts.listShareToastsAnyOutcome = true;
     return r;
 }();
 
