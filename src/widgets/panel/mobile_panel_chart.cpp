@@ -6,6 +6,7 @@
 #include "widgets/chart/time_series_chart.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -13,42 +14,82 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
 
-constexpr int kGap = 8; // between two charts
-
-// The box a chart stands in: the page's colour with corners of radius 2 and
-// a light shadow, the chart a pixel inside it.
+// The frame a chart stands in: room of 4 at the sides and 5 above and
+// below, inside it a box in the page's colour with corners of radius 2 on
+// a soft shadow (black at 10 %, 2 down, blurred by 4), the chart 2 inside
+// the box. The box is as high as the chart's share; the room lies besides.
 class ChartBox : public QWidget
 {
 public:
-    static constexpr int kInset = 1;
     explicit ChartBox(QWidget* parent)
         : QWidget(parent)
+        , m_side(ScreenUtil::wPx(4))
+        , m_end(ScreenUtil::hPx(5))
+        , m_inset(qRound(ScreenUtil::r(2)))
     {
         setObjectName(QStringLiteral("mobileChartBox"));
         auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(kInset, kInset, kInset, kInset);
+        l->setContentsMargins(m_side + m_inset, m_end + m_inset, m_side + m_inset, m_end + m_inset);
         l->setSpacing(0);
     }
 
+    void setBoxHeight(int height) { setFixedHeight(height + 2 * m_end); }
+
 protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        m_shadow = QImage();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
+        const QRectF box = QRectF(rect()).adjusted(m_side, m_end, -m_side, -m_end);
+        if (m_shadow.isNull())
+            m_shadow = shadowOf(box.translated(0, ScreenUtil::h(2)));
         QPainter p(this);
+        p.drawImage(0, 0, m_shadow);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const QRectF r = rect();
-        // The shadow: faint all round, a little deeper under the box.
-        p.setBrush(QColor(0, 0, 0, 13));
-        p.drawRoundedRect(r, 2, 2);
-        p.setBrush(QColor(0, 0, 0, 26));
-        p.drawRoundedRect(r.adjusted(kInset, 2 * kInset, -kInset, 0), 2, 2);
         p.setBrush(AppTheme::current().scaffoldBackground);
-        p.drawRoundedRect(r.adjusted(kInset, kInset, -kInset, -kInset), 2, 2);
+        const double radius = ScreenUtil::r(2);
+        p.drawRoundedRect(box, radius, radius);
     }
+
+private:
+    // A rectangle blurred as a shadow is: its coverage the product of the
+    // Gaussian's integral across and down (a blur of 4 is a sigma of
+    // 4 × 0.57735 + 0.5), at 10 % black.
+    QImage shadowOf(const QRectF& r) const
+    {
+        QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        const double sigma = ScreenUtil::r(4) * 0.57735 + 0.5;
+        const auto cover = [sigma](double at, double lo, double hi) {
+            const auto phi = [sigma](double t) { return 0.5 * std::erfc(-t / (sigma * std::sqrt(2.0))); };
+            return phi(at - lo) - phi(at - hi);
+        };
+        std::vector<double> across(size_t(img.width()));
+        for (int x = 0; x < img.width(); ++x)
+            across[size_t(x)] = cover(x + 0.5, r.left(), r.right());
+        for (int y = 0; y < img.height(); ++y) {
+            const double down = cover(y + 0.5, r.top(), r.bottom());
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = qRgba(0, 0, 0, qRound(255 * 0.1 * down * across[size_t(x)]));
+        }
+        return img;
+    }
+
+    const int m_side;
+    const int m_end;
+    const int m_inset;
+    QImage m_shadow;
 };
 
 ChartOptions optionsFor(
@@ -155,7 +196,10 @@ MobilePanelChart::MobilePanelChart(QWidget* parent)
     inner->setObjectName(QStringLiteral("mobileChartInner"));
     m_column = new QVBoxLayout(inner);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(ScreenUtil::hPx(kGap));
+    m_column->setSpacing(0);
+    // The column never squeezes the frames or their gaps: it grows and
+    // scrolls.
+    m_column->setSizeConstraint(QLayout::SetMinimumSize);
     m_column->addStretch(1);
     m_scroll->setWidget(inner);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -239,6 +283,11 @@ void MobilePanelChart::setChartMargin(int margin)
     m_made.fill(QString());
 }
 
+void MobilePanelChart::setGap(int gap)
+{
+    m_column->setSpacing(ScreenUtil::hPx(gap));
+}
+
 void MobilePanelChart::startAfresh()
 {
     for (TimeSeriesChart* chart : std::as_const(m_charts))
@@ -260,8 +309,8 @@ void MobilePanelChart::changeEvent(QEvent* e)
         applyTheme();
 }
 
-// Each chart an equal share of 0.95 of the height; the gaps lie outside
-// the shares.
+// Each chart's box an equal share of 0.95 of the height; the room round
+// the boxes and the gaps between them lie outside the shares.
 void MobilePanelChart::fitHeights()
 {
     const int n = int(m_charts.size());
@@ -271,7 +320,7 @@ void MobilePanelChart::fitHeights()
     if (m_maxHeight > 0)
         each = std::min(each, std::max(m_minHeight, m_maxHeight));
     for (TimeSeriesChart* chart : std::as_const(m_charts))
-        chart->parentWidget()->setFixedHeight(each);
+        static_cast<ChartBox*>(chart->parentWidget())->setBoxHeight(each);
 }
 
 void MobilePanelChart::applyTheme()

@@ -11,8 +11,9 @@ class QVBoxLayout;
 class TimeSeriesChart;
 
 // The phone's live charts: one chart per chart of the model's mobile frame,
-// stacked, each an equal share of 0.95 of the height, the gaps between them
-// besides (the column scrolls where they outgrow it). Every draw is a new build: the
+// stacked, each in a shadowed box an equal share of 0.95 of the height, the
+// room round the boxes and the family's gaps between them besides (the
+// column scrolls where they outgrow it). Every draw is a new build: the
 // charts take the frame's points (a straight line under two points, a
 // monotonic curve from two unless the family draws straight segments) and
 // their zoom and pan start over; startAfresh() makes the charts themselves
@@ -36,6 +37,8 @@ public:
     void setNoPointsKey(const QString& key);
     // The charts' room round their axes (-1: the chart's own); from the next draw.
     void setChartMargin(int margin);
+    // The room between two charts' frames in design units (0 at first).
+    void setGap(int gap);
 
     const QList<TimeSeriesChart*>& charts() const { return m_charts; }
     QLabel* emptyText() const { return m_empty; }

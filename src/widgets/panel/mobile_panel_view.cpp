@@ -146,6 +146,7 @@ void MobilePanelView::buildViews()
         rules.chartEmptyKey, rules.chartMinHeight, rules.chartMaxHeight, rules.chartEmptyTextSize);
     m_chart->setNoPointsKey(rules.chartNoPointsKey);
     m_chart->setChartMargin(rules.chartMargin);
+    m_chart->setGap(rules.chartGap);
     m_list = new MobilePanelList(m_core.family(), m_views);
     m_views->addWidget(m_chart);
     m_views->addWidget(m_list);

@@ -1,6 +1,6 @@
 // The phone's live charts as drawn on a 375 × 812 screen: a pinch zooms and
 // the plain wheel is the page's; each chart an equal share of 0.95 of the
-// area in a shadowed box, the gaps besides; the read-out a rounded box with
+// area in a shadowed box, its room and the family's gaps besides; the read-out a rounded box with
 // its time line at medium weight; the empty text in its grey at 16 units.
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
@@ -138,38 +138,60 @@ TEST_F(MobileChartLook, APinchZoomsAndThePlainWheelIsThePages)
     EXPECT_LT(chart->zoomFactor(), 1.0) << "the pinch zooms";
 }
 
-// Three charts: each 0.95 of the area ÷ 3, the gaps of 8 outside those
-// shares; each in a box a pixel round it whose shadow darkens the edge
-// under it; the box as high as its share.
-TEST_F(MobileChartLook, EachChartAnEqualShareInAShadowedBox)
+// Each chart in its frame, measured on the screen: room of 4 at the sides
+// and 5 above and below, the box an equal share of 0.95 of the area with
+// the chart 2 inside it, and the box's soft shadow (2 down, blurred): the
+// page darkest just under the box, fading below it and fainter beside and
+// above it. Between two frames the family's gap (the DC's none, the two
+// channels' 8): the charts 2 + 5 + gap + 5 + 2 apart.
+TEST_F(MobileChartLook, EachChartInAShadowedFrameTheFamilysGapBetween)
 {
-    for (const bool dark : { false, true }) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        applyTestTheme(dark);
-        auto* view = new MobilePanelChart;
-        Screen screen(view);
-        view->draw(PanelChartModel::mobileFrame(DCCollect::coreFamily(), dcBuffer(60), DeviceSettings {}));
-        QApplication::processEvents();
-        ASSERT_EQ(view->charts().size(), 3);
-        const int share = int(0.95 * view->height() / 3);
-        const QImage shot = screen.grab().toImage();
-        const QColor page = AppTheme::current().scaffoldBackground;
-        int lastBottom = -1;
-        for (TimeSeriesChart* chart : view->charts()) {
-            QWidget* box = chart->parentWidget();
-            EXPECT_EQ(box->height(), share);
-            EXPECT_EQ(chart->geometry(), box->rect().adjusted(1, 1, -1, -1));
-            const QRect onScreen(box->mapTo(&screen, QPoint(0, 0)), box->size());
-            if (lastBottom >= 0)
-                EXPECT_EQ(onScreen.top() - lastBottom - 1, 8) << "the gap between two boxes";
-            lastBottom = onScreen.bottom();
-            // The shadow under the box: its lowest row darker than the
-            // page (on the light one; the dark page is near black).
-            const QColor under = shot.pixelColor(onScreen.center().x(), onScreen.bottom());
-            if (!dark)
-                EXPECT_GT(darkness(under), darkness(page) + 4) << qPrintable(under.name());
+    struct Case {
+        const char* name;
+        const PanelCoreFamily& family;
+        std::vector<MarkedMeasurement> buffer;
+        int gap;
+    };
+    const Case cases[] = { { "D4", DCCollect::coreFamily(), dcBuffer(60), 0 },
+        { "D7", MultiChannelDCCollect::coreFamily(), d7Buffer(60), 8 } };
+    for (const Case& c : cases)
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? " dark" : " light"));
+            applyTestTheme(dark);
+            auto* view = new MobilePanelChart;
+            view->setGap(c.family.mobile.chartGap);
+            Screen screen(view);
+            view->draw(PanelChartModel::mobileFrame(c.family, c.buffer, DeviceSettings {}));
+            QApplication::processEvents();
+            ASSERT_EQ(view->charts().size(), 3);
+            const int share = int(0.95 * view->height() / 3);
+            const QImage shot = screen.grab().toImage();
+            const QColor page = AppTheme::current().scaffoldBackground;
+            const auto dark_at = [&](int x, int y) { return darkness(shot.pixelColor(x, y)); };
+            int lastBottom = -1;
+            for (TimeSeriesChart* chart : view->charts()) {
+                const QRect drawn(chart->mapTo(&screen, QPoint(0, 0)), chart->size());
+                const QRect box = drawn.adjusted(-2, -2, 2, 2);
+                EXPECT_EQ(box.left(), 4);
+                EXPECT_EQ(box.right(), screen.width() - 1 - 4);
+                EXPECT_EQ(box.height(), share);
+                if (lastBottom >= 0)
+                    EXPECT_EQ(drawn.top() - lastBottom - 1, 2 + 5 + c.gap + 5 + 2) << "between two charts";
+                lastBottom = drawn.bottom();
+                if (dark)
+                    continue; // the dark page is near black: no shadow shows
+                const int x = box.center().x();
+                if (box.bottom() + 5 >= shot.height())
+                    continue; // scrolled out of sight
+                const int under = dark_at(x, box.bottom() + 1);
+                EXPECT_GT(under, darkness(page) + 8) << "just under the box";
+                EXPECT_GT(under, dark_at(x, box.bottom() + 4) + 4) << "the shadow fades";
+                EXPECT_GT(dark_at(box.left() - 1, box.center().y()), darkness(page)) << "beside the box";
+                EXPECT_LT(dark_at(box.left() - 1, box.center().y()), under) << "fainter beside than under";
+                EXPECT_LT(dark_at(x, box.top() - 1), under) << "fainter above than under";
+                EXPECT_EQ(shot.pixelColor(x, box.top() + 1), page) << "the box in the page's colour";
+            }
         }
-    }
 }
 
 // The read-out of two channels: a box with rounded corners (its corners

@@ -193,8 +193,8 @@ TEST_F(MobilePanelViews, ChartsOfEqualValues)
     EXPECT_EQ(chart->options().curve, ChartOptions::Curve::MonotonicSpline);
     EXPECT_NEAR(chart->valueAxis().min, 227.7, 1e-9);
     EXPECT_NEAR(chart->valueAxis().max, 232.3, 1e-9);
-    // One chart: its box 0.95 of the area.
-    EXPECT_NEAR(chart->parentWidget()->height(), 0.95 * view->height(), 2);
+    // One chart: its box (the chart 2 inside it) 0.95 of the area.
+    EXPECT_NEAR(chart->height() + 4, 0.95 * view->height(), 2);
     chart->showTrackballAt(chart->width() / 2.0);
     EXPECT_TRUE(chart->trackballVisible());
     EXPECT_TRUE(chart->trackballText().contains(QStringLiteral("230.0")))

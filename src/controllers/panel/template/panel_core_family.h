@@ -324,6 +324,8 @@ struct PanelPlatformRules {
     QString chartEmptyKey = {};
     // One chart's text while the readings give it no point (empty: "no_data").
     QString chartNoPointsKey = {};
+    // The phone's room between two charts' frames in design units.
+    int chartGap = 0;
     int chartMinHeight = 80;
     int chartMaxHeight = 0;
     // That text's size in design units (0: 16 pixels).

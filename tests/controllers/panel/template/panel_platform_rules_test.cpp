@@ -99,6 +99,8 @@ PanelPlatformRules d7Mobile()
     r.markNoteKey = QStringLiteral("remark_info");
     r.chartValueWindow = false;
     r.logsIntervalReport = true;
+    // Its three charts 8 apart.
+    r.chartGap = 8;
     return r;
 }
 
@@ -141,6 +143,8 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     r.chartValueWindow = false;
     r.chartStraightLines = true;
     r.chartTooltipInset = 3;
+    // Their charts 8 apart.
+    r.chartGap = 8;
     r.chartKeepsEmpty = a9;
     r.chartThinsToWidth = a9;
     r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
@@ -191,6 +195,7 @@ PanelPlatformRules d8Mobile()
     r.chartSeriesArgb = { { "current", 0xFFF44336 } };
     r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
+    r.chartGap = 8;
     r.buttonRowGap = 16;
     r.buttonColumnsHug = true;
     r.frame.intervalUnitKey = QStringLiteral("seconds_unit");

@@ -339,6 +339,7 @@ PanelPlatformRules mobileRules()
     r.listMinWidth = 3000;
     r.chartValueWindow = false;
     r.chartStraightLines = true;
+    r.chartGap = 8;
     r.chartKeepsEmpty = true;
     r.chartThinsToWidth = true;
     r.chartSeriesArgb = { { QStringLiteral("current"), 0xFFF44336 } };

@@ -236,6 +236,8 @@ PanelCoreFamily makeCoreFamily()
     f.mobile.frame.shareExpiryKey = QStringLiteral("share_expire_date");
     // The phone writes each interval the device reports to the debug log.
     f.mobile.logsIntervalReport = true;
+    // The phone's three charts stand 8 apart.
+    f.mobile.chartGap = 8;
     f.accepts = [](const MeasurementModel& m) {
         return dynamic_cast<const MultiChannelDCMeasurement*>(&m) != nullptr;
     };

@@ -435,6 +435,8 @@ void setPhoneListAndCharts(PanelCoreFamily& f, Model model)
     f.mobile.chartStraightLines = true;
     // A closer trackball box than the desktop's.
     f.mobile.chartTooltipInset = 3;
+    // Its charts stand 8 apart.
+    f.mobile.chartGap = 8;
     // Only the phone says that the local data is gone.
     f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
 }
