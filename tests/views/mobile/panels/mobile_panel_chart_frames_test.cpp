@@ -5,6 +5,7 @@
 // family's gap: none on the D4, A6 and H4 pages, 8 on the D7, A8 and A9.
 #include "views/desktop/panels/panel_test_helpers.h"
 
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
