@@ -139,6 +139,16 @@ QPushButton* CloudRecordDesktopPage::timeBox(QWidget* parent)
                        " color: %3; }")
             .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.2),
                 cssColor(ext.accentColor)));
+    // The calendar icon stands at the box's right end, whatever the time's width.
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addStretch(1);
+    auto* icon = new QLabel(QString::fromUtf8("📅"), box);
+    icon->setObjectName(QStringLiteral("recordTimeIcon"));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; color: %1;")
+                            .arg(cssColor(ext.accentColor)));
+    row->addWidget(icon);
     return box;
 }
 
@@ -275,8 +285,8 @@ void CloudRecordDesktopPage::refreshInfo()
 
 void CloudRecordDesktopPage::refreshTimes()
 {
-    m_start->setText(m_controller->startTimeText() + QString::fromUtf8("   📅"));
-    m_end->setText(m_controller->endTimeText() + QString::fromUtf8("   📅"));
+    m_start->setText(m_controller->startTimeText());
+    m_end->setText(m_controller->endTimeText());
 }
 
 template <class D> D* CloudRecordDesktopPage::keep(D* dialog)

@@ -170,6 +170,45 @@ TEST_F(CloudRecordPagesTest, TheControlPanelDrawsTheColoursItsPagesFix)
     }
 }
 
+// Each time box shows its time at the left and the calendar icon at the right
+// end, 12 in from the border, at both window sizes and in both themes.
+TEST_F(CloudRecordPagesTest, TheSerialTimeBoxesCarryTheirCalendarAtTheRightEnd)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+        for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+            SCOPED_TRACE(size.width());
+            page->resize(size);
+            QApplication::processEvents();
+            for (QPushButton* box : { page->startBox(), page->endBox() }) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                const QImage shot = box->grab().toImage();
+                const QColor fill = shot.pixelColor(4, box->height() / 2);
+                // The columns holding ink, clear of the 1-px border and its
+                // rounded corners.
+                int left = shot.width(), right = -1;
+                for (int x = 2; x < shot.width() - 2; ++x)
+                    for (int y = 8; y < shot.height() - 8; ++y) {
+                        const QColor c = shot.pixelColor(x, y);
+                        if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green())
+                                + std::abs(c.blue() - fill.blue())
+                            > 90) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                        }
+                    }
+                ASSERT_GE(right, 0);
+                EXPECT_NEAR(left, 12, 3) << "the time starts at the left";
+                EXPECT_NEAR(right, box->width() - 12, 4)
+                    << "the icon ends at the right, box " << box->width();
+                EXPECT_FALSE(box->text().contains(QString::fromUtf8("📅")));
+            }
+        }
+    }
+}
+
 TEST_F(CloudRecordPagesTest, TheFilterListsHandTheirNumbersToTheQuery)
 {
     auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
