@@ -267,6 +267,9 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     restyle();
     m_canvas = new DailyCanvas(m_data, m_dateAxis, m_phoneLift, m_phoneDays, m_drawnWidth, this);
+    // The scroll area's widget would fill itself with the window colour,
+    // hiding the strip's tint: it stays transparent, whatever the style does.
+    m_canvas->setObjectName(QStringLiteral("historyDailyCanvas"));
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
@@ -284,7 +287,7 @@ void HistoryDailyChart::restyle()
     setHorizontalScrollBarPolicy(phone ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     setStyleSheet(QStringLiteral(
         "#historyDailyChart { background: %1; border-radius: 8px; }"
-        " #historyDailyChart > QWidget { background: transparent; }"
+        " #historyDailyChart > QWidget, #historyDailyCanvas { background: transparent; }"
         " QScrollBar:horizontal { height: 6px; background: transparent; }"
         " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")

@@ -15,6 +15,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_cell_group.h"
+#include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_list_section.h"
@@ -410,6 +411,38 @@ TEST_F(BattPageTest, TheCellChartTakes94PercentOfItsPlaceOnThePageColour)
         const QColor below = image.pixelColor(place->width() / 2, place->height() - 2);
         EXPECT_TRUE(testsupport::alike(below, AppTheme::current().scaffoldBackground))
             << below.name().toStdString();
+    }
+}
+
+// The top bar's daily record strip is a lightly tinted box, the accent at 5 %
+// over the bar's card, in both themes and at both window sizes; never the
+// page's background showing through the bar.
+TEST_F(BattPageTest, TheDailyStripIsTintedOverTheTopBar)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        auto page = open(kId);
+        HistoryDailyChart* strip = page->dailyChart();
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return strip->isVisible() && !strip->data().points.isEmpty(); }));
+        for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+            SCOPED_TRACE(size.width());
+            page->resize(size);
+            QCoreApplication::processEvents();
+            const QImage shot = page->grab().toImage();
+            const QPoint origin = strip->mapTo(page.get(), QPoint());
+            // Left of the first column, at mid-height, clear of the corners.
+            const QColor inside = shot.pixelColor(origin + QPoint(3, strip->height() / 2));
+            const QColor card = shot.pixelColor(origin + QPoint(-4, strip->height() / 2));
+            const QColor accent = AppThemeExtension::current().accentColor;
+            const auto mix = [](int over, int under) { return int(std::lround(0.05 * over + 0.95 * under)); };
+            const QColor wanted(mix(accent.red(), card.red()), mix(accent.green(), card.green()),
+                mix(accent.blue(), card.blue()));
+            EXPECT_TRUE(testsupport::alike(inside, wanted))
+                << qPrintable(inside.name()) << " for " << qPrintable(wanted.name()) << " over "
+                << qPrintable(card.name());
+        }
     }
 }
 
