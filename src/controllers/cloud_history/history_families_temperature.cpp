@@ -249,6 +249,8 @@ const HistoryFamily& tempHumidityPhoneHistoryFamily()
                 .tooltip = HistoryStackChart::Tooltip::Grouped,
                 .tooltipBorderBySeries = true,
                 .unitKey = QString::fromLatin1(unitKey),
+                // Bare numbers on an untitled axis: the tooltip names the unit.
+                .namesUnit = false,
                 .emptyNamesSeries = true };
         };
         phone.mobile.stack = { chart(0, "temperature", 0xFFFF9800, "unit_c"),

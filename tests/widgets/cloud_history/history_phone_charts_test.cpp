@@ -41,6 +41,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextBlock>
@@ -129,7 +130,7 @@ TEST(ShortValueAxis, ItsLabelsStandAtEvenStepsFromTopToBottom)
 
 // The E6 page's two charts stand 0.45 of the row each, too short for nine
 // labels: each names an even run of the axis's multiples of 8, its top and
-// bottom included, none dropped between two others.
+// bottom included, none dropped between two others, as bare numbers.
 TEST_F(HistoryPhoneChartsTest, TheE6ChartsLabelTheirValueAxesAtEvenSteps)
 {
     Json rows = Json::array();
@@ -159,9 +160,10 @@ TEST_F(HistoryPhoneChartsTest, TheE6ChartsLabelTheirValueAxesAtEvenSteps)
         EXPECT_DOUBLE_EQ(shown.last(), bounds[i].second) << text.toStdString();
         for (qsizetype k = 2; k < shown.size(); ++k)
             EXPECT_DOUBLE_EQ(shown[k - 1] - shown[k], shown[0] - shown[1]) << text.toStdString();
-        EXPECT_TRUE(chart->shownValueLabels().first().endsWith(
-            i == 0 ? QString::fromUtf8("℃") : QStringLiteral("%RH")))
-            << text.toStdString();
+        // The labels are the bare numbers, with no unit after them.
+        for (const QString& label : chart->shownValueLabels())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+(\\.\\d{1,3})?$")).match(label).hasMatch())
+                << text.toStdString();
     }
 }
 
