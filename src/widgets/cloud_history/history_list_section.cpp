@@ -292,6 +292,8 @@ QWidget* HistoryListSection::buildBody()
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: transparent; border: none; color: %1; font-size: %3px; }"
                        " QTableView::item { padding-left: 6px; border: none; }"
+                       // Under the sections' tint the card, not the button colour.
+                       " QHeaderView { background: transparent; border: none; }"
                        " QHeaderView::section { background: %2; color: %1; font-size: %3px; font-weight: %4;"
                        " border: none; padding: 6px; }")
             .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05))

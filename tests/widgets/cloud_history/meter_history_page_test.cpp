@@ -7,6 +7,8 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/d9_cloud_data_desktop_page.h"
@@ -14,6 +16,7 @@
 #include "views/desktop/cloud_history/multimeter_nolcd_cloud_data_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
@@ -32,6 +35,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -286,6 +290,30 @@ TEST_F(TransmitterPageTest, TheTableKeepsItsFixedColumnsAndItsHeadingsWhole)
             const QStringList cut = family_history_page_fixture::cutTableTexts(table);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
         }
+}
+
+// The record table's heading row is the accent at 5 % over the record card,
+// in both themes.
+TEST_F(TransmitterPageTest, TheTablesHeadingRowIsTheAccentAtFivePercentOverTheCard)
+{
+    env.setRecords(kD9, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        auto page = open(kD9);
+        ASSERT_TRUE(query(*page, kEnd));
+        QCoreApplication::processEvents();
+        QHeaderView* head = page->listSection()->table()->horizontalHeader();
+        const QImage shot = page->grab().toImage();
+        const QColor drawn = shot.pixelColor(head->mapTo(page.get(), QPoint(3, 3)));
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        const QColor card = ext.cardBackgroundColor;
+        const auto mix = [](int over, int under) { return int(std::lround(0.05 * over + 0.95 * under)); };
+        const QColor wanted(mix(ext.accentColor.red(), card.red()),
+            mix(ext.accentColor.green(), card.green()), mix(ext.accentColor.blue(), card.blue()));
+        EXPECT_TRUE(testsupport::alike(drawn, wanted))
+            << qPrintable(drawn.name()) << " for " << qPrintable(wanted.name());
+    }
 }
 
 }
