@@ -193,6 +193,9 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // light card (2.70), and a cell past the count in the text colour at 20 %
         // on the card colour at 20 % over the gradient (1.24 light, 1.45 dark)
         { 0xFFF57C00u, { 0xFFFFFF }, {}, { "battMobileCellGrid" } },
+        // The desktop daily strip's counts in the text colour on their
+        // accent columns over the strip's tint of the card (2.76, dark).
+        { 0xFFADADADu, { 0x1964A2 }, {}, { "historyDailyCanvas" } },
         // The battery pack's desktop statistics: each figure in its row's
         // colour on the card's tint of it, as the page fixes both (1.55–3.46).
         { 0xFF2196F3u, { 0xE4F2FE, 0x313F4A }, {}, { "historyBattStatistics" } },

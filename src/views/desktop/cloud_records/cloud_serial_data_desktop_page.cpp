@@ -7,6 +7,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -130,13 +131,14 @@ void CloudSerialDataDesktopPage::refreshText()
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(shown);
-    // Each line 1.5 times its height from the next, set on every block in one
-    // edit: the layout runs once, not once a line.
+    // Each line 1.5 times the type's size from the next (a line height as a
+    // multiple of the font size), set on every block in one edit: the layout
+    // runs once, not once a line.
     QTextCursor cursor(m_text->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     QTextBlockFormat spaced;
-    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    spaced.setLineHeight(1.5 * QFontInfo(m_text->font()).pixelSize(), QTextBlockFormat::FixedHeight);
     cursor.mergeBlockFormat(spaced);
     cursor.endEditBlock();
     m_text->moveCursor(QTextCursor::Start);

@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace cloud_record_pages_test
@@ -467,8 +469,8 @@ TEST_F(CloudRecordPagesTest, TheSerialTextIsReadOnlyAndTheSwitchesApplyAtTheNext
     EXPECT_EQ(page->dataStack()->currentWidget(), page->emptyHint());
 }
 
-// The record text as laid out: monospace at 13, each line 1.5 times a line's
-// height below the one before, and a hex run with no spaces broken at the
+// The record text as laid out: monospace at 13, each line 1.5 times the
+// type's size below the one before, and a hex run with no spaces broken at the
 // view's edge rather than scrolled sideways.
 TEST_F(CloudRecordPagesTest, TheSerialTextSetsItsLinesOneAndAHalfApartAndWrapsLongRuns)
 {
@@ -495,11 +497,16 @@ TEST_F(CloudRecordPagesTest, TheSerialTextSetsItsLinesOneAndAHalfApartAndWrapsLo
     const QRect first = view->cursorRect(QTextCursor(doc->findBlockByNumber(1)));
     const QPoint corner = view->viewport()->mapTo(page->dataStack(), first.topLeft());
     EXPECT_EQ(corner.x(), 1 + 16);
-    EXPECT_EQ(
-        view->viewport()->mapTo(page->dataStack(), view->cursorRect(QTextCursor(doc)).topLeft()).y(), 1 + 16);
+    // The first line's top 16 in, its glyphs lower by the leading the taller
+    // line adds above them.
+    const int firstTop
+        = view->viewport()->mapTo(page->dataStack(), view->cursorRect(QTextCursor(doc)).topLeft()).y();
+    EXPECT_GE(firstTop, 1 + 16);
+    EXPECT_LE(firstTop, 1 + 16 + int(std::ceil(1.5 * 13 - line)));
     for (int b = 1; b + 1 < doc->blockCount(); ++b) {
         SCOPED_TRACE(b);
-        EXPECT_NEAR(double(top(b + 1) - top(b)) / line, 1.5, 0.1) << top(b + 1) - top(b) << " for " << line;
+        // 1.5 times the type's 13 px: 19.5, drawn 19 or 20 apart.
+        EXPECT_NEAR(double(top(b + 1) - top(b)), 1.5 * 13, 0.6) << top(b + 1) - top(b) << " for " << line;
     }
 
     // In hex without times the records run together into one line that
