@@ -359,35 +359,47 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
     }
 }
 
-// The A9's desktop list makes its header on the first drawing with rows and
-// keeps that language after a switch, while a tapped row's labels follow
-// the new one; settings handed back from the other-settings page make the
-// header anew.
-TEST_F(ThreePhasePanel, A9ListHeaderKeepsItsLanguageUntilNewSettingsArrive)
+// The A8's and the A9's desktop lists make their header on the first drawing
+// with rows and keep that language after a switch, while a tapped row's
+// labels follow the new one; settings handed back from the other-settings
+// page make the header anew.
+TEST_F(ThreePhasePanel, ListHeaderKeepsItsLanguageUntilNewSettingsArrive)
 {
-    MeasuringPanelView view(
-        panelFamily(Model::A9), device(QStringLiteral("A9A0000001")), nullptr, PageServices::fromRegistry());
-    view.resize(1200, 800);
-    view.show();
-    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
-    const auto header = [&](int col) {
-        return view.listModel()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
-    };
-    view.core().acceptReading(ac(ThreePhaseACFields {}));
-    emit view.core().redraw();
-    QTRY_COMPARE(view.listModel()->rowCount(), 1);
-    EXPECT_EQ(header(7), "IN(A)");
-    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
-    view.core().acceptReading(ac(ThreePhaseACFields {}));
-    emit view.core().redraw();
-    QTRY_COMPARE(view.listModel()->rowCount(), 2);
-    EXPECT_EQ(header(0), "Time");
-    EXPECT_EQ(header(7), "IN(A)");
-    EXPECT_TRUE(view.listModel()->copyText(0).contains(tr_("device_id") + ":A9A0000001"));
-    view.applySettings(view.core().settings());
-    QTRY_COMPARE(header(0), tr_("time"));
-    EXPECT_EQ(header(0), QString::fromUtf8("时间"));
-    EXPECT_EQ(header(7), tr_("col_in_a"));
+    for (Model m : { Model::A8, Model::A9 }) {
+        const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
+        SCOPED_TRACE(id.toStdString());
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        MeasuringPanelView view(panelFamily(m), device(id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        const auto restore
+            = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+        const auto header = [&](int col) {
+            return view.listModel()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+        };
+        const int last = m == Model::A9 ? 33 : 29;
+        view.core().acceptReading(ac(ThreePhaseACFields {}, QDateTime::currentDateTime(), id));
+        emit view.core().redraw();
+        QTRY_COMPARE(view.listModel()->rowCount(), 1);
+        EXPECT_EQ(header(1), "VA(V)");
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), "IN(A)");
+        AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+        view.core().acceptReading(ac(ThreePhaseACFields {}, QDateTime::currentDateTime(), id));
+        emit view.core().redraw();
+        QTRY_COMPARE(view.listModel()->rowCount(), 2);
+        EXPECT_EQ(header(0), "Time");
+        EXPECT_EQ(header(last), "Remarks");
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), "IN(A)");
+        EXPECT_TRUE(view.listModel()->copyText(0).contains(tr_("device_id") + ":" + id));
+        view.applySettings(view.core().settings());
+        QTRY_COMPARE(header(0), tr_("time"));
+        EXPECT_EQ(header(0), QString::fromUtf8("时间"));
+        EXPECT_EQ(header(last), tr_("device_remarks"));
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), tr_("col_in_a"));
+    }
 }
 
 TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutralItsColumn)
