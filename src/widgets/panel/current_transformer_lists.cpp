@@ -111,8 +111,9 @@ QFrame* cardBox(
     QWidget* parent, const QString& objectName, const QString& label, const HeaderLook& look, QComboBox* list)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    list->setStyleSheet(
-        list->styleSheet() + QStringLiteral(" QComboBox { font-size: %1px; }").arg(look.listText));
+    // The ratings in the open list at the size of the shown one.
+    list->setStyleSheet(list->styleSheet()
+        + QStringLiteral(" QComboBox, QComboBox QAbstractItemView { font-size: %1px; }").arg(look.listText));
     return labelledBox(parent, objectName, label, look, ext.cardBackgroundColor, ext.textColor, list);
 }
 

@@ -74,7 +74,8 @@ DeviceSettingPage::DeviceSettingPage(
     list->addLayout(m_content);
     auto* buttons = new QHBoxLayout();
     // Only the stretches part the buttons: each has an equal free space on
-    // both of its sides, so the gap between them is twice the gap at an end.
+    // both of its sides, so the gap between them is twice the gap at an end,
+    // or, spread evenly, the gap between them is the gap at an end.
     buttons->setSpacing(0);
     m_query = new QPushButton(tr_("query_params"), m_body);
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
@@ -84,7 +85,7 @@ DeviceSettingPage::DeviceSettingPage(
     }
     buttons->addStretch(1);
     buttons->addWidget(m_query);
-    buttons->addStretch(2);
+    buttons->addStretch(m_setup.buttonsEvenly ? 1 : 2);
     buttons->addWidget(m_confirm);
     buttons->addStretch(1);
     list->addLayout(buttons);

@@ -32,6 +32,9 @@ struct DeviceSettingPageSetup {
     int busyRingSide = 16;
     // The title centred in the bar (the phone's pages).
     bool centredTitle = false;
+    // The buttons spread evenly: the same free space before, between and
+    // after them; else each has an equal free space on both of its sides.
+    bool buttonsEvenly = false;
 };
 
 // The frame and command flow of a setting page that the other-settings page

@@ -7,6 +7,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/panel/list_gap_delegate.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
@@ -168,6 +169,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         m_listView->setWordWrap(true);
         m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
+    if (const int gap = m_family.listColumnGap; gap > 0) {
+        m_listView->setItemDelegate(new ListGapDelegate([gap] { return gap; }, m_listView));
+        // Text columns: each header starts where its cells do.
+        m_listView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
@@ -177,10 +183,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
     const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);
     m_listView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: %3px; border: none;"
-                       " padding: %4px; }")
+                       " padding: %4px %4px %4px %5px; }")
             .arg(cssColor(header), cssColor(ext.textColor))
             .arg(kListHeaderPixels)
-            .arg(kListHeaderPadding));
+            .arg(kListHeaderPadding)
+            .arg(m_family.listColumnGap > 0 ? m_family.listColumnGap : kListHeaderPadding));
     connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_listModel->copyText(index.row());
         if (text.isEmpty())
@@ -193,17 +200,20 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
 namespace
 {
 
-// Widths of the family's own, widened only where a header (a longer
-// translation) would be cut: the content is at least their sum + 24 wide and
-// at least the family's least width, a wider list giving the rest to the
-// last column, and both scroll bars stay in view.
-void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& columns, int width, int minWidth)
+// Widths of the family's own (each with the gap before its content),
+// widened only where a header (a longer translation) would be cut: the
+// content is at least their sum + 24 wide and at least the family's least
+// width, a wider list giving the rest to the last column, and both scroll
+// bars stay in view.
+void layoutFixedListColumns(
+    QTableView* list, const QList<PanelListColumn>& columns, int width, int minWidth, int gap)
 {
     QHeaderView* header = list->horizontalHeader();
     const int n = int(columns.size());
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const auto widthOf = [&](int i) { return std::max(columns[i].fixedWidth, header->sectionSizeHint(i)); };
+    const auto widthOf
+        = [&](int i) { return std::max(columns[i].fixedWidth + gap, header->sectionSizeHint(i)); };
     int sum = 0;
     for (int i = 0; i + 1 < n; ++i) {
         header->resizeSection(i, widthOf(i));
@@ -270,7 +280,7 @@ void MeasuringPanelView::layoutListColumns()
         return;
     if (std::all_of(
             columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
-        layoutFixedListColumns(m_listView, columns, width, m_family.listMinWidth);
+        layoutFixedListColumns(m_listView, columns, width, m_family.listMinWidth, m_family.listColumnGap);
         return;
     }
     QHeaderView* header = m_listView->horizontalHeader();

@@ -6,6 +6,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/light_shadow.h"
+#include "widgets/panel/list_gap_delegate.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
@@ -38,42 +39,6 @@ int columnGap()
     return ScreenUtil::wPx(kColumnGap);
 }
 
-// Each cell's text `gap` in from its column's left edge (the style's own
-// text margin replaced); the row's colour still fills the whole cell.
-class GapDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        if (opt.backgroundBrush.style() != Qt::NoBrush)
-            painter->fillRect(opt.rect, opt.backgroundBrush);
-        opt.backgroundBrush = QBrush();
-        opt.rect.setLeft(opt.rect.left() + columnGap() - builtInMargin(opt));
-        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += columnGap() - builtInMargin(opt);
-        return size;
-    }
-
-private:
-    // The style draws a cell's text this far in from its text rectangle.
-    static int builtInMargin(const QStyleOptionViewItem& opt)
-    {
-        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
-    }
-};
-
 }
 
 MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
@@ -89,7 +54,7 @@ MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("mobileList"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new GapDelegate(m_table));
+    m_table->setItemDelegate(new ListGapDelegate([] { return columnGap(); }, m_table));
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);

@@ -127,4 +127,9 @@ struct PanelFamily : PanelCoreFamily {
     // column and each row as high as its lines; 0: the application's type on
     // one line.
     int listCellPixels = 0;
+    // Above 0: the list's cells and headers stand this far in from their
+    // column's left edge and each fixed column is its width and this gap
+    // (the last one the gap after it too), so the table's sides and the
+    // columns' contents stand the gap apart; 0: the style's own margins.
+    int listColumnGap = 0;
 };

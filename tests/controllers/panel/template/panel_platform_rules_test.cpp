@@ -155,19 +155,19 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     // The A8's buttons 16 apart; the A9's area of four charts 1100 high,
     // each chart at least 200.
     r.buttonRowGap = a9 ? 8 : 16;
+    // Their lists' cells wrap in their columns, the header kept in the
+    // language it was made in until new settings come back.
+    r.listCellsWrap = true;
+    r.listHeaderKept = true;
     if (a9) {
         r.viewAreaHeight = 1100;
         r.chartMinHeight = 200;
-        // Its list's cells wrap in their columns, its header kept in the
-        // language it was made in until new settings come back.
-        r.listCellsWrap = true;
-        r.listHeaderKept = true;
     }
     return r;
 }
 
-// The A9's desktop list keeps its header as its phone list does.
-PanelPlatformRules a9Desktop()
+// The three-phase desktop lists keep their header as their phone lists do.
+PanelPlatformRules threePhaseDesktop()
 {
     PanelPlatformRules r = desktop(50);
     r.listHeaderKept = true;
@@ -350,9 +350,9 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D8", BattCollect::coreFamily(), desktop(), d8Mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
-        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),
+        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), threePhaseDesktop(),
             threePhaseMobile(ThreePhaseACCollect::Model::A8) },
-        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), a9Desktop(),
+        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), threePhaseDesktop(),
             threePhaseMobile(ThreePhaseACCollect::Model::A9) },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), e6Mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },

@@ -22,9 +22,11 @@
 #include "widgets/busy_ring.h"
 #include "widgets/page_app_bar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -257,6 +259,21 @@ TEST_F(AcMobileTools, TheTransformerPageDrawsItsTextsAndBoxesInTheirSizesAndColo
         for (int i = 0; page->selector(i); ++i)
             lastBottom = page->selector(i)->parentWidget()->geometry().bottom();
         EXPECT_EQ(buttonWithText(page, tr_("complete_settings"))->y() - lastBottom - 1, 20);
+        if (QByteArray(p.name) != "A7") {
+            // The three-phase buttons spread evenly over the card's width:
+            // the same free space before, between and after them; the open
+            // list's ratings at 13 as the shown one.
+            const QWidget* card = page->selector(0)->parentWidget();
+            const auto box = [&](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+            const QRect query = box(buttonWithText(page, tr_("query_params")));
+            const QRect confirm = box(buttonWithText(page, tr_("complete_settings")));
+            const int before = query.left() - box(card).left();
+            const int between = confirm.left() - query.right() - 1;
+            const int after = box(card).right() - confirm.right();
+            EXPECT_LE(std::abs(before - between), 1) << before << " " << between;
+            EXPECT_LE(std::abs(after - between), 1) << after << " " << between;
+            EXPECT_EQ(QFontInfo(page->selector(0)->view()->font()).pixelSize(), 13);
+        }
         if (QByteArray(p.name) == "A7") {
             // The single-phase page's bar in the header's colours, its arrow
             // 25; its buttons on the accent, their words 14 in the header's

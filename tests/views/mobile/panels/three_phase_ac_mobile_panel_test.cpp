@@ -39,13 +39,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -431,6 +434,51 @@ TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFull
     EXPECT_EQ(view->list()->emptyText()->text(), "No measurement data");
     EXPECT_TRUE(view->list()->emptyText()->isVisible());
     EXPECT_EQ(toasts.texts(), QStringList { "Local data cleared" });
+}
+
+// The phone list's header is made on the first drawing with rows and keeps
+// that language after a switch until the other settings are handed back;
+// its cells keep their columns' widths, the time on two lines in a row
+// that holds both.
+TEST_F(ThreePhaseACMobilePanel, TheListHeaderKeepsItsLanguageAndTheTimeWrapsWithinItsColumn)
+{
+    auto page = open(dcDevice(kA8, QStringLiteral("Bench A8")));
+    MobilePanelView* view = page->view();
+    view->selectView(1);
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    ReadingTableModel* model = view->list()->model();
+    const auto header
+        = [&](int col) { return model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    QSignalSpy redrawn(view, &MobilePanelView::redrawn);
+    page->core()->acceptReading(reading(2301));
+    ASSERT_TRUE(redrawn.wait(3000));
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(header(0), "Time");
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_TW")));
+    page->core()->acceptReading(reading(2302));
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2; }));
+    EXPECT_EQ(header(0), "Time");
+    EXPECT_EQ(header(29), "Remarks");
+
+    // The time "yyyy-MM-dd HH:mm:ss" is wider than its column of 100: it
+    // breaks at its blank, and the row is as high as its two lines.
+    QTableView* table = view->list()->table();
+    const QModelIndex time = model->index(0, 0);
+    const QString text = time.data().toString();
+    const QRect cell = table->visualRect(time);
+    const QFontMetrics metrics(table->font());
+    EXPECT_LT(cell.width(), metrics.horizontalAdvance(text)) << text.toStdString();
+    EXPECT_TRUE(table->wordWrap());
+    EXPECT_GE(cell.height(), 2 * metrics.lineSpacing()) << cell.height();
+
+    tap(view->button(QStringLiteral("other_settings")));
+    QPointer<MobileOtherSettingsPage> settings = page->findChild<MobileOtherSettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    QTest::keyClick(settings.data(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    view->selectView(1);
+    EXPECT_EQ(header(0), QString::fromUtf8("時間"));
+    EXPECT_EQ(header(29), tr_("device_remarks"));
 }
 
 // The energy reset from the settings page: the simulator's answer closes it

@@ -489,18 +489,18 @@ PanelCoreFamily makeCoreFamily(Model model)
     // The A8's phone buttons stand 16 apart in their columns.
     if (!a9)
         f.mobile.buttonRowGap = 16;
+    // Both lists' headers keep the language they were made in until the
+    // other settings are handed back; the phone's cells keep their columns'
+    // fixed widths, the time on two lines.
+    f.mobile.listHeaderKept = true;
+    f.listHeaderKept = true;
+    f.mobile.listCellsWrap = true;
     // The A9's area of four charts is 1100 high, each chart a readable
     // quarter of it; the page scrolls.
     if (a9) {
         f.mobile.viewAreaHeight = 1100;
         f.mobile.chartMinHeight = 200;
         f.mobile.listMinWidth = 3400;
-        // Its header keeps the language it was made in until the other
-        // settings are handed back.
-        f.mobile.listHeaderKept = true;
-        f.listHeaderKept = true;
-        // Its cells keep the columns' widths: the time on two lines.
-        f.mobile.listCellsWrap = true;
         f.mobile.chartKeepsEmpty = true;
         f.mobile.chartThinsToWidth = true;
     }

@@ -22,9 +22,10 @@ DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
         .titleKey = setup.titleKey,
         .descriptionKey = setup.descriptionKey };
     // Every transformer page: its title centred, a ring of 20 while saving;
-    // the three-phase pages' buttons with rounded ends.
+    // the three-phase pages' buttons with rounded ends, spread evenly.
     page.centredTitle = true;
     page.busyRingSide = 20;
+    page.buttonsEvenly = !setup.boxInHeaderColours;
     if (!setup.boxInHeaderColours)
         page.buttonStyle += QStringLiteral(" border-radius: %1px;").arg(page.buttonSize.height() / 2);
     return page;

@@ -25,6 +25,8 @@ DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
             .titleKey = setup.titleKey,
             .descriptionKey = setup.descriptionKey });
     page.busyRingSide = ScreenUtil::wPx(20);
+    // The three-phase pages' buttons spread evenly.
+    page.buttonsEvenly = !setup.boxInHeaderColours;
     return page;
 }
 

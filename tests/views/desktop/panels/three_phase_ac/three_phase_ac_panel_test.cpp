@@ -304,6 +304,22 @@ TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors
     EXPECT_TRUE(chart->trackballText().contains("TempB: 25.3 ℃")) << chart->trackballText().toStdString();
 }
 
+// The first column of a box (logical pixels) whose pixels stand out from the
+// box's left edge colour: where its text's ink starts.
+static int firstInk(const QImage& shot, const QRect& box, int dpr)
+{
+    const QRgb ground = shot.pixel(box.left() * dpr, (box.top() + 2) * dpr);
+    for (int x = box.left(); x < box.right(); ++x)
+        for (int y = box.top(); y < box.bottom(); ++y) {
+            const QRgb p = shot.pixel(x * dpr, y * dpr);
+            if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground))
+                    + std::abs(qBlue(p) - qBlue(ground))
+                > 120)
+                return x;
+        }
+    return -1;
+}
+
 TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSideways)
 {
     for (Model m : { Model::A8, Model::A9 }) {
@@ -331,9 +347,9 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         QHeaderView* header = view.listView()->horizontalHeader();
         EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);
         EXPECT_GE(header->length(), m == Model::A9 ? 3500 : 3000);
-        // Every column at its own width, or its header's where that would be
-        // cut (the last one takes what the table has over), both scroll bars
-        // in view, cells of 14 px.
+        // Every column at its own width and the 12 before its content, or its
+        // header's where that would be cut (the last one takes what the
+        // table has over), both scroll bars in view, cells of 14 px.
         QList<int> widths { 100, 70, 70, 70, 70, 70, 70, 75, 75, 75, 80, 75, 75, 75, 80, 75, 75, 75, 75, 140,
             140, 140, 140, 120, 140, 140, 140, 95, 120, 150 };
         if (m == Model::A9) {
@@ -343,7 +359,7 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         }
         ASSERT_EQ(header->count(), widths.size());
         for (int i = 0; i + 1 < header->count(); ++i)
-            EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i)))
+            EXPECT_EQ(header->sectionSize(i), std::max(widths[i] + 12, header->sectionSizeHint(i)))
                 << "column " << i;
         EXPECT_GE(header->sectionSize(header->count() - 1), widths.back());
         EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -356,38 +372,68 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
                                  .boundingRect(QRect(0, 0, cell.width() - 8, 1000), Qt::TextWordWrap,
                                      time.data().toString());
         EXPECT_GE(cell.height(), needed.height()) << time.data().toString().toStdString();
+        // On the page: the time's text 12 in from the table's side, the next
+        // column's 12 after the time's column of 100, and the headers over
+        // their cells.
+        const QImage cells = view.listView()->viewport()->grab().toImage();
+        const QImage heads = header->grab().toImage();
+        const int dpr = int(cells.devicePixelRatio());
+        for (int col : { 0, 1 }) {
+            const QRect box = view.listView()->visualRect(view.listModel()->index(0, col));
+            // A glyph's side bearing of a pixel at most.
+            const int cellInset = firstInk(cells, box, dpr) - box.left();
+            EXPECT_TRUE(cellInset == 12 || cellInset == 13) << "cell " << col << ": " << cellInset;
+            const QRect head(
+                header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
+            const int headInset = firstInk(heads, head, dpr) - head.left();
+            EXPECT_TRUE(headInset == 12 || headInset == 13) << "header " << col << ": " << headInset;
+        }
+        EXPECT_EQ(header->sectionViewportPosition(0), 0);
+        EXPECT_EQ(header->sectionSize(0), 100 + 12);
     }
 }
 
-// The A9's desktop list makes its header on the first drawing with rows and
-// keeps that language after a switch, while a tapped row's labels follow
-// the new one; settings handed back from the other-settings page make the
-// header anew.
-TEST_F(ThreePhasePanel, A9ListHeaderKeepsItsLanguageUntilNewSettingsArrive)
+// The A8's and the A9's desktop lists make their header on the first drawing
+// with rows and keep that language after a switch, while a tapped row's
+// labels follow the new one; settings handed back from the other-settings
+// page make the header anew.
+TEST_F(ThreePhasePanel, ListHeaderKeepsItsLanguageUntilNewSettingsArrive)
 {
-    MeasuringPanelView view(
-        panelFamily(Model::A9), device(QStringLiteral("A9A0000001")), nullptr, PageServices::fromRegistry());
-    view.resize(1200, 800);
-    view.show();
-    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
-    const auto header = [&](int col) {
-        return view.listModel()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
-    };
-    view.core().acceptReading(ac(ThreePhaseACFields {}));
-    emit view.core().redraw();
-    QTRY_COMPARE(view.listModel()->rowCount(), 1);
-    EXPECT_EQ(header(7), "IN(A)");
-    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
-    view.core().acceptReading(ac(ThreePhaseACFields {}));
-    emit view.core().redraw();
-    QTRY_COMPARE(view.listModel()->rowCount(), 2);
-    EXPECT_EQ(header(0), "Time");
-    EXPECT_EQ(header(7), "IN(A)");
-    EXPECT_TRUE(view.listModel()->copyText(0).contains(tr_("device_id") + ":A9A0000001"));
-    view.applySettings(view.core().settings());
-    QTRY_COMPARE(header(0), tr_("time"));
-    EXPECT_EQ(header(0), QString::fromUtf8("时间"));
-    EXPECT_EQ(header(7), tr_("col_in_a"));
+    for (Model m : { Model::A8, Model::A9 }) {
+        const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
+        SCOPED_TRACE(id.toStdString());
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        MeasuringPanelView view(panelFamily(m), device(id), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        const auto restore
+            = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+        const auto header = [&](int col) {
+            return view.listModel()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+        };
+        const int last = m == Model::A9 ? 33 : 29;
+        view.core().acceptReading(ac(ThreePhaseACFields {}, QDateTime::currentDateTime(), id));
+        emit view.core().redraw();
+        QTRY_COMPARE(view.listModel()->rowCount(), 1);
+        EXPECT_EQ(header(1), "VA(V)");
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), "IN(A)");
+        AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+        view.core().acceptReading(ac(ThreePhaseACFields {}, QDateTime::currentDateTime(), id));
+        emit view.core().redraw();
+        QTRY_COMPARE(view.listModel()->rowCount(), 2);
+        EXPECT_EQ(header(0), "Time");
+        EXPECT_EQ(header(last), "Remarks");
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), "IN(A)");
+        EXPECT_TRUE(view.listModel()->copyText(0).contains(tr_("device_id") + ":" + id));
+        view.applySettings(view.core().settings());
+        QTRY_COMPARE(header(0), tr_("time"));
+        EXPECT_EQ(header(0), QString::fromUtf8("时间"));
+        EXPECT_EQ(header(last), tr_("device_remarks"));
+        if (m == Model::A9)
+            EXPECT_EQ(header(7), tr_("col_in_a"));
+    }
 }
 
 TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutralItsColumn)

@@ -19,6 +19,7 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -461,6 +462,8 @@ TEST_F(ThreePhaseLook, TheTransformerPageStandsInItsCardSizesAndGaps)
             EXPECT_EQ(list->height(), 36);
             EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
             EXPECT_EQ(list->currentText(), "50A/5A");
+            // The ratings in the open list at 13 too.
+            EXPECT_EQ(QFontInfo(list->view()->font()).pixelSize(), 13);
             QWidget* card = list->parentWidget();
             ASSERT_NE(card, page.findChild<QWidget*>(QStringLiteral("settingPageBody")));
             const QImage shot = page.grab().toImage();
@@ -482,6 +485,13 @@ TEST_F(ThreePhaseLook, TheTransformerPageStandsInItsCardSizesAndGaps)
             }
             ASSERT_NE(query, nullptr);
             ASSERT_NE(confirm, nullptr);
+            // Spread evenly over the card's width: the same free space before,
+            // between and after them.
+            const int before = box(query).left() - c.left();
+            const int between = box(confirm).left() - box(query).right() - 1;
+            const int after = c.right() - box(confirm).right();
+            EXPECT_LE(std::abs(before - between), 1) << before << " " << between;
+            EXPECT_LE(std::abs(after - between), 1) << after << " " << between;
             for (QPushButton* b : { query, confirm }) {
                 EXPECT_EQ(b->size(), QSize(120, 36));
                 EXPECT_EQ(box(b).top() - c.bottom() - 1, 20);
