@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLayoutItem>
 
+#include <algorithm>
+
 HistoryPhaseStatistics::HistoryPhaseStatistics(CloudHistoryController& controller, QWidget* parent)
     : QFrame(parent)
     , m_controller(controller)
@@ -80,13 +82,13 @@ void HistoryPhaseStatistics::addRow(
     holder->setStyleSheet(
         QStringLiteral("#historyPhaseLabelCell { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
     auto* box = new QGridLayout(holder);
-    box->setContentsMargins(6, 4, 6, 4);
+    box->setContentsMargins(2, 4, 2, 4);
     auto* chip = new QLabel(label, holder);
     chip->setAlignment(Qt::AlignCenter);
     // The names are short fixed texts ("零线电流"): kept on one line, never
     // broken between their characters.
     chip->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px; font-weight: bold;"
+        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 3px; font-weight: bold;"
                        " font-size: 13px;")
             .arg(HistoryStyle::alpha(color, 0.2), cssColor(ext.textColor)));
     box->addWidget(chip, 0, 0, Qt::AlignCenter);
@@ -141,6 +143,24 @@ void HistoryPhaseStatistics::refresh()
     }
     for (int c = 1; c <= 3; ++c)
         m_grid->setColumnStretch(c, 10);
+    // The columns share the width by their stretch: a figure breaks within its
+    // cell rather than widening its column at the others' cost. Only a word
+    // that does not fit its share ("Accumulated" at the smallest window)
+    // widens its column to that word.
+    QList<int> least(4, 0);
+    for (int i = 0; i < m_grid->count(); ++i) {
+        QWidget* w = m_grid->itemAt(i)->widget();
+        int row = 0, column = 0, rows = 0, columns = 0;
+        m_grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (!w || column < 0 || column >= least.size())
+            continue;
+        least[column] = std::max(least[column], w->minimumSizeHint().width());
+        QSizePolicy policy = w->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        w->setSizePolicy(policy);
+    }
+    for (int c = 0; c < least.size(); ++c)
+        m_grid->setColumnMinimumWidth(c, least[c]);
 }
 
 void HistoryPhaseStatistics::setNarrow(bool narrow)

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
@@ -355,6 +356,68 @@ TEST_F(A8PageTest, TheEnergyTableCutsNothingAt800)
     QApplication::processEvents();
     EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
     EXPECT_LE(table->geometry().right(), page->statisticsCard()->contentsRect().right());
+}
+
+// The phase table's label column is half a value column wide and the energy
+// table's 0.8 of one, at the smallest window as at the widest, in every
+// language; only a word longer than its share ("Total", "Accumulated" at the
+// smallest window in English) widens its own column, and no text is cut.
+TEST_F(A8PageTest, TheLabelColumnKeepsItsShareOfTheWidth)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    ASSERT_TRUE(query(*page, kEnd));
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+    QButtonGroup* tabs = page->waveformSection()->channelToggle();
+    const struct {
+        int tab;
+        double share;
+    } cases[] = { { 0, 0.5 }, { 1, 0.5 }, { 2, 0.5 }, { 3, 0.8 } };
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+            page->resize(size);
+            for (const auto& k : cases) {
+                tabs->button(k.tab)->click();
+                auto* grid = qobject_cast<QGridLayout*>(table->layout());
+                ASSERT_TRUE(grid);
+                // The table redrawn for the tab, its new cells shown and laid out.
+                ASSERT_TRUE(testsupport::waitUntil([&] {
+                    if (table->showsEnergy() != (k.tab >= 3)
+                        || table->rowLabels().size() != (k.tab == 2 || k.tab == 3 ? 4 : 3))
+                        return false;
+                    // The row's four cells side by side across the table's width.
+                    int x = 0;
+                    for (int c = 0; c <= 3; ++c) {
+                        QWidget* w = grid->itemAtPosition(1, c)->widget();
+                        if (!w->isVisible() || w->x() != x)
+                            return false;
+                        x = w->geometry().right() + 1 + grid->horizontalSpacing();
+                    }
+                    if (x - grid->horizontalSpacing() != table->width())
+                        return false;
+                    return table->height() >= table->heightForWidth(table->width());
+                }));
+                const std::string where = std::string(locale) + " " + std::to_string(size.width()) + " tab "
+                    + std::to_string(k.tab);
+                EXPECT_EQ(family_history_page_fixture::cutTexts(table).join(" | ").toStdString(), "")
+                    << where;
+                QList<int> widths;
+                for (int c = 0; c <= 3; ++c)
+                    widths << grid->itemAtPosition(1, c)->widget()->width();
+                const int value = std::min({ widths[1], widths[2], widths[3] });
+                const bool widened = std::string(locale) == "en_US" && size.width() == 800 && k.tab >= 2;
+                if (widened) {
+                    EXPECT_GE(widths[0], k.share * value - 1) << where;
+                    continue;
+                }
+                // A pixel either way for the lines between the columns.
+                for (int c = 1; c <= 3; ++c)
+                    EXPECT_NEAR(widths[0], k.share * widths[c], 1.5)
+                        << where << " column " << c << ": " << widths[0] << " of " << widths[c];
+            }
+        }
+    }
 }
 
 // The A9's daily chart runs on a date axis: the 1st and the 10th span the 1st
