@@ -123,9 +123,15 @@ protected:
         QFont small = p.font();
         small.setPixelSize(10);
         p.setFont(small);
+        // On the phone's backdrop the text colour at 85 %, made to read; on the
+        // desktop's tinted box the text colour itself, which reads on it in
+        // both themes.
         QColor text = AppThemeExtension::current().textColor;
-        text.setAlphaF(0.85f);
-        p.setPen(m_chart.backdrop().isValid() ? readableOn(text, m_chart.backdrop()) : text);
+        if (m_chart.backdrop().isValid()) {
+            text.setAlphaF(0.85f);
+            text = readableOn(text, m_chart.backdrop());
+        }
+        p.setPen(text);
         const QList<std::pair<QRectF, QString>> all = texts();
         for (qsizetype i = 0; i < all.size(); ++i)
             p.drawText(
