@@ -42,7 +42,7 @@ const QList<MenuEntry>& menuEntries()
         { "edit_name", "edit_name", Offered::Always, Action::EditName, HomeIconKind::Edit },
         { "edit_address", "edit_address", Offered::Always, Action::EditAddress, HomeIconKind::Location },
         { "share", "share_this_device", Offered::NotShared, Action::Share, HomeIconKind::Share },
-        { "add_to_group", "add_to_group", Offered::Always, Action::AddToGroup, HomeIconKind::Group },
+        { "add_to_group", "add_to_group", Offered::Always, Action::AddToGroup, HomeIconKind::FolderOutline },
         { "remove_from_group", "remove_from_group", Offered::InGroup, Action::RemoveFromGroup,
             HomeIconKind::GroupOff },
         { "delete", "delete_card", Offered::Always, Action::DeleteCard, HomeIconKind::Delete },

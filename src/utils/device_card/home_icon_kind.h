@@ -43,5 +43,9 @@ enum class HomeIconKind {
     GroupOff,
     FolderOpen,
     Calendar,
-    Phone
+    Phone,
+    FolderOutline,
+    Plus,
+    Router,
+    Save
 };

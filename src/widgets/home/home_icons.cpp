@@ -31,8 +31,6 @@ QString symbol(Kind k)
         return QStringLiteral("⚿");
     case Kind::Table:
         return QStringLiteral("▤");
-    case Kind::Share:
-        return QStringLiteral("⇪");
     case Kind::Message:
         return QStringLiteral("✉");
     case Kind::Clock:
@@ -67,10 +65,6 @@ QString symbol(Kind k)
         return QStringLiteral("⌂");
     case Kind::Panel:
         return QStringLiteral("◫");
-    case Kind::Location:
-        return QStringLiteral("⌖");
-    case Kind::GroupOff:
-        return QStringLiteral("⊟");
     default:
         return QString();
     }
@@ -157,6 +151,28 @@ const char* outline(Kind k)
         return "M20 6h-8l-2-2H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 "
                "2-2V8c0-1.1-.9-2-2-2zm0 "
                "12H4V8h16v10z";
+    case Kind::FolderOutline:
+    case Kind::GroupOff:
+        return "M9.17 6l2 2H20v10H4V6h5.17M10 4H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 "
+               "2-.9 2-2V8c0-1.1-.9-2-2-2h-8l-2-2z";
+    case Kind::Location:
+        return "M12 2C8.13 2 5 5.13 5 9c0 5.25 7 13 7 13s7-7.75 7-13c0-3.87-3.13-7-7-7zm0 9.5c-1.38 "
+               "0-2.5-1.12-2.5-2.5s1.12-2.5 2.5-2.5 2.5 1.12 2.5 2.5-1.12 2.5-2.5 2.5z";
+    case Kind::Share:
+        return "M18 16.08c-.76 0-1.44.3-1.96.77L8.91 12.7c.05-.23.09-.46.09-.7s-.04-.47-.09-.7l7.05-4.11"
+               "c.54.5 1.25.81 2.04.81 1.66 0 3-1.34 3-3s-1.34-3-3-3-3 1.34-3 3c0 .24.04.47.09.7L8.04 9.81"
+               "C7.5 9.31 6.79 9 6 9c-1.66 0-3 1.34-3 3s1.34 3 3 3c.79 0 1.5-.31 2.04-.81l7.12 4.16c-.05.21"
+               "-.08.43-.08.65 0 1.61 1.31 2.92 2.92 2.92 1.61 0 2.92-1.31 2.92-2.92s-1.31-2.92-2.92-2.92z";
+    case Kind::Plus:
+        return "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z";
+    case Kind::Router:
+        return "M20.2 5.9l.8-.8C19.6 3.7 17.8 3 16 3s-3.6.7-5 2.1l.8.8C13 4.8 14.5 4.2 16 4.2s3 .6 4.2 1.7z"
+               "m-.9.8c-.9-.9-2.1-1.4-3.3-1.4s-2.4.5-3.3 1.4l.8.8c.7-.7 1.6-1 2.5-1 .9 0 1.8.3 2.5 1l.8-.8z"
+               "M19 13h-2V9h-2v4H5c-1.1 0-2 .9-2 2v4c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2v-4c0-1.1-.9-2-2-2z"
+               "M8 18H6v-2h2v2zm3.5 0h-2v-2h2v2zm3.5 0h-2v-2h2v2z";
+    case Kind::Save:
+        return "M17 3H5c-1.11 0-2 .9-2 2v14c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V7l-4-4zm-5 16c-1.66 0-3-1.34"
+               "-3-3s1.34-3 3-3 3 1.34 3 3-1.34 3-3 3zm3-10H5V5h10v4z";
     case Kind::Delete:
         return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
     case Kind::Calendar:
@@ -229,6 +245,12 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
         break;
     case Kind::Person:
         person(p, r, c);
+        break;
+    case Kind::GroupOff:
+        // The folder's outline, struck through from corner to corner.
+        shape(p, outline(kind), r, c);
+        p.drawLine(r.topLeft() + QPointF(r.width() * 0.1, r.height() * 0.1),
+            r.bottomRight() - QPointF(r.width() * 0.1, r.height() * 0.1));
         break;
     default:
         if (const char* path = outline(kind))

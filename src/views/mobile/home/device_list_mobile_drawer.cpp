@@ -340,10 +340,10 @@ void DeviceListMobileDrawer::buildTools(QWidget* top, QVBoxLayout* layout)
 {
     auto* tools = new QHBoxLayout;
     tools->setSpacing(6);
-    m_tools << toolEntry(top, tools, "add_device", HomeIcons::Kind::Key);
-    m_tools << toolEntry(top, tools, "network_config", HomeIcons::Kind::Wifi);
+    m_tools << toolEntry(top, tools, "add_device", HomeIcons::Kind::Plus);
+    m_tools << toolEntry(top, tools, "network_config", HomeIcons::Kind::Router);
     m_tools << toolEntry(top, tools, "group_management", HomeIcons::Kind::Table);
-    m_tools << toolEntry(top, tools, "offline_storage", HomeIcons::Kind::Inbox);
+    m_tools << toolEntry(top, tools, "offline_storage", HomeIcons::Kind::Save);
     tools->addStretch();
     layout->addLayout(tools);
     connect(m_tools[0], &QToolButton::clicked, this, &DeviceListMobileDrawer::_addDevice);

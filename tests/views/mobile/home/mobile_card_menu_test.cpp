@@ -99,6 +99,38 @@ TEST_F(MobileCardMenu, TheMenuOffersShareToOwnersAndGroupRemovalToGroupedDevices
     EXPECT_TRUE(waitDialog("deleteCardDialog"));
 }
 
+// Whether the icon, drawn 48 across, covers the point at (fx, fy) of its box.
+bool inked(const QIcon& icon, double fx, double fy)
+{
+    const QImage image = icon.pixmap(QSize(48, 48)).toImage();
+    return qAlpha(image.pixel(int(fx * image.width()), int(fy * image.height()))) > 128;
+}
+
+TEST_F(MobileCardMenu, TheMenuIconsAreTheFolderOutlinesTheEntriesName)
+{
+    DeviceCardMobile* c = card("D4A1000001");
+    tap(c->menuButton());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = c->findChild<QMenu*>("cardMenu")) && menu->isVisible(); }));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 6);
+    // "Add to Group": a folder's outline, its walls drawn and its inside empty.
+    const QIcon add = actions[3]->icon();
+    EXPECT_TRUE(inked(add, 0.125, 0.54)) << "the folder's left wall";
+    EXPECT_FALSE(inked(add, 0.5, 0.54)) << "the folder's inside";
+    // "Remove from Group": the same outline, struck through corner to corner.
+    const QIcon remove = actions[4]->icon();
+    EXPECT_TRUE(inked(remove, 0.125, 0.54)) << "the folder's left wall";
+    EXPECT_TRUE(inked(remove, 0.5, 0.5)) << "the stroke across";
+    EXPECT_FALSE(inked(remove, 0.7, 0.45)) << "the inside beside the stroke";
+    // "Edit Address": a location marker, a pin whose point is at the foot.
+    const QIcon place = actions[1]->icon();
+    EXPECT_TRUE(inked(place, 0.5, 0.8)) << "the pin's point";
+    EXPECT_FALSE(inked(place, 0.5, 0.375)) << "the pin's eye";
+    EXPECT_TRUE(inked(place, 0.5, 0.2)) << "the pin's head";
+    menu->close();
+}
+
 TEST_F(MobileCardMenu, WithoutControlRightRenameAndAddressOnlyWarn)
 {
     DeviceCardMobile* c = card("D4A1000001");

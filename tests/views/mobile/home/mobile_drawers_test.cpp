@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace mobile_drawers_test
 {
@@ -111,6 +112,39 @@ TEST_F(MobileDrawers, TheDrawerSlidesInOnTheLeftAndListsTheFilteredDevices)
     EXPECT_EQ(devices->filterConnectionType(), ConnectionType::wifi);
     tap(d->connectionButton(0));
     EXPECT_FALSE(devices->filterConnectionType());
+}
+
+// Whether the icon, drawn 48 across, covers the point at (fx, fy) of its box.
+bool inked(const QIcon& icon, double fx, double fy)
+{
+    const QImage image = icon.pixmap(QSize(48, 48)).toImage();
+    return qAlpha(image.pixel(int(fx * image.width()), int(fy * image.height()))) > 128;
+}
+
+TEST_F(MobileDrawers, TheToolEntriesShowAPlusARouterATableAndADisk)
+{
+    DeviceListMobileDrawer* d = drawer();
+    auto tool = [d](const char* key) {
+        auto* b = d->findChild<QToolButton*>(QStringLiteral("tool_") + key);
+        return b ? b->icon() : QIcon();
+    };
+    // Add Device: a plus, its arms across the middle and nothing in the corners.
+    const QIcon plus = tool("add_device");
+    EXPECT_TRUE(inked(plus, 0.5, 0.5));
+    EXPECT_TRUE(inked(plus, 0.25, 0.5));
+    EXPECT_TRUE(inked(plus, 0.5, 0.25));
+    EXPECT_FALSE(inked(plus, 0.25, 0.25));
+    // WIFI Config: a router, its box at the foot with a gap between its
+    // lights, the antenna to the right above it.
+    const QIcon router = tool("network_config");
+    EXPECT_TRUE(inked(router, 0.5, 0.71)) << "the box";
+    EXPECT_TRUE(inked(router, 0.67, 0.45)) << "the antenna";
+    EXPECT_FALSE(inked(router, 0.3, 0.45)) << "beside the antenna";
+    // Offline Storage: a disk, its label window and its hub left open.
+    const QIcon disk = tool("offline_storage");
+    EXPECT_TRUE(inked(disk, 0.5, 0.45)) << "the disk's face";
+    EXPECT_FALSE(inked(disk, 0.5, 0.3)) << "the label window";
+    EXPECT_FALSE(inked(disk, 0.5, 0.67)) << "the hub";
 }
 
 TEST(MobileDevicePicture, TheFamilyLetterChoosesThePictureInEitherCase)
