@@ -144,6 +144,17 @@ void paintLeadIcon(QPainter& p, BusyButton::Lead lead, const QRectF& r, const QC
 }
 }
 
+QPixmap BusyButton::leadPixmap(Lead lead, const QColor& colour, int side)
+{
+    QPixmap pm(side * 2, side * 2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paintLeadIcon(p, lead, QRectF(0, 0, side * 2, side * 2), colour);
+    p.end();
+    pm.setDevicePixelRatio(2);
+    return pm;
+}
+
 TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
     : QLineEdit(parent)
     , m_icon(icon)

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
@@ -170,6 +171,8 @@ public:
     // An icon of 20 drawn in the label's colour, 8 before the label.
     enum class Lead { None, Person, Wechat };
     void setLeadIcon(Lead lead) { m_lead = lead; }
+    // That icon on its own, `side` across, for a label beside a title.
+    static QPixmap leadPixmap(Lead lead, const QColor& colour, int side);
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 

@@ -242,6 +242,7 @@ QWidget* ClickCaptchaDialog::buildLoadedState()
     ll->addWidget(instruction);
     ll->addSpacing(8);
     m_thumbLabel = new QLabel(loaded);
+    m_thumbLabel->setObjectName("thumbPicture");
     ll->addWidget(m_thumbLabel, 0, Qt::AlignLeft);
     m_area = new CaptchaImageArea(this, loaded);
     ll->addWidget(m_area, 0, Qt::AlignLeft);
@@ -438,8 +439,18 @@ void ClickCaptchaDialog::rebuild()
     if (m_thumb.isNull()) {
         m_thumbLabel->hide();
     } else {
+        // 40 high in its own proportions, its corners rounded by 6.
         const QImage t = m_thumb.scaledToHeight(40, Qt::SmoothTransformation);
-        m_thumbLabel->setPixmap(QPixmap::fromImage(t));
+        QPixmap rounded(t.size());
+        rounded.fill(Qt::transparent);
+        QPainter p(&rounded);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(t.size())), 6, 6);
+        p.setClipPath(clip);
+        p.drawImage(0, 0, t);
+        p.end();
+        m_thumbLabel->setPixmap(rounded);
         m_thumbLabel->setContentsMargins(0, 0, 0, 12);
         m_thumbLabel->show();
     }

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -150,6 +151,28 @@ TEST_F(CaptchaDialogTest, ThePictureShowsWholeWithoutScrollingCentredOverTheWind
         const QPoint off = box.center() - window.frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     }
+}
+
+TEST_F(CaptchaDialogTest, TheThumbIsFortyHighWithCornersRoundedBySix)
+{
+    ClickCaptchaDialog dialog(serviceCaptcha);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading() && dialog.hasThumbPicture(); }));
+    QCoreApplication::processEvents();
+    auto* thumb = dialog.findChild<QLabel*>("thumbPicture");
+    ASSERT_TRUE(thumb && thumb->isVisible());
+    ASSERT_FALSE(thumb->pixmap().isNull());
+    const QSize shown = thumb->pixmap().deviceIndependentSize().toSize();
+    EXPECT_EQ(shown.height(), 40);
+    const QImage shot = dialog.grab().toImage();
+    const QPoint at = thumb->mapTo(&dialog, QPoint(0, 0));
+    const QColor background = shot.pixelColor(at + QPoint(-4, 20));
+    const QColor inside = shot.pixelColor(at + QPoint(shown.width() / 2, 2));
+    ASSERT_NE(inside.rgb(), background.rgb()) << "the picture stands out from the dialog";
+    // Each corner pixel lies outside the rounding and shows the dialog through.
+    for (const QPoint corner :
+        { QPoint(0, 0), QPoint(shown.width() - 1, 0), QPoint(0, 39), QPoint(shown.width() - 1, 39) })
+        EXPECT_EQ(shot.pixelColor(at + corner).rgb(), background.rgb()) << corner.x() << "," << corner.y();
 }
 
 TEST_F(CaptchaDialogTest, CancelGivesNothing)

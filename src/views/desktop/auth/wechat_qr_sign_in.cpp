@@ -7,6 +7,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/wechat_qr_sign_in_view.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -123,8 +124,10 @@ void WechatQrSignIn::openDialog(const QUrl& url)
     dlg->setWindowTitle(tr_("wechat_login"));
     auto* col = new QVBoxLayout(dlg);
     auto* titleRow = new QHBoxLayout();
-    auto* mark = new QLabel(QStringLiteral("●"), dlg);
-    mark->setStyleSheet(QStringLiteral("color: #07C160; font-size: 20px;"));
+    auto* mark = new QLabel(dlg);
+    mark->setObjectName(QStringLiteral("wechatMark"));
+    mark->setFixedSize(20, 20);
+    mark->setPixmap(BusyButton::leadPixmap(BusyButton::Lead::Wechat, QColor::fromRgba(0xFF07C160), 20));
     titleRow->addWidget(mark);
     titleRow->addSpacing(8);
     auto* title = new QLabel(tr_("wechat_login"), dlg);

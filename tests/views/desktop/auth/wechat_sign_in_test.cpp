@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -104,6 +106,30 @@ TEST_F(WechatSignInTest, LoginSuccessStoresTheSignInAndOpensHome)
     const auto polls = fake.requestsTo(kPoll);
     ASSERT_GE(polls.size(), 2u);
     EXPECT_EQ(polls.front().queryValue("sceneId").value_or(""), qr->sceneId().toStdString());
+}
+
+TEST_F(WechatSignInTest, TheQrDialogIsTitledBesideWechatsTwoGreenBubbles)
+{
+    openQr();
+    QDialog* dialog = qr->dialog();
+    QCoreApplication::processEvents();
+    auto* mark = dialog->findChild<QLabel*>("wechatMark");
+    ASSERT_TRUE(mark);
+    ASSERT_EQ(mark->size(), QSize(20, 20));
+    const QImage shot = dialog->grab().toImage();
+    const QPoint at = mark->mapTo(dialog, QPoint(0, 0));
+    auto green = [&](double x, double y) {
+        const QColor c = shot.pixelColor(at + QPoint(int(x), int(y)));
+        return std::abs(c.red() - 0x07) < 40 && std::abs(c.green() - 0xC1) < 40
+            && std::abs(c.blue() - 0x60) < 40;
+    };
+    EXPECT_TRUE(green(2.5, 7)) << "the upper bubble's left";
+    EXPECT_TRUE(green(17.5, 13)) << "the lower bubble's right";
+    EXPECT_FALSE(green(4.5, 6)) << "an eye of the upper bubble";
+    EXPECT_FALSE(green(18, 2)) << "beside the bubbles";
+    auto* view = dialog->findChild<WechatQrPageView*>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->size(), QSize(350, 500));
 }
 
 TEST_F(WechatSignInTest, NeedBindPhoneHandsTheWechatDataToTheBindingPage)
