@@ -18,7 +18,7 @@
 namespace testsupport
 {
 
-enum class IconShape { Folder, Bin, Calendar, Handset };
+enum class IconShape { Folder, Bin, Calendar, Handset, CheckDisc, CancelDisc, Gear };
 
 inline const char* iconShapeName(IconShape s)
 {
@@ -31,6 +31,12 @@ inline const char* iconShapeName(IconShape s)
         return "calendar";
     case IconShape::Handset:
         return "handset";
+    case IconShape::CheckDisc:
+        return "check in a disc";
+    case IconShape::CancelDisc:
+        return "cross in a disc";
+    case IconShape::Gear:
+        return "gear";
     }
     return "?";
 }
@@ -53,6 +59,16 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
         break;
     case IconShape::Handset: // the ear at the top left, the mouth at the bottom right
         spots = { { { 5, 6 }, { 18, 19 } }, { { 18, 6 }, { 6, 19 }, { 12, 12 } } };
+        break;
+    case IconShape::CheckDisc: // a solid disc with the check cut out of it
+        spots = { { { 12, 3 }, { 3, 12 }, { 21, 12 }, { 12, 21 } }, { { 10, 15.6 }, { 2, 2 } } };
+        break;
+    case IconShape::CancelDisc: // a solid disc with a cross cut out of it
+        spots = { { { 12, 3 }, { 3, 12 }, { 21, 12 }, { 12, 21 } }, { { 12, 12 }, { 2, 2 } } };
+        break;
+    case IconShape::Gear: // a toothed ring round an open hub
+        spots = { { { 12, 2.6 }, { 12, 6.5 }, { 12, 17.5 }, { 6.5, 12 }, { 17.5, 12 } },
+            { { 12, 12 }, { 2, 2 }, { 22, 22 } } };
         break;
     }
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);

@@ -47,5 +47,8 @@ enum class HomeIconKind {
     FolderOutline,
     Plus,
     Router,
-    Save
+    Save,
+    CheckDisc,
+    CancelDisc,
+    Settings
 };

@@ -51,8 +51,8 @@ QCoro::Task<void> MySharesListPage::_showDeviceMenu(DeviceShareModel share)
     const QColor grey(0xFF757575);
     const QList<OptionDialog::Option> options { { HomeIcons::icon(HomeIcons::Kind::Edit, grey),
                                                     tr_("update_expire_date") },
-        { HomeIcons::icon(HomeIcons::Kind::Key, grey), tr_("update_control_permission") },
-        { HomeIcons::icon(HomeIcons::Kind::Close, kMenuRed), tr_("cancel_share"), true } };
+        { HomeIcons::icon(HomeIcons::Kind::Settings, grey), tr_("update_control_permission") },
+        { HomeIcons::icon(HomeIcons::Kind::CancelDisc, kMenuRed), tr_("cancel_share"), true } };
     const int choice = co_await chooseOption(share.deviceName, options);
     if (!self)
         co_return;

@@ -85,7 +85,7 @@ ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* p
     m_lines << name << id;
     m_lines << shareMetaLine(column, HomeIcons::Kind::Person, texts.personLine, detail, this);
     m_lines << shareMetaLine(column, HomeIcons::Kind::Calendar, texts.expiryLine, detail, this);
-    m_lines << shareMetaLine(column, m_allowed ? HomeIcons::Kind::CheckCircle : HomeIcons::Kind::Close,
+    m_lines << shareMetaLine(column, m_allowed ? HomeIcons::Kind::CheckDisc : HomeIcons::Kind::CancelDisc,
         texts.controlLine, m_allowed ? kShareGreen : kShareGrey, this);
 }
 

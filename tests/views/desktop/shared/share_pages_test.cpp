@@ -2,6 +2,7 @@
 #include "widgets/lists/list_pages_env.h"
 
 #include "support/app_look.h"
+#include "support/drawn_icon.h"
 #include "support/ui_look_check.h"
 
 #include "views/desktop/shared/my_shared_devices_desktop.h"
@@ -98,6 +99,42 @@ TEST_F(SharePagesTest, MySharesShowTheirTermsAndARightSentAsTextFailsTheLoad)
     page->listArea()->triggerRefresh();
     ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
     EXPECT_EQ(page->emptyText(), "No shared devices");
+}
+
+// The control line's check or cross in a disc, and the menu's gear and red
+// cross in a disc.
+TEST_F(SharePagesTest, TheControlLinesAndTheMenuDrawTheIconsTheyName)
+{
+    answer("/v2/bind/share/list", { { "code", 0 }, { "data", Json::array({ share(1), share(0) }) } });
+    auto page = open<MySharedDevicesDesktopPage>();
+    ASSERT_EQ(page->shareRows().size(), 2);
+    // The row's pictures: the three dots, the person, the calendar, the right.
+    auto picture = [](const QWidget* row, int skip) {
+        for (const QLabel* l : row->findChildren<QLabel*>())
+            if (!l->pixmap().isNull() && skip-- == 0)
+                return l->pixmap();
+        return QPixmap();
+    };
+    emit page->shareRows().at(0)->clicked();
+    auto* menu = dialogOf<OptionDialog>(page.get());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->optionButtons().size(), 3);
+    const struct {
+        const char* where;
+        QPixmap drawn;
+        testsupport::IconShape shape;
+    } cases[] = {
+        { "control allowed", picture(page->shareRows()[0], 3), testsupport::IconShape::CheckDisc },
+        { "control not allowed", picture(page->shareRows()[1], 3), testsupport::IconShape::CancelDisc },
+        { "the control entry", menu->optionButtons()[1]->icon().pixmap(48, 48),
+            testsupport::IconShape::Gear },
+        { "the cancel entry", menu->optionButtons()[2]->icon().pixmap(48, 48),
+            testsupport::IconShape::CancelDisc },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::iconDepartures(c.drawn, c.shape), "")
+            << c.where << " as a " << testsupport::iconShapeName(c.shape);
+    menu->reject();
 }
 
 // Every list page of both page sets builds only the rows near the view, and a
