@@ -18,7 +18,18 @@
 namespace testsupport
 {
 
-enum class IconShape { Folder, Bin, Calendar, Handset, CheckDisc, CancelDisc, Gear };
+enum class IconShape {
+    Folder,
+    Bin,
+    Calendar,
+    Handset,
+    CheckDisc,
+    CancelDisc,
+    Gear,
+    Checklist,
+    DoubleCheck,
+    Sweep
+};
 
 inline const char* iconShapeName(IconShape s)
 {
@@ -37,6 +48,12 @@ inline const char* iconShapeName(IconShape s)
         return "cross in a disc";
     case IconShape::Gear:
         return "gear";
+    case IconShape::Checklist:
+        return "checklist";
+    case IconShape::DoubleCheck:
+        return "double check";
+    case IconShape::Sweep:
+        return "sweeping bin";
     }
     return "?";
 }
@@ -69,6 +86,16 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
     case IconShape::Gear: // a toothed ring round an open hub
         spots = { { { 12, 2.6 }, { 12, 6.5 }, { 12, 17.5 }, { 6.5, 12 }, { 17.5, 12 } },
             { { 12, 12 }, { 2, 2 }, { 22, 22 } } };
+        break;
+    case IconShape::Checklist: // two bars at the left, a check beside each at the right
+        spots = { { { 6, 8 }, { 6, 16 }, { 16.3, 10 }, { 16.3, 18 } }, { { 6, 12 }, { 6, 4 }, { 6, 20 } } };
+        break;
+    case IconShape::DoubleCheck: // a short check inside a long one, a stroke at the far left
+        spots = { { { 14.1, 9.5 }, { 11.7, 17.6 }, { 3.9, 15.5 } }, { { 12, 4 }, { 4, 6 }, { 20, 20 } } };
+        break;
+    case IconShape::Sweep: // a bin at the left, three lines of dust at its right
+        spots = { { { 8, 14 }, { 18.5, 9 }, { 17.5, 13 }, { 17, 17 } },
+            { { 17, 11 }, { 17, 15 }, { 21, 19 } } };
         break;
     }
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);

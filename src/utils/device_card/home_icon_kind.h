@@ -50,5 +50,11 @@ enum class HomeIconKind {
     Save,
     CheckDisc,
     CancelDisc,
-    Settings
+    Settings,
+    ChecklistRtl,
+    DoneAll,
+    Done,
+    DeleteSweep,
+    DeleteOutline,
+    DeveloperBoard
 };

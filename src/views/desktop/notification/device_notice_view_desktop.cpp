@@ -140,7 +140,7 @@ void HoverNoticeCard::addTrailing(QHBoxLayout* row, const QVariantMap& notice)
     if (m_unread && !m_selectMode) {
         m_read = new QToolButton(m_actions);
         m_read->setAutoRaise(true);
-        m_read->setIcon(HomeIcons::icon(HomeIcons::Kind::CheckCircle, theme.accentColor, 18));
+        m_read->setIcon(HomeIcons::icon(HomeIcons::Kind::Done, theme.accentColor, 18));
         m_read->setToolTip(tr_("mark_read"));
         connect(m_read, &QToolButton::clicked, this, &HoverNoticeCard::readRequested);
         actions->addWidget(m_read);
@@ -148,7 +148,7 @@ void HoverNoticeCard::addTrailing(QHBoxLayout* row, const QVariantMap& notice)
     if (!m_selectMode) {
         m_delete = new QToolButton(m_actions);
         m_delete->setAutoRaise(true);
-        m_delete->setIcon(HomeIcons::icon(HomeIcons::Kind::Delete, kNoticeRed, 18));
+        m_delete->setIcon(HomeIcons::icon(HomeIcons::Kind::DeleteOutline, kNoticeRed, 18));
         m_delete->setToolTip(tr_("delete"));
         connect(m_delete, &QToolButton::clicked, this, &HoverNoticeCard::deleteRequested);
         actions->addWidget(m_delete);
@@ -258,7 +258,7 @@ void DeviceNoticeViewDesktop::addDeviceHeader(QWidget* left, QHBoxLayout* leftRo
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
     icon->setObjectName(QStringLiteral("noticeDeviceIcon"));
-    icon->setPixmap(HomeIcons::icon(HomeIcons::Kind::Panel, theme.accentColor, 22).pixmap(22, 22));
+    icon->setPixmap(HomeIcons::icon(HomeIcons::Kind::DeveloperBoard, theme.accentColor, 22).pixmap(22, 22));
     leftRow->addWidget(icon);
     auto* texts = new QVBoxLayout;
     m_headerName = new QLabel(c->deviceName().value_or(QString()), left);
@@ -309,9 +309,9 @@ void DeviceNoticeViewDesktop::addToolButtons(QFrame* bar, QHBoxLayout* row)
 {
     auto* c = m_controller.get();
     const auto& theme = AppThemeExtension::current();
-    m_toggle = noticeToolButton(HomeIcons::Kind::Ballot, theme.accentColor, tr_("multi_select"), bar);
-    m_markAll = noticeToolButton(HomeIcons::Kind::CheckCircle, theme.accentColor, tr_("mark_all_read"), bar);
-    m_deleteAll = noticeToolButton(HomeIcons::Kind::Delete, kNoticeRed, tr_("delete_all"), bar);
+    m_toggle = noticeToolButton(HomeIcons::Kind::ChecklistRtl, theme.accentColor, tr_("multi_select"), bar);
+    m_markAll = noticeToolButton(HomeIcons::Kind::DoneAll, theme.accentColor, tr_("mark_all_read"), bar);
+    m_deleteAll = noticeToolButton(HomeIcons::Kind::DeleteSweep, kNoticeRed, tr_("delete_all"), bar);
     m_refresh = new QToolButton(bar);
     m_refresh->setAutoRaise(true);
     m_refresh->setIcon(HomeIcons::icon(HomeIcons::Kind::Refresh, theme.textColor, 20));
@@ -345,10 +345,10 @@ QWidget* DeviceNoticeViewDesktop::buildSelectionBar()
     row->addWidget(m_count);
     row->addSpacing(16);
     m_markSelected = new QPushButton(
-        HomeIcons::icon(HomeIcons::Kind::CheckCircle, Qt::white, 18), tr_("mark_selected_read"), m_bar);
+        HomeIcons::icon(HomeIcons::Kind::DoneAll, Qt::white, 18), tr_("mark_selected_read"), m_bar);
     m_markSelected->setObjectName(QStringLiteral("noticeMarkSelected"));
     m_deleteSelected = new QPushButton(
-        HomeIcons::icon(HomeIcons::Kind::Delete, Qt::white, 18), tr_("delete_selected"), m_bar);
+        HomeIcons::icon(HomeIcons::Kind::DeleteOutline, Qt::white, 18), tr_("delete_selected"), m_bar);
     m_deleteSelected->setObjectName(QStringLiteral("noticeDeleteSelected"));
     row->addWidget(m_markSelected);
     row->addWidget(m_deleteSelected);
@@ -398,7 +398,7 @@ void DeviceNoticeViewDesktop::render()
     const bool selectMode = c->isSelectMode();
     m_toggle->setText(tr_(selectMode ? "cancel" : "multi_select"));
     // Red while it ends select mode.
-    colourNoticeToolButton(m_toggle, HomeIcons::Kind::Ballot,
+    colourNoticeToolButton(m_toggle, HomeIcons::Kind::ChecklistRtl,
         selectMode ? kNoticeRed : AppThemeExtension::current().accentColor);
     m_bar->setVisible(selectMode);
     m_count->setText(

@@ -4,6 +4,7 @@
 
 #include "controllers/device_notice_controller.h"
 #include "controllers/system_notice_controller.h"
+#include "support/drawn_icon.h"
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
 #include "widgets/app_theme.h"
@@ -138,6 +139,26 @@ TEST_F(DeviceNoticePageTest, TheBarsLook)
     EXPECT_EQ(textColour(), QColor(0xFFF44336));
     page->selectToggle()->click();
     EXPECT_EQ(textColour(), AppThemeExtension::current().accentColor);
+}
+
+TEST_F(DeviceNoticePageTest, TheToolbarsIconsAreTheShapesTheyName)
+{
+    auto page = openWith({});
+    const struct {
+        const char* where;
+        QPixmap drawn;
+        testsupport::IconShape shape;
+    } cases[] = {
+        { "multi select", page->selectToggle()->icon().pixmap(48, 48), testsupport::IconShape::Checklist },
+        { "mark all read", page->markAllButton()->icon().pixmap(48, 48),
+            testsupport::IconShape::DoubleCheck },
+        { "delete all", page->deleteAllButton()->icon().pixmap(48, 48), testsupport::IconShape::Sweep },
+        { "mark selected read", page->markSelectedButton()->icon().pixmap(48, 48),
+            testsupport::IconShape::DoubleCheck },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::iconDepartures(c.drawn, c.shape), "")
+            << c.where << " as a " << testsupport::iconShapeName(c.shape);
 }
 
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
