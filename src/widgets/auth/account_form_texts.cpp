@@ -178,7 +178,12 @@ BackToLoginLink::BackToLoginLink(const QString& leadKey, QWidget* parent)
     m_lead = new QLabel(this);
     m_lead->setStyleSheet(
         QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
-    row->addWidget(m_lead);
+    // A lead wider than the form's share of a phone's width (the English
+    // line at 15 beside its bold link) wraps, so that the form keeps its
+    // margins at both sides.
+    m_lead->setWordWrap(true);
+    m_lead->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_lead, 0, Qt::AlignVCenter);
     m_button = linkButton(QString(), 15, true, this);
     m_button->setObjectName(QStringLiteral("backToLogin"));
     connect(m_button, &QPushButton::clicked, this, &BackToLoginLink::clicked);

@@ -131,6 +131,7 @@ TEST_F(MobileAccountPagesTest, EveryPageHasThePhonesFieldSizesAndStaysWithinTheF
         EXPECT_EQ(submit->height(), c.submitHeight);
         // The form keeps 40 from each side.
         EXPECT_EQ(code->mapTo(page, QPoint(0, 0)).x(), 40);
+        EXPECT_EQ(page->width() - code->mapTo(page, QPoint(code->width(), 0)).x(), 40);
         EXPECT_EQ(outOfReach(page), QStringList());
         EXPECT_EQ(cutHints(page), QStringList());
         Router::back();
