@@ -82,6 +82,24 @@ void ElidedLabel::changeEvent(QEvent* event)
         elide();
 }
 
+int ElidedLabel::lineCount(const QString& text, const QFont& font, int width, int lines)
+{
+    if (lines <= 1 || width <= 0)
+        return 1;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int count = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && count < lines; line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++count;
+    }
+    layout.endLayout();
+    return std::max(1, count);
+}
+
 QString ElidedLabel::wrapped(int width, bool* cut) const
 {
     // The lines as they break at this width, each written out, so the label

@@ -23,6 +23,9 @@ public:
     // The least width, content margins included, at which the whole text
     // shows within the allowed lines.
     int wholeTextWidth() const;
+    // How many lines, at most `lines`, the text takes in this font at this
+    // width, broken as a label of that many lines breaks it (at least 1).
+    static int lineCount(const QString& text, const QFont& font, int width, int lines);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

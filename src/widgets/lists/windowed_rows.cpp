@@ -35,8 +35,24 @@ void WindowedRows::setRowHeight(int height)
     m_rowHeight = std::max(1, height);
 }
 
+void WindowedRows::setRowHeights(QList<int> heights)
+{
+    m_heights = std::move(heights);
+}
+
+int WindowedRows::rowAt(int y) const
+{
+    if (!ownHeights())
+        return y / pitch();
+    if (y < 0)
+        return 0;
+    return int(std::upper_bound(m_tops.begin(), m_tops.end(), y) - m_tops.begin()) - 1;
+}
+
 QSize WindowedRows::sizeHint() const
 {
+    if (ownHeights())
+        return { 0, m_tops.last() - m_gap };
     return { 0, m_count > 0 ? m_count * pitch() - m_gap : 0 };
 }
 
@@ -49,6 +65,16 @@ void WindowedRows::reset(int count, Factory factory, Refill refill)
     m_factory = std::move(factory);
     m_refill = std::move(refill);
     m_first = 0;
+    m_tops.clear();
+    if (m_count > 0 && m_heights.size() == m_count) {
+        m_tops.reserve(m_count + 1);
+        int top = 0;
+        for (const int h : std::as_const(m_heights)) {
+            m_tops << top;
+            top += std::max(1, h) + m_gap;
+        }
+        m_tops << top;
+    }
     setFixedHeight(sizeHint().height());
     // A list that ends within reach is built whole at once; a longer one
     // shows its first screen before its margins.
@@ -69,8 +95,8 @@ std::pair<int, int> WindowedRows::around(bool withMargin) const
     const int top = placed ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
     const int seen = std::max(viewport->height(), 600);
     const int margin = withMargin ? std::max(seen / 2, kMargin * pitch()) : 0;
-    const int first = std::clamp((top - margin) / pitch(), 0, m_count);
-    const int last = std::clamp((top + seen + margin) / pitch() + 1, first, m_count);
+    const int first = std::clamp(rowAt(top - margin), 0, m_count);
+    const int last = std::clamp(rowAt(top + seen + margin) + 1, first, m_count);
     return { first, last };
 }
 
@@ -80,8 +106,8 @@ void WindowedRows::follow()
         return;
     const QWidget* viewport = m_area->viewport();
     const int top = viewport->isAncestorOf(this) ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
-    const int needFirst = std::clamp(top / pitch(), 0, m_count);
-    const int needLast = std::clamp((top + viewport->height()) / pitch() + 1, needFirst, m_count);
+    const int needFirst = std::clamp(rowAt(top), 0, m_count);
+    const int needLast = std::clamp(rowAt(top + viewport->height()) + 1, needFirst, m_count);
     if (needFirst >= m_first && needLast <= m_first + int(m_built.size()))
         return;
     const auto [first, last] = inReach();
@@ -129,7 +155,7 @@ void WindowedRows::build(int first, int last)
 
 void WindowedRows::place(QWidget* row, int index) const
 {
-    row->setGeometry(0, index * pitch(), width(), m_rowHeight);
+    row->setGeometry(0, topOf(index), width(), heightOf(index));
 }
 
 void WindowedRows::letGo(QWidget* row) const

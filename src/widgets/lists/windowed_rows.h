@@ -41,6 +41,10 @@ public:
     int rowHeight() const { return m_rowHeight; }
     // Row height and gap apply from the next reset().
     void setRowHeight(int height);
+    // Rows of their own heights, one for each row of the next reset(); a
+    // list of another length (none, by default) gives every row the row
+    // height.
+    void setRowHeights(QList<int> heights);
     // A new list: every built row goes, and the rows in reach are built
     // anew; of a list longer than its reach, the rows in view at once and
     // those around them in the loop's next turn (a new list of 100,000
@@ -68,6 +72,11 @@ protected:
 
 private:
     int pitch() const { return m_rowHeight + m_gap; }
+    bool ownHeights() const { return m_count > 0 && m_tops.size() == m_count + 1; }
+    int topOf(int index) const { return ownHeights() ? m_tops[index] : index * pitch(); }
+    int heightOf(int index) const { return ownHeights() ? m_heights[index] : m_rowHeight; }
+    // The row at height y of the host (y / pitch for rows of one height).
+    int rowAt(int y) const;
     // The rows [first, last) the viewport shows now, with the margin around.
     std::pair<int, int> inReach() const { return around(true); }
     // The rows the viewport shows, with or without the margin around.
@@ -80,6 +89,8 @@ private:
     QScrollArea* m_area;
     QWidget* m_viewport;
     int m_rowHeight;
+    QList<int> m_heights; // each row's own, when as many as the rows
+    QList<int> m_tops; // where each row begins, and the end of the last
     int m_gap = 0;
     int m_count = 0;
     int m_first = 0;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 SystemNoticeController::UrlOpener& systemNoticeOpener()
@@ -34,7 +36,7 @@ constexpr int kSystemNoticeHoldMs = 600;
 
 // ---- SystemNoticeItem ----
 
-SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
+SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent, int probeLines)
     : QWidget(parent)
 {
     const auto& theme = AppThemeExtension::current();
@@ -71,7 +73,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFullText(NoticeText::forRow(NoticeListUtil::textOf(notice, QStringLiteral("Title"))));
     texts->addWidget(m_title);
-    m_message = new NoticeMessageLabel(kMessageLines, m_card);
+    m_message = new NoticeMessageLabel(std::clamp(probeLines, 1, kMessageLines), m_card);
     m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
     m_wholeMessage = NoticeListUtil::textOf(notice, QStringLiteral("Message"));
     m_message->setFullText(NoticeText::forRow(m_wholeMessage));
@@ -85,7 +87,7 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
         m_details->installEventFilter(this);
         texts->addWidget(m_details);
     }
-    texts->addStretch(1); // the room a longer message would take stays below the notice
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     column->addWidget(m_card);
 
@@ -183,6 +185,7 @@ SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
     m_rows = new WindowedRows(listArea(), 1, rowParent());
+    m_rows->installEventFilter(this);
     addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
     connect(c, &SystemNoticeController::changed, this, [this] { render(); });
@@ -210,7 +213,65 @@ void SystemNoticeListPage::render()
     }
     setState(State::List);
     m_rows->setRowHeight(itemHeight());
+    m_rows->setRowHeights(rowHeights());
     m_rows->reset(count, [this](int i, QWidget* host) { return makeItem(i, host); });
+}
+
+bool SystemNoticeListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows' heights follow the lines their messages take at the new width.
+    if (watched == m_rows && event->type() == QEvent::Resize && m_rows->width() != m_heightsWidth
+        && m_rows->count() > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_rows->width() != m_heightsWidth && m_rows->count() > 0)
+                render();
+        });
+    return ListPageFrame::eventFilter(watched, event);
+}
+
+QList<int> SystemNoticeListPage::rowHeights()
+{
+    const int width = m_rows->width();
+    m_heightsWidth = width;
+    const auto& notices = m_controller.get()->notices();
+    if (width <= 0 || notices.isEmpty())
+        return {};
+    // A row of each height there is: one to three lines of message, with
+    // and without the link line, measured with the page's style sheet.
+    int heights[2][SystemNoticeItem::kMessageLines + 1] = {};
+    int textWidth = 0;
+    QFont messageFont;
+    for (const bool link : { false, true }) {
+        for (int lines = 1; lines <= SystemNoticeItem::kMessageLines; ++lines) {
+            QVariantMap sample { { QStringLiteral("Title"), QStringLiteral("Wm") },
+                { QStringLiteral("Date"), QStringLiteral("Wm") },
+                { QStringLiteral("Message"), QStringLiteral("Wm") } };
+            if (link)
+                sample.insert(QStringLiteral("Url"), QStringLiteral("https://example.com"));
+            SystemNoticeItem probe(sample, m_rows, lines);
+            heights[link][lines] = NoticeText::rowHeight(&probe);
+            if (!link && lines == SystemNoticeItem::kMessageLines) {
+                // The message's width in a row of the list's width.
+                probe.setGeometry(0, 0, width, heights[link][lines]);
+                probe.layout()->setGeometry(probe.rect());
+                probe.card()->layout()->setGeometry(probe.card()->rect());
+                NoticeMessageLabel* label = probe.messageLabel();
+                textWidth = label->contentsRect().width() - 2 * label->margin();
+                messageFont = label->font();
+            }
+        }
+    }
+    QList<int> out;
+    out.reserve(notices.size());
+    for (const auto& notice : notices) {
+        const bool link = !SystemNoticeController::linkOf(*notice).isEmpty();
+        const QString message
+            = NoticeText::forRow(NoticeListUtil::textOf(*notice, QStringLiteral("Message")));
+        const int lines
+            = ElidedLabel::lineCount(message, messageFont, textWidth, SystemNoticeItem::kMessageLines);
+        out << heights[link][lines];
+    }
+    return out;
 }
 
 SystemNoticeItem* SystemNoticeListPage::makeItem(int i, QWidget* host)

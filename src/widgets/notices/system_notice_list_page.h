@@ -21,7 +21,9 @@ class SystemNoticeItem : public QWidget
 {
     Q_OBJECT
 public:
-    SystemNoticeItem(const QVariantMap& notice, QWidget* parent);
+    // `probeLines`: the lines the message is measured at until it is laid
+    // out (a probe that measures a row of that many lines).
+    SystemNoticeItem(const QVariantMap& notice, QWidget* parent, int probeLines = kMessageLines);
     QString dateText() const;
     QString titleText() const;
     QString messageText() const; // the whole message
@@ -30,6 +32,7 @@ public:
     QLabel* detailsLine() const { return m_details; }
     static constexpr int kMessageLines = 3;
     ClickableCard* card() const { return m_card; }
+    NoticeMessageLabel* messageLabel() const { return m_message; }
 
 signals:
     void activated(); // a tap on the card or on the details line
@@ -83,9 +86,14 @@ private:
     SystemNoticeItem* makeItem(int position, QWidget* host);
     void open(int position, bool wholeText);
     int itemHeight();
+    // Each notice's row: as tall as its card with the lines its message
+    // takes at the list's width; none while the list has no width yet.
+    QList<int> rowHeights();
     void closeAfterFailure();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     PageController<SystemNoticeController> m_controller;
     bool m_closing = false;
     WindowedRows* m_rows = nullptr;
+    int m_heightsWidth = -1; // the width the rows were measured at
 };

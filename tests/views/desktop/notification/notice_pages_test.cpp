@@ -508,6 +508,54 @@ TEST_F(SystemNoticePageTest, ViewDetailsStandsRightBelowAShortMessage)
     EXPECT_LT(message->height(), 2 * message->fontMetrics().lineSpacing());
 }
 
+// Each card is as tall as what it holds: 12 under its last line (or under
+// the picture, where that reaches lower), whatever the message's length,
+// and the next time line 8 below it (4 under the card, 4 more above the
+// line); a message of many lines keeps three.
+TEST_F(SystemNoticePageTest, EachCardIsAsTallAsItsLinesWithTwelveUnderThem)
+{
+    for (const int width : { 1200, 800 }) {
+        SCOPED_TRACE(width);
+        answer("/systemnotice/query",
+            { { "code", 0 },
+                { "data",
+                    Json::array({ { { "Id", 1 }, { "Title", "Short" }, { "Message", "tonight" } },
+                        { { "Id", 2 }, { "Title", "Linked" }, { "Message", "tonight" },
+                            { "Url", "https://example.com/a" } },
+                        { { "Id", 3 }, { "Title", "Long" }, { "Message", longMessage(2000) } } }) } });
+        auto page = openPage();
+        page->resize(width, 800);
+        QCoreApplication::processEvents();
+        const QList<SystemNoticeItem*> items = page->items();
+        ASSERT_EQ(items.size(), 3);
+        auto bottomOf
+            = [](const QWidget* w, const QWidget* in) { return w->mapTo(in, QPoint(0, w->height())).y(); };
+        for (SystemNoticeItem* item : items) {
+            SCOPED_TRACE(item->titleText().toStdString());
+            auto* message = item->findChild<QLabel*>("systemNoticeMessage");
+            auto* tile = item->findChild<QLabel*>("systemNoticeTile");
+            ASSERT_TRUE(message && tile);
+            ClickableCard* card = item->card();
+            // 12 inside the card's edge (its 1-wide border), above as below.
+            const int above = tile->mapTo(card, QPoint(0, 0)).y();
+            EXPECT_EQ(above, 12 + 1);
+            ASSERT_TRUE(waitUntil([&] {
+                const int last = std::max(bottomOf(item->detailsLine() ? item->detailsLine() : message, card),
+                    bottomOf(tile, card));
+                return card->height() - last == above;
+            })) << card->height()
+                << " for the last line at "
+                << bottomOf(item->detailsLine() ? item->detailsLine() : message, card);
+            EXPECT_LE(message->text().count(QLatin1Char('\n')), 2);
+        }
+        // Rows follow each other: the card, 4 under it, the next row.
+        for (int i = 0; i + 1 < items.size(); ++i)
+            EXPECT_EQ(items[i + 1]->geometry().top(), items[i]->geometry().bottom() + 1);
+        for (SystemNoticeItem* item : items)
+            EXPECT_EQ(item->height() - bottomOf(item->card(), item), 4);
+    }
+}
+
 TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
 {
     auto page = openPage();
