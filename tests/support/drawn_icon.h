@@ -28,7 +28,9 @@ enum class IconShape {
     Gear,
     Checklist,
     DoubleCheck,
-    Sweep
+    Sweep,
+    FeedFilled,
+    FeedOutline
 };
 
 inline const char* iconShapeName(IconShape s)
@@ -54,6 +56,10 @@ inline const char* iconShapeName(IconShape s)
         return "double check";
     case IconShape::Sweep:
         return "sweeping bin";
+    case IconShape::FeedFilled:
+        return "filled sheet with lines";
+    case IconShape::FeedOutline:
+        return "outlined sheet with lines";
     }
     return "?";
 }
@@ -96,6 +102,14 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
     case IconShape::Sweep: // a bin at the left, three lines of dust at its right
         spots = { { { 8, 14 }, { 18.5, 9 }, { 17.5, 13 }, { 17, 17 } },
             { { 17, 11 }, { 17, 15 }, { 21, 19 } } };
+        break;
+    case IconShape::FeedFilled: // a solid sheet, its corner folded, its lines cut out
+        spots
+            = { { { 4, 12 }, { 20, 18 }, { 12, 14 }, { 12, 4 } }, { { 9.5, 8 }, { 12, 16 }, { 20.5, 3.5 } } };
+        break;
+    case IconShape::FeedOutline: // the sheet's edge and its lines drawn, the rest open
+        spots = { { { 4, 12 }, { 12, 16 }, { 9.5, 8 }, { 12, 12 } },
+            { { 12, 14 }, { 14.5, 8 }, { 20.5, 3.5 } } };
         break;
     }
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);

@@ -56,5 +56,7 @@ enum class HomeIconKind {
     Done,
     DeleteSweep,
     DeleteOutline,
-    DeveloperBoard
+    DeveloperBoard,
+    FeedFilled,
+    FeedOutline
 };

@@ -205,6 +205,13 @@ const char* outline(Kind k)
     case Kind::DeveloperBoard:
         return "M22 9V7h-2V5c0-1.1-.9-2-2-2H4c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2v-2h2v-2h-2"
                "v-2h2v-2h-2V9h2zm-4 10H4V5h14v14zM6 13h5v4H6zm6-6h4v3h-4zM6 7h5v5H6zm6 4h4v6h-4z";
+    case Kind::FeedFilled:
+        return "M16 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V8l-5-5zM7 7h5v2H7V7zm10 10H7v-2h10"
+               "v2zm0-4H7v-2h10v2zm-2-4V5l4 4h-4z";
+    case Kind::FeedOutline:
+        return "M16 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V8l-5-5zm3 16H5V5h10v4h4v10zM7 "
+               "17h10"
+               "v-2H7v2zm5-10H7v2h5V7zm-5 6h10v-2H7v2z";
     case Kind::Delete:
         return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
     case Kind::Calendar:

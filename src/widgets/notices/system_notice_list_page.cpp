@@ -57,9 +57,9 @@ SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent, i
     auto* tile = new QLabel(m_card);
     tile->setFixedSize(45, 45);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(
-        HomeIcons::icon(HomeIcons::Kind::Feed, isRead ? QColor(0xFF9E9E9E) : QColor(0xFF2196F3), 24)
-            .pixmap(24, 24));
+    tile->setPixmap(HomeIcons::icon(isRead ? HomeIcons::Kind::FeedOutline : HomeIcons::Kind::FeedFilled,
+        isRead ? QColor(0xFF9E9E9E) : QColor(0xFF2196F3), 24)
+                        .pixmap(24, 24));
     tile->setObjectName(QStringLiteral("systemNoticeTile"));
     tile->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 8px;")
@@ -183,7 +183,7 @@ SystemNoticeListPage::SystemNoticeListPage(Look look, QWidget* parent)
                          "#systemNoticeDetails { color: %5; font-size: 13px; }")
               .arg(pale(0.38), cssColor(theme.cardBackgroundColor), faded(0.15), cssColor(text), pale(0.45)));
     setEmptyText(tr_("no_system_notices"));
-    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
+    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::FeedOutline, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
     m_rows = new WindowedRows(listArea(), 1, rowParent());
     m_rows->installEventFilter(this);
     addRow(m_rows);

@@ -573,6 +573,18 @@ TEST_F(SystemNoticePageTest, AReadNoticesTileIsTheInputColourFadedOverTheCard)
     EXPECT_NEAR(got.blue(), want.blue(), 2);
 }
 
+TEST_F(SystemNoticePageTest, TheTilesShowASheetFilledWhenUnreadAndOutlinedWhenRead)
+{
+    auto page = openPage();
+    ASSERT_EQ(page->items().size(), 4);
+    auto tile = [](SystemNoticeItem* item) {
+        auto* t = item->findChild<QLabel*>("systemNoticeTile");
+        return t ? t->pixmap() : QPixmap();
+    };
+    EXPECT_EQ(testsupport::iconDepartures(tile(page->items()[0]), testsupport::IconShape::FeedFilled), "");
+    EXPECT_EQ(testsupport::iconDepartures(tile(page->items()[3]), testsupport::IconShape::FeedOutline), "");
+}
+
 TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)
 {
     auto page = openPage();
