@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,11 +83,14 @@ void StatusItemColumns::setItems(const QList<Item>& items)
             top->setText(it.glyph);
         bottom->setText(it.text);
         // Never narrower than its widest word: a narrow window takes from
-        // the gaps and breaks between words, never inside one.
+        // the gaps and breaks between words, never inside one. A figure and
+        // the unit after it ("1.0 S", "1.0 秒") count as one word, so the
+        // unit never stands alone under its number.
         bottom->ensurePolished();
         const QFontMetricsF fm(bottom->font());
+        static const QRegularExpression breakable(QStringLiteral("(?<!\\d) "));
         qreal widest = 0;
-        for (const QString& word : it.text.split(QLatin1Char(' ')))
+        for (const QString& word : it.text.split(breakable))
             widest = std::max(widest, fm.horizontalAdvance(word));
         bottom->setMinimumWidth(int(std::ceil(widest)));
     }

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,41 @@ TEST(PanelTopBarAtTheSmallestWindow, TheDevicesNameIsNeverCut)
     AppTranslations::setLocale(std::nullopt);
 }
 
+// A family's live panel opened at a width, its interval and (for the
+// families that take one here) a reading received.
+std::unique_ptr<QWidget> openedPanel(const char* id, int width)
+{
+    DeviceModel device = dcDevice(QString::fromLatin1(id), QStringLiteral("Pump house"));
+    device.deviceOnline = true;
+    device.connectionType = ConnectionType::wifi;
+    const PageFactory* row = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
+    if (!row)
+        return nullptr;
+    std::unique_ptr<QWidget> page(row->make(device, PageServices::fromRegistry(), nullptr));
+    auto* view = qobject_cast<MeasuringPanelView*>(page.get());
+    if (!view)
+        view = page->findChild<MeasuringPanelView*>();
+    if (!view)
+        return nullptr;
+    page->resize(width, 800);
+    page->show();
+    view->core().acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+    const QDateTime at(QDate(2026, 12, 28), QTime(10, 40, 29));
+    MeasurementPtr reading;
+    if (id[0] == 'A' && id[1] != '8')
+        reading = std::make_shared<SinglePhaseACMeasurement>(
+            device.deviceId, at, SinglePhaseACFields { .acvValue = 230'000'000 });
+    else if (id[1] == '8' && id[0] == 'D')
+        reading = std::make_shared<BatteryVoltageMeasurement>(device.deviceId, at, BatteryVoltageFields {});
+    else if (id[0] == 'D')
+        reading = paneltest::dcReading(device.deviceId, 1'000'000, 0, 0, at);
+    if (reading)
+        view->core().acceptReading(reading);
+    emit view->core().redraw();
+    QCoreApplication::processEvents();
+    return page;
+}
+
 // The open panel's status items (link, category, alert points, interval,
 // the reading's time) stand 32 apart on every family's panel (closer at the
 // smallest window), in English and in Chinese, the device's name still whole
@@ -102,32 +138,8 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
         for (const Case& c : cases) {
             for (const int width : { 1200, 800 }) {
                 SCOPED_TRACE(std::string(c.id) + " " + locale + " " + std::to_string(width));
-                DeviceModel device = dcDevice(QString::fromLatin1(c.id), QStringLiteral("Pump house"));
-                device.deviceOnline = true;
-                device.connectionType = ConnectionType::wifi;
-                const PageFactory* row = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
-                ASSERT_NE(row, nullptr);
-                std::unique_ptr<QWidget> page(row->make(device, PageServices::fromRegistry(), nullptr));
-                auto* view = qobject_cast<MeasuringPanelView*>(page.get());
-                if (!view)
-                    view = page->findChild<MeasuringPanelView*>();
-                ASSERT_NE(view, nullptr);
-                page->resize(width, 800);
-                page->show();
-                view->core().acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
-                const QDateTime at(QDate(2026, 12, 28), QTime(10, 40, 29));
-                MeasurementPtr reading;
-                if (c.id[0] == 'A')
-                    reading = std::make_shared<SinglePhaseACMeasurement>(
-                        device.deviceId, at, SinglePhaseACFields { .acvValue = 230'000'000 });
-                else if (c.id[1] == '8')
-                    reading = std::make_shared<BatteryVoltageMeasurement>(
-                        device.deviceId, at, BatteryVoltageFields {});
-                else
-                    reading = paneltest::dcReading(device.deviceId, 1'000'000, 0, 0, at);
-                view->core().acceptReading(reading);
-                emit view->core().redraw();
-                QCoreApplication::processEvents();
+                std::unique_ptr<QWidget> page = openedPanel(c.id, width);
+                ASSERT_NE(page, nullptr);
                 auto* items = page->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
                 ASSERT_NE(items, nullptr);
                 QList<QRect> shown;
@@ -174,6 +186,40 @@ TEST(PanelTopBarOfAnOpenPanel, TheStatusItemsStandTheirFamilysGapApart)
                     EXPECT_GE(cloud->mapTo(page.get(), QPoint()).x()
                             - (link->mapTo(page.get(), QPoint()).x() + link->width()),
                         8);
+            }
+        }
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+// A figure and its unit among the status items ("1.0 秒", "1.0 S") stay on
+// one line when a narrow window breaks the items' other texts at their
+// spaces: the three-phase panel at 800 wrote "秒" under "1.0".
+TEST(PanelTopBarOfAnOpenPanel, AnItemsFigureKeepsItsUnitOnItsLine)
+{
+    const QRegularExpression figureAndUnit(QStringLiteral("\\d[ \\x{00a0}]?\\p{L}"));
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        for (const char* id : { "A8A1000001", "A9A1000001", "D4A1000001", "A6A1000001" }) {
+            for (const int width : { 800, 1200 }) {
+                SCOPED_TRACE(std::string(id) + " " + locale + " " + std::to_string(width));
+                std::unique_ptr<QWidget> page = openedPanel(id, width);
+                ASSERT_NE(page, nullptr);
+                auto* items = page->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+                ASSERT_NE(items, nullptr);
+                int figures = 0;
+                for (QWidget* item : items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    const QList<QLabel*> lines = item->findChildren<QLabel*>();
+                    if (!item->isVisibleTo(page.get()) || lines.size() != 2
+                        || !lines[1]->text().contains(figureAndUnit))
+                        continue;
+                    ++figures;
+                    // The label's line holds the whole text: nothing goes to a second line.
+                    const QFontMetricsF fm(lines[1]->font());
+                    EXPECT_GE(lines[1]->contentsRect().width() + 0.5, fm.horizontalAdvance(lines[1]->text()))
+                        << lines[1]->text().toStdString();
+                }
+                EXPECT_GE(figures, 1) << "the interval item";
             }
         }
     }
