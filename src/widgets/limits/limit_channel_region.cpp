@@ -31,8 +31,9 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     const bool large = size == LimitRowSize::Large;
     const bool roomy = size == LimitRowSize::Roomy;
     const int textSize = large ? 16 : roomy ? 15 : 14;
+    // The row is as tall as its field: the gaps around it belong to the card.
     auto* lines = new QVBoxLayout(this);
-    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
     m_top = new QHBoxLayout;
     m_top->setSpacing(large ? 12 : 8);
@@ -40,14 +41,21 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_bottom->setSpacing(8);
     lines->addLayout(m_top);
     lines->addLayout(m_bottom);
+    // The arrow is an icon of 20 (24 on the roomier rows), 6 before its label.
+    auto* lead = new QHBoxLayout;
+    lead->setSpacing(large ? 12 : 6);
+    const int arrowSize = roomy ? 24 : 20;
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
+    m_arrow->setAlignment(Qt::AlignCenter);
+    m_arrow->setFixedSize(arrowSize, arrowSize);
     QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(large ? 20 : roomy ? 24 : 17);
+    arrowFont.setPixelSize(arrowSize);
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
-    m_top->addWidget(m_arrow);
-    m_top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, textSize));
+    lead->addWidget(m_arrow);
+    lead->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, textSize));
+    m_top->addLayout(lead);
     m_top->addStretch(1);
     m_switch = new ToggleSwitch(this);
     m_switch->setObjectName(QStringLiteral("limitSwitch"));
@@ -56,9 +64,7 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_field->setObjectName(QStringLiteral("limitField"));
     m_field->setPlaceholderText(QStringLiteral("0.00"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_fieldWidth = large ? 160 : roomy ? 120 : 96;
-    m_field->setFixedWidth(m_fieldWidth);
-    m_field->setMinimumHeight(large ? 38 : roomy ? 40 : 32);
+    m_field->setFixedSize(large ? QSize(160, 38) : roomy ? QSize(120, 40) : QSize(80, 36));
     if (roomy) {
         QFont fieldFont = m_field->font();
         fieldFont.setPixelSize(15);
@@ -93,19 +99,19 @@ void LimitRowView::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    // Narrow: the field and its unit move under the label and switch and take the width.
+    // Narrow: the field and its unit move under the label and switch, at
+    // the field's own width.
     QHBoxLayout* from = compact ? m_top : m_bottom;
     QHBoxLayout* to = compact ? m_bottom : m_top;
     from->removeWidget(m_field);
     from->removeWidget(m_unit);
-    if (compact) {
-        m_field->setMinimumWidth(0);
-        m_field->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_field->setFixedWidth(m_fieldWidth);
-    }
-    to->addWidget(m_field, compact ? 1 : 0);
+    if (!compact)
+        while (QLayoutItem* gap = m_bottom->takeAt(0))
+            delete gap;
+    to->addWidget(m_field);
     to->addWidget(m_unit);
+    if (compact)
+        to->addStretch(1);
 }
 
 void LimitRowView::setCentred()
@@ -167,8 +173,9 @@ QWidget* limitRowPair(LimitController& controller, const QString& channelName, c
 {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 12);
-    column->setSpacing(6);
+    // 16 round the rows and 16 either side of the divider.
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
     column->addStretch(1);
     auto* upper = new LimitRowView(controller, channelName, true, unit, size, body);
     auto* divider = Style::divider(body);
@@ -190,8 +197,8 @@ QWidget* liveRowPair(LimitController& controller, const QString& prefix, const Q
 {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
     column->addStretch(1);
     auto* upper = new LimitLiveRowView(
         controller, { prefix + QStringLiteral("_upper"), true, rowsOf, chips }, unit, body);

@@ -54,7 +54,6 @@ private:
     QLabel* m_unit = nullptr;
     QHBoxLayout* m_top = nullptr;
     QHBoxLayout* m_bottom = nullptr;
-    int m_fieldWidth = 96;
     bool m_compact = false;
 };
 

@@ -132,6 +132,7 @@ private:
     Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
+    QHBoxLayout* m_lead = nullptr; // the desktop's arrow and label
     QSpacerItem* m_unitGap = nullptr; // the header line's gap before the unit, where it has one
     LimitBadge* m_badge = nullptr;
     std::optional<bool> m_arrowOn;

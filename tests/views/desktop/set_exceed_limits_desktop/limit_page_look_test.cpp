@@ -1,0 +1,196 @@
+// What the desktop limit pages draw, measured on the pages against the
+// service stand-in: the parts of each family's limit rows and the gaps round
+// them at both window sizes, the save button's place, and the greys of the
+// selectors' hints and of the unbound WeChat line in both themes.
+#include "limit_pages_fixture.h"
+
+#include "support/app_look.h"
+
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_notify_blocks.h"
+
+namespace limit_page_look_test
+{
+
+using namespace limit_pages_fixture;
+
+namespace
+{
+
+class LimitPageLookTest : public LimitPagesTest
+{
+protected:
+    static QRect in(QWidget* w, QWidget* frame) { return QRect(w->mapTo(frame, QPoint()), w->size()); }
+
+    // The darkest (light theme) or lightest (dark theme) ink inside a
+    // widget's text area on the picture of the page's whole column, the
+    // selector's chevron at its right end left out.
+    static QColor ink(QWidget* w, bool dark)
+    {
+        QWidget* page = w;
+        while (page->objectName() != QStringLiteral("page"))
+            page = page->parentWidget();
+        const QImage img = page->grab().toImage();
+        const QRect r = in(w, page).adjusted(3, 3, -30, -3);
+        QColor best;
+        int bestValue = dark ? -1 : 1000;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = QColor::fromRgb(img.pixel(x, y));
+                const int v = c.red() + c.green() + c.blue();
+                if (dark ? v > bestValue : v < bestValue) {
+                    bestValue = v;
+                    best = c;
+                }
+            }
+        return best;
+    }
+};
+
+struct RowParts {
+    QWidget* arrow;
+    QWidget* label;
+    QWidget* field;
+    QWidget* unit;
+};
+
+RowParts partsOf(QWidget* row, QWidget* field, QWidget* unit)
+{
+    QWidget* arrow = row->findChild<QWidget*>(QStringLiteral("limitArrow"));
+    QWidget* label = nullptr;
+    for (QLabel* l : row->findChildren<QLabel*>(QStringLiteral("limitTitle")))
+        if (l != unit && !label)
+            label = l;
+    return { arrow, label, field, unit };
+}
+
+}
+
+TEST_F(LimitPageLookTest, EachFamilysRowsDrawTheirPartsAtTheirSizesWithTheirGaps)
+{
+    const testsupport::AppLook look;
+    // icon, field, gap before the divider and after it (from the rows' edges),
+    // the body's margin above the upper row.
+    const struct {
+        const char* device;
+        int icon;
+        QSize field;
+        int dividerGap;
+        int bodyMargin;
+    } cases[] = {
+        { "D7A1000001", 20, { 80, 36 }, 16, 16 },
+        { "D4A1000001", 20, { 80, 36 }, 16, 16 },
+        { "D8B1000001", 20, { 80, 36 }, 16, 16 },
+        { "A6A1000001", 24, { 120, 40 }, 16, 16 },
+        { "A8A1000001", 20, { 80, 36 }, -1, 16 },
+        { "H5A1000001", 24, { 120, 40 }, 24, -1 },
+    };
+    for (const char* lang : { "en_US", "zh_CN" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+        for (const auto& k : cases) {
+            auto* page = open(QString::fromLatin1(k.device));
+            ASSERT_TRUE(page) << k.device;
+            for (QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+                nav.resize(size);
+                QCoreApplication::processEvents();
+                const std::string at
+                    = std::string(k.device) + " " + lang + " " + std::to_string(size.width());
+                QList<RowParts> rows;
+                if (auto* cards = qobject_cast<LimitChannelCards*>(page->channelRegion())) {
+                    for (LimitRowView* r : cards->rows())
+                        rows << partsOf(r, r->field(), r->findChild<QLabel*>(QStringLiteral("limitUnit")));
+                    for (LimitLiveRowView* r : cards->liveRows())
+                        rows << partsOf(r, r->field(), r->unitLabel());
+                } else if (auto* phases = qobject_cast<LimitPhaseCards*>(page->channelRegion())) {
+                    for (LimitLiveRowView* r : phases->rows())
+                        rows << partsOf(r, r->field(), r->unitLabel());
+                } else if (auto* gears = qobject_cast<LimitGearCard*>(page->channelRegion())) {
+                    for (LimitRowView* r : gears->rows())
+                        rows << partsOf(r, r->field(), r->findChild<QLabel*>(QStringLiteral("limitUnit")));
+                }
+                ASSERT_FALSE(rows.isEmpty()) << at;
+                for (const RowParts& r : rows) {
+                    ASSERT_TRUE(r.arrow && r.label && r.field && r.unit) << at;
+                    QWidget* row = r.field->parentWidget();
+                    const QRect arrow = in(r.arrow, row), label = in(r.label, row), field = in(r.field, row),
+                                unit = in(r.unit, row);
+                    EXPECT_EQ(arrow.size(), QSize(k.icon, k.icon)) << at;
+                    EXPECT_EQ(label.left() - arrow.right() - 1, 6) << at;
+                    EXPECT_EQ(field.size(), k.field) << at;
+                    EXPECT_EQ(unit.left() - field.right() - 1, 8) << at;
+                }
+                // The divider between a card's rows, and the rows' distance from
+                // the card's title strip.
+                for (QWidget* card :
+                    page->channelRegion()->findChildren<QWidget*>(QStringLiteral("limitCard"))) {
+                    QWidget* divider = card->findChild<QWidget*>(QStringLiteral("limitDivider"));
+                    QWidget* upper = card->findChild<QWidget*>(QStringLiteral("limitRowUpper"));
+                    QWidget* lower = card->findChild<QWidget*>(QStringLiteral("limitRowLower"));
+                    QWidget* strip = card->findChild<QWidget*>(QStringLiteral("limitStrip"));
+                    ASSERT_TRUE(divider && upper && lower && strip) << at;
+                    const QRect d = in(divider, card), u = in(upper, card), l = in(lower, card);
+                    if (k.dividerGap >= 0) {
+                        EXPECT_EQ(d.top() - u.bottom() - 1, k.dividerGap) << at;
+                        EXPECT_EQ(l.top() - d.bottom() - 1, k.dividerGap) << at;
+                    }
+                    if (k.bodyMargin >= 0)
+                        EXPECT_GE(u.top() - in(strip, card).bottom() - 1, k.bodyMargin) << at;
+                }
+                // The save button 40 under the notification blocks.
+                QWidget* blocks = page->findChild<QWidget*>(QStringLiteral("limitBlocks"));
+                QWidget* content = page->findChild<QWidget*>(QStringLiteral("page"));
+                ASSERT_TRUE(blocks && content) << at;
+                EXPECT_EQ(in(page->saveButton(), content).top() - in(blocks, content).bottom() - 1, 40) << at;
+            }
+            Router::back();
+        }
+    }
+}
+
+TEST_F(LimitPageLookTest, TheSaveButtonEndsThirtyAboveTheColumnsEnd)
+{
+    const testsupport::AppLook look;
+    // Six cards make the page taller than the window: the column ends 30 under the button.
+    auto* page = open(QStringLiteral("D7A1000001"));
+    ASSERT_TRUE(page);
+    QWidget* content = page->findChild<QWidget*>(QStringLiteral("page"));
+    ASSERT_TRUE(content);
+    QCoreApplication::processEvents();
+    ASSERT_GT(content->height(), page->height());
+    EXPECT_EQ(content->height() - in(page->saveButton(), content).bottom() - 1, 30);
+}
+
+TEST_F(LimitPageLookTest, HintsAndTheUnboundLineDrawInTheirGreysInBothThemes)
+{
+    for (bool dark : { false, true }) {
+        const testsupport::ThemedLook themed(dark);
+        for (const char* device : { "D4A1000001", "A9A1000001" }) {
+            auto* page = open(QString::fromLatin1(device));
+            ASSERT_TRUE(page) << device;
+            const std::string at = std::string(device) + (dark ? " dark" : " light");
+            // The stand-in's account has no phone target chosen for a call.
+            QComboBox* phone = page->targetBlock(Kind::Phone)->selector();
+            ASSERT_EQ(phone->currentIndex(), -1) << at;
+            EXPECT_EQ(ink(phone, dark), QColor::fromRgba(LimitPageStyle::kGrey)) << at;
+            // A repeat time outside the five: no entry, the grey hint.
+            page->controller().setExceedFreq(45);
+            QComboBox* repeat = page->repeatRegion()->repeatSelector();
+            ASSERT_TRUE(waitUntil([&] { return repeat->currentIndex() == -1; })) << at;
+            EXPECT_EQ(ink(repeat, dark), QColor::fromRgba(LimitPageStyle::kGrey)) << at;
+            // An account not bound to WeChat: the darker grey, the A9 the plain one, at 14.
+            QLabel* name = page->wechatBlock()->nameLabel();
+            ASSERT_FALSE(page->wechatBlock()->showsBound()) << at;
+            EXPECT_EQ(name->text(), tr_("wechat_not_bound")) << at;
+            EXPECT_EQ(name->font().pixelSize(), 14) << at;
+            const quint32 unbound = QString::fromLatin1(device).startsWith("A9") ? 0xFF9E9E9E : 0xFF757575;
+            EXPECT_EQ(ink(name, dark), QColor::fromRgba(unbound)) << at;
+            // A choice draws in the text colour.
+            page->controller().setExceedFreq(60);
+            ASSERT_TRUE(waitUntil([&] { return repeat->currentIndex() == 2; })) << at;
+            EXPECT_EQ(ink(repeat, dark), AppThemeExtension::current().textColor) << at;
+            Router::back();
+        }
+    }
+}
+
+}
