@@ -228,6 +228,18 @@ QWidget* limitTitleStrip(const QString& title, QWidget* parent, const QString& h
     }
     return strip;
 }
+
+// The strip and the thin line under it, at the top of a card's column.
+QWidget* addTitleStrip(
+    QVBoxLayout* column, const QString& title, QWidget* card, const QString& hint = QString())
+{
+    QWidget* strip = limitTitleStrip(title, card, hint);
+    column->addWidget(strip);
+    QWidget* line = Style::divider(card);
+    line->setObjectName(QStringLiteral("limitStripLine"));
+    column->addWidget(line);
+    return strip;
+}
 }
 
 LimitChannelCards::LimitChannelCards(
@@ -255,7 +267,7 @@ LimitChannelCards::LimitChannelCards(
         auto* column = new QVBoxLayout(cardWidget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(limitTitleStrip(tr_(c.titleKey), cardWidget));
+        addTitleStrip(column, tr_(c.titleKey), cardWidget);
         QWidget* body = nullptr;
         if (layout.live) {
             const QString titleKey = c.titleKey;
@@ -328,7 +340,7 @@ LimitPhaseCards::LimitPhaseCards(
         auto* column = new QVBoxLayout(cardWidget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(limitTitleStrip(tr_(g.titleKey), cardWidget, tr_("click_to_switch_channel_A8")));
+        addTitleStrip(column, tr_(g.titleKey), cardWidget, tr_("click_to_switch_channel_A8"));
         const QStringList names = g.channelNames;
         const auto rowsOf = [&controller, names]() {
             QList<int> rows;
@@ -394,8 +406,7 @@ LimitChannelSection::LimitChannelSection(
     auto* column = new QVBoxLayout(cardWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* strip = limitTitleStrip(tr_(titleKey), cardWidget);
-    column->addWidget(strip);
+    addTitleStrip(column, tr_(titleKey), cardWidget);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
     m_body = limitRowPair(

@@ -119,7 +119,7 @@ QString styleSheet()
         "#limitTitle { color: %3; font-weight: bold; background: transparent; }"
         "#limitPale { color: %4; background: transparent; }"
         "#limitText { color: %3; background: transparent; }"
-        "#limitDivider { background: %12; }"
+        "#limitDivider, #limitStripLine { background: %12; }"
         "QLineEdit#limitField { background: %6; color: %3; border: 1px solid %5; border-radius: 6px;"
         " padding: 4px 8px; }"
         "QLineEdit#limitField:focus { border: 1px solid %7; }"

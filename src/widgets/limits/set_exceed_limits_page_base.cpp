@@ -287,6 +287,16 @@ bool SetExceedLimitsPageBase::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::Paint && m_layout == Layout::Phone && m_family.phoneFrame
         && m_family.phoneFrame->shadows && watched->objectName() == QStringLiteral("page"))
         paintBlockShadows(static_cast<QWidget*>(watched));
+    // The desktop's channel cards lie on a light shadow.
+    if (e->type() == QEvent::Paint && m_layout == Layout::Desktop && m_region
+        && watched->objectName() == QStringLiteral("page")) {
+        auto* content = static_cast<QWidget*>(watched);
+        QPainter p(content);
+        for (QWidget* card : m_region->findChildren<QWidget*>(QStringLiteral("limitCard")))
+            if (card->isVisible())
+                paintLightShadow(
+                    p, QRectF(QPointF(card->mapTo(content, QPoint())), QSizeF(card->size())), 12, 4);
+    }
     // A click on the page where no control takes it ends the editing of a field.
     if (e->type() == QEvent::MouseButtonPress)
         if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))

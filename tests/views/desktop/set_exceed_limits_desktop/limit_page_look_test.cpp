@@ -160,6 +160,40 @@ TEST_F(LimitPageLookTest, TheSaveButtonEndsThirtyAboveTheColumnsEnd)
     EXPECT_EQ(content->height() - in(page->saveButton(), content).bottom() - 1, 30);
 }
 
+TEST_F(LimitPageLookTest, TheChannelCardsLieOnALightShadowWithAThinLineUnderTheirTitles)
+{
+    for (bool dark : { false, true }) {
+        const testsupport::ThemedLook themed(dark);
+        auto* page = open(QStringLiteral("D7A1000001"));
+        ASSERT_TRUE(page);
+        QCoreApplication::processEvents();
+        QWidget* content = page->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_TRUE(content);
+        const QImage img = content->grab().toImage();
+        const QColor pageColour = QColor::fromRgb(img.pixel(5, content->height() - 5));
+        const QColor ext = AppThemeExtension::current().textColor;
+        const QList<QWidget*> cards
+            = page->channelRegion()->findChildren<QWidget*>(QStringLiteral("limitCard"));
+        ASSERT_EQ(cards.size(), 6);
+        for (QWidget* card : cards) {
+            const QRect r = in(card, content);
+            // Under the card's lower edge the page is darker than elsewhere.
+            const QColor under = QColor::fromRgb(img.pixel(r.center().x(), r.bottom() + 2));
+            EXPECT_LT(under.lightness(), pageColour.lightness()) << (dark ? "dark" : "light");
+            // The line under the title strip: the text colour at 10 % on the card.
+            QWidget* strip = card->findChild<QWidget*>(QStringLiteral("limitStrip"));
+            ASSERT_TRUE(strip);
+            const QColor line = QColor::fromRgb(img.pixel(r.center().x(), in(strip, content).bottom() + 1));
+            const QColor cardColour = AppThemeExtension::current().cardBackgroundColor;
+            const auto mix = [&](int a, int b) { return int(std::lround(a * 0.1 + b * 0.9)); };
+            EXPECT_NEAR(line.red(), mix(ext.red(), cardColour.red()), 1);
+            EXPECT_NEAR(line.green(), mix(ext.green(), cardColour.green()), 1);
+            EXPECT_NEAR(line.blue(), mix(ext.blue(), cardColour.blue()), 1);
+        }
+        Router::back();
+    }
+}
+
 TEST_F(LimitPageLookTest, HintsAndTheUnboundLineDrawInTheirGreysInBothThemes)
 {
     for (bool dark : { false, true }) {
