@@ -65,11 +65,9 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_field->setPlaceholderText(QStringLiteral("0.00"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(large ? QSize(160, 38) : roomy ? QSize(120, 40) : QSize(80, 36));
-    if (roomy) {
-        QFont fieldFont = m_field->font();
-        fieldFont.setPixelSize(15);
-        m_field->setFont(fieldFont);
-    }
+    // The text at 14 over a hint at 13, on the roomier rows at 15 over 14.
+    if (!large)
+        Style::setFieldType(m_field, roomy ? 15 : 14, roomy ? 14 : 13);
     m_unit = Style::title(unit, this, textSize);
     m_unit->setObjectName(QStringLiteral("limitUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
@@ -155,8 +153,11 @@ void LimitRowView::refresh()
     m_field->setEnabled(on);
     const QString text = m_controller.limitTexts().value(key());
     if (m_field->text() != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(text);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(text);
+        }
+        Style::fitFieldType(m_field);
     }
     if (m_arrow->property("on").toBool() != on || !m_arrow->property("on").isValid()) {
         m_arrow->setProperty("on", on);

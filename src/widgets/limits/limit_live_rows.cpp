@@ -206,6 +206,9 @@ void LimitLiveRowView::addFieldAndUnit(QHBoxLayout* top, const QString& unit)
     m_field->setPlaceholderText(m_look.hint);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(m_look.fieldSize);
+    // The desktop's text at 14 over a hint at 13.
+    if (!m_look.badge)
+        Style::setFieldType(m_field, 14, 13);
     top->addWidget(m_field);
     if (m_look.headerGaps) {
         // Kept to move with the field and the unit (setCompact).
@@ -281,9 +284,12 @@ void LimitLiveRowView::typed(const QString& text)
 {
     const LimitFieldText kept = m_live->typed(text, m_field->cursorPosition());
     if (kept.text != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(kept.text);
-        m_field->setCursorPosition(kept.cursor);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(kept.text);
+            m_field->setCursorPosition(kept.cursor);
+        }
+        Style::fitFieldType(m_field);
     }
 }
 
@@ -303,8 +309,11 @@ void LimitLiveRowView::refresh()
 {
     const QString text = m_live->text();
     if (m_field->text() != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(text);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(text);
+        }
+        Style::fitFieldType(m_field);
     }
 
     bool anyOn = false;

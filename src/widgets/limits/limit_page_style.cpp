@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionComboBox>
@@ -183,6 +184,26 @@ QWidget* divider(QWidget* parent)
     d->setAttribute(Qt::WA_StyledBackground);
     d->setFixedHeight(1);
     return d;
+}
+
+void setFieldType(QLineEdit* field, int textPx, int hintPx)
+{
+    // The hint is drawn in the field's own font: the font follows the text.
+    field->setProperty("textPx", textPx);
+    field->setProperty("hintPx", hintPx);
+    fitFieldType(field);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] { fitFieldType(field); });
+}
+
+void fitFieldType(QLineEdit* field)
+{
+    const QVariant px = field->property(field->text().isEmpty() ? "hintPx" : "textPx");
+    if (!px.isValid())
+        return;
+    QFont f = field->font();
+    f.setPixelSize(px.toInt());
+    if (f != field->font())
+        field->setFont(f);
 }
 
 }

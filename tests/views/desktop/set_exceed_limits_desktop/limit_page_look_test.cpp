@@ -69,21 +69,23 @@ RowParts partsOf(QWidget* row, QWidget* field, QWidget* unit)
 TEST_F(LimitPageLookTest, EachFamilysRowsDrawTheirPartsAtTheirSizesWithTheirGaps)
 {
     const testsupport::AppLook look;
-    // icon, field, gap before the divider and after it (from the rows' edges),
-    // the body's margin above the upper row.
+    // icon, field, the field's text and hint sizes, gap before the divider
+    // and after it (from the rows' edges), the body's margin above the upper row.
     const struct {
         const char* device;
         int icon;
         QSize field;
+        int textPx;
+        int hintPx;
         int dividerGap;
         int bodyMargin;
     } cases[] = {
-        { "D7A1000001", 20, { 80, 36 }, 16, 16 },
-        { "D4A1000001", 20, { 80, 36 }, 16, 16 },
-        { "D8B1000001", 20, { 80, 36 }, 16, 16 },
-        { "A6A1000001", 24, { 120, 40 }, 16, 16 },
-        { "A8A1000001", 20, { 80, 36 }, -1, 16 },
-        { "H5A1000001", 24, { 120, 40 }, 24, -1 },
+        { "D7A1000001", 20, { 80, 36 }, 14, 13, 16, 16 },
+        { "D4A1000001", 20, { 80, 36 }, 14, 13, 16, 16 },
+        { "D8B1000001", 20, { 80, 36 }, 14, 13, 16, 16 },
+        { "A6A1000001", 24, { 120, 40 }, 15, 14, 16, 16 },
+        { "A8A1000001", 20, { 80, 36 }, 14, 13, -1, 16 },
+        { "H5A1000001", 24, { 120, 40 }, 15, 14, 24, -1 },
     };
     for (const char* lang : { "en_US", "zh_CN" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
@@ -117,6 +119,10 @@ TEST_F(LimitPageLookTest, EachFamilysRowsDrawTheirPartsAtTheirSizesWithTheirGaps
                     EXPECT_EQ(arrow.size(), QSize(k.icon, k.icon)) << at;
                     EXPECT_EQ(label.left() - arrow.right() - 1, 6) << at;
                     EXPECT_EQ(field.size(), k.field) << at;
+                    auto* edit = static_cast<QLineEdit*>(r.field);
+                    EXPECT_EQ(
+                        QFontInfo(edit->font()).pixelSize(), edit->text().isEmpty() ? k.hintPx : k.textPx)
+                        << at << " '" << edit->text().toStdString() << "'";
                     EXPECT_EQ(unit.left() - field.right() - 1, 8) << at;
                 }
                 // The divider between a card's rows, and the rows' distance from
