@@ -31,7 +31,8 @@ protected:
         while (page->objectName() != QStringLiteral("page"))
             page = page->parentWidget();
         const QImage img = page->grab().toImage();
-        const QRect r = in(w, page).adjusted(3, 3, -30, -3);
+        const bool box = qobject_cast<QComboBox*>(w);
+        const QRect r = box ? in(w, page).adjusted(3, 3, -30, -3) : in(w, page);
         QColor best;
         int bestValue = dark ? -1 : 1000;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -224,6 +225,13 @@ TEST_F(LimitPageLookTest, HintsAndTheUnboundLineDrawInTheirGreysInBothThemes)
             EXPECT_EQ(name->font().pixelSize(), 14) << at;
             const quint32 unbound = QString::fromLatin1(device).startsWith("A9") ? 0xFF9E9E9E : 0xFF757575;
             EXPECT_EQ(ink(name, dark), QColor::fromRgba(unbound)) << at;
+            // A row's unit and label are in the text colour.
+            if (auto* cards = qobject_cast<LimitChannelCards*>(page->channelRegion())) {
+                LimitRowView* row = cards->rows().first();
+                EXPECT_EQ(ink(row->findChild<QLabel*>(QStringLiteral("limitUnit")), dark),
+                    AppThemeExtension::current().textColor)
+                    << at;
+            }
             // A choice draws in the text colour.
             page->controller().setExceedFreq(60);
             ASSERT_TRUE(waitUntil([&] { return repeat->currentIndex() == 2; })) << at;
