@@ -225,6 +225,33 @@ TEST_F(LimitPageLookTest, HintsAndTheUnboundLineDrawInTheirGreysInBothThemes)
             EXPECT_EQ(name->font().pixelSize(), 14) << at;
             const quint32 unbound = QString::fromLatin1(device).startsWith("A9") ? 0xFF9E9E9E : 0xFF757575;
             EXPECT_EQ(ink(name, dark), QColor::fromRgba(unbound)) << at;
+            // The selectors' outline: the text colour at 20 %, the A9's SMS box
+            // at 30 %; the line straddles the box's edge, half over its fill
+            // and half over the card.
+            for (auto kind : { Kind::Email, Kind::Sms }) {
+                QComboBox* box = page->targetBlock(kind)->selector();
+                const bool own = kind == Kind::Sms && at.rfind("A9", 0) == 0;
+                const QColor text = AppThemeExtension::current().textColor;
+                const QColor card = AppThemeExtension::current().cardBackgroundColor;
+                const QColor fill = own ? AppTheme::current().scaffoldBackground
+                                        : AppThemeExtension::current().inputBackgroundColor;
+                const double a = own ? 0.3 : 0.2;
+                const auto mix = [&](int t, int f, int c) {
+                    return int(std::lround((t * a + f * (1 - a) + t * a + c * (1 - a)) / 2));
+                };
+                const QColor want(mix(text.red(), fill.red(), card.red()),
+                    mix(text.green(), fill.green(), card.green()),
+                    mix(text.blue(), fill.blue(), card.blue()));
+                QWidget* column = box;
+                while (column->objectName() != QStringLiteral("page"))
+                    column = column->parentWidget();
+                const QColor edge = QColor::fromRgb(
+                    column->grab().toImage().pixel(box->mapTo(column, QPoint(0, box->height() / 2))));
+                for (const auto& [got, wanted] : { std::pair { edge.red(), want.red() },
+                         std::pair { edge.green(), want.green() }, std::pair { edge.blue(), want.blue() } })
+                    EXPECT_NEAR(got, wanted, 2)
+                        << at << " " << edge.name().toStdString() << " for " << want.name().toStdString();
+            }
             // A row's unit and label are in the text colour.
             if (auto* cards = qobject_cast<LimitChannelCards*>(page->channelRegion())) {
                 LimitRowView* row = cards->rows().first();
