@@ -112,6 +112,15 @@ void LimitRowView::setCompact(bool compact)
         to->addStretch(1);
 }
 
+int LimitRowView::oneLineWidth() const
+{
+    int w = m_top->minimumSize().width();
+    if (m_compact)
+        w += 2 * m_top->spacing() + m_field->width()
+            + std::max(m_unit->minimumWidth(), m_unit->minimumSizeHint().width());
+    return w;
+}
+
 void LimitRowView::setCentred()
 {
     // Drop the stretch between the label and the switch and centre the line.
@@ -298,12 +307,18 @@ LimitChannelCards::LimitChannelCards(
 
 void LimitChannelCards::resizeEvent(QResizeEvent* e)
 {
-    // Below about 330 px a card cannot hold a row on one line.
-    const int perLine = std::min<int>(m_perLine, int(m_bodies.size()));
-    const bool compact = !m_bodies.isEmpty() && width() < perLine * 330;
+    // A row whose parts do not fit on one line of its card (less the body's
+    // 16 each side) puts its field and unit under its label; every row of
+    // the region alike.
+    const int perLine = std::max(1, std::min<int>(m_perLine, int(m_bodies.size())));
+    const int room = (e->size().width() - (perLine - 1) * 16) / perLine - 32;
+    bool compact = false;
+    for (LimitRowView* r : m_rows)
+        compact = compact || r->oneLineWidth() > room;
+    for (LimitLiveRowView* r : m_liveRows)
+        compact = compact || r->oneLineWidth() > room;
     for (LimitRowView* r : m_rows)
         r->setCompact(compact);
-    // The live rows too: their field and unit go on a line of their own.
     for (LimitLiveRowView* r : m_liveRows)
         r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
@@ -370,7 +385,7 @@ void LimitPhaseCards::place(int columns)
 
 void LimitPhaseCards::resizeEvent(QResizeEvent* e)
 {
-    // A card holds its chips from about 200 px and a row on one line from about 300 px.
+    // A card holds its chips from about 200 px.
     const int n = int(m_cards.size());
     const int spacing = m_grid->spacing();
     int columns = std::clamp((e->size().width() + spacing) / (200 + spacing), 1, std::max(1, n));
@@ -379,8 +394,13 @@ void LimitPhaseCards::resizeEvent(QResizeEvent* e)
     if (columns != m_columns)
         place(columns);
     const int cardWidth = (e->size().width() - (columns - 1) * spacing) / std::max(1, columns);
+    // A row keeps its field on its label's line while the card (less the
+    // body's 16 each side) holds them.
+    bool compact = false;
     for (LimitLiveRowView* r : m_rows)
-        r->setCompact(cardWidth < 300);
+        compact = compact || r->oneLineWidth() > cardWidth - 32;
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
 }
 

@@ -280,6 +280,15 @@ void LimitLiveRowView::setCompact(bool compact)
         to->addStretch(1);
 }
 
+int LimitLiveRowView::oneLineWidth() const
+{
+    int w = m_top->minimumSize().width();
+    if (m_compact)
+        w += 2 * m_top->spacing() + m_field->width()
+            + std::max(m_unit->minimumWidth(), m_unit->minimumSizeHint().width());
+    return w;
+}
+
 void LimitLiveRowView::typed(const QString& text)
 {
     const LimitFieldText kept = m_live->typed(text, m_field->cursorPosition());

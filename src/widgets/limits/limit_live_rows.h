@@ -107,6 +107,8 @@ public:
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // The width the row takes with its field and unit on the label's line.
+    int oneLineWidth() const;
 
     QLineEdit* field() const { return m_field; }
     QLabel* unitLabel() const { return m_unit; }

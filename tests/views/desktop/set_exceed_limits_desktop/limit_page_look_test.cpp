@@ -269,3 +269,54 @@ TEST_F(LimitPageLookTest, HintsAndTheUnboundLineDrawInTheirGreysInBothThemes)
 }
 
 }
+
+namespace limit_page_look_test
+{
+
+// A row keeps its field and unit on its label's line wherever its card holds
+// them, and puts them under the label, inside the row, where it does not.
+TEST_F(LimitPageLookTest, ARowKeepsItsFieldOnItsLabelsLineWhereverItsCardHoldsIt)
+{
+    const testsupport::AppLook look;
+    const struct {
+        const char* device;
+        const char* locale;
+        int width;
+        bool oneLine;
+    } cases[] = {
+        { "A8A1000001", "zh_CN", 800, true },
+        { "A8A1000001", "zh_TW", 800, true },
+        { "A9A1000001", "zh_CN", 1200, true },
+        { "A9A1000001", "en_US", 1200, false },
+        { "A8A1000001", "en_US", 800, false },
+        { "D4A1000001", "en_US", 1200, true },
+        { "D7A1000001", "zh_CN", 800, false },
+    };
+    for (const auto& k : cases) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(k.locale)));
+        nav.resize(k.width, 800);
+        auto* page = open(QString::fromLatin1(k.device));
+        ASSERT_TRUE(page) << k.device;
+        QCoreApplication::processEvents();
+        const std::string at = std::string(k.device) + " " + k.locale + " " + std::to_string(k.width);
+        QList<QWidget*> rows;
+        for (auto* r : page->channelRegion()->findChildren<LimitRowView*>())
+            rows << r;
+        for (auto* r : page->channelRegion()->findChildren<LimitLiveRowView*>())
+            rows << r;
+        ASSERT_FALSE(rows.isEmpty()) << at;
+        for (QWidget* row : rows) {
+            QWidget* arrow = row->findChild<QWidget*>(QStringLiteral("limitArrow"));
+            QWidget* field = row->findChild<QLineEdit*>(QStringLiteral("limitField"));
+            ASSERT_TRUE(arrow && field) << at;
+            const QRect a = in(arrow, row), f = in(field, row);
+            EXPECT_EQ(f.center().y() == a.center().y(), k.oneLine) << at;
+            EXPECT_TRUE(row->rect().contains(f)) << at;
+            if (k.oneLine)
+                EXPECT_GT(f.left(), a.right()) << at;
+        }
+        Router::back();
+    }
+}
+
+}
