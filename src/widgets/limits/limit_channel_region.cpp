@@ -31,8 +31,9 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     const bool large = size == LimitRowSize::Large;
     const bool roomy = size == LimitRowSize::Roomy;
     const int textSize = large ? 16 : roomy ? 15 : 14;
+    // The row is as tall as its field: the gaps around it belong to the card.
     auto* lines = new QVBoxLayout(this);
-    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
     m_top = new QHBoxLayout;
     m_top->setSpacing(large ? 12 : 8);
@@ -40,14 +41,21 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_bottom->setSpacing(8);
     lines->addLayout(m_top);
     lines->addLayout(m_bottom);
+    // The arrow is an icon of 20 (24 on the roomier rows), 6 before its label.
+    auto* lead = new QHBoxLayout;
+    lead->setSpacing(large ? 12 : 6);
+    const int arrowSize = roomy ? 24 : 20;
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
+    m_arrow->setAlignment(Qt::AlignCenter);
+    m_arrow->setFixedSize(arrowSize, arrowSize);
     QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(large ? 20 : roomy ? 24 : 17);
+    arrowFont.setPixelSize(arrowSize);
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
-    m_top->addWidget(m_arrow);
-    m_top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, textSize));
+    lead->addWidget(m_arrow);
+    lead->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, textSize));
+    m_top->addLayout(lead);
     m_top->addStretch(1);
     m_switch = new ToggleSwitch(this);
     m_switch->setObjectName(QStringLiteral("limitSwitch"));
@@ -56,14 +64,10 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_field->setObjectName(QStringLiteral("limitField"));
     m_field->setPlaceholderText(QStringLiteral("0.00"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_fieldWidth = large ? 160 : roomy ? 120 : 96;
-    m_field->setFixedWidth(m_fieldWidth);
-    m_field->setMinimumHeight(large ? 38 : roomy ? 40 : 32);
-    if (roomy) {
-        QFont fieldFont = m_field->font();
-        fieldFont.setPixelSize(15);
-        m_field->setFont(fieldFont);
-    }
+    m_field->setFixedSize(large ? QSize(160, 38) : roomy ? QSize(120, 40) : QSize(80, 36));
+    // The text at 14 over a hint at 13, on the roomier rows at 15 over 14.
+    if (!large)
+        Style::setFieldType(m_field, roomy ? 15 : 14, roomy ? 14 : 13);
     m_unit = Style::title(unit, this, textSize);
     m_unit->setObjectName(QStringLiteral("limitUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
@@ -93,19 +97,28 @@ void LimitRowView::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    // Narrow: the field and its unit move under the label and switch and take the width.
+    // Narrow: the field and its unit move under the label and switch, at
+    // the field's own width.
     QHBoxLayout* from = compact ? m_top : m_bottom;
     QHBoxLayout* to = compact ? m_bottom : m_top;
     from->removeWidget(m_field);
     from->removeWidget(m_unit);
-    if (compact) {
-        m_field->setMinimumWidth(0);
-        m_field->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_field->setFixedWidth(m_fieldWidth);
-    }
-    to->addWidget(m_field, compact ? 1 : 0);
+    if (!compact)
+        while (QLayoutItem* gap = m_bottom->takeAt(0))
+            delete gap;
+    to->addWidget(m_field);
     to->addWidget(m_unit);
+    if (compact)
+        to->addStretch(1);
+}
+
+int LimitRowView::oneLineWidth() const
+{
+    int w = m_top->minimumSize().width();
+    if (m_compact)
+        w += 2 * m_top->spacing() + m_field->width()
+            + std::max(m_unit->minimumWidth(), m_unit->minimumSizeHint().width());
+    return w;
 }
 
 void LimitRowView::setCentred()
@@ -149,8 +162,11 @@ void LimitRowView::refresh()
     m_field->setEnabled(on);
     const QString text = m_controller.limitTexts().value(key());
     if (m_field->text() != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(text);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(text);
+        }
+        Style::fitFieldType(m_field);
     }
     if (m_arrow->property("on").toBool() != on || !m_arrow->property("on").isValid()) {
         m_arrow->setProperty("on", on);
@@ -167,8 +183,9 @@ QWidget* limitRowPair(LimitController& controller, const QString& channelName, c
 {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 12);
-    column->setSpacing(6);
+    // 16 round the rows and 16 either side of the divider.
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
     column->addStretch(1);
     auto* upper = new LimitRowView(controller, channelName, true, unit, size, body);
     auto* divider = Style::divider(body);
@@ -190,8 +207,8 @@ QWidget* liveRowPair(LimitController& controller, const QString& prefix, const Q
 {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
     column->addStretch(1);
     auto* upper = new LimitLiveRowView(
         controller, { prefix + QStringLiteral("_upper"), true, rowsOf, chips }, unit, body);
@@ -221,6 +238,18 @@ QWidget* limitTitleStrip(const QString& title, QWidget* parent, const QString& h
     }
     return strip;
 }
+
+// The strip and the thin line under it, at the top of a card's column.
+QWidget* addTitleStrip(
+    QVBoxLayout* column, const QString& title, QWidget* card, const QString& hint = QString())
+{
+    QWidget* strip = limitTitleStrip(title, card, hint);
+    column->addWidget(strip);
+    QWidget* line = Style::divider(card);
+    line->setObjectName(QStringLiteral("limitStripLine"));
+    column->addWidget(line);
+    return strip;
+}
 }
 
 LimitChannelCards::LimitChannelCards(
@@ -248,7 +277,7 @@ LimitChannelCards::LimitChannelCards(
         auto* column = new QVBoxLayout(cardWidget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(limitTitleStrip(tr_(c.titleKey), cardWidget));
+        addTitleStrip(column, tr_(c.titleKey), cardWidget);
         QWidget* body = nullptr;
         if (layout.live) {
             const QString titleKey = c.titleKey;
@@ -278,12 +307,18 @@ LimitChannelCards::LimitChannelCards(
 
 void LimitChannelCards::resizeEvent(QResizeEvent* e)
 {
-    // Below about 330 px a card cannot hold a row on one line.
-    const int perLine = std::min<int>(m_perLine, int(m_bodies.size()));
-    const bool compact = !m_bodies.isEmpty() && width() < perLine * 330;
+    // A row whose parts do not fit on one line of its card (less the body's
+    // 16 each side) puts its field and unit under its label; every row of
+    // the region alike.
+    const int perLine = std::max(1, std::min<int>(m_perLine, int(m_bodies.size())));
+    const int room = (e->size().width() - (perLine - 1) * 16) / perLine - 32;
+    bool compact = false;
+    for (LimitRowView* r : m_rows)
+        compact = compact || r->oneLineWidth() > room;
+    for (LimitLiveRowView* r : m_liveRows)
+        compact = compact || r->oneLineWidth() > room;
     for (LimitRowView* r : m_rows)
         r->setCompact(compact);
-    // The live rows too: their field and unit go on a line of their own.
     for (LimitLiveRowView* r : m_liveRows)
         r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
@@ -321,7 +356,7 @@ LimitPhaseCards::LimitPhaseCards(
         auto* column = new QVBoxLayout(cardWidget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(limitTitleStrip(tr_(g.titleKey), cardWidget, tr_("click_to_switch_channel_A8")));
+        addTitleStrip(column, tr_(g.titleKey), cardWidget, tr_("click_to_switch_channel_A8"));
         const QStringList names = g.channelNames;
         const auto rowsOf = [&controller, names]() {
             QList<int> rows;
@@ -350,7 +385,7 @@ void LimitPhaseCards::place(int columns)
 
 void LimitPhaseCards::resizeEvent(QResizeEvent* e)
 {
-    // A card holds its chips from about 200 px and a row on one line from about 300 px.
+    // A card holds its chips from about 200 px.
     const int n = int(m_cards.size());
     const int spacing = m_grid->spacing();
     int columns = std::clamp((e->size().width() + spacing) / (200 + spacing), 1, std::max(1, n));
@@ -359,8 +394,13 @@ void LimitPhaseCards::resizeEvent(QResizeEvent* e)
     if (columns != m_columns)
         place(columns);
     const int cardWidth = (e->size().width() - (columns - 1) * spacing) / std::max(1, columns);
+    // A row keeps its field on its label's line while the card (less the
+    // body's 16 each side) holds them.
+    bool compact = false;
     for (LimitLiveRowView* r : m_rows)
-        r->setCompact(cardWidth < 300);
+        compact = compact || r->oneLineWidth() > cardWidth - 32;
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
 }
 
@@ -387,8 +427,7 @@ LimitChannelSection::LimitChannelSection(
     auto* column = new QVBoxLayout(cardWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* strip = limitTitleStrip(tr_(titleKey), cardWidget);
-    column->addWidget(strip);
+    addTitleStrip(column, tr_(titleKey), cardWidget);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
     m_body = limitRowPair(

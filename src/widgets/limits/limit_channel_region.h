@@ -32,6 +32,8 @@ public:
     void refresh();
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
+    // The width the row takes with its field and unit on the label's line.
+    int oneLineWidth() const;
     // The parts side by side with fixed gaps, the whole row centred in its
     // card, instead of switch and field at the right edge.
     void setCentred();
@@ -54,7 +56,6 @@ private:
     QLabel* m_unit = nullptr;
     QHBoxLayout* m_top = nullptr;
     QHBoxLayout* m_bottom = nullptr;
-    int m_fieldWidth = 96;
     bool m_compact = false;
 };
 

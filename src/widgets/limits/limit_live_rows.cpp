@@ -120,8 +120,9 @@ LimitLiveRowView::LimitLiveRowView(
     const bool upper = m_binding.upper;
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
     auto* lines = new QVBoxLayout(this);
-    // The phone's panels hold two rows in a fixed height: tighter margins.
-    const int margin = m_look.badge ? 2 : 4;
+    // The phone's panels hold two rows in a fixed height: tighter margins;
+    // a desktop row is as tall as its field, the card keeps the gaps.
+    const int margin = m_look.badge ? 2 : 0;
     lines->setContentsMargins(0, margin, 0, margin);
     lines->setSpacing(m_look.lineGap);
     auto* top = new QHBoxLayout;
@@ -156,13 +157,20 @@ void LimitLiveRowView::addArrow(QHBoxLayout* top)
         if (m_look.headerGaps)
             top->addSpacing(m_look.headerGaps->arrow);
     } else {
+        // An icon of 20.
         m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
         m_arrow->setObjectName(QStringLiteral("limitArrow"));
+        m_arrow->setAlignment(Qt::AlignCenter);
+        m_arrow->setFixedSize(20, 20);
         QFont arrowFont = m_arrow->font();
-        arrowFont.setPixelSize(18);
+        arrowFont.setPixelSize(20);
         arrowFont.setBold(true);
         m_arrow->setFont(arrowFont);
-        top->addWidget(m_arrow);
+        // 6 between the arrow and its label.
+        m_lead = new QHBoxLayout;
+        m_lead->setSpacing(6);
+        m_lead->addWidget(m_arrow);
+        top->addLayout(m_lead);
     }
 }
 
@@ -176,7 +184,7 @@ void LimitLiveRowView::addTitleAndSwitch(QHBoxLayout* top)
     QLabel* title = Style::title(tr_(labelKey), this, 14);
     if (m_look.badge)
         title->setObjectName(QStringLiteral("limitRowTitle")); // the phone's lighter type
-    top->addWidget(title);
+    (m_lead ? m_lead : top)->addWidget(title);
     // A row of fixed gaps keeps its field right after the label, the line's
     // rest empty; the others spread the line and end it with the switch.
     if (m_look.headerGaps)
@@ -198,6 +206,9 @@ void LimitLiveRowView::addFieldAndUnit(QHBoxLayout* top, const QString& unit)
     m_field->setPlaceholderText(m_look.hint);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(m_look.fieldSize);
+    // The desktop's text at 14 over a hint at 13.
+    if (!m_look.badge)
+        Style::setFieldType(m_field, 14, 13);
     top->addWidget(m_field);
     if (m_look.headerGaps) {
         // Kept to move with the field and the unit (setCompact).
@@ -269,13 +280,25 @@ void LimitLiveRowView::setCompact(bool compact)
         to->addStretch(1);
 }
 
+int LimitLiveRowView::oneLineWidth() const
+{
+    int w = m_top->minimumSize().width();
+    if (m_compact)
+        w += 2 * m_top->spacing() + m_field->width()
+            + std::max(m_unit->minimumWidth(), m_unit->minimumSizeHint().width());
+    return w;
+}
+
 void LimitLiveRowView::typed(const QString& text)
 {
     const LimitFieldText kept = m_live->typed(text, m_field->cursorPosition());
     if (kept.text != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(kept.text);
-        m_field->setCursorPosition(kept.cursor);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(kept.text);
+            m_field->setCursorPosition(kept.cursor);
+        }
+        Style::fitFieldType(m_field);
     }
 }
 
@@ -295,8 +318,11 @@ void LimitLiveRowView::refresh()
 {
     const QString text = m_live->text();
     if (m_field->text() != text) {
-        const QSignalBlocker block(m_field);
-        m_field->setText(text);
+        {
+            const QSignalBlocker block(m_field);
+            m_field->setText(text);
+        }
+        Style::fitFieldType(m_field);
     }
 
     bool anyOn = false;

@@ -107,6 +107,8 @@ public:
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // The width the row takes with its field and unit on the label's line.
+    int oneLineWidth() const;
 
     QLineEdit* field() const { return m_field; }
     QLabel* unitLabel() const { return m_unit; }
@@ -132,6 +134,7 @@ private:
     Look m_look;
     LimitLiveBinding* m_live = nullptr;
     QLabel* m_arrow = nullptr;
+    QHBoxLayout* m_lead = nullptr; // the desktop's arrow and label
     QSpacerItem* m_unitGap = nullptr; // the header line's gap before the unit, where it has one
     LimitBadge* m_badge = nullptr;
     std::optional<bool> m_arrowOn;

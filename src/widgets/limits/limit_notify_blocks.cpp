@@ -269,7 +269,11 @@ void LimitWechatBlock::refresh()
         m_name->setObjectName(QStringLiteral("limitPale"));
         m_name->setText(tr_("wechat_not_bound"));
     }
-    m_name->setProperty("tone", !m_bound && m_plainGreyUnbound ? QStringLiteral("grey") : QString());
+    // "Not bound" is grey, a darker one unless the family asks for the plain.
+    m_name->setProperty("tone",
+        m_bound                  ? QString()
+            : m_plainGreyUnbound ? QStringLiteral("grey")
+                                 : QStringLiteral("darkGrey"));
     m_name->style()->unpolish(m_name);
     m_name->style()->polish(m_name);
     m_bindingRow->setCursor(m_bound ? Qt::ArrowCursor : Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionComboBox>
@@ -44,10 +45,17 @@ void LimitSelect::paintEvent(QPaintEvent*)
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
         painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-        if (currentIndex() < 0 && !placeholderText().isEmpty())
-            opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
         opt.currentText = shownText(opt);
-        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            // The style sheet's text colour would draw the hint like a choice:
+            // the hint is grey.
+            const QRect field
+                = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+            painter.setPen(QColor::fromRgba(LimitPageStyle::kGrey));
+            painter.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, opt.currentText);
+        } else {
+            painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        }
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -112,12 +120,12 @@ QString styleSheet()
         "#limitTitle { color: %3; font-weight: bold; background: transparent; }"
         "#limitPale { color: %4; background: transparent; }"
         "#limitText { color: %3; background: transparent; }"
-        "#limitDivider { background: %5; }"
+        "#limitDivider, #limitStripLine { background: %12; }"
         "QLineEdit#limitField { background: %6; color: %3; border: 1px solid %5; border-radius: 6px;"
         " padding: 4px 8px; }"
         "QLineEdit#limitField:focus { border: 1px solid %7; }"
         "QLineEdit#limitField:disabled { color: %8; }"
-        "QComboBox#limitSelect { background: %6; color: %3; border: 1px solid %5; border-radius: 6px;"
+        "QComboBox#limitSelect { background: %6; color: %3; border: 1px solid %13; border-radius: 6px;"
         " padding: 6px 30px 6px 10px; }"
         "QComboBox#limitSelect:disabled { color: %8; }"
         "QComboBox#limitSelect::drop-down { border: none; width: 28px; }"
@@ -132,12 +140,14 @@ QString styleSheet()
         "QComboBox#limitSelect[tone=\"page\"] { background: %10; border: 1px solid %11; }"
         "QComboBox#limitSelect[tone=\"page\"] QAbstractItemView { background: %10; }"
         "#limitPale[tone=\"grey\"] { color: %8; }"
+        "#limitPale[tone=\"darkGrey\"] { color: #757575; }"
         "#limitOverlay { background: rgba(0,0,0,128); }"
         "#limitOverlayText { color: white; font-size: 15px; background: transparent; }")
         .arg(cssColor(e.cardBackgroundColor), cssColor(e.highlightBackgroundColor), cssColor(e.textColor),
             cssColor(withAlpha(e.textColor, 0.6)), cssColor(withAlpha(e.textColor, 0.12)),
             cssColor(e.inputBackgroundColor), cssColor(blue), cssColor(grey), cssColor(withAlpha(blue, 0.25)),
-            cssColor(AppTheme::current().scaffoldBackground), cssColor(withAlpha(e.textColor, 0.3)));
+            cssColor(AppTheme::current().scaffoldBackground), cssColor(withAlpha(e.textColor, 0.3)),
+            cssColor(withAlpha(e.textColor, 0.1)), cssColor(withAlpha(e.textColor, 0.2)));
 }
 
 QWidget* card(QWidget* parent, const QString& objectName)
@@ -174,6 +184,26 @@ QWidget* divider(QWidget* parent)
     d->setAttribute(Qt::WA_StyledBackground);
     d->setFixedHeight(1);
     return d;
+}
+
+void setFieldType(QLineEdit* field, int textPx, int hintPx)
+{
+    // The hint is drawn in the field's own font: the font follows the text.
+    field->setProperty("textPx", textPx);
+    field->setProperty("hintPx", hintPx);
+    fitFieldType(field);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] { fitFieldType(field); });
+}
+
+void fitFieldType(QLineEdit* field)
+{
+    const QVariant px = field->property(field->text().isEmpty() ? "hintPx" : "textPx");
+    if (!px.isValid())
+        return;
+    QFont f = field->font();
+    f.setPixelSize(px.toInt());
+    if (f != field->font())
+        field->setFont(f);
 }
 
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QStyleOptionComboBox;
 class QWidget;
 
@@ -68,4 +69,8 @@ QLabel* title(const QString& text, QWidget* parent, int pixelSize = 15);
 QLabel* pale(const QString& text, QWidget* parent);
 // A thin horizontal rule ("limitDivider").
 QWidget* divider(QWidget* parent);
+// A limit field's type: its text at `textPx`, its hint (while empty) at
+// `hintPx`. A text set under a signal blocker calls fitFieldType after.
+void setFieldType(QLineEdit* field, int textPx, int hintPx);
+void fitFieldType(QLineEdit* field);
 }

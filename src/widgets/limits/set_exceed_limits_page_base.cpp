@@ -143,7 +143,8 @@ void SetExceedLimitsPageBase::buildBlocks(QWidget* parent)
 void SetExceedLimitsPageBase::buildDesktopColumn(QWidget* content)
 {
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 16, 20, 20);
+    // 30 under the save button at the column's end.
+    centre->setContentsMargins(20, 16, 20, 30);
     auto* columnWidget = new QWidget(content);
     columnWidget->setMaximumWidth(1400);
     auto* column = new QVBoxLayout(columnWidget);
@@ -164,11 +165,16 @@ void SetExceedLimitsPageBase::buildDesktopColumn(QWidget* content)
     auto* blocks = new LimitWrapRow(240, columnWidget);
     blocks->setObjectName(QStringLiteral("limitBlocks"));
     buildBlocks(blocks);
+    // The desktop's binding line is at 14.
+    QFont nameFont = m_wechat->nameLabel()->font();
+    nameFont.setPixelSize(14);
+    m_wechat->nameLabel()->setFont(nameFont);
     blocks->addPiece(m_targets[0]);
     blocks->addPiece(m_wechat);
     blocks->addPiece(m_targets[1]);
     blocks->addPiece(m_targets[2]);
     column->addWidget(blocks);
+    column->addSpacing(40 - column->spacing()); // the save button stands 40 below the blocks
     column->addWidget(buildSaveRow(columnWidget));
     column->addStretch(1);
 
@@ -281,6 +287,16 @@ bool SetExceedLimitsPageBase::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::Paint && m_layout == Layout::Phone && m_family.phoneFrame
         && m_family.phoneFrame->shadows && watched->objectName() == QStringLiteral("page"))
         paintBlockShadows(static_cast<QWidget*>(watched));
+    // The desktop's channel cards lie on a light shadow.
+    if (e->type() == QEvent::Paint && m_layout == Layout::Desktop && m_region
+        && watched->objectName() == QStringLiteral("page")) {
+        auto* content = static_cast<QWidget*>(watched);
+        QPainter p(content);
+        for (QWidget* card : m_region->findChildren<QWidget*>(QStringLiteral("limitCard")))
+            if (card->isVisible())
+                paintLightShadow(
+                    p, QRectF(QPointF(card->mapTo(content, QPoint())), QSizeF(card->size())), 12, 4);
+    }
     // A click on the page where no control takes it ends the editing of a field.
     if (e->type() == QEvent::MouseButtonPress)
         if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
