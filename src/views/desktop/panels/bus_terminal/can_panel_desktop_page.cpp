@@ -75,6 +75,9 @@ private:
             m_grid->removeWidget(p);
         for (int i = 0; i < m_parts.size(); ++i)
             m_grid->addWidget(m_parts[i], i / m_columns, i % m_columns);
+        // Parts of one width.
+        for (int c = 0; c < 4; ++c)
+            m_grid->setColumnStretch(c, c < m_columns ? 1 : 0);
     }
 
     QGridLayout* m_grid;
@@ -82,7 +85,7 @@ private:
     int m_columns = 4;
 };
 
-constexpr int kSendPaneWidth = 340;
+constexpr int kSendPaneWidth = 450;
 
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
@@ -224,19 +227,15 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_table->setObjectName(QStringLiteral("frameTable"));
     table->showFrames(m_model, 24);
     m_table->setTextElideMode(Qt::ElideRight);
-    // The list fits its pane: direction, time and frame ID keep the room their
-    // texts need, the frame type and the data share the rest, each cut with an
-    // ellipsis when the pane is narrow (a click on the data copies the row whole), so
-    // the data never goes out of sight to the right.
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Direction 60, time 80, frame type 100 and frame ID 90 wide, the data
+    // in the rest; never narrower than 650: a narrow pane scrolls sideways,
+    // its bars in sight (a click on the data copies the row whole).
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setProperty("elidesCells", true);
-    QHeaderView* h = m_table->horizontalHeader();
-    h->setMinimumSectionSize(40);
-    h->setTextElideMode(Qt::ElideRight);
-    // Direction, time and frame ID keep the room their texts' one shape needs.
-    table->fixColumns({ 0, 1, 3 });
-    for (int i : { 2, 4 })
-        h->setSectionResizeMode(i, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    table->setColumnWidths({ 60, 80, 100, 90 }, 650);
     m_table->setMinimumWidth(200);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == 4)
