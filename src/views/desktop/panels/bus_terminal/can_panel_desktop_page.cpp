@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -85,7 +88,13 @@ private:
     int m_columns = 4;
 };
 
+// The send pane is 450 wide while the receive pane keeps the room its
+// header and filter row need; a narrower window (800) takes what they lack
+// from it, down to 340.
 constexpr int kSendPaneWidth = 450;
+constexpr int kSendPaneLeast = 340;
+constexpr int kReceivePaneLeast = 426;
+constexpr int kPaneGap = 10;
 
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
@@ -109,10 +118,15 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     m_topBar = frame.topBar;
     buildTopBar();
     auto* main = new QHBoxLayout();
-    main->setSpacing(10);
-    main->addWidget(buildSendPane());
-    main->addWidget(buildReceivePane(), 1);
+    main->setSpacing(kPaneGap);
+    m_sendPane = buildSendPane();
+    main->addWidget(m_sendPane);
+    m_receivePane = buildReceivePane();
+    main->addWidget(m_receivePane, 1);
     frame.column->addLayout(main, 1);
+    m_column = frame.column;
+    if (QWidget* body = m_column->parentWidget())
+        body->installEventFilter(this);
     frame.column->addWidget(buildButtonRow());
 
     m_sync = { m_baud, m_filter, m_cycle, m_txFormat, m_txType, m_rxFormat, m_rxType, m_fields };
@@ -123,6 +137,19 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
 }
 
 CanPanelDesktopPage::~CanPanelDesktopPage() = default;
+
+bool CanPanelDesktopPage::eventFilter(QObject* watched, QEvent* e)
+{
+    // The two panes share the width of the page's body: each time it is
+    // resized, the send pane takes its width from what the body holds.
+    if (watched == m_column->parentWidget() && e->type() == QEvent::Resize) {
+        const QMargins margins = m_column->contentsMargins();
+        const int room
+            = static_cast<QWidget*>(watched)->width() - margins.left() - margins.right() - kPaneGap;
+        m_sendPane->setFixedWidth(std::clamp(room - kReceivePaneLeast, kSendPaneLeast, kSendPaneWidth));
+    }
+    return QWidget::eventFilter(watched, e);
+}
 
 void CanPanelDesktopPage::buildTopBar()
 {

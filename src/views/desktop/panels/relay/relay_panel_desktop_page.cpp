@@ -70,6 +70,8 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(
     column->setSpacing(8);
 
     m_topBar = new PanelTopBar(QString(), services.mqtt, this);
+    // The status as the template's item: the link's icon above its text.
+    m_topBar->setStackedItems(true);
     column->addWidget(m_topBar);
     auto* cards = new QHBoxLayout();
     cards->setContentsMargins(16, 0, 16, 0);

@@ -301,7 +301,9 @@ TEST_F(BusTerminalPage, CanListShiftsTwiceBeforeAPaintAndShowsTheSame)
     EXPECT_EQ(model.index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
 }
 
-// The send pane 450 wide beside the receive pane; the filter's parts of one
+// The send pane 450 wide beside the receive pane (at 800 it gives the
+// receive pane the room it needs, down to 340, the two side by side, neither
+// over the other); the filter's parts of one
 // width; the frame list's columns 60, 80, 100 and 90 wide with the data in
 // the rest, the list never narrower than 650: where its pane is narrower it
 // scrolls sideways with its bar in sight.
@@ -335,7 +337,15 @@ TEST_F(BusTerminalPage, CanPanesAndListKeepTheirWidthsAndTheListScrollsSideways)
         page.setGeometry(QRect(QPoint(0, 0), c.size));
         window.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(sendPane->width(), 450);
+        if (c.size.width() == 1200)
+            EXPECT_EQ(sendPane->width(), 450);
+        else
+            EXPECT_GE(sendPane->width(), 340);
+        QWidget* receivePane = table->parentWidget();
+        EXPECT_LE(sendPane->mapTo(&page, QPoint(sendPane->width(), 0)).x(),
+            receivePane->mapTo(&page, QPoint()).x());
+        EXPECT_LE(receivePane->mapTo(&page, QPoint(receivePane->width(), 0)).x(), c.size.width());
+        EXPECT_GE(sendPane->width(), sendPane->minimumSizeHint().width()) << "its fields whole";
         const QHeaderView* h = table->horizontalHeader();
         const int widths[] = { 60, 80, 100, 90 };
         for (int col = 0; col < 4; ++col)

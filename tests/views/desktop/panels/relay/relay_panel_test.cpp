@@ -6,6 +6,7 @@
 #include "relay_panel_fixture.h"
 #include "support/app_look.h"
 #include "support/ui_look_check.h"
+#include "widgets/elided_label.h"
 
 #include <QRegularExpression>
 
@@ -36,6 +37,52 @@ TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
     EXPECT_EQ(offline.jogDurationText(1), QStringLiteral("Duration: 3.0 s"));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(codes().mid(base).isEmpty()) << "the offline page queries nothing";
+}
+
+// The top bar's status is one item of the template's, the Wi-Fi icon above
+// "Online" in the text colour (grey offline), and the network item follows
+// the device's name in its row, at both window widths.
+TEST_F(RelayPanelLive, TheTopBarsStatusIsAnIconAboveItsTextAndTheNetworkItemFollowsTheName)
+{
+    const testsupport::AppLook look;
+    for (const bool online : { true, false }) {
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(testing::Message() << (online ? "online " : "offline ") << width);
+            RelayPanelDesktopPage page(relayDevice(online), nullptr, PageServices::fromRegistry());
+            page.resize(width, 800);
+            page.show();
+            QCoreApplication::processEvents();
+            auto* items = page.topBar()->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+            ASSERT_NE(items, nullptr);
+            ASSERT_TRUE(items->isVisible());
+            QList<QWidget*> shown;
+            for (QWidget* w : items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    shown << w;
+            ASSERT_EQ(shown.size(), 1);
+            const QList<QLabel*> parts = shown[0]->findChildren<QLabel*>();
+            ASSERT_EQ(parts.size(), 2);
+            EXPECT_FALSE(parts[0]->pixmap().isNull()) << "an icon";
+            EXPECT_LE(parts[0]->mapTo(&page, QPoint(0, parts[0]->height())).y(),
+                parts[1]->mapTo(&page, QPoint()).y())
+                << "above its text";
+            EXPECT_EQ(parts[1]->text(), online ? "Online" : "Offline");
+            const QColor ink = parts[1]->palette().color(parts[1]->foregroundRole());
+            if (online)
+                EXPECT_EQ(ink, AppThemeExtension::current().textColor);
+            else
+                EXPECT_EQ(ink.red(), ink.blue()) << "grey";
+
+            auto* name = page.topBar()->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+            auto* network = page.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(network, nullptr);
+            ASSERT_TRUE(network->isVisible());
+            const int nameEnd = name->mapTo(&page, QPoint(0, 0)).x() + name->contentsMargins().left()
+                + name->fontMetrics().horizontalAdvance(name->text());
+            EXPECT_LE(network->mapTo(&page, QPoint(0, 0)).x() - nameEnd, 24);
+        }
+    }
 }
 
 TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)
