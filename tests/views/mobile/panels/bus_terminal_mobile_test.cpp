@@ -333,6 +333,36 @@ TEST_F(BusTerminalMobile, SerialClearReceiveIsInTheHeaderColourWithWhiteText)
     }
 }
 
+// The CAN receive area's settings card: on the left four rows, the filter
+// ID, the mask, the frame format and the frame type, one under the other;
+// on the right the filter switch over "Clear Receive". The selectors' texts
+// stay whole.
+TEST_F(BusTerminalMobile, TheCanReceiveCardStacksItsFourRowsLeftOfTheSwitchAndClear)
+{
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    showOnPhone(can);
+    QCoreApplication::processEvents();
+    const auto box = [&can](QWidget* w) { return QRect(w->mapTo(&can, QPoint()), w->size()); };
+    QWidget* rows[] = { can.findChild<QLineEdit*>(QStringLiteral("filterId")),
+        can.findChild<QLineEdit*>(QStringLiteral("maskId")),
+        can.findChild<QComboBox*>(QStringLiteral("rxFormat")),
+        can.findChild<QComboBox*>(QStringLiteral("rxType")) };
+    auto* clear = can.findChild<QPushButton*>(QStringLiteral("clear_receive"));
+    ASSERT_NE(clear, nullptr);
+    for (QWidget* w : rows)
+        ASSERT_NE(w, nullptr);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(box(rows[i]).top(), box(rows[i - 1]).bottom()) << "under the row before";
+        EXPECT_LT(box(rows[i]).right(), box(clear).left()) << "left of the switch and the button";
+    }
+    EXPECT_EQ(box(rows[2]).left(), box(rows[3]).left());
+    for (QComboBox* c : { static_cast<QComboBox*>(rows[2]), static_cast<QComboBox*>(rows[3]) })
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->itemText(i)) + 24)
+                << c->itemText(i).toStdString();
+}
+
 // The CAN settings' filter dialog keeps its switch at the switch's own size
 // on the phone's narrow screen; the form does not stretch its track.
 TEST_F(BusTerminalMobile, TheFilterDialogsSwitchKeepsItsOwnSize)

@@ -96,6 +96,21 @@ constexpr int kSendPaneLeast = 340;
 constexpr int kReceivePaneLeast = 426;
 constexpr int kPaneGap = 10;
 
+// A filter field under its label ("Filter Frame ID 0x"), as the selectors
+// beside it stand under theirs: each of the row's four equal parts shows its
+// eight digits whole.
+QWidget* labelledAbove(const QString& label, QLineEdit* field, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    col->addWidget(new QLabel(label + QStringLiteral(" 0x"), w));
+    field->setParent(w);
+    col->addWidget(field);
+    return w;
+}
+
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -233,7 +248,7 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
         QLineEdit* e = TerminalWidgets::hexEdit(8, m_filterRow);
         e->setObjectName(key);
         m_fields.insert(key, e);
-        filter->addPart(TerminalWidgets::labelledField(tr_(label), e, m_filterRow));
+        filter->addPart(labelledAbove(tr_(label), e, m_filterRow));
         return e;
     };
     connect(addFilterField(QStringLiteral("filterId"), "filter_frame_id"), &QLineEdit::textEdited, this,

@@ -361,6 +361,10 @@ TEST_F(BusTerminalPage, CanPanesAndListKeepTheirWidthsAndTheListScrollsSideways)
         ASSERT_EQ(parts.size(), 4);
         for (int w : parts)
             EXPECT_NEAR(w, parts.first(), 1);
+        for (const char* key : { "filterId", "maskId" }) {
+            QLineEdit* f = page.field(QString::fromLatin1(key));
+            EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->text()) + 16) << key << " whole";
+        }
     }
     // Sideways, the data comes into view whole.
     table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
