@@ -6,6 +6,7 @@
 #include "relay_panel_fixture.h"
 #include "support/app_look.h"
 #include "support/ui_look_check.h"
+#include "widgets/busy_ring.h"
 #include "widgets/elided_label.h"
 
 #include <QRegularExpression>
@@ -82,6 +83,46 @@ TEST_F(RelayPanelLive, TheTopBarsStatusIsAnIconAboveItsTextAndTheNetworkItemFoll
                 + name->fontMetrics().horizontalAdvance(name->text());
             EXPECT_LE(network->mapTo(&page, QPoint(0, 0)).x() - nameEnd, 24);
         }
+    }
+}
+
+// The button row's actions are pills in the button colour; while the timer
+// query waits, "Query Timer" shows a turning ring in its icon's place beside
+// its label, in both themes.
+TEST_F(RelayPanelLive, TheActionButtonsArePillsAndAWaitingQueryTurnsARingBesideItsLabel)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        RelayPanelDesktopPage page(relayDevice(true), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 800);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.core()->isTimerBusy(); }));
+        QCoreApplication::processEvents();
+        const QImage shot = page.grab().toImage();
+        const QColor fill = AppThemeExtension::current().buttonBackgroundColor;
+        for (const char* key :
+            { "query_timer", "set_timer", "set_jog_time", "set_relay_init_state", "firmware_update" }) {
+            SCOPED_TRACE(key);
+            QPushButton* b = page.actionButton(QString::fromLatin1(key));
+            ASSERT_NE(b, nullptr);
+            const QPoint at = b->mapTo(&page, QPoint());
+            const int r = b->height() / 2;
+            EXPECT_EQ(QColor(shot.pixel(at + QPoint(r, 2))), fill) << "inside the round end";
+            EXPECT_NE(QColor(shot.pixel(at + QPoint(3, 3))), fill) << "a corner outside the round end";
+        }
+        QPushButton* query = page.actionButton(QStringLiteral("query_timer"));
+        auto* ring = query->findChild<BusyRing*>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_TRUE(ring->isTurning());
+        QLabel* label = nullptr;
+        for (QLabel* l : query->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QLatin1String("Query Timer"))
+                label = l;
+        ASSERT_NE(label, nullptr) << "the label stays";
+        EXPECT_LT(ring->mapTo(query, QPoint(ring->width(), 0)).x(), label->mapTo(query, QPoint()).x())
+            << "the ring before the label";
     }
 }
 
