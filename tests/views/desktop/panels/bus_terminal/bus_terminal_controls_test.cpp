@@ -262,6 +262,34 @@ TEST_F(BusTerminalPage, CountersTakeTheirCardsColourInEachTheme)
     }
 }
 
+// The frame list's rows alternate between two shades in either theme.
+TEST_F(BusTerminalPage, CanListRowsAlternateTwoShadesInBothThemes)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 760);
+        page.show();
+        for (int i = 0; i < 3; ++i)
+            mqtt->getParameterStream(kH5)->add({ { "type", "canRxData" }, { "frameId", 0x10 + i },
+                { "data", QVariantList { 1, 2, 3, 4, 5, 6, 7, 8 } } });
+        ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 3; }));
+        page.frameModel()->flush();
+        QCoreApplication::processEvents();
+        auto* table = page.findChild<QTableView*>(QStringLiteral("frameTable"));
+        ASSERT_NE(table, nullptr);
+        const QImage shot = table->viewport()->grab().toImage();
+        // The blank end of each row's time cell.
+        const int x = table->columnViewportPosition(1) + table->columnWidth(1) - 4;
+        QList<QRgb> shades;
+        for (int row = 0; row < 3; ++row)
+            shades << shot.pixel(x, table->rowViewportPosition(row) + table->rowHeight(row) / 2);
+        EXPECT_NE(shades[0], shades[1]);
+        EXPECT_EQ(shades[0], shades[2]);
+    }
+}
+
 // Shifts that come faster than paints: each moves the rows on screen, the
 // earlier shifts' unpainted rows with them, and one paint then shows what a
 // full repaint shows.
