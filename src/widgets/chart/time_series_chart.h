@@ -62,6 +62,9 @@ struct ChartOptions {
     // Without a valueLabelFormat: the unit after every value label, with as
     // many decimals as the step between two labels needs ("2600 mV").
     QString valueUnit;
+    // Without a valueLabelFormat or a valueUnit: bare numbers with as many
+    // decimals as the step between two labels needs ("24", "2.5").
+    bool bareValueLabels = false;
     // Each value label as this text of its tick (raw ticks labelled "1.00 kΩ",
     // which no printf format can scale); before valueLabelFormat and
     // valueUnit. The trackball's values too, unless formatValue is given.

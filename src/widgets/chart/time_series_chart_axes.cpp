@@ -108,7 +108,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         const QString& format = d->options.valueLabelFormat;
         plot.setValueLabelFormat(
             format, std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; }));
-    } else if (!d->options.valueUnit.isEmpty()) {
+    } else if (!d->options.valueUnit.isEmpty() || d->options.bareValueLabels) {
         // As many decimals as the step between two labels has.
         const int ticks = std::max(plot.valueTickCount(), 2);
         const double step = labelStep > 0 ? labelStep : (plot.valueMax() - plot.valueMin()) / (ticks - 1);
@@ -120,7 +120,9 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         // The plain format passes through Latin-1 (µ, Ω and ℃ would not
         // survive); the localized one keeps the text after the number as it
         // is, a "%" included (it reads no "%%" there).
-        plot.setValueLabelFormat(QStringLiteral("%.%1f ").arg(decimals) + d->options.valueUnit, true);
+        const QString unit
+            = d->options.valueUnit.isEmpty() ? QString() : QLatin1Char(' ') + d->options.valueUnit;
+        plot.setValueLabelFormat(QStringLiteral("%.%1f").arg(decimals) + unit, true);
     } else {
         plot.setValueLabelFormat(QString(), false);
     }

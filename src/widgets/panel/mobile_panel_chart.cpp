@@ -110,8 +110,9 @@ ChartOptions optionsFor(
     }
     if (chart.valueRange && !chart.fixedAxis)
         o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
-    // The unit on the value labels: a number on the phone is never without it.
-    o.valueUnit = chart.values.unit;
+    // The unit on the value labels, unless the family labels bare numbers.
+    o.valueUnit = chart.values.bareAxisLabels ? QString() : chart.values.unit;
+    o.bareValueLabels = chart.values.bareAxisLabels;
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QTime>
 
+#include <cmath>
+
 CanFrameTableModel::CanFrameTableModel(CanTerminal& terminal, QObject* parent)
     : QAbstractTableModel(parent)
     , m_terminal(terminal)
@@ -126,7 +128,7 @@ QVariant CanFrameTableModel::value(const CanDataItem& f, const QModelIndex& inde
         }
     case Qt::BackgroundRole:
         if ((m_serial - 1 - index.row()) % 2 != 0)
-            return QGuiApplication::palette().alternateBase();
+            return stripeShade();
         return {};
     case Qt::ForegroundRole:
         if (index.column() == 0)
@@ -139,6 +141,21 @@ QVariant CanFrameTableModel::value(const CanDataItem& f, const QModelIndex& inde
     default:
         return {};
     }
+}
+
+QBrush CanFrameTableModel::stripeShade()
+{
+    // The palette's alternate shade; where a theme gives it the shade of the
+    // rows themselves (dark), the text colour at 6 % over them.
+    const QPalette p = QGuiApplication::palette();
+    const QColor base = p.base().color();
+    const QColor alternate = p.alternateBase().color();
+    if (alternate != base)
+        return alternate;
+    const QColor text = p.text().color();
+    const auto mix = [](int under, int over) { return int(std::lround(under * 0.94 + over * 0.06)); };
+    return QColor(
+        mix(base.red(), text.red()), mix(base.green(), text.green()), mix(base.blue(), text.blue()));
 }
 
 QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const

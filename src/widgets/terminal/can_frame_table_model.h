@@ -3,6 +3,7 @@
 #include "widgets/frame_coalescer.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QFont>
 #include <QString>
 
@@ -38,6 +39,8 @@ signals:
     void rowsShifted(int rows);
 
 private:
+    // The shade of every other row.
+    static QBrush stripeShade();
     void onFrame() override;
     const CanDataItem* frameAt(const QModelIndex& index) const;
     QVariant value(const CanDataItem& frame, const QModelIndex& index, int role) const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <vector>
 
 CanFrameTableView::CanFrameTableView(QWidget* parent)
@@ -58,6 +59,39 @@ void CanFrameTableView::fixColumns(const QList<int>& columns)
         h->setSectionResizeMode(i, QHeaderView::Fixed);
         h->resizeSection(i, std::max(h->sectionSizeHint(i), shape[i] + 16));
     }
+}
+
+void CanFrameTableView::setColumnWidths(const QList<int>& widths, int leastWidth)
+{
+    m_widths = widths;
+    m_leastWidth = leastWidth;
+    QHeaderView* h = horizontalHeader();
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(std::min(40, *std::min_element(widths.begin(), widths.end())));
+    for (int i = 0; i < widths.size(); ++i) {
+        h->setSectionResizeMode(i, QHeaderView::Fixed);
+        h->resizeSection(i, widths[i]);
+    }
+    h->setSectionResizeMode(widths.size(), QHeaderView::Fixed);
+    fitLastColumn();
+}
+
+void CanFrameTableView::fitLastColumn()
+{
+    if (m_widths.isEmpty() || m_fitting)
+        return;
+    m_fitting = true;
+    const int fixed = std::accumulate(m_widths.begin(), m_widths.end(), 0);
+    const int rest = std::max(viewport()->width(), m_leastWidth) - fixed;
+    if (horizontalHeader()->sectionSize(int(m_widths.size())) != rest)
+        horizontalHeader()->resizeSection(int(m_widths.size()), rest);
+    m_fitting = false;
+}
+
+void CanFrameTableView::updateGeometries()
+{
+    fitLastColumn();
+    QTableView::updateGeometries();
 }
 
 void CanFrameTableView::setModel(QAbstractItemModel* model)

@@ -31,6 +31,10 @@ public:
     // digits, eight spaced pairs): sized once, never from the rows, which
     // would measure every row at every change.
     void fixColumns(const QList<int>& columns);
+    // The first columns at these widths and the last one in the rest of the
+    // view, the whole never narrower than `leastWidth`: a narrower view
+    // scrolls sideways.
+    void setColumnWidths(const QList<int>& widths, int leastWidth);
 
     // Shifts drawn by moving pixels (tests).
     qint64 movedShifts() const { return m_movedShifts; }
@@ -48,8 +52,12 @@ protected:
     void reset() override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    // The last column's width of setColumnWidths for the view's width.
+    void fitLastColumn();
+
     void fillGrid(QPaintEvent* event);
     // Paints the cells in the event's region as the table does, each plain
     // one straight from the delegate's cache with one set-up for the paint;
@@ -73,4 +81,7 @@ private:
     qint64 m_movedShifts = 0;
     qint64 m_coveredPaints = 0;
     qint64 m_ownPaints = 0;
+    QList<int> m_widths; // setColumnWidths
+    int m_leastWidth = 0;
+    bool m_fitting = false;
 };

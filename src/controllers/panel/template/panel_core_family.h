@@ -73,6 +73,8 @@ struct PanelChartValues {
     // axisUnit. Empty: the labels carry `unit`.
     QString axisUnit = {};
     double axisScale = 1;
+    // The value axis labelled with bare numbers, without `unit`.
+    bool bareAxisLabels = false;
 };
 
 // One column of the measurement list.

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/offline_test.h"
@@ -18,6 +19,7 @@
 #include "utils/terminal_codec.h"
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
@@ -305,6 +307,60 @@ TEST_F(BusTerminalMobile, TerminalSwitchesAreDrawnAtFourFifths)
             EXPECT_EQ(sw->size(), QSize(40, 20));
         }
     }
+}
+
+// The serial receive area's "Clear Receive" stands in the theme's header
+// colour with white letters, in both themes.
+TEST_F(BusTerminalMobile, SerialClearReceiveIsInTheHeaderColourWithWhiteText)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        UartRs485PanelMobilePage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+        showOnPhone(uart);
+        QCoreApplication::processEvents();
+        auto* clear = uart.findChild<QPushButton*>(QStringLiteral("clear_receive"));
+        ASSERT_NE(clear, nullptr);
+        const QImage shot = uart.grab().toImage();
+        const QRect box(clear->mapTo(&uart, QPoint(0, 0)), clear->size());
+        EXPECT_EQ(QColor(shot.pixel(box.left() + 3, box.center().y())),
+            AppThemeExtension::current().headerBackgroundColor);
+        int brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                brightest = std::max(brightest, QColor(shot.pixel(x, y)).lightness());
+        EXPECT_GE(brightest, 250) << "the label is white";
+    }
+}
+
+// The CAN receive area's settings card: on the left four rows, the filter
+// ID, the mask, the frame format and the frame type, one under the other;
+// on the right the filter switch over "Clear Receive". The selectors' texts
+// stay whole.
+TEST_F(BusTerminalMobile, TheCanReceiveCardStacksItsFourRowsLeftOfTheSwitchAndClear)
+{
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    showOnPhone(can);
+    QCoreApplication::processEvents();
+    const auto box = [&can](QWidget* w) { return QRect(w->mapTo(&can, QPoint()), w->size()); };
+    QWidget* rows[] = { can.findChild<QLineEdit*>(QStringLiteral("filterId")),
+        can.findChild<QLineEdit*>(QStringLiteral("maskId")),
+        can.findChild<QComboBox*>(QStringLiteral("rxFormat")),
+        can.findChild<QComboBox*>(QStringLiteral("rxType")) };
+    auto* clear = can.findChild<QPushButton*>(QStringLiteral("clear_receive"));
+    ASSERT_NE(clear, nullptr);
+    for (QWidget* w : rows)
+        ASSERT_NE(w, nullptr);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(box(rows[i]).top(), box(rows[i - 1]).bottom()) << "under the row before";
+        EXPECT_LT(box(rows[i]).right(), box(clear).left()) << "left of the switch and the button";
+    }
+    EXPECT_EQ(box(rows[2]).left(), box(rows[3]).left());
+    for (QComboBox* c : { static_cast<QComboBox*>(rows[2]), static_cast<QComboBox*>(rows[3]) })
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->itemText(i)) + 24)
+                << c->itemText(i).toStdString();
 }
 
 // The CAN settings' filter dialog keeps its switch at the switch's own size

@@ -196,16 +196,15 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
     EXPECT_DOUBLE_EQ(charts[0]->valueAxis().max, 32);
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().min, 40);
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().max, 48);
-    // Every value label with its unit, a single "%" after the humidity's.
-    for (const auto& [shown, unit] :
-        { std::pair { charts[0], QStringLiteral("℃") }, std::pair { charts[1], QStringLiteral("%") } }) {
-        TimeSeriesChart* chart = shown; // clang 14 does not capture a structured binding
+    // Every value label a plain number, without the unit, on both charts:
+    // eight intervals, nine labels.
+    for (TimeSeriesChart* chart : charts) {
         QList<testsupport::ChartLabel> labels;
         ASSERT_TRUE(waitUntil(
             [&] { return !(labels = testsupport::chartAxisLabels(*chart, Qt::Vertical)).isEmpty(); }));
+        EXPECT_EQ(labels.size(), 9);
         for (const testsupport::ChartLabel& l : labels)
-            EXPECT_TRUE(
-                l.text.contains(QRegularExpression(QStringLiteral("^-?\\d+ ") + unit + QLatin1Char('$'))))
+            EXPECT_TRUE(l.text.contains(QRegularExpression(QStringLiteral("^-?\\d+$"))))
                 << l.text.toStdString();
     }
     EXPECT_TRUE(charts[0]->options().legend) << "a legend under one series too";
@@ -260,6 +259,12 @@ TEST_F(TemperatureMobilePanels, TheE5PageDrawsBothChannelsInOneLowerChart)
     ASSERT_EQ(charts.size(), 1);
     EXPECT_DOUBLE_EQ(charts[0]->valueAxis().min, -8);
     EXPECT_DOUBLE_EQ(charts[0]->valueAxis().max, 8);
+    QList<testsupport::ChartLabel> labels;
+    ASSERT_TRUE(waitUntil(
+        [&] { return !(labels = testsupport::chartAxisLabels(*charts[0], Qt::Vertical)).isEmpty(); }));
+    EXPECT_EQ(labels.size(), 9) << "-8 to 8 by 2";
+    for (const testsupport::ChartLabel& l : labels)
+        EXPECT_TRUE(l.text.contains(QRegularExpression(QStringLiteral("^-?\\d+$")))) << l.text.toStdString();
     EXPECT_TRUE(view->statusText().contains("Temperature")) << view->statusText().toStdString();
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(400));
     view->selectView(1);

@@ -230,17 +230,21 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2
     m.frame.intervalUnitSpaced = false;
     m.logsIntervalReport = true;
     m.chartValueAxis = &PanelChartModel::multiplesOf8;
+    m.chartValueIntervals = 8;
     m.listMinWidth = 800;
     m.chartLegend = true;
     m.chartTimeFirst = true;
     m.chartKeepsEmpty = true; // "no_data" where no temperature is in range
-    // The trackball's values with one decimal, the unit straight after: "21.3℃".
+    // The trackball's values with one decimal, the unit straight after:
+    // "21.3℃"; the value axis's labels bare numbers.
     QStringList units;
     for (const PanelQuantity& q : f.quantities)
         units << q.unit;
     f.chartValues = [units](int quantity, const std::vector<MarkedMeasurement>&) {
-        return PanelChartValues { {}, 1,
+        PanelChartValues values { {}, 1,
             [unit = units.value(quantity)](double v) { return oneDecimal(v) + unit; } };
+        values.bareAxisLabels = true; // the axis's own number labels
+        return values;
     };
 }
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -75,6 +78,9 @@ private:
             m_grid->removeWidget(p);
         for (int i = 0; i < m_parts.size(); ++i)
             m_grid->addWidget(m_parts[i], i / m_columns, i % m_columns);
+        // Parts of one width.
+        for (int c = 0; c < 4; ++c)
+            m_grid->setColumnStretch(c, c < m_columns ? 1 : 0);
     }
 
     QGridLayout* m_grid;
@@ -82,7 +88,28 @@ private:
     int m_columns = 4;
 };
 
-constexpr int kSendPaneWidth = 340;
+// The send pane is 450 wide while the receive pane keeps the room its
+// header and filter row need; a narrower window (800) takes what they lack
+// from it, down to 340.
+constexpr int kSendPaneWidth = 450;
+constexpr int kSendPaneLeast = 340;
+constexpr int kReceivePaneLeast = 426;
+constexpr int kPaneGap = 10;
+
+// A filter field under its label ("Filter Frame ID 0x"), as the selectors
+// beside it stand under theirs: each of the row's four equal parts shows its
+// eight digits whole.
+QWidget* labelledAbove(const QString& label, QLineEdit* field, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    col->addWidget(new QLabel(label + QStringLiteral(" 0x"), w));
+    field->setParent(w);
+    col->addWidget(field);
+    return w;
+}
 
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
@@ -106,10 +133,15 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     m_topBar = frame.topBar;
     buildTopBar();
     auto* main = new QHBoxLayout();
-    main->setSpacing(10);
-    main->addWidget(buildSendPane());
-    main->addWidget(buildReceivePane(), 1);
+    main->setSpacing(kPaneGap);
+    m_sendPane = buildSendPane();
+    main->addWidget(m_sendPane);
+    m_receivePane = buildReceivePane();
+    main->addWidget(m_receivePane, 1);
     frame.column->addLayout(main, 1);
+    m_column = frame.column;
+    if (QWidget* body = m_column->parentWidget())
+        body->installEventFilter(this);
     frame.column->addWidget(buildButtonRow());
 
     m_sync = { m_baud, m_filter, m_cycle, m_txFormat, m_txType, m_rxFormat, m_rxType, m_fields };
@@ -120,6 +152,19 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
 }
 
 CanPanelDesktopPage::~CanPanelDesktopPage() = default;
+
+bool CanPanelDesktopPage::eventFilter(QObject* watched, QEvent* e)
+{
+    // The two panes share the width of the page's body: each time it is
+    // resized, the send pane takes its width from what the body holds.
+    if (watched == m_column->parentWidget() && e->type() == QEvent::Resize) {
+        const QMargins margins = m_column->contentsMargins();
+        const int room
+            = static_cast<QWidget*>(watched)->width() - margins.left() - margins.right() - kPaneGap;
+        m_sendPane->setFixedWidth(std::clamp(room - kReceivePaneLeast, kSendPaneLeast, kSendPaneWidth));
+    }
+    return QWidget::eventFilter(watched, e);
+}
 
 void CanPanelDesktopPage::buildTopBar()
 {
@@ -203,7 +248,7 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
         QLineEdit* e = TerminalWidgets::hexEdit(8, m_filterRow);
         e->setObjectName(key);
         m_fields.insert(key, e);
-        filter->addPart(TerminalWidgets::labelledField(tr_(label), e, m_filterRow));
+        filter->addPart(labelledAbove(tr_(label), e, m_filterRow));
         return e;
     };
     connect(addFilterField(QStringLiteral("filterId"), "filter_frame_id"), &QLineEdit::textEdited, this,
@@ -224,19 +269,15 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_table->setObjectName(QStringLiteral("frameTable"));
     table->showFrames(m_model, 24);
     m_table->setTextElideMode(Qt::ElideRight);
-    // The list fits its pane: direction, time and frame ID keep the room their
-    // texts need, the frame type and the data share the rest, each cut with an
-    // ellipsis when the pane is narrow (a click on the data copies the row whole), so
-    // the data never goes out of sight to the right.
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Direction 60, time 80, frame type 100 and frame ID 90 wide, the data
+    // in the rest; never narrower than 650: a narrow pane scrolls sideways,
+    // its bars in sight (a click on the data copies the row whole).
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setProperty("elidesCells", true);
-    QHeaderView* h = m_table->horizontalHeader();
-    h->setMinimumSectionSize(40);
-    h->setTextElideMode(Qt::ElideRight);
-    // Direction, time and frame ID keep the room their texts' one shape needs.
-    table->fixColumns({ 0, 1, 3 });
-    for (int i : { 2, 4 })
-        h->setSectionResizeMode(i, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    table->setColumnWidths({ 60, 80, 100, 90 }, 650);
     m_table->setMinimumWidth(200);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == 4)

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class SendListDialog;
 class SubPageStack;
 class ToggleSwitch;
@@ -53,6 +54,9 @@ public:
     // A tap on a row's data cell: the row to the clipboard.
     void copyRow(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     // The counters follow the terminal at the frame tick.
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
@@ -76,6 +80,9 @@ private:
     ToggleSwitch* m_filter = nullptr;
     ToggleSwitch* m_cycle = nullptr;
     QWidget* m_filterRow = nullptr;
+    QWidget* m_sendPane = nullptr;
+    QWidget* m_receivePane = nullptr;
+    QVBoxLayout* m_column = nullptr; // the body's column of the panes and the buttons
     CanFrameTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     bool m_showFilter = true;

@@ -7,6 +7,8 @@
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "views/placeholder_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_ring.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/share_expiry_label.h"
@@ -70,6 +72,8 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(
     column->setSpacing(8);
 
     m_topBar = new PanelTopBar(QString(), services.mqtt, this);
+    // The status as the template's item: the link's icon above its text.
+    m_topBar->setStackedItems(true);
     column->addWidget(m_topBar);
     auto* cards = new QHBoxLayout();
     cards->setContentsMargins(16, 0, 16, 0);
@@ -179,13 +183,36 @@ QWidget* RelayPanelDesktopPage::buildButtonRow()
         { "firmware_update", "⟳", [this] { openFirmwareUpdate(); } },
     };
     for (const Entry& e : entries) {
+        // A pill: the icon, or a turning ring while its request waits,
+        // beside a centred label of at most two lines.
         auto* b = new QPushButton(bar);
         b->setObjectName(QString::fromLatin1(e.key));
-        b->setProperty("glyph", QString::fromUtf8(e.icon));
-        b->setMinimumHeight(40);
-        b->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 4px 6px; }")
-                .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+        b->setFixedHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 20px; padding: 0px; }"
+                                        " QLabel { color: %2; background: transparent; }")
+                             .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+        auto* inside = new QHBoxLayout(b);
+        inside->setContentsMargins(12, 2, 12, 2);
+        inside->setSpacing(6);
+        inside->addStretch(1);
+        auto* icon = new QLabel(QString::fromUtf8(e.icon), b);
+        icon->setObjectName(QStringLiteral("actionIcon"));
+        inside->addWidget(icon);
+        // The ring keeps to the middle of its parent: a slot of its size.
+        auto* slot = new QWidget(b);
+        slot->setObjectName(QStringLiteral("actionRing"));
+        slot->setFixedSize(14, 14);
+        new BusyRing(14, ext.headerForegroundColor, slot);
+        slot->hide();
+        inside->addWidget(slot);
+        auto* label = new ElidedLabel(b);
+        label->setObjectName(QStringLiteral("actionLabel"));
+        label->setMaximumLines(2);
+        label->setAlignment(Qt::AlignCenter);
+        inside->addWidget(label);
+        inside->addStretch(1);
+        for (QWidget* part : std::initializer_list<QWidget*> { icon, slot, label })
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(b, &QPushButton::clicked, this, e.action);
         row->addWidget(b, 1);
         m_actions.insert(QString::fromLatin1(e.key), b);
@@ -253,8 +280,9 @@ void RelayPanelDesktopPage::refresh()
     }
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const bool busy = it.key() == QLatin1String("query_timer") && m_core->isTimerBusy();
-        it.value()->setText((busy ? QStringLiteral("⏳") : it.value()->property("glyph").toString())
-            + QStringLiteral(" ") + tr_(it.key()));
+        it.value()->findChild<QLabel*>(QStringLiteral("actionIcon"))->setVisible(!busy);
+        it.value()->findChild<QWidget*>(QStringLiteral("actionRing"))->setVisible(busy);
+        it.value()->findChild<ElidedLabel*>(QStringLiteral("actionLabel"))->setFullText(tr_(it.key()));
         // While a timer query or write waits, the query button ignores taps.
         if (it.key() == QLatin1String("query_timer"))
             it.value()->setEnabled(!busy);

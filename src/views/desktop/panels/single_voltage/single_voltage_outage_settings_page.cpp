@@ -2,8 +2,8 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/toggle_switch.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +15,8 @@ SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
     : DeviceSettingPage(new OutageModel(std::move(deviceId)),
         { .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
             .titleKey = QStringLiteral("set_outage_report"),
-            .descriptionKey = QStringLiteral("outage_description_1") },
+            .descriptionKey = QStringLiteral("outage_description_1"),
+            .centredTitle = true },
         parent, std::move(services))
     , m_outage(static_cast<OutageModel*>(model()))
 {
@@ -32,9 +33,9 @@ SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setVerticalSpacing(16);
     grid->addWidget(new QLabel(tr_("power_outage_event_switch"), box), 0, 0);
-    m_switch = new QCheckBox(box);
+    m_switch = new ToggleSwitch(box);
     m_switch->setObjectName(QStringLiteral("outageSwitch"));
-    connect(m_switch, &QCheckBox::toggled, m_outage, &OutageModel::setSwitchOn);
+    connect(m_switch, &QAbstractButton::toggled, m_outage, &OutageModel::setSwitchOn);
     grid->addWidget(m_switch, 0, 1, Qt::AlignRight);
     grid->addWidget(new QLabel(tr_("outage_voltage_1_5_range"), box), 1, 0);
     m_field = new QLineEdit(m_outage->voltageText(), box);

@@ -3,8 +3,8 @@
 #include "controllers/panel/families/single_voltage/outage_model.h"
 #include "widgets/panel/device_setting_page.h"
 
-class QCheckBox;
 class QLineEdit;
+class ToggleSwitch;
 
 // The power-outage reporting page of a single-voltage collector, opened from
 // the panel's other settings, a view of OutageModel: the outage event switch
@@ -18,7 +18,7 @@ public:
     OutageModel* outage() const { return m_outage; }
     bool switchOn() const { return m_outage->switchOn(); }
     int voltage() const { return m_outage->voltage(); }
-    QCheckBox* switchBox() const { return m_switch; }
+    ToggleSwitch* switchBox() const { return m_switch; }
     QLineEdit* voltageField() const { return m_field; }
 
 protected:
@@ -28,6 +28,6 @@ private:
     void updateControls(bool saving) override;
 
     OutageModel* m_outage;
-    QCheckBox* m_switch;
+    ToggleSwitch* m_switch;
     QLineEdit* m_field;
 };

@@ -158,6 +158,10 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
     QComboBox* type = kindSelector(QStringLiteral("rxType"), "data_frame", "remote_frame", area);
     connect(format, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameFormat(i); });
     connect(type, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameType(i); });
+    // Four rows on the left: the two fields, then the filter's frame format
+    // and frame type.
+    left->addWidget(format);
+    left->addWidget(type);
     settings->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(MobileTerminalParts::switchRow(
@@ -168,11 +172,6 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
     right->addStretch(1);
     settings->addLayout(right);
     column->addLayout(settings);
-    // The filter's kind across the whole width: its texts stay whole.
-    auto* kinds = new QHBoxLayout;
-    kinds->addWidget(format);
-    kinds->addWidget(type);
-    column->addLayout(kinds);
 
     m_model = new CanFrameTableModel(*m_terminal, this);
     m_list = new CanFrameTableView(area);

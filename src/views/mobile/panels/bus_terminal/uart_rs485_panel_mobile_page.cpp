@@ -157,7 +157,10 @@ void UartRs485PanelMobilePage::applyTheme()
     m_network->setIcon(QIcon(MobileHeaderLook::picture(
         cellular ? MobileHeaderLook::Picture::Sim : MobileHeaderLook::Picture::Router, white, icon)));
     m_network->setIconSize(QSize(icon, icon));
-    setStyleSheet(MobileTerminalParts::bodySheet());
+    // The receive area's "Clear Receive" in the header's colour, white on it.
+    setStyleSheet(MobileTerminalParts::bodySheet()
+        + QStringLiteral(" QPushButton#clear_receive { background: %1; color: white; }")
+              .arg(cssColor(AppThemeExtension::current().headerBackgroundColor)));
 }
 
 void UartRs485PanelMobilePage::changeEvent(QEvent* e)

@@ -262,6 +262,34 @@ TEST_F(BusTerminalPage, CountersTakeTheirCardsColourInEachTheme)
     }
 }
 
+// The frame list's rows alternate between two shades in either theme.
+TEST_F(BusTerminalPage, CanListRowsAlternateTwoShadesInBothThemes)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 760);
+        page.show();
+        for (int i = 0; i < 3; ++i)
+            mqtt->getParameterStream(kH5)->add({ { "type", "canRxData" }, { "frameId", 0x10 + i },
+                { "data", QVariantList { 1, 2, 3, 4, 5, 6, 7, 8 } } });
+        ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 3; }));
+        page.frameModel()->flush();
+        QCoreApplication::processEvents();
+        auto* table = page.findChild<QTableView*>(QStringLiteral("frameTable"));
+        ASSERT_NE(table, nullptr);
+        const QImage shot = table->viewport()->grab().toImage();
+        // The blank end of each row's time cell.
+        const int x = table->columnViewportPosition(1) + table->columnWidth(1) - 4;
+        QList<QRgb> shades;
+        for (int row = 0; row < 3; ++row)
+            shades << shot.pixel(x, table->rowViewportPosition(row) + table->rowHeight(row) / 2);
+        EXPECT_NE(shades[0], shades[1]);
+        EXPECT_EQ(shades[0], shades[2]);
+    }
+}
+
 // Shifts that come faster than paints: each moves the rows on screen, the
 // earlier shifts' unpainted rows with them, and one paint then shows what a
 // full repaint shows.
@@ -301,14 +329,19 @@ TEST_F(BusTerminalPage, CanListShiftsTwiceBeforeAPaintAndShowsTheSame)
     EXPECT_EQ(model.index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
 }
 
-TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
+// The send pane 450 wide beside the receive pane (at 800 it gives the
+// receive pane the room it needs, down to 340, the two side by side, neither
+// over the other); the filter's parts of one
+// width; the frame list's columns 60, 80, 100 and 90 wide with the data in
+// the rest, the list never narrower than 650: where its pane is narrower it
+// scrolls sideways with its bar in sight.
+TEST_F(BusTerminalPage, CanPanesAndListKeepTheirWidthsAndTheListScrollsSideways)
 {
     const testsupport::AppLook look;
     // On the window's page area, as the navigator places it.
     QWidget window;
     auto* page_ = new CanPanelDesktopPage(busDevice(kH5), &window, PageServices::fromRegistry());
     CanPanelDesktopPage& page = *page_;
-    // The frames come in while the list is shown.
     window.resize(800, 760);
     page.setGeometry(0, 0, 800, 760);
     window.show();
@@ -321,24 +354,51 @@ TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
     page.frameModel()->flush();
     auto* table = page.findChild<QTableView*>(QStringLiteral("frameTable"));
     ASSERT_NE(table, nullptr);
-    const QAbstractItemView* cells = table; // what a column's cells need
-    // The page below the title bar of the smallest and of the usual window.
-    for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) {
-        SCOPED_TRACE(size.width());
-        window.resize(size);
-        page.setGeometry(QRect(QPoint(0, 0), size));
+    QWidget* sendPane = page.field(QStringLiteral("period"))->parentWidget()->parentWidget();
+    const struct {
+        QSize size;
+        bool scrolls;
+    } cases[] = { { QSize(1200, 760), false }, { QSize(800, 760), true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        window.resize(c.size);
+        page.setGeometry(QRect(QPoint(0, 0), c.size));
         window.show();
         QCoreApplication::processEvents();
+        if (c.size.width() == 1200)
+            EXPECT_EQ(sendPane->width(), 450);
+        else
+            EXPECT_GE(sendPane->width(), 340);
+        QWidget* receivePane = table->parentWidget();
+        EXPECT_LE(sendPane->mapTo(&page, QPoint(sendPane->width(), 0)).x(),
+            receivePane->mapTo(&page, QPoint()).x());
+        EXPECT_LE(receivePane->mapTo(&page, QPoint(receivePane->width(), 0)).x(), c.size.width());
+        EXPECT_GE(sendPane->width(), sendPane->minimumSizeHint().width()) << "its fields whole";
         const QHeaderView* h = table->horizontalHeader();
-        const int width = table->viewport()->width();
-        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
-        EXPECT_LE(h->sectionViewportPosition(4) + h->sectionSize(4), width) << "the data column ends in view";
-        EXPECT_GE(h->sectionSize(4), 60) << "and shows some of the data";
-        for (int c : { 0, 1, 3 })
-            EXPECT_GE(h->sectionSize(c), cells->sizeHintForColumn(c)) << "column " << c << " whole";
+        const int widths[] = { 60, 80, 100, 90 };
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(h->sectionSize(col), widths[col]) << "column " << col;
+        EXPECT_GE(h->length(), 650);
+        EXPECT_EQ(table->horizontalScrollBar()->isVisible(), c.scrolls);
+        if (!c.scrolls)
+            EXPECT_EQ(h->length(), table->viewport()->width()) << "the data fills the rest";
+        // The four parts of the filter row, one width each.
+        QList<int> parts;
+        for (QWidget* part : page.filterRow()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            parts << part->width();
+        ASSERT_EQ(parts.size(), 4);
+        for (int w : parts)
+            EXPECT_NEAR(w, parts.first(), 1);
+        for (const char* key : { "filterId", "maskId" }) {
+            QLineEdit* f = page.field(QString::fromLatin1(key));
+            EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->text()) + 16) << key << " whole";
+        }
     }
-    // With room, the data reads whole.
-    EXPECT_GE(table->horizontalHeader()->sectionSize(4), cells->sizeHintForColumn(4));
+    // Sideways, the data comes into view whole.
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QHeaderView* h = table->horizontalHeader();
+    EXPECT_LE(h->sectionViewportPosition(4) + h->sectionSize(4), table->viewport()->width());
 }
 
 // The terminals' top bar and their settings page's bar run from edge to edge

@@ -104,9 +104,9 @@ TEST_F(BusTerminalPage, SerialNetworkItemFollowsAShortName)
     EXPECT_LE(onPage(link, &uart).left() - nameEnd, 24);
 }
 
-TEST_F(BusTerminalPage, CanSendPaneKeepsItsWidthAndPutsThePeriodBesideTheCycleSwitch)
+// The pane's widths at each window are CanPanesAndListKeepTheirWidths's.
+TEST_F(BusTerminalPage, CanSendPanePutsThePeriodBesideTheCycleSwitch)
 {
-    int width = 0;
     for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
         SCOPED_TRACE(size.width());
         CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
@@ -114,10 +114,6 @@ TEST_F(BusTerminalPage, CanSendPaneKeepsItsWidthAndPutsThePeriodBesideTheCycleSw
         page.show();
         QCoreApplication::processEvents();
         QLineEdit* period = page.field(QStringLiteral("period"));
-        QWidget* pane = period->parentWidget()->parentWidget();
-        if (width == 0)
-            width = pane->width();
-        EXPECT_EQ(pane->width(), width);
         const QRect sw = onPage(page.cycleSwitch(), &page);
         const QRect field = onPage(period, &page);
         EXPECT_LE(std::abs(sw.center().y() - field.center().y()), 4);

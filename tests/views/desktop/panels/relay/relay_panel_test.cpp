@@ -6,6 +6,8 @@
 #include "relay_panel_fixture.h"
 #include "support/app_look.h"
 #include "support/ui_look_check.h"
+#include "widgets/busy_ring.h"
+#include "widgets/elided_label.h"
 
 #include <QRegularExpression>
 
@@ -36,6 +38,92 @@ TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
     EXPECT_EQ(offline.jogDurationText(1), QStringLiteral("Duration: 3.0 s"));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(codes().mid(base).isEmpty()) << "the offline page queries nothing";
+}
+
+// The top bar's status is one item of the template's, the Wi-Fi icon above
+// "Online" in the text colour (grey offline), and the network item follows
+// the device's name in its row, at both window widths.
+TEST_F(RelayPanelLive, TheTopBarsStatusIsAnIconAboveItsTextAndTheNetworkItemFollowsTheName)
+{
+    const testsupport::AppLook look;
+    for (const bool online : { true, false }) {
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(testing::Message() << (online ? "online " : "offline ") << width);
+            RelayPanelDesktopPage page(relayDevice(online), nullptr, PageServices::fromRegistry());
+            page.resize(width, 800);
+            page.show();
+            QCoreApplication::processEvents();
+            auto* items = page.topBar()->findChild<QWidget*>(QStringLiteral("statusItemColumns"));
+            ASSERT_NE(items, nullptr);
+            ASSERT_TRUE(items->isVisible());
+            QList<QWidget*> shown;
+            for (QWidget* w : items->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    shown << w;
+            ASSERT_EQ(shown.size(), 1);
+            const QList<QLabel*> parts = shown[0]->findChildren<QLabel*>();
+            ASSERT_EQ(parts.size(), 2);
+            EXPECT_FALSE(parts[0]->pixmap().isNull()) << "an icon";
+            EXPECT_LE(parts[0]->mapTo(&page, QPoint(0, parts[0]->height())).y(),
+                parts[1]->mapTo(&page, QPoint()).y())
+                << "above its text";
+            EXPECT_EQ(parts[1]->text(), online ? "Online" : "Offline");
+            const QColor ink = parts[1]->palette().color(parts[1]->foregroundRole());
+            if (online)
+                EXPECT_EQ(ink, AppThemeExtension::current().textColor);
+            else
+                EXPECT_EQ(ink.red(), ink.blue()) << "grey";
+
+            auto* name = page.topBar()->findChild<ElidedLabel*>(QStringLiteral("deviceName"));
+            auto* network = page.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(network, nullptr);
+            ASSERT_TRUE(network->isVisible());
+            const int nameEnd = name->mapTo(&page, QPoint(0, 0)).x() + name->contentsMargins().left()
+                + name->fontMetrics().horizontalAdvance(name->text());
+            EXPECT_LE(network->mapTo(&page, QPoint(0, 0)).x() - nameEnd, 24);
+        }
+    }
+}
+
+// The button row's actions are pills in the button colour; while the timer
+// query waits, "Query Timer" shows a turning ring in its icon's place beside
+// its label, in both themes.
+TEST_F(RelayPanelLive, TheActionButtonsArePillsAndAWaitingQueryTurnsARingBesideItsLabel)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        RelayPanelDesktopPage page(relayDevice(true), nullptr, PageServices::fromRegistry());
+        page.resize(1200, 800);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.core()->isTimerBusy(); }));
+        QCoreApplication::processEvents();
+        const QImage shot = page.grab().toImage();
+        const QColor fill = AppThemeExtension::current().buttonBackgroundColor;
+        for (const char* key :
+            { "query_timer", "set_timer", "set_jog_time", "set_relay_init_state", "firmware_update" }) {
+            SCOPED_TRACE(key);
+            QPushButton* b = page.actionButton(QString::fromLatin1(key));
+            ASSERT_NE(b, nullptr);
+            const QPoint at = b->mapTo(&page, QPoint());
+            const int r = b->height() / 2;
+            EXPECT_EQ(QColor(shot.pixel(at + QPoint(r, 2))), fill) << "inside the round end";
+            EXPECT_NE(QColor(shot.pixel(at + QPoint(3, 3))), fill) << "a corner outside the round end";
+        }
+        QPushButton* query = page.actionButton(QStringLiteral("query_timer"));
+        auto* ring = query->findChild<BusyRing*>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_TRUE(ring->isTurning());
+        QLabel* label = nullptr;
+        for (QLabel* l : query->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QLatin1String("Query Timer"))
+                label = l;
+        ASSERT_NE(label, nullptr) << "the label stays";
+        EXPECT_LT(ring->mapTo(query, QPoint(ring->width(), 0)).x(), label->mapTo(query, QPoint()).x())
+            << "the ring before the label";
+    }
 }
 
 TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)

@@ -23,9 +23,9 @@
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/toggle_switch.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>

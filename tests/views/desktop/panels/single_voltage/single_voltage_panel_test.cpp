@@ -9,6 +9,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -25,6 +26,7 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
+#include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -296,6 +298,45 @@ TEST_F(SingleVoltagePanel, ViewOnlyShareIsRefusedTheDeviceEntriesButKeepsItsSwit
     allowed.openOtherSettings();
     qobject_cast<OtherSettingsPage*>(allowed.currentSubPage())->activate(QStringLiteral("set_outage_report"));
     EXPECT_NE(qobject_cast<SingleVoltageOutageSettingsPage*>(allowed.currentSubPage()), nullptr);
+}
+
+// The outage page's bar holds its title in the middle of the page, and the
+// event is set with a switch (a track and a knob), not a check box, at both
+// window widths and in both themes.
+TEST_F(SingleVoltagePanel, TheOutagePageCentresItsTitleAndSetsTheEventWithASwitch)
+{
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    for (const bool dark : { false, true }) {
+        const testsupport::ThemedLook look(dark);
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark " : "light ") << width);
+            SingleVoltageOutageSettingsPage page(
+                QStringLiteral("D3A0000001"), nullptr, PageServices::fromRegistry());
+            page.resize(width, 800);
+            page.show();
+            QCoreApplication::processEvents();
+            auto* title = page.findChild<QLabel*>(QStringLiteral("pageTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), "Set Outage Report");
+            // Where the title's letters are drawn, on the page's own picture.
+            const QRect box(title->mapTo(&page, QPoint(0, 0)), title->size());
+            const QImage shot = page.grab().toImage();
+            const QRgb ground = shot.pixel(box.left(), box.top());
+            int left = box.right(), right = box.left();
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (shot.pixel(x, y) != ground) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_LT(left, right) << "the title is drawn";
+            EXPECT_NEAR((left + right) / 2.0, width / 2.0, 3.0);
+            EXPECT_EQ(page.findChild<QCheckBox*>(), nullptr);
+            EXPECT_NE(
+                qobject_cast<ToggleSwitch*>(page.findChild<QAbstractButton*>(QStringLiteral("outageSwitch"))),
+                nullptr);
+        }
+    }
 }
 
 TEST_F(SingleVoltagePanel, OutagePageTakesEveryAnswerWithItsClamp)
