@@ -28,6 +28,8 @@ enum class Kind {
     LightningBolt, // a voltage
     LetterP, // a power
     Thermometer, // a temperature
+    Keyboard, // a keyboard: bring a panel of keys into view
+    KeyboardHide, // a keyboard over a down chevron: put that panel away
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

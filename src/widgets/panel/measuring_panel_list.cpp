@@ -95,7 +95,9 @@ QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
     m_listEmpty = new QLabel(listBody);
     m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
     m_listEmpty->setAlignment(Qt::AlignCenter);
-    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
+    // Black at 12 % in either theme: a faint word where the rows would be.
+    m_listEmpty->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;")
+                                   .arg(cssColor(QColor::fromRgba(0x1F000000))));
     m_listStack->addWidget(m_listView);
     m_listStack->addWidget(m_listEmpty);
     listColumn->addWidget(listBody, 1);

@@ -192,9 +192,16 @@ void MobilePanelView::applyTheme()
                                          " background: transparent; text-align: center; }")
                               .arg(cssColor(stripText))
                               .arg(ScreenUtil::spPx(14));
-    m_hideBar->setText(QStringLiteral("⌨ ") + tr_("hide_button_panel"));
+    // Hiding puts the keys away (a keyboard over a down chevron), showing
+    // brings them back (a bare keyboard).
+    const int glyph = ScreenUtil::spPx(18);
+    m_hideBar->setText(tr_("hide_button_panel"));
+    m_hideBar->setIcon(Icons::icon(Icons::Kind::KeyboardHide, stripText, glyph));
+    m_hideBar->setIconSize(QSize(glyph, glyph));
     m_hideBar->setStyleSheet(strip);
-    m_showBar->setText(QStringLiteral("⌨ ") + tr_("show_button_panel"));
+    m_showBar->setText(tr_("show_button_panel"));
+    m_showBar->setIcon(Icons::icon(Icons::Kind::Keyboard, stripText, glyph));
+    m_showBar->setIconSize(QSize(glyph, glyph));
     m_showBar->setStyleSheet(strip);
     const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor, pillTextUnits());
     for (const QString& key : { QStringLiteral("clear_local_data"),

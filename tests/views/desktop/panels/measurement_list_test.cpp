@@ -23,6 +23,7 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +115,11 @@ TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
         view.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(showsEmptyText(view, c.emptyText)) << view.listEmptyText()->text().toStdString();
+        // Black at 12 %, size 14.
+        QLabel* empty = view.listEmptyText();
+        empty->ensurePolished();
+        EXPECT_EQ(empty->palette().color(QPalette::WindowText).rgba(), 0x1F000000u);
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 14);
     }
 }
 
@@ -289,6 +295,69 @@ TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMo
         }
         if (headerCut) {
             EXPECT_LE(excess, 1) << "a column holds spare room while a header is cut";
+        }
+    }
+}
+
+// The first column of a box (logical pixels) whose pixels stand out from the
+// box's left edge colour: where its text's ink starts.
+static int firstInk(const QImage& shot, const QRect& box, int dpr)
+{
+    const QRgb ground = shot.pixel(box.left() * dpr, (box.top() + 2) * dpr);
+    for (int x = box.left(); x < box.right(); ++x)
+        for (int y = box.top(); y < box.bottom(); ++y) {
+            const QRgb p = shot.pixel(x * dpr, y * dpr);
+            if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground))
+                    + std::abs(qBlue(p) - qBlue(ground))
+                > 120)
+                return x;
+        }
+    return -1;
+}
+
+// Every family's list, not the three-phase ones alone: the first column's
+// text 12 in from the table's side, each later column's 12 in from where its
+// column starts, headers over their cells, at both window widths.
+TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
+{
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", dc },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+    };
+    for (const Case& c : cases) {
+        MeasuringPanelView view(
+            c.family, dcDevice(c.id, QStringLiteral("Bench")), nullptr, PageServices::fromRegistry());
+        view.core().acceptReading(c.reading(c.id));
+        emit view.core().redraw();
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            view.resize(width, 760);
+            view.show();
+            QTRY_VERIFY(showsTable(view));
+            QCoreApplication::processEvents();
+            QTableView* list = view.listView();
+            QHeaderView* header = list->horizontalHeader();
+            const QImage cells = list->viewport()->grab().toImage();
+            const QImage heads = header->grab().toImage();
+            const int dpr = int(cells.devicePixelRatio());
+            EXPECT_EQ(header->sectionViewportPosition(0), 0);
+            for (int col : { 0, 1, 2 }) {
+                const QRect box = list->visualRect(view.listModel()->index(0, col));
+                // A glyph's side bearing of a pixel at most.
+                const int cellInset = firstInk(cells, box, dpr) - box.left();
+                EXPECT_TRUE(cellInset == 12 || cellInset == 13) << "cell " << col << ": " << cellInset;
+                const QRect head(
+                    header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
+                const int headInset = firstInk(heads, head, dpr) - head.left();
+                EXPECT_TRUE(headInset == 12 || headInset == 13) << "header " << col << ": " << headInset;
+            }
         }
     }
 }

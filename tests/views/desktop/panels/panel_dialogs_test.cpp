@@ -8,10 +8,15 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/app_look.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
+#include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "widgets/app_theme.h"
@@ -21,6 +26,7 @@
 #include "widgets/panel/panel_family.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -357,6 +363,92 @@ TEST_F(PanelDialogs, TheSaveDialogStandsEachLabelOverItsValue)
                     << i;
             dialog->close();
         }
+}
+
+// With the broker down nothing leaves, yet "Complete Settings" (and the
+// reset's confirm) waits as for a silent device: its controls disabled, no
+// toast at once, then the time-out's toast and the controls usable again.
+TEST_F(PanelDialogs, WithTheBrokerDownEachToolWaitsOutItsTimeOutWithItsControlsDisabled)
+{
+    MqttMessageService* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    ASSERT_FALSE(mqtt->isConnected());
+    const auto buttonsOf = [](QWidget& page) {
+        QList<QPushButton*> out;
+        for (QPushButton* b : page.findChildren<QPushButton*>())
+            if (b->text() == tr_("query_params") || b->text() == tr_("complete_settings")
+                || b->text().isEmpty())
+                out.append(b);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<DeviceSettingPage*()> make;
+        std::function<QList<QWidget*>(DeviceSettingPage&)> inputs;
+    };
+    const Case cases[] = {
+        { "three-phase transformer",
+            [] {
+                return new CurrentTransformerPage(QStringLiteral("A8A0000001"),
+                    CurrentTransformerSetup::threePhase(), nullptr, PageServices::fromRegistry());
+            },
+            [](DeviceSettingPage& p) {
+                return QList<QWidget*> { static_cast<CurrentTransformerPage&>(p).selector(0) };
+            } },
+        { "measurement offsets",
+            [] {
+                return new DCCollectMeasureOffsetPage(
+                    QStringLiteral("D4A0000001"), DeviceSettings(), nullptr, PageServices::fromRegistry());
+            },
+            [](DeviceSettingPage& p) {
+                QList<QWidget*> out;
+                for (QLineEdit* e : p.findChildren<QLineEdit*>())
+                    out.append(e);
+                return out;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.toasts.clear();
+        std::unique_ptr<DeviceSettingPage> page(c.make());
+        page->model()->setTimeoutMs(300);
+        page->resize(1200, 800);
+        page->show();
+        QApplication::processEvents();
+        const QList<QWidget*> inputs = c.inputs(*page);
+        ASSERT_FALSE(inputs.isEmpty());
+        page->onConfirm();
+        EXPECT_TRUE(page->isSaving());
+        EXPECT_TRUE(toasts.toasts.isEmpty()) << toasts.toasts.value(0).second.toStdString();
+        for (QWidget* w : inputs)
+            EXPECT_FALSE(w->isEnabled());
+        for (QPushButton* b : buttonsOf(*page))
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts.toasts.isEmpty(), 5000);
+        EXPECT_EQ(toasts.toasts.size(), 1);
+        EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Error);
+        EXPECT_EQ(toasts.toasts[0].second, "Set timeout, please retry");
+        EXPECT_FALSE(page->isSaving());
+        EXPECT_TRUE(page->isVisible());
+        for (QWidget* w : inputs)
+            EXPECT_TRUE(w->isEnabled());
+    }
+
+    // The three-phase energy reset: its 5 s, then "operation_timeout".
+    toasts.toasts.clear();
+    EnergyZeroConfirmDialog dialog(QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.onConfirm();
+    EXPECT_TRUE(dialog.isBusy());
+    EXPECT_TRUE(toasts.toasts.isEmpty()) << toasts.toasts.value(0).second.toStdString();
+    EXPECT_FALSE(dialog.confirmButton()->isEnabled());
+    EXPECT_FALSE(dialog.cancelButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!toasts.toasts.isEmpty(), 8000);
+    EXPECT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0].second, "Operation timeout, please retry");
+    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.confirmButton()->isEnabled());
 }
 
 } // namespace panel_dialogs_test

@@ -180,13 +180,23 @@ TEST_F(MobilePanelViewLive, GroupAndAddressEachShowAloneAndAnOwnDeviceHasNoExpir
     }
 }
 
+// The strip's glyph as drawn: a keyboard-hide icon on the hide bar, a bare
+// keyboard on the show bar.
+static QImage stripGlyph(QAbstractButton* strip)
+{
+    return strip->icon().pixmap(strip->iconSize()).toImage();
+}
+
 TEST_F(MobilePanelViewLive, TheHiddenButtonPanelStaysHiddenAfterReopeningAndTheShowBarBringsItBack)
 {
+    QImage hideGlyph;
     {
         auto page = open(dcDevice(kDevice));
         MobilePanelView* view = page->view();
         EXPECT_TRUE(view->buttonPanelShown());
-        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("⌨ Hide Button Panel"));
+        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("Hide Button Panel"));
+        hideGlyph = stripGlyph(view->hideStrip());
+        EXPECT_FALSE(hideGlyph.isNull());
         view->hideStrip()->click();
         EXPECT_FALSE(view->buttonPanelShown());
         EXPECT_FALSE(view->button("pause_measurement")->isVisible());
@@ -200,7 +210,10 @@ TEST_F(MobilePanelViewLive, TheHiddenButtonPanelStaysHiddenAfterReopeningAndTheS
         MobilePanelView* view = page->view();
         EXPECT_FALSE(view->buttonPanelShown());
         EXPECT_TRUE(view->hideStrip()->isVisible());
-        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("⌨ Show Button Panel"));
+        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("Show Button Panel"));
+        const QImage showGlyph = stripGlyph(view->hideStrip());
+        EXPECT_FALSE(showGlyph.isNull());
+        EXPECT_NE(showGlyph, hideGlyph) << "the hide and show bars draw the same glyph";
         view->hideStrip()->click();
         EXPECT_TRUE(view->button("pause_measurement")->isVisible());
         ASSERT_TRUE(waitUntil([] {
