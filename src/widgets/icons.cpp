@@ -126,6 +126,20 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
     case Kind::Keyboard:
         drawKeyboard(p, at, s, -0.3, 0.3);
         break;
+    case Kind::Timeline: {
+        const QPolygonF line({ at(-0.4, 0.22), at(-0.14, -0.06), at(0.12, 0.16), at(0.4, -0.18) });
+        p.drawPolyline(line);
+        p.setBrush(color);
+        for (const QPointF& point : line)
+            p.drawEllipse(point, s * 0.06, s * 0.06);
+        break;
+    }
+    case Kind::MonthGrid:
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawRect(QRectF(
+                    at(-0.4 + col * 0.28, -0.4 + row * 0.28), at(-0.16 + col * 0.28, -0.16 + row * 0.28)));
+        break;
     case Kind::KeyboardHide:
         drawKeyboard(p, at, s, -0.44, 0.1);
         p.drawPolyline(QPolygonF({ at(-0.14, 0.26), at(0, 0.4), at(0.14, 0.26) }));
