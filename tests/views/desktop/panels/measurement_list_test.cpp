@@ -18,6 +18,7 @@
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
@@ -25,8 +26,10 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -299,22 +302,6 @@ TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMo
     }
 }
 
-// The first column of a box (logical pixels) whose pixels stand out from the
-// box's left edge colour: where its text's ink starts.
-static int firstInk(const QImage& shot, const QRect& box, int dpr)
-{
-    const QRgb ground = shot.pixel(box.left() * dpr, (box.top() + 2) * dpr);
-    for (int x = box.left(); x < box.right(); ++x)
-        for (int y = box.top(); y < box.bottom(); ++y) {
-            const QRgb p = shot.pixel(x * dpr, y * dpr);
-            if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground))
-                    + std::abs(qBlue(p) - qBlue(ground))
-                > 120)
-                return x;
-        }
-    return -1;
-}
-
 // Every family's list, not the three-phase ones alone: the first column's
 // text 12 in from the table's side, each later column's 12 in from where its
 // column starts, headers over their cells, at both window widths.
@@ -351,15 +338,78 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
             for (int col : { 0, 1, 2 }) {
                 const QRect box = list->visualRect(view.listModel()->index(0, col));
                 // A glyph's side bearing of a pixel at most.
-                const int cellInset = firstInk(cells, box, dpr) - box.left();
+                const int cellInset = paneltest::firstInk(cells, box, dpr) - box.left();
                 EXPECT_TRUE(cellInset == 12 || cellInset == 13) << "cell " << col << ": " << cellInset;
                 const QRect head(
                     header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
-                const int headInset = firstInk(heads, head, dpr) - head.left();
+                const int headInset = paneltest::firstInk(heads, head, dpr) - head.left();
                 EXPECT_TRUE(headInset == 12 || headInset == 13) << "header " << col << ": " << headInset;
             }
         }
     }
+}
+
+// The list's card as drawn, in both themes at both window widths, over its
+// soft shadow: under the
+// header strip (its bottom edge the text colour at 10 %, the to-top icon 20)
+// the table stands 8 in from the card's sides and bottom, on the page's
+// colour with rounded corners.
+TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard)
+{
+    const auto restore = qScopeGuard([] { AppTheme::setCurrentDark(false); });
+    for (const bool dark : { false, true })
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(width));
+            AppTheme::setCurrentDark(dark);
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            const QColor page = AppTheme::current().scaffoldBackground;
+            MeasuringPanelView view(DCCollect::family(),
+                dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), nullptr,
+                PageServices::fromRegistry());
+            view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
+            emit view.core().redraw();
+            view.resize(width, 760);
+            view.show();
+            QTRY_VERIFY(showsTable(view));
+            QCoreApplication::processEvents();
+            QTableView* list = view.listView();
+            QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
+            ASSERT_NE(card, nullptr);
+            const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
+            EXPECT_EQ(t.left(), 8);
+            EXPECT_EQ(card->width() - 1 - t.right(), 8);
+            EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
+            const QImage shot = card->grab().toImage();
+            const int dpr = int(shot.devicePixelRatio());
+            const auto at = [&](int x, int y) { return shot.pixelColor(x * dpr, y * dpr).rgb(); };
+            // Below the one row: the page's colour; the bottom corner rounded off.
+            EXPECT_EQ(at(t.center().x(), t.bottom() - 30), page.rgb());
+            EXPECT_NE(at(t.left(), t.bottom()), page.rgb());
+            auto* rule = card->findChild<QWidget*>(QStringLiteral("listHeaderRule"));
+            ASSERT_NE(rule, nullptr);
+            EXPECT_EQ(rule->height(), 1);
+            EXPECT_EQ(rule->width(), card->width());
+            const QColor drawn = QColor(at(rule->x() + rule->width() / 2, rule->y()));
+            QColor want = ext.cardBackgroundColor;
+            const double a = 0.1;
+            want.setRgb(int(std::lround(ext.textColor.red() * a + want.red() * (1 - a))),
+                int(std::lround(ext.textColor.green() * a + want.green() * (1 - a))),
+                int(std::lround(ext.textColor.blue() * a + want.blue() * (1 - a))));
+            EXPECT_LE(std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green())
+                    + std::abs(drawn.blue() - want.blue()),
+                6)
+                << drawn.name().toStdString() << " for " << want.name().toStdString();
+            // The card's soft shadow: just under its bottom edge the row is
+            // darker than at its far edge, clear of the shadow.
+            QWidget* row = card->parentWidget();
+            const QImage rowShot = row->grab().toImage();
+            const QPoint under = card->geometry().bottomLeft() + QPoint(card->width() / 2, 2);
+            const QColor clear(rowShot.pixel(under.x() * dpr, (row->height() - 1) * dpr));
+            EXPECT_LT(QColor(rowShot.pixel(under * dpr)).lightness(), clear.lightness()) << "a shadow";
+            auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->iconSize(), QSize(20, 20));
+        }
 }
 
 } // namespace measurement_list_test

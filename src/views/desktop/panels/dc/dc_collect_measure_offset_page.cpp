@@ -2,7 +2,6 @@
 
 #include "controllers/panel/template/panel_offsets.h"
 #include "translations/app_translations.h"
-#include "widgets/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,22 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-// The title centred in the bar; the two buttons with round ends.
-DeviceSettingPageSetup pageSetup()
-{
-    DeviceSettingPageSetup page { .objectName = QStringLiteral("measureOffsetPage"),
-        .titleKey = QStringLiteral("set_measure_offset"),
-        .descriptionKey = QStringLiteral("measure_offset_description") };
-    page.centredTitle = true;
-    page.buttonStyle += QStringLiteral(" border-radius: %1px;").arg(page.buttonSize.height() / 2);
-    return page;
-}
-
-}
-
 QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 {
     return PanelOffsets::formatValue(decimals, value);
@@ -34,20 +17,15 @@ QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 
 DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(
     QString deviceId, DeviceSettings settings, QWidget* parent, PageServices services)
-    : DeviceSettingPage(
-        new DcOffsetModel(std::move(deviceId), settings), pageSetup(), parent, std::move(services))
+    : DeviceSettingPage(new DcOffsetModel(std::move(deviceId), settings),
+        OffsetPageLook::setup(QStringLiteral("measureOffsetPage")), parent, std::move(services))
     , m_offsets(static_cast<DcOffsetModel*>(model()))
 {
-    const QString card = cssColor(AppThemeExtension::current().cardBackgroundColor);
     for (int i = 0; i < 3; ++i) {
         const DcOffsetModel::ChannelSetup& setup = DcOffsetModel::channelSetup(i);
         // Each shown channel a card across the page holding its one line.
         auto* block = new QFrame(body());
-        const QString name = QStringLiteral("offsetCard%1").arg(i);
-        block->setObjectName(name);
-        block->setAttribute(Qt::WA_StyledBackground);
-        block->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }").arg(name, card));
+        OffsetPageLook::styleCard(block, i);
         auto* row = new QHBoxLayout(block);
         row->setContentsMargins(12, 12, 12, 12);
         row->addWidget(new QLabel(tr_(setup.labelKey), block));
