@@ -357,59 +357,70 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
 TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard)
 {
     const auto restore = qScopeGuard([] { AppTheme::setCurrentDark(false); });
-    for (const bool dark : { false, true })
-        for (const int width : { 1200, 800 }) {
-            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(width));
-            AppTheme::setCurrentDark(dark);
-            const AppThemeExtension& ext = AppThemeExtension::current();
-            const QColor page = AppTheme::current().scaffoldBackground;
-            MeasuringPanelView view(DCCollect::family(),
-                dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), nullptr,
-                PageServices::fromRegistry());
-            view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
-            emit view.core().redraw();
-            view.resize(width, 760);
-            view.show();
-            QTRY_VERIFY(showsTable(view));
-            QCoreApplication::processEvents();
-            QTableView* list = view.listView();
-            QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
-            ASSERT_NE(card, nullptr);
-            const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
-            EXPECT_EQ(t.left(), 8);
-            EXPECT_EQ(card->width() - 1 - t.right(), 8);
-            EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
-            const QImage shot = card->grab().toImage();
-            const int dpr = int(shot.devicePixelRatio());
-            const auto at = [&](int x, int y) { return shot.pixelColor(x * dpr, y * dpr).rgb(); };
-            // Below the one row: the page's colour; the bottom corner rounded off.
-            EXPECT_EQ(at(t.center().x(), t.bottom() - 30), page.rgb());
-            EXPECT_NE(at(t.left(), t.bottom()), page.rgb());
-            auto* rule = card->findChild<QWidget*>(QStringLiteral("listHeaderRule"));
-            ASSERT_NE(rule, nullptr);
-            EXPECT_EQ(rule->height(), 1);
-            EXPECT_EQ(rule->width(), card->width());
-            const QColor drawn = QColor(at(rule->x() + rule->width() / 2, rule->y()));
-            QColor want = ext.cardBackgroundColor;
-            const double a = 0.1;
-            want.setRgb(int(std::lround(ext.textColor.red() * a + want.red() * (1 - a))),
-                int(std::lround(ext.textColor.green() * a + want.green() * (1 - a))),
-                int(std::lround(ext.textColor.blue() * a + want.blue() * (1 - a))));
-            EXPECT_LE(std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green())
-                    + std::abs(drawn.blue() - want.blue()),
-                6)
-                << drawn.name().toStdString() << " for " << want.name().toStdString();
-            // The card's soft shadow: just under its bottom edge the row is
-            // darker than at its far edge, clear of the shadow.
-            QWidget* row = card->parentWidget();
-            const QImage rowShot = row->grab().toImage();
-            const QPoint under = card->geometry().bottomLeft() + QPoint(card->width() / 2, 2);
-            const QColor clear(rowShot.pixel(under.x() * dpr, (row->height() - 1) * dpr));
-            EXPECT_LT(QColor(rowShot.pixel(under * dpr)).lightness(), clear.lightness()) << "a shadow";
-            auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
-            ASSERT_NE(top, nullptr);
-            EXPECT_EQ(top->iconSize(), QSize(20, 20));
-        }
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", dc },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+    };
+    for (const Case& c : cases)
+        for (const bool dark : { false, true })
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(c.name) + (dark ? " dark " : " light ") + std::to_string(width));
+                AppTheme::setCurrentDark(dark);
+                const AppThemeExtension& ext = AppThemeExtension::current();
+                const QColor page = AppTheme::current().scaffoldBackground;
+                MeasuringPanelView view(
+                    c.family, dcDevice(c.id, QStringLiteral("Bench")), nullptr, PageServices::fromRegistry());
+                view.core().acceptReading(c.reading(c.id));
+                emit view.core().redraw();
+                view.resize(width, 760);
+                view.show();
+                QTRY_VERIFY(showsTable(view));
+                QCoreApplication::processEvents();
+                QTableView* list = view.listView();
+                QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
+                ASSERT_NE(card, nullptr);
+                const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
+                EXPECT_EQ(t.left(), 8);
+                EXPECT_EQ(card->width() - 1 - t.right(), 8);
+                EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
+                const QImage shot = card->grab().toImage();
+                const int dpr = int(shot.devicePixelRatio());
+                const auto at = [&](int x, int y) { return shot.pixelColor(x * dpr, y * dpr).rgb(); };
+                // Below the one row: the page's colour; the bottom corner rounded off.
+                EXPECT_EQ(at(t.center().x(), t.bottom() - 30), page.rgb());
+                EXPECT_NE(at(t.left(), t.bottom()), page.rgb());
+                auto* rule = card->findChild<QWidget*>(QStringLiteral("listHeaderRule"));
+                ASSERT_NE(rule, nullptr);
+                EXPECT_EQ(rule->height(), 1);
+                EXPECT_EQ(rule->width(), card->width());
+                const QColor drawn = QColor(at(rule->x() + rule->width() / 2, rule->y()));
+                QColor want = ext.cardBackgroundColor;
+                const double a = 0.1;
+                want.setRgb(int(std::lround(ext.textColor.red() * a + want.red() * (1 - a))),
+                    int(std::lround(ext.textColor.green() * a + want.green() * (1 - a))),
+                    int(std::lround(ext.textColor.blue() * a + want.blue() * (1 - a))));
+                EXPECT_LE(std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green())
+                        + std::abs(drawn.blue() - want.blue()),
+                    6)
+                    << drawn.name().toStdString() << " for " << want.name().toStdString();
+                // The card's soft shadow: just under its bottom edge the row is
+                // darker than at its far edge, clear of the shadow.
+                QWidget* row = card->parentWidget();
+                const QImage rowShot = row->grab().toImage();
+                const QPoint under = card->geometry().bottomLeft() + QPoint(card->width() / 2, 2);
+                const QColor clear(rowShot.pixel(under.x() * dpr, (row->height() - 1) * dpr));
+                EXPECT_LT(QColor(rowShot.pixel(under * dpr)).lightness(), clear.lightness()) << "a shadow";
+                auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
+                ASSERT_NE(top, nullptr);
+                EXPECT_EQ(top->iconSize(), QSize(20, 20));
+            }
 }
 
 } // namespace measurement_list_test
