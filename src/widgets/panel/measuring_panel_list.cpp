@@ -43,6 +43,7 @@ namespace
 
 // The list header's section text: its size and the padding on each side.
 constexpr int kListHeaderPixels = 14;
+constexpr int kListCellPixels = 13;
 constexpr int kListHeaderPadding = 4;
 
 // A header whose section texts end in an ellipsis when their column is too
@@ -214,6 +215,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         m_listView->setFont(cells);
         m_listView->setWordWrap(true);
         m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    } else {
+        // The template's cells at 13, under headers of 14.
+        QFont cells = m_listView->font();
+        cells.setPixelSize(kListCellPixels);
+        m_listView->setFont(cells);
     }
     if (const int gap = m_family.listColumnGap; gap > 0) {
         m_listView->setItemDelegate(new ListGapDelegate([gap] { return gap; }, m_listView));

@@ -302,9 +302,10 @@ TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMo
     }
 }
 
-// Every family's list, not the three-phase ones alone: the first column's
-// text 12 in from the table's side, each later column's 12 in from where its
-// column starts, headers over their cells, at both window widths.
+// Every family's list, not the three-phase ones alone: cells at 13, the
+// first column's text 12 in from the table's side, each later column's 12 in
+// from where its column starts, headers over their cells, at both window
+// widths.
 TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
 {
     struct Case {
@@ -331,6 +332,8 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
             QCoreApplication::processEvents();
             QTableView* list = view.listView();
             QHeaderView* header = list->horizontalHeader();
+            // Cells at 13 under headers of 14.
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
             const QImage cells = list->viewport()->grab().toImage();
             const QImage heads = header->grab().toImage();
             const int dpr = int(cells.devicePixelRatio());
