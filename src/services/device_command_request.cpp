@@ -44,21 +44,23 @@ bool DeviceCommandRequest::send(
     cancel();
     m_replyTypes = replyTypes;
     m_options = options;
-    if (!sendDeviceCommand(m_deviceId, command, payload)) {
+    const bool sent = sendDeviceCommand(m_deviceId, command, payload);
+    if (!sent && m_options.unsent == Unsent::Reported) {
         finish(Verdict::NotSent, {});
         return false;
     }
     // A reply comes through the stream in a later turn of the event loop, so
     // listening after the send misses nothing.
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
-    QPointer<DeviceCommandRequest> self(this);
-    m_reply = mqtt->getParameterStream(m_deviceId)->listen([self](const QVariantMap& m) {
-        if (self)
-            self->onMessage(m);
-    });
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>()) {
+        QPointer<DeviceCommandRequest> self(this);
+        m_reply = mqtt->getParameterStream(m_deviceId)->listen([self](const QVariantMap& m) {
+            if (self)
+                self->onMessage(m);
+        });
+    }
     m_pending = true;
     m_timer->start(m_options.timeoutMs);
-    return true;
+    return sent;
 }
 
 void DeviceCommandRequest::cancel()

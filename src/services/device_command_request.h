@@ -19,7 +19,9 @@ class QTimer;
 //             refusals end the wait; otherwise the wait goes on)
 //   TimedOut  nothing decisive within the time-out
 //   NotSent   the frame did not leave (no live link, broker not connected,
-//             publish failed); reported at once, nothing is awaited
+//             publish failed); reported at once, nothing is awaited, unless
+//             the request waits out its time-out as if the frame had left
+//             (Unsent::TimesOut: the verdict is then TimedOut)
 //
 // A late reply is one that succeeds after the time-out verdict. By default it
 // is ignored; with LateReply::Accept the request keeps listening and reports
@@ -37,6 +39,7 @@ public:
     Q_ENUM(Verdict)
     enum class LateReply { Ignore, Accept };
     enum class Refusal { Ends, KeepsWaiting };
+    enum class Unsent { Reported, TimesOut };
 
     static constexpr int kDefaultTimeoutMs = 5000;
 
@@ -44,13 +47,15 @@ public:
         int timeoutMs = kDefaultTimeoutMs;
         LateReply lateReply = LateReply::Ignore;
         Refusal refusal = Refusal::Ends;
+        Unsent unsent = Unsent::Reported;
     };
 
     explicit DeviceCommandRequest(QString deviceId, QObject* parent = nullptr);
     ~DeviceCommandRequest() override;
 
     // Sends the command and starts the wait; true when the frame left. While a
-    // command is pending nothing is sent and false is returned.
+    // command is pending nothing is sent and false is returned. A frame that
+    // did not leave is still awaited with Unsent::TimesOut.
     bool send(int command, const QList<int>& payload, const QStringList& replyTypes, Options options);
     bool send(int command, const QList<int>& payload, const QStringList& replyTypes)
     {

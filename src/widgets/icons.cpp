@@ -7,6 +7,23 @@
 namespace Icons
 {
 
+namespace
+{
+
+// A keyboard's outline between the heights top and bottom (fractions of the
+// icon's side from its centre): two rows of keys and a space bar.
+template <typename At> void drawKeyboard(QPainter& p, const At& at, double s, double top, double bottom)
+{
+    p.drawRoundedRect(QRectF(at(-0.44, top), at(0.44, bottom)), s * 0.05, s * 0.05);
+    const double h = bottom - top;
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 4; ++key)
+            p.drawPoint(at(-0.24 + key * 0.16, top + h * (0.26 + row * 0.24)));
+    p.drawLine(at(-0.18, top + h * 0.76), at(0.18, top + h * 0.76));
+}
+
+}
+
 void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
 {
     p.save();
@@ -105,6 +122,27 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         p.drawLine(at(0.1, -0.4), at(0.1, 0.14));
         p.setBrush(color);
         p.drawEllipse(QRectF(at(-0.18, 0.1), at(0.18, 0.46)));
+        break;
+    case Kind::Keyboard:
+        drawKeyboard(p, at, s, -0.3, 0.3);
+        break;
+    case Kind::Timeline: {
+        const QPolygonF line({ at(-0.4, 0.22), at(-0.14, -0.06), at(0.12, 0.16), at(0.4, -0.18) });
+        p.drawPolyline(line);
+        p.setBrush(color);
+        for (const QPointF& point : line)
+            p.drawEllipse(point, s * 0.06, s * 0.06);
+        break;
+    }
+    case Kind::MonthGrid:
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawRect(QRectF(
+                    at(-0.4 + col * 0.28, -0.4 + row * 0.28), at(-0.16 + col * 0.28, -0.16 + row * 0.28)));
+        break;
+    case Kind::KeyboardHide:
+        drawKeyboard(p, at, s, -0.44, 0.1);
+        p.drawPolyline(QPolygonF({ at(-0.14, 0.26), at(0, 0.4), at(0.14, 0.26) }));
         break;
     }
     p.restore();

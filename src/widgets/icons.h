@@ -28,6 +28,10 @@ enum class Kind {
     LightningBolt, // a voltage
     LetterP, // a power
     Thermometer, // a temperature
+    Keyboard, // a keyboard: bring a panel of keys into view
+    KeyboardHide, // a keyboard over a down chevron: put that panel away
+    Timeline, // a line through points: the readings as a chart
+    MonthGrid, // a grid of three by three cells: the readings as a list
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

@@ -184,6 +184,18 @@ TEST_F(CommandRequest, WithTheBrokerDownNothingIsSentAndTheVerdictComesAtOnce)
     EXPECT_FALSE(request.isPending());
     EXPECT_FALSE(sendDeviceCommand(kDevice, 0x0A03, {}));
 
+    // A request that waits such a frame out: no verdict at once, then the
+    // time-out's.
+    DeviceCommandRequest waits(kDevice);
+    QSignalSpy waited(&waits, &DeviceCommandRequest::finished);
+    EXPECT_FALSE(waits.send(0x0A01, { 0x00, 0x0A }, kReply,
+        { .timeoutMs = kShortMs, .unsent = DeviceCommandRequest::Unsent::TimesOut }));
+    EXPECT_EQ(waited.size(), 0);
+    EXPECT_TRUE(waits.isPending());
+    ASSERT_TRUE(waited.wait(5000));
+    EXPECT_EQ(verdictOf(waited), Verdict::TimedOut);
+    EXPECT_FALSE(waits.isPending());
+
     // Without a live link at all the same holds.
     Registry::instance().remove<MqttMessageService>();
     mqtt = nullptr;

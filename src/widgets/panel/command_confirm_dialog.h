@@ -15,7 +15,8 @@ class QVBoxLayout;
 // every button disabled meanwhile. Success closes the dialog with the success
 // toast; a time-out shows its toast and the dialog stays for another try. A
 // frame the live link does not take shows the not-sent toast and the dialog
-// stays open: nothing reached the device. Closed before the verdict, the
+// stays open (nothing reached the device), unless its setup waits such a
+// frame out as a time-out. Closed before the verdict, the
 // dialog shows nothing more. The dialog is a view on its CommandConfirmModel.
 class CommandConfirmDialog : public ConfirmDialog
 {

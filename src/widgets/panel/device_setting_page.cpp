@@ -3,10 +3,12 @@
 
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_ring.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -121,4 +123,28 @@ void DeviceSettingPage::refresh()
     // A small ring in place of the label while the device's answer is awaited.
     BusyRing::showOn(m_confirm, saving, tr_("complete_settings"), m_setup.busyRingSide);
     updateControls(saving);
+}
+
+namespace OffsetPageLook
+{
+
+DeviceSettingPageSetup setup(const QString& objectName)
+{
+    DeviceSettingPageSetup page { .objectName = objectName,
+        .titleKey = QStringLiteral("set_measure_offset"),
+        .descriptionKey = QStringLiteral("measure_offset_description") };
+    page.centredTitle = true;
+    page.buttonStyle += QStringLiteral(" border-radius: %1px;").arg(page.buttonSize.height() / 2);
+    return page;
+}
+
+void styleCard(QFrame* card, int index)
+{
+    const QString name = QStringLiteral("offsetCard%1").arg(index);
+    card->setObjectName(name);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }")
+                            .arg(name, cssColor(AppThemeExtension::current().cardBackgroundColor)));
+}
+
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFrame;
 class QPushButton;
 class QVBoxLayout;
 
@@ -96,3 +97,14 @@ private:
     QPushButton* m_query;
     QPushButton* m_confirm;
 };
+
+// The desktop offset pages (the DC collectors' and the transmitter's): the
+// title centred in the bar, "Query Params" and "Complete Settings" with
+// round ends, each channel's line in a card across the page on the card
+// colour.
+namespace OffsetPageLook
+{
+DeviceSettingPageSetup setup(const QString& objectName);
+// Makes `card` a channel's card; its layout's margins are 12.
+void styleCard(QFrame* card, int index);
+}

@@ -7,6 +7,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/light_shadow.h"
 #include "widgets/panel/list_gap_delegate.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
@@ -42,6 +43,7 @@ namespace
 
 // The list header's section text: its size and the padding on each side.
 constexpr int kListHeaderPixels = 14;
+constexpr int kListCellPixels = 13;
 constexpr int kListHeaderPadding = 4;
 
 // A header whose section texts end in an ellipsis when their column is too
@@ -78,6 +80,32 @@ private:
     mutable bool m_painting = false;
 };
 
+// The list's box: the table 8 in from the card's sides on the page's
+// colour with corners of 8, its light shadow painted on the margin round it.
+class ListBox : public QWidget
+{
+public:
+    explicit ListBox(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("listBox"));
+    }
+    void setTable(QWidget* table) { m_table = table; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_table || !m_table->isVisible())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintLightShadow(p, QRectF(QRect(m_table->mapTo(this, QPoint(0, 0)), m_table->size())), 8);
+    }
+
+private:
+    QWidget* m_table = nullptr;
+};
+
 }
 
 // The measurement list's card: its header line, then the table or, with no
@@ -86,19 +114,37 @@ QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
 {
     auto* listPanel = makePanelCard(parent);
     auto* listColumn = new QVBoxLayout(listPanel);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     buildListView(listPanel);
-    if (m_family.chartListHeaders)
+    if (m_family.chartListHeaders) {
         listColumn->addLayout(buildListHeader(listPanel));
-    auto* listBody = new QWidget(listPanel);
+        // The header strip's bottom edge: the text colour at 10 %.
+        auto* rule = new QWidget(listPanel);
+        rule->setObjectName(QStringLiteral("listHeaderRule"));
+        rule->setAttribute(Qt::WA_StyledBackground);
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(QStringLiteral("background: %1;")
+                                .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.1)));
+        listColumn->addWidget(rule);
+    }
+    auto* listBox = new ListBox(listPanel);
+    listBox->setTable(m_listView);
+    auto* boxLayout = new QVBoxLayout(listBox);
+    boxLayout->setContentsMargins(8, 8, 8, 8);
+    auto* listBody = new QWidget(listBox);
+    boxLayout->addWidget(listBody);
     m_listStack = new QStackedLayout(listBody);
     m_listStack->setContentsMargins(0, 0, 0, 0);
     m_listEmpty = new QLabel(listBody);
     m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
     m_listEmpty->setAlignment(Qt::AlignCenter);
-    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
+    // Black at 12 % in either theme: a faint word where the rows would be.
+    m_listEmpty->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;")
+                                   .arg(cssColor(QColor::fromRgba(0x1F000000))));
     m_listStack->addWidget(m_listView);
     m_listStack->addWidget(m_listEmpty);
-    listColumn->addWidget(listBody, 1);
+    listColumn->addWidget(listBox, 1);
     return listPanel;
 }
 
@@ -114,7 +160,8 @@ QLayout* MeasuringPanelView::buildListHeader(QWidget* listPanel)
     listHeader->addWidget(listTitle, 1);
     // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
     auto* top = new QPushButton(listPanel);
-    top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
+    top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 20));
+    top->setIconSize(QSize(20, 20));
     top->setObjectName(QStringLiteral("quickToTop"));
     top->setToolTip(tr_("quick_to_top"));
     top->setFlat(true);
@@ -168,6 +215,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         m_listView->setFont(cells);
         m_listView->setWordWrap(true);
         m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    } else {
+        // The template's cells at 13, under headers of 14.
+        QFont cells = m_listView->font();
+        cells.setPixelSize(kListCellPixels);
+        m_listView->setFont(cells);
     }
     if (const int gap = m_family.listColumnGap; gap > 0) {
         m_listView->setItemDelegate(new ListGapDelegate([gap] { return gap; }, m_listView));
@@ -178,9 +230,14 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::headerDataChanged, this, [this] { layoutListColumns(); });
-    // The faint accent tint laid over the card colour: a translucent section
+    // The table on the page's colour in its rounded box.
+    const QColor page = AppTheme::current().scaffoldBackground;
+    m_listView->setStyleSheet(
+        QStringLiteral("QTableView { background: %1; border: none; border-radius: 8px; }")
+            .arg(cssColor(page)));
+    // The faint accent tint laid over the page colour: a translucent section
     // would show the style's own button colour through it, and its text colour.
-    const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);
+    const QColor header = blend(page, ext.accentColor, 0.05);
     m_listView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: %3px; border: none;"
                        " padding: %4px %4px %4px %5px; }")

@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/icons.h"
+#include "widgets/light_shadow.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
@@ -56,6 +57,24 @@ PanelChartModel::Layout chartModelLayout(PanelChartLayout::Kind kind)
     }
     return PanelChartModel::Layout::Toggle;
 }
+
+// The row of the chart's and the list's cards: each card's light shadow
+// painted on the margin round it.
+class CardRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (QWidget* card : findChildren<QWidget*>(QStringLiteral("panelCard"), Qt::FindDirectChildrenOnly))
+            if (card->isVisible())
+                paintLightShadow(p, QRectF(card->geometry()), 12);
+    }
+};
 
 }
 
@@ -141,7 +160,7 @@ QWidget* MeasuringPanelView::buildTopBar()
 
 QWidget* MeasuringPanelView::buildThirdRow()
 {
-    auto* area = new QWidget(this);
+    auto* area = new CardRow(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);

@@ -139,6 +139,10 @@ void MobilePanelView::refreshToggles()
             const QColor fill = on ? (full ? QColor(0xFF49A1FF) : ext.headerBackgroundColor)
                                    : (full ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor);
             const QColor text = on ? QColor(Qt::white) : QColor::fromRgba(full ? 0xDE000000u : 0xDD414040u);
+            // A timeline or a month grid before the label, in the label's colour.
+            const int glyph = ScreenUtil::spPx(14);
+            s->setIcon(Icons::icon(i == 0 ? Icons::Kind::Timeline : Icons::Kind::MonthGrid, text, glyph));
+            s->setIconSize(QSize(glyph, glyph));
             // Both segments in their own colours to their edges: nothing is
             // drawn round the chosen one.
             s->setStyleSheet(
@@ -192,9 +196,16 @@ void MobilePanelView::applyTheme()
                                          " background: transparent; text-align: center; }")
                               .arg(cssColor(stripText))
                               .arg(ScreenUtil::spPx(14));
-    m_hideBar->setText(QStringLiteral("⌨ ") + tr_("hide_button_panel"));
+    // Hiding puts the keys away (a keyboard over a down chevron), showing
+    // brings them back (a bare keyboard).
+    const int glyph = ScreenUtil::spPx(18);
+    m_hideBar->setText(tr_("hide_button_panel"));
+    m_hideBar->setIcon(Icons::icon(Icons::Kind::KeyboardHide, stripText, glyph));
+    m_hideBar->setIconSize(QSize(glyph, glyph));
     m_hideBar->setStyleSheet(strip);
-    m_showBar->setText(QStringLiteral("⌨ ") + tr_("show_button_panel"));
+    m_showBar->setText(tr_("show_button_panel"));
+    m_showBar->setIcon(Icons::icon(Icons::Kind::Keyboard, stripText, glyph));
+    m_showBar->setIconSize(QSize(glyph, glyph));
     m_showBar->setStyleSheet(strip);
     const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor, pillTextUnits());
     for (const QString& key : { QStringLiteral("clear_local_data"),
@@ -216,11 +227,9 @@ void MobilePanelView::applyTheme()
                 b->setStyleSheet(tools);
                 b->setToolTip(tr_(key));
             }
-    const QStringList segmentGlyphs { QStringLiteral("📈 "), QStringLiteral("▦ ") };
     for (const QList<QPushButton*>& segments : m_toggles)
         for (int i = 0; i < segments.size(); ++i)
-            segments[i]->setText(
-                segmentGlyphs[i] + tr_(i == 0 ? QStringLiteral("waveform_chart") : QStringLiteral("list")));
+            segments[i]->setText(tr_(i == 0 ? QStringLiteral("waveform_chart") : QStringLiteral("list")));
     setStyleSheet(QStringLiteral("#mobilePanelContent, #mobileFullscreen, #mobileViewArea { background: %1; }"
                                  " #mobileFullscreenBar { background: %1; border-bottom: 1px solid %2; }")
                       .arg(cssColor(page),

@@ -8,6 +8,7 @@
 #include "services/file_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
     // The file stays written; the dialog belongs to a page still shown.
     if (!guard)
         co_return;
-    auto* dialog = new SaveSuccessDialog(saved.file, saved.deviceId, guard->window(), brief);
+    auto* dialog = new SaveSuccessDialog(
+        saved.file, saved.deviceId, guard->window(), brief, core.family().textTintedSaveDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -62,7 +64,8 @@ QCoro::Task<void> openDeviceFolder(QString deviceId)
 
 }
 
-SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent, bool brief)
+SaveSuccessDialog::SaveSuccessDialog(
+    const QFileInfo& file, QString deviceId, QWidget* parent, bool brief, bool textTints)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
 {
@@ -76,6 +79,7 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout();
     auto* title = new QLabel(tr_("file_save_success"), this);
+    title->setObjectName(QStringLiteral("saveTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -88,11 +92,16 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         titleRow->addWidget(close);
     }
     column->addLayout(titleRow);
-    column->addWidget(new QLabel(tr_("storage_location"), this));
+    auto* location = new QLabel(tr_("storage_location"), this);
+    location->setObjectName(QStringLiteral("storageLocation"));
+    column->addWidget(location);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("fileBox"));
-    box->setStyleSheet(
-        QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(textTints
+            ? QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
+                  .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.05))
+            : QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
     auto* boxColumn = new QVBoxLayout(box);
     // Each label on a line of its own over its value; a long folder may
     // break after each separator rather than widen the dialog.
@@ -139,6 +148,8 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         }(self, m_deviceId);
     });
     column->addWidget(open);
+    if (textTints)
+        useTextTints();
 }
 
 void SaveSuccessDialog::setOpenInAccent()
@@ -147,4 +158,22 @@ void SaveSuccessDialog::setOpenInAccent()
         open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                            " border-radius: 6px; padding: 8px 12px; }")
                                 .arg(cssColor(AppThemeExtension::current().accentColor)));
+}
+
+void SaveSuccessDialog::useTextTints()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (auto* title = findChild<QLabel*>(QStringLiteral("saveTitle")))
+        title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    if (auto* location = findChild<QLabel*>(QStringLiteral("storageLocation")))
+        location->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
+    const QString label
+        = QStringLiteral("font-size: 12px; color: %1;").arg(cssColorAlpha(ext.textColor, 0.7));
+    for (const char* name : { "directoryKey", "fileNameKey", "fileSizeLabel" })
+        if (auto* l = findChild<QLabel*>(QLatin1String(name)))
+            l->setStyleSheet(label);
+    for (const char* name : { "directoryLabel", "fileNameLabel" })
+        if (auto* l = findChild<QLabel*>(QLatin1String(name)))
+            l->setStyleSheet(QStringLiteral("font-size: 13px;"));
+    setOpenInAccent();
 }

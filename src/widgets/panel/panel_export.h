@@ -29,12 +29,17 @@ class SaveSuccessDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false);
+    // textTints: the texts and the box in the text colour's tints, the
+    // button in the accent (the family's textTintedSaveDialog).
+    SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false,
+        bool textTints = false);
     QString directoryText() const { return m_directory; }
     // The open-folder button raised in the theme's accent, white on it.
     void setOpenInAccent();
 
 private:
+    void useTextTints();
+
     QString m_deviceId;
     QString m_directory;
 };

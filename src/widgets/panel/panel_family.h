@@ -130,6 +130,7 @@ struct PanelFamily : PanelCoreFamily {
     // Above 0: the list's cells and headers stand this far in from their
     // column's left edge and each fixed column is its width and this gap
     // (the last one the gap after it too), so the table's sides and the
-    // columns' contents stand the gap apart; 0: the style's own margins.
-    int listColumnGap = 0;
+    // columns' contents stand the gap apart (12 for every live panel's
+    // list); 0: the style's own margins.
+    int listColumnGap = 12;
 };

@@ -39,7 +39,8 @@ void CommandConfirmModel::confirm()
     m_request->send(m_setup.command, payload, m_setup.replyTypes,
         { .timeoutMs = m_setup.timeoutMs,
             .lateReply = m_setup.lateReply,
-            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting,
+            .unsent = m_setup.unsent });
 }
 
 void CommandConfirmModel::cancel()

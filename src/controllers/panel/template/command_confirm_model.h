@@ -34,6 +34,9 @@ struct CommandConfirmSetup {
     // dialog after its toast, as one that left does (false: it stays for
     // another try).
     bool closesWhenNotSent = false;
+    // With reply types: TimesOut waits out the time-out for a frame that did
+    // not leave too, ending in the time-out toast (no not-sent toast).
+    DeviceCommandRequest::Unsent unsent = DeviceCommandRequest::Unsent::Reported;
 };
 
 // The send and verdict of a confirm dialog that sends one command to a device

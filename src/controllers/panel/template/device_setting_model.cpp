@@ -61,7 +61,11 @@ bool DeviceSettingModel::send(int command, const QList<int>& payload, const Devi
     m_request->send(command, payload, replies.replyTypes,
         { .timeoutMs = m_timeoutMs,
             .lateReply = replies.lateReply,
-            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting,
+            // The tool's controls wait out the time-out even when the broker
+            // is down and nothing left: the user sees one outcome, the
+            // time-out, whatever stopped the device from answering.
+            .unsent = DeviceCommandRequest::Unsent::TimesOut });
     return true;
 }
 

@@ -30,8 +30,8 @@ struct DeviceSettingReplies {
 //   outcome of a set command                      toast                    then
 //   a reply of an awaited type, "success" true    success (its key)        succeeded(): the view closes
 //   a reply of that type with any other success   none                     the wait goes on
-//   nothing within the time-out (5 s)             the time-out key         failed(), ready again
-//   the frame did not leave                       not sent, at once        failed(), ready again
+//   nothing within the time-out (5 s), also when  the time-out key         failed(), ready again
+//   the frame did not leave (broker not connected)
 //   success after the time-out                    ignored, unless the tool accepts late replies
 //                                                 (then as a success)
 //

@@ -575,6 +575,12 @@ struct PanelCoreFamily {
     // The dialog after a save names the folder and the file only: no close
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
+    // The dialog after a save in the text colour's tints: the title at 18
+    // bold, "storage_location" at 14 medium, the box in the text colour at
+    // 5 % with corners of 8, its labels at 12 in the text colour at 70 % and
+    // the folder and the name at 13, the open-folder button white on the
+    // accent; without, the template's accent-tinted box.
+    bool textTintedSaveDialog = false;
 
     // The sampling-interval sheet: its command, ranges, reply and texts.
     SamplingCommand sampling;

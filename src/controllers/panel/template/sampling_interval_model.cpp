@@ -226,7 +226,10 @@ void SamplingIntervalModel::confirm()
     const int tenths = int(std::llround(*candidate * 10));
     setWaiting(true);
     m_request->send(m_command.command, m_command.payload(tenths), m_command.replyTypes,
-        { .timeoutMs = m_timeoutMs, .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+        { .timeoutMs = m_timeoutMs,
+            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting,
+            // The broker down: the sheet waits as for a silent device.
+            .unsent = DeviceCommandRequest::Unsent::TimesOut });
 }
 
 void SamplingIntervalModel::cancel()

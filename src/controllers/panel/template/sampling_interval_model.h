@@ -26,9 +26,9 @@ class MeasuringPanelBase;
 //
 // Confirming checks what would go (in typed mode the text itself) against
 // minTenths..maxTenths: outside, the range toast and nothing is sent. The
-// verdict ends the wait: NotSent shows the not-sent toast at once, with no
-// time-out reported; TimedOut the family's time-out toast; both leave the
-// model ready for another attempt. A refusal keeps the wait going; a
+// verdict ends the wait: TimedOut (also when the broker is down and nothing
+// left) shows the family's time-out toast and leaves the model ready for
+// another attempt. A refusal keeps the wait going; a
 // confirmation after the time-out is ignored. Confirmed: the success toast,
 // the interval handed back, then accepted().
 //

@@ -96,27 +96,31 @@ TEST_F(CommandConfirmModelTest, TheD7ResetSendsTheTickedMasksAndIsDoneOnceTheFra
 // Whether it would wait or not, a reset the live link does not take says so
 // at once and is not done: the AC dialog stays for another try, the D7's
 // closes as it would after sending.
+// The broker down: the D7's reset names the broker at once and closes; the
+// AC reset waits as for a silent meter and ends in its time-out's toast.
 TEST_F(CommandConfirmModelTest, AResetTheLinkRefusesIsAnErrorAndNotDone)
 {
     peers.mqtt().disconnect();
     MultiChannelDCEnergyResetModel d7(kD7);
-    CommandConfirmModel a6(kA6, AcEnergyZero::setup(AcEnergyZero::kSinglePhaseCommand));
-    // The D7 names the broker; the AC reset the live link's shared text.
-    const QStringList notSent { kNotSent,
-        trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }) };
-    const int closes[] = { 1, 0 };
-    int i = 0;
-    for (CommandConfirmModel* model : { static_cast<CommandConfirmModel*>(&d7), &a6 }) {
-        SCOPED_TRACE(model->deviceId().toStdString());
-        toasts.toasts.clear();
-        QSignalSpy accepted(model, &CommandConfirmModel::accepted);
-        model->confirm();
-        ASSERT_EQ(toasts.toasts.size(), 1);
-        EXPECT_EQ(toasts.toasts[0], qMakePair(ToastUtil::Kind::Error, notSent[i]));
-        EXPECT_EQ(accepted.size(), closes[i]);
-        EXPECT_FALSE(model->isBusy());
-        ++i;
-    }
+    QSignalSpy closed(&d7, &CommandConfirmModel::accepted);
+    d7.confirm();
+    ASSERT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0], qMakePair(ToastUtil::Kind::Error, kNotSent));
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(d7.isBusy());
+
+    toasts.toasts.clear();
+    CommandConfirmSetup setup = AcEnergyZero::setup(AcEnergyZero::kSinglePhaseCommand);
+    setup.timeoutMs = 300;
+    CommandConfirmModel a6(kA6, setup);
+    QSignalSpy accepted(&a6, &CommandConfirmModel::accepted);
+    a6.confirm();
+    EXPECT_TRUE(a6.isBusy());
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !a6.isBusy(); }));
+    ASSERT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0], qMakePair(ToastUtil::Kind::Error, tr_("operation_timeout")));
+    EXPECT_EQ(accepted.size(), 0);
 }
 
 TEST_F(CommandConfirmModelTest, TheAcResetWaitsForItsAnswer)

@@ -113,14 +113,16 @@ TEST_F(SamplingIntervalModelTest, TypedTextFollowsTheIntervalOutsideTypedModeOnl
     EXPECT_EQ(model.titleText(), trParams("set_acquisition_rate", { { QStringLiteral("rate"), "4.0" } }));
 }
 
-// Without a live link the confirmation does not leave: the not-sent toast at
-// once, one NotSent verdict, nothing handed back and the model ready again.
-// A value outside the command's range is not sent at all.
-TEST_F(SamplingIntervalModelTest, AFrameThatCannotLeaveEndsTheWaitAtOnce)
+// Without a live link the confirmation does not leave, and the sheet waits
+// as for a silent device: one TimedOut verdict with the time-out's toast,
+// nothing handed back and the model ready again. A value outside the
+// command's range is not sent at all.
+TEST_F(SamplingIntervalModelTest, AFrameThatCannotLeaveEndsInTheTimeOut)
 {
     SamplingCommand dc;
     std::optional<double> handedBack;
     SamplingIntervalModel model(dc, 2.0, QStringLiteral("D4A0000001"), [&](double s) { handedBack = s; });
+    model.setTimeoutMs(300);
     QSignalSpy replied(&model, &SamplingIntervalModel::replied);
     QSignalSpy waiting(&model, &SamplingIntervalModel::waitingChanged);
     QSignalSpy accepted(&model, &SamplingIntervalModel::accepted);
@@ -138,12 +140,14 @@ TEST_F(SamplingIntervalModelTest, AFrameThatCannotLeaveEndsTheWaitAtOnce)
     toasts.toasts.clear();
     model.setTypedText("30");
     model.confirm();
+    EXPECT_TRUE(model.isWaiting());
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+    ASSERT_TRUE(replied.wait(5000));
     ASSERT_EQ(replied.count(), 1);
-    EXPECT_EQ(replied[0][0].value<DeviceCommandRequest::Verdict>(), DeviceCommandRequest::Verdict::NotSent);
+    EXPECT_EQ(replied[0][0].value<DeviceCommandRequest::Verdict>(), DeviceCommandRequest::Verdict::TimedOut);
     EXPECT_EQ(waiting.count(), 2); // on, then off
     EXPECT_FALSE(model.isWaiting());
-    EXPECT_EQ(toasts.toasts.size(), 1);
-    EXPECT_NE(toasts.texts().value(0), tr_("set_timeout"));
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("set_timeout") });
     EXPECT_EQ(accepted.count(), 0);
     EXPECT_FALSE(handedBack.has_value());
 }

@@ -18,14 +18,18 @@
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -114,6 +118,11 @@ TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
         view.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(showsEmptyText(view, c.emptyText)) << view.listEmptyText()->text().toStdString();
+        // Black at 12 %, size 14.
+        QLabel* empty = view.listEmptyText();
+        empty->ensurePolished();
+        EXPECT_EQ(empty->palette().color(QPalette::WindowText).rgba(), 0x1F000000u);
+        EXPECT_EQ(QFontInfo(empty->font()).pixelSize(), 14);
     }
 }
 
@@ -291,6 +300,130 @@ TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMo
             EXPECT_LE(excess, 1) << "a column holds spare room while a header is cut";
         }
     }
+}
+
+// Every family's list, not the three-phase ones alone: cells at 13, the
+// first column's text 12 in from the table's side, each later column's 12 in
+// from where its column starts, headers over their cells, at both window
+// widths.
+TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
+{
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", dc },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+    };
+    for (const Case& c : cases) {
+        MeasuringPanelView view(
+            c.family, dcDevice(c.id, QStringLiteral("Bench")), nullptr, PageServices::fromRegistry());
+        view.core().acceptReading(c.reading(c.id));
+        emit view.core().redraw();
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            view.resize(width, 760);
+            view.show();
+            QTRY_VERIFY(showsTable(view));
+            QCoreApplication::processEvents();
+            QTableView* list = view.listView();
+            QHeaderView* header = list->horizontalHeader();
+            // Cells at 13 under headers of 14.
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            const QImage cells = list->viewport()->grab().toImage();
+            const QImage heads = header->grab().toImage();
+            const int dpr = int(cells.devicePixelRatio());
+            EXPECT_EQ(header->sectionViewportPosition(0), 0);
+            for (int col : { 0, 1, 2 }) {
+                const QRect box = list->visualRect(view.listModel()->index(0, col));
+                // A glyph's side bearing of a pixel at most.
+                const int cellInset = paneltest::firstInk(cells, box, dpr) - box.left();
+                EXPECT_TRUE(cellInset == 12 || cellInset == 13) << "cell " << col << ": " << cellInset;
+                const QRect head(
+                    header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
+                const int headInset = paneltest::firstInk(heads, head, dpr) - head.left();
+                EXPECT_TRUE(headInset == 12 || headInset == 13) << "header " << col << ": " << headInset;
+            }
+        }
+    }
+}
+
+// The list's card as drawn, in both themes at both window widths, over its
+// soft shadow: under the
+// header strip (its bottom edge the text colour at 10 %, the to-top icon 20)
+// the table stands 8 in from the card's sides and bottom, on the page's
+// colour with rounded corners.
+TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard)
+{
+    const auto restore = qScopeGuard([] { AppTheme::setCurrentDark(false); });
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", dc },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+    };
+    for (const Case& c : cases)
+        for (const bool dark : { false, true })
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(c.name) + (dark ? " dark " : " light ") + std::to_string(width));
+                AppTheme::setCurrentDark(dark);
+                const AppThemeExtension& ext = AppThemeExtension::current();
+                const QColor page = AppTheme::current().scaffoldBackground;
+                MeasuringPanelView view(
+                    c.family, dcDevice(c.id, QStringLiteral("Bench")), nullptr, PageServices::fromRegistry());
+                view.core().acceptReading(c.reading(c.id));
+                emit view.core().redraw();
+                view.resize(width, 760);
+                view.show();
+                QTRY_VERIFY(showsTable(view));
+                QCoreApplication::processEvents();
+                QTableView* list = view.listView();
+                QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
+                ASSERT_NE(card, nullptr);
+                const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
+                EXPECT_EQ(t.left(), 8);
+                EXPECT_EQ(card->width() - 1 - t.right(), 8);
+                EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
+                const QImage shot = card->grab().toImage();
+                const int dpr = int(shot.devicePixelRatio());
+                const auto at = [&](int x, int y) { return shot.pixelColor(x * dpr, y * dpr).rgb(); };
+                // Below the one row: the page's colour; the bottom corner rounded off.
+                EXPECT_EQ(at(t.center().x(), t.bottom() - 30), page.rgb());
+                EXPECT_NE(at(t.left(), t.bottom()), page.rgb());
+                auto* rule = card->findChild<QWidget*>(QStringLiteral("listHeaderRule"));
+                ASSERT_NE(rule, nullptr);
+                EXPECT_EQ(rule->height(), 1);
+                EXPECT_EQ(rule->width(), card->width());
+                const QColor drawn = QColor(at(rule->x() + rule->width() / 2, rule->y()));
+                QColor want = ext.cardBackgroundColor;
+                const double a = 0.1;
+                want.setRgb(int(std::lround(ext.textColor.red() * a + want.red() * (1 - a))),
+                    int(std::lround(ext.textColor.green() * a + want.green() * (1 - a))),
+                    int(std::lround(ext.textColor.blue() * a + want.blue() * (1 - a))));
+                EXPECT_LE(std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green())
+                        + std::abs(drawn.blue() - want.blue()),
+                    6)
+                    << drawn.name().toStdString() << " for " << want.name().toStdString();
+                // The card's soft shadow: just under its bottom edge the row is
+                // darker than at its far edge, clear of the shadow.
+                QWidget* row = card->parentWidget();
+                const QImage rowShot = row->grab().toImage();
+                const QPoint under = card->geometry().bottomLeft() + QPoint(card->width() / 2, 2);
+                const QColor clear(rowShot.pixel(under.x() * dpr, (row->height() - 1) * dpr));
+                EXPECT_LT(QColor(rowShot.pixel(under * dpr)).lightness(), clear.lightness()) << "a shadow";
+                auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
+                ASSERT_NE(top, nullptr);
+                EXPECT_EQ(top->iconSize(), QSize(20, 20));
+            }
 }
 
 } // namespace measurement_list_test

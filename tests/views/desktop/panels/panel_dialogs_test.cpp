@@ -6,14 +6,21 @@
 #include "support/drawn_ink.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/app_look.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
+#include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -21,6 +28,7 @@
 #include "widgets/panel/panel_family.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -355,6 +363,178 @@ TEST_F(PanelDialogs, TheSaveDialogStandsEachLabelOverItsValue)
                 EXPECT_GE(lines[i]->mapTo(dialog.get(), QPoint()).y(),
                     lines[i - 1]->mapTo(dialog.get(), QPoint()).y() + lines[i - 1]->height())
                     << i;
+            dialog->close();
+        }
+}
+
+// With the broker down nothing leaves, yet "Complete Settings" (and the
+// reset's confirm) waits as for a silent device: its controls disabled, no
+// toast at once, then the time-out's toast and the controls usable again.
+TEST_F(PanelDialogs, WithTheBrokerDownEachToolWaitsOutItsTimeOutWithItsControlsDisabled)
+{
+    MqttMessageService* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    ASSERT_FALSE(mqtt->isConnected());
+    const auto buttonsOf = [](QWidget& page) {
+        QList<QPushButton*> out;
+        for (QPushButton* b : page.findChildren<QPushButton*>())
+            if (b->text() == tr_("query_params") || b->text() == tr_("complete_settings")
+                || b->text().isEmpty())
+                out.append(b);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<DeviceSettingPage*()> make;
+        std::function<QList<QWidget*>(DeviceSettingPage&)> inputs;
+    };
+    const Case cases[] = {
+        { "three-phase transformer",
+            [] {
+                return new CurrentTransformerPage(QStringLiteral("A8A0000001"),
+                    CurrentTransformerSetup::threePhase(), nullptr, PageServices::fromRegistry());
+            },
+            [](DeviceSettingPage& p) {
+                return QList<QWidget*> { static_cast<CurrentTransformerPage&>(p).selector(0) };
+            } },
+        { "measurement offsets",
+            [] {
+                return new DCCollectMeasureOffsetPage(
+                    QStringLiteral("D4A0000001"), DeviceSettings(), nullptr, PageServices::fromRegistry());
+            },
+            [](DeviceSettingPage& p) {
+                QList<QWidget*> out;
+                for (QLineEdit* e : p.findChildren<QLineEdit*>())
+                    out.append(e);
+                return out;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.toasts.clear();
+        std::unique_ptr<DeviceSettingPage> page(c.make());
+        page->model()->setTimeoutMs(300);
+        page->resize(1200, 800);
+        page->show();
+        QApplication::processEvents();
+        const QList<QWidget*> inputs = c.inputs(*page);
+        ASSERT_FALSE(inputs.isEmpty());
+        page->onConfirm();
+        EXPECT_TRUE(page->isSaving());
+        EXPECT_TRUE(toasts.toasts.isEmpty()) << toasts.toasts.value(0).second.toStdString();
+        for (QWidget* w : inputs)
+            EXPECT_FALSE(w->isEnabled());
+        for (QPushButton* b : buttonsOf(*page))
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts.toasts.isEmpty(), 5000);
+        EXPECT_EQ(toasts.toasts.size(), 1);
+        EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Error);
+        EXPECT_EQ(toasts.toasts[0].second, "Set timeout, please retry");
+        EXPECT_FALSE(page->isSaving());
+        EXPECT_TRUE(page->isVisible());
+        for (QWidget* w : inputs)
+            EXPECT_TRUE(w->isEnabled());
+    }
+
+    // The three-phase energy reset: its 5 s, then "operation_timeout".
+    toasts.toasts.clear();
+    EnergyZeroConfirmDialog dialog(QStringLiteral("A8A0000001"), EnergyZeroConfirmDialog::kThreePhaseCommand);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.onConfirm();
+    EXPECT_TRUE(dialog.isBusy());
+    EXPECT_TRUE(toasts.toasts.isEmpty()) << toasts.toasts.value(0).second.toStdString();
+    EXPECT_FALSE(dialog.confirmButton()->isEnabled());
+    EXPECT_FALSE(dialog.cancelButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!toasts.toasts.isEmpty(), 8000);
+    EXPECT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0].second, "Operation timeout, please retry");
+    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.confirmButton()->isEnabled());
+}
+
+// The single-phase panels' save dialog, in both themes and the three
+// languages: the title at 18 bold, "storage_location" at 14 medium, the box in
+// the text colour at 5 % with corners of 8, its labels at 12 in the text
+// colour at 70 %, the folder and the name at 13, the button on the accent.
+TEST_F(PanelDialogs, TheSinglePhaseSaveDialogDrawsItsTextsInTheTextColoursTints)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    const auto reset = qScopeGuard([] {
+        qunsetenv("CORVANE_DOCUMENTS_DIR");
+        AppTranslations::setLocale(std::nullopt);
+        AppTheme::setCurrentDark(false);
+    });
+    const QString id = QStringLiteral("A6A0000001");
+    for (const bool dark : { false, true })
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            SCOPED_TRACE(std::string(locale) + (dark ? " dark" : " light"));
+            AppTheme::setCurrentDark(dark);
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            MeasuringPanelView view(SinglePhaseACCollect::family(), dcDevice(id, QStringLiteral("Meter")),
+                nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(
+                std::make_shared<SinglePhaseACMeasurement>(id, QDateTime::currentDateTime(),
+                    SinglePhaseACFields { 229800000, 1234567890, 283456, 460000, 950, 123456, 5000 }));
+            testsupport::runTask(PanelExport::saveToFile(&view, view.core()));
+            const QList<SaveSuccessDialog*> dialogs = view.window()->findChildren<SaveSuccessDialog*>();
+            ASSERT_EQ(dialogs.size(), 1);
+            std::unique_ptr<SaveSuccessDialog> dialog(dialogs.first());
+            dialog->show();
+            QCoreApplication::processEvents();
+            const auto label = [&](const char* name) {
+                auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
+                EXPECT_NE(l, nullptr) << name;
+                if (l)
+                    l->ensurePolished();
+                return l;
+            };
+            QLabel* title = label("saveTitle");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
+            EXPECT_TRUE(title->font().bold());
+            QLabel* location = label("storageLocation");
+            ASSERT_NE(location, nullptr);
+            EXPECT_EQ(QFontInfo(location->font()).pixelSize(), 14);
+            EXPECT_EQ(location->font().weight(), QFont::Medium);
+            QColor faint = ext.textColor;
+            faint.setAlphaF(0.7f);
+            for (const char* name : { "directoryKey", "fileNameKey", "fileSizeLabel" }) {
+                QLabel* l = label(name);
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(QFontInfo(l->font()).pixelSize(), 12) << name;
+                EXPECT_EQ(l->palette().color(QPalette::WindowText).rgba(), faint.rgba()) << name;
+            }
+            for (const char* name : { "directoryLabel", "fileNameLabel" }) {
+                QLabel* l = label(name);
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(QFontInfo(l->font()).pixelSize(), 13) << name;
+            }
+            const QImage shot = dialog->grab().toImage();
+            const int dpr = int(shot.devicePixelRatio());
+            auto* box = dialog->findChild<QWidget*>(QStringLiteral("fileBox"));
+            ASSERT_NE(box, nullptr);
+            const QRect b(box->mapTo(dialog.get(), QPoint(0, 0)), box->size());
+            const QColor ground = shot.pixelColor(2 * dpr, (b.top() - 2) * dpr);
+            // In the box's margin, beside its lines.
+            const QColor inBox = shot.pixelColor((b.left() + 3) * dpr, (b.center().y()) * dpr);
+            const auto over = [](QColor ink, QColor under, double a) {
+                return QColor(int(std::lround(ink.red() * a + under.red() * (1 - a))),
+                    int(std::lround(ink.green() * a + under.green() * (1 - a))),
+                    int(std::lround(ink.blue() * a + under.blue() * (1 - a))));
+            };
+            const QColor want = over(ext.textColor, ground, 0.05);
+            EXPECT_LE(std::abs(inBox.red() - want.red()) + std::abs(inBox.green() - want.green())
+                    + std::abs(inBox.blue() - want.blue()),
+                6)
+                << inBox.name().toStdString() << " for " << want.name().toStdString();
+            auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton"));
+            ASSERT_NE(open, nullptr);
+            const QRect o(open->mapTo(dialog.get(), QPoint(0, 0)), open->size());
+            EXPECT_EQ(
+                shot.pixelColor((o.left() + 8) * dpr, o.center().y() * dpr).rgb(), ext.accentColor.rgb());
             dialog->close();
         }
 }

@@ -4,7 +4,9 @@
 // broker carried them; replies and their absence drive the sheets and pages.
 #include "panel_test_helpers.h"
 
+#include "controllers/panel/families/battery_pack/series_count_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/sampling_interval_model.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/device_frame.h"
@@ -41,6 +43,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace panel_live_test
 {
@@ -265,54 +269,62 @@ TEST_F(PanelLive, ClosingTheZeroDialogWhileWaitingSilencesItsReply)
     EXPECT_FALSE(toasts.texts().contains("Zero success"));
 }
 
-TEST_F(PanelLive, WithTheBrokerStoppedEverySheetAndDialogSaysAtOnceThatNothingWasSent)
+// With the broker stopped nothing leaves, yet every sheet, dialog and page
+// waits as for a silent device: busy from the click with no toast, then its
+// time-out's toast and ready for another try.
+TEST_F(PanelLive, WithTheBrokerStoppedEverySheetAndDialogWaitsOutItsTimeOut)
 {
     peers.broker().stop();
     ASSERT_TRUE(waitUntil([&] { return !mqtt->isConnected(); }));
-    const QStringList notSent { QStringLiteral("Send failed: Not connected") };
-    // Each verdict comes with the click itself: no time-out went by.
+    constexpr int kShort = 300;
+    const auto endsInTimeout = [&](const std::function<bool()>& busy) {
+        EXPECT_TRUE(busy());
+        EXPECT_TRUE(toasts.texts().isEmpty()) << toasts.texts().join(' ').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !busy(); }, std::chrono::seconds(8)));
+        ASSERT_EQ(toasts.toasts.size(), 1);
+        EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Error);
+        EXPECT_NE(toasts.toasts[0].second, QStringLiteral("Send failed: Not connected"));
+        toasts.toasts.clear();
+    };
+    toasts.toasts.clear();
     SamplingIntervalSheet sheet(DCCollect::family().sampling, 1.0, kDevice, {});
+    sheet.model()->setTimeoutMs(kShort);
     sheet.show();
     sheet.onConfirm();
-    EXPECT_FALSE(sheet.isWaiting());
+    endsInTimeout([&] { return sheet.isWaiting(); });
     EXPECT_TRUE(sheet.confirmButton()->isEnabled());
-    EXPECT_EQ(toasts.texts(), notSent);
 
-    toasts.toasts.clear();
     ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
+    zero.model()->setTimeoutMs(kShort);
     zero.show();
     zero.onResetZero();
-    EXPECT_FALSE(zero.isBusy());
+    endsInTimeout([&] { return zero.isBusy(); });
     EXPECT_TRUE(zero.isVisible());
-    EXPECT_EQ(toasts.texts(), notSent);
 
-    toasts.toasts.clear();
     SetDccjSampRDesktopPage shunt(kDevice, nullptr, PageServices::fromRegistry());
+    shunt.model()->setTimeoutMs(kShort);
     shunt.onConfirm();
-    EXPECT_FALSE(shunt.isSaving());
-    EXPECT_EQ(toasts.texts(), notSent);
+    endsInTimeout([&] { return shunt.isSaving(); });
 
-    toasts.toasts.clear();
+    // The reset's own 5 s.
     EnergyZeroConfirmDialog energy(
         QStringLiteral("A6A1000001"), EnergyZeroConfirmDialog::kSinglePhaseCommand);
     energy.show();
     energy.onConfirm();
-    EXPECT_FALSE(energy.isBusy());
+    endsInTimeout([&] { return energy.isBusy(); });
     EXPECT_TRUE(energy.isVisible());
-    EXPECT_EQ(toasts.texts(), notSent);
 
-    toasts.toasts.clear();
     BattSeriesSettingsPage series(QStringLiteral("D8A1000001"), nullptr, PageServices::fromRegistry());
+    series.model()->setTimeoutMs(kShort);
     series.onConfirm();
-    EXPECT_FALSE(series.isWaiting());
+    endsInTimeout([&] { return series.isWaiting(); });
     EXPECT_TRUE(series.confirmButton()->isEnabled());
-    EXPECT_EQ(toasts.texts(), notSent);
 
     // The sheets of the other families take the same path.
-    toasts.toasts.clear();
     SamplingIntervalSheet d8(BattCollect::family().sampling, 1.0, QStringLiteral("D8A1000001"), {});
+    d8.model()->setTimeoutMs(kShort);
     d8.onConfirm();
-    EXPECT_EQ(toasts.texts(), notSent);
+    endsInTimeout([&] { return d8.isWaiting(); });
 }
 
 namespace

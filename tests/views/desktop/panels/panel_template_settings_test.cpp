@@ -13,11 +13,14 @@
 #include "support/app_look.h"
 #include "support/coro.h"
 #include "support/sampling_fixtures.h"
+#include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -29,7 +32,11 @@
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace panel_template_settings_test
@@ -89,6 +97,95 @@ TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
     ASSERT_FALSE(toasts.toasts.isEmpty());
     EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
     EXPECT_EQ(toasts.toasts.last().second, "Out of range: Voltage Offset");
+}
+
+// The offset pages (the DC collectors' and the transmitter's) as drawn, in
+// both themes and the three languages at both window widths: its title centred in the bar, each shown channel
+// a card on the card colour across the page, and the two 120 x 36 buttons with round ends; the sign boxes and
+// fields still while a set command waits.
+TEST_F(PanelTemplate, TheOffsetPageCentresItsTitleAndHoldsEachChannelInACard)
+{
+    const auto restore = qScopeGuard([] {
+        panel_template_fixture::applyLookTheme(false);
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    });
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    struct Page {
+        const char* name;
+        int channels;
+        std::function<DeviceSettingPage*()> make;
+    };
+    const Page pages[] = {
+        { "DC", 3,
+            [] {
+                return new DCCollectMeasureOffsetPage(
+                    QStringLiteral("D4A0000001"), DeviceSettings(), nullptr, PageServices::fromRegistry());
+            } },
+        { "transmitter", 2,
+            [] {
+                return new D9TransmitterMeasureOffsetPage(
+                    QStringLiteral("D9A0000001"), nullptr, PageServices::fromRegistry());
+            } },
+    };
+    for (const Page& kind : pages)
+        for (const bool dark : { false, true })
+            for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+                for (const int width : { 1200, 800 }) {
+                    SCOPED_TRACE(std::string(kind.name) + " " + locale + (dark ? " dark " : " light ")
+                        + std::to_string(width));
+                    panel_template_fixture::applyLookTheme(dark);
+                    AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+                    const AppThemeExtension& ext = AppThemeExtension::current();
+                    std::unique_ptr<DeviceSettingPage> owned(kind.make());
+                    DeviceSettingPage& page = *owned;
+                    page.resize(width, 760);
+                    page.show();
+                    QApplication::processEvents();
+                    const auto box
+                        = [&](QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+                    const QImage shot = page.grab().toImage();
+                    auto* title = page.findChild<QLabel*>(QStringLiteral("pageTitle"));
+                    ASSERT_NE(title, nullptr);
+                    EXPECT_EQ(title->text(), tr_("set_measure_offset"));
+                    const QRect t = box(title);
+                    const int advance = QFontMetrics(title->font()).horizontalAdvance(title->text());
+                    const int inkLeft = title->alignment() & Qt::AlignHCenter
+                        ? t.left() + (t.width() - advance) / 2
+                        : t.left();
+                    EXPECT_LE(std::abs(2 * inkLeft + advance - page.width()), 6) << "the title centred";
+                    for (int i = 0; i < kind.channels; ++i) {
+                        auto* field = page.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i));
+                        ASSERT_NE(field, nullptr);
+                        QWidget* card = field->parentWidget();
+                        const QRect c = box(card);
+                        EXPECT_EQ(shot.pixelColor(c.left() + 4, c.center().y()).rgb(),
+                            ext.cardBackgroundColor.rgb())
+                            << "channel " << i << " on a card";
+                        EXPECT_GE(c.width(), page.width() - 2 * 16 - 2);
+                    }
+                    QList<QPushButton*> buttons;
+                    for (QPushButton* b : page.findChildren<QPushButton*>())
+                        if (b->text() == tr_("query_params") || b->text() == tr_("complete_settings"))
+                            buttons.append(b);
+                    ASSERT_EQ(buttons.size(), 2);
+                    for (QPushButton* b : buttons) {
+                        EXPECT_EQ(b->size(), QSize(120, 36));
+                        // Round ends: the corner is the page's, the middle of the end the button's.
+                        const QRect r = box(b);
+                        EXPECT_NE(shot.pixelColor(r.topLeft() + QPoint(1, 1)).rgb(),
+                            shot.pixelColor(r.left() + 18, r.center().y()).rgb())
+                            << b->text().toStdString();
+                    }
+                    page.onConfirm();
+                    ASSERT_TRUE(page.isSaving());
+                    for (int i = 0; i < kind.channels; ++i) {
+                        EXPECT_FALSE(
+                            page.findChild<QPushButton*>(QStringLiteral("sign%1").arg(i))->isEnabled());
+                        EXPECT_FALSE(
+                            page.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i))->isEnabled());
+                    }
+                    page.model()->cancel();
+                }
 }
 
 TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)

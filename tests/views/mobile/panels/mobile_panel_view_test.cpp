@@ -25,7 +25,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -180,13 +182,23 @@ TEST_F(MobilePanelViewLive, GroupAndAddressEachShowAloneAndAnOwnDeviceHasNoExpir
     }
 }
 
+// The strip's glyph as drawn: a keyboard-hide icon on the hide bar, a bare
+// keyboard on the show bar.
+static QImage stripGlyph(QAbstractButton* strip)
+{
+    return strip->icon().pixmap(strip->iconSize()).toImage();
+}
+
 TEST_F(MobilePanelViewLive, TheHiddenButtonPanelStaysHiddenAfterReopeningAndTheShowBarBringsItBack)
 {
+    QImage hideGlyph;
     {
         auto page = open(dcDevice(kDevice));
         MobilePanelView* view = page->view();
         EXPECT_TRUE(view->buttonPanelShown());
-        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("⌨ Hide Button Panel"));
+        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("Hide Button Panel"));
+        hideGlyph = stripGlyph(view->hideStrip());
+        EXPECT_FALSE(hideGlyph.isNull());
         view->hideStrip()->click();
         EXPECT_FALSE(view->buttonPanelShown());
         EXPECT_FALSE(view->button("pause_measurement")->isVisible());
@@ -200,7 +212,10 @@ TEST_F(MobilePanelViewLive, TheHiddenButtonPanelStaysHiddenAfterReopeningAndTheS
         MobilePanelView* view = page->view();
         EXPECT_FALSE(view->buttonPanelShown());
         EXPECT_TRUE(view->hideStrip()->isVisible());
-        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("⌨ Show Button Panel"));
+        EXPECT_EQ(view->hideStrip()->text(), QStringLiteral("Show Button Panel"));
+        const QImage showGlyph = stripGlyph(view->hideStrip());
+        EXPECT_FALSE(showGlyph.isNull());
+        EXPECT_NE(showGlyph, hideGlyph) << "the hide and show bars draw the same glyph";
         view->hideStrip()->click();
         EXPECT_TRUE(view->button("pause_measurement")->isVisible());
         ASSERT_TRUE(waitUntil([] {
@@ -281,6 +296,44 @@ TEST_F(MobilePanelViewLive, TheToggleSwitchesChartAndListInBothBarsAndTheListHol
     EXPECT_TRUE(view->showsWaveform());
     EXPECT_TRUE(view->button("waveform_chart")->isChecked());
     EXPECT_TRUE(view->chart()->isVisible());
+}
+
+// Each segment of the chart/list toggle, in both bars: its label alone as
+// text, and before it a drawn icon (a timeline, a month grid) in the label's
+// own colour, white on the chosen segment, 0xDD414040 (0xDE000000 in the
+// full-screen bar) on the other; never a picture in colours of its own.
+TEST_F(MobilePanelViewLive, TheToggleSegmentsDrawTheirIconsInTheirLabelsColour)
+{
+    auto page = open(dcDevice(kDevice));
+    MobilePanelView* view = page->view();
+    const auto inkOf = [](const QIcon& icon, QSize size) {
+        QSet<QRgb> colours;
+        const QImage img = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 200)
+                    colours.insert(img.pixel(x, y) | 0xFF000000u);
+        return colours;
+    };
+    for (const char* suffix : { "", "@full" }) {
+        const QString s = QString::fromLatin1(suffix);
+        for (const QString& key : { QStringLiteral("waveform_chart"), QStringLiteral("list") }) {
+            SCOPED_TRACE((key + s).toStdString());
+            auto* segment = qobject_cast<QPushButton*>(view->button(key + s));
+            ASSERT_NE(segment, nullptr);
+            EXPECT_EQ(segment->text(), tr_(key));
+            ASSERT_FALSE(segment->icon().isNull());
+            const bool on = key == QLatin1String("waveform_chart");
+            const QRgb want = on ? 0xFFFFFFFFu : (s.isEmpty() ? 0xFF414040u : 0xFF000000u);
+            const QSet<QRgb> ink = inkOf(segment->icon(), segment->iconSize());
+            ASSERT_FALSE(ink.isEmpty());
+            for (QRgb c : ink)
+                EXPECT_LE(std::abs(qRed(c) - qRed(want)) + std::abs(qGreen(c) - qGreen(want))
+                        + std::abs(qBlue(c) - qBlue(want)),
+                    6)
+                    << QColor(c).name().toStdString();
+        }
+    }
 }
 
 TEST_F(MobilePanelViewLive, ToTopMakesTheChartsAnewAndEasesTheListBackToTheNewestRow)

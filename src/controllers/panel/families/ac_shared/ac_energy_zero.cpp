@@ -14,8 +14,7 @@ CommandConfirmSetup setup(int command)
     s.lateReply = DeviceCommandRequest::LateReply::Accept;
     s.successToastKey = QStringLiteral("total_energy_reset_success");
     s.timeoutToastKey = QStringLiteral("operation_timeout");
-    // Nothing reached the meter: the live link's own not-sent toast.
-    s.notSentToastKey = QString();
+    s.unsent = DeviceCommandRequest::Unsent::TimesOut;
     return s;
 }
 

@@ -7,7 +7,9 @@
 // the success toast "total_energy_reset_success". The meter zeroes its
 // counters whether or not its answer came in time, so an answer after the
 // time-out, while the dialog is still open, counts as a success too. A frame
-// that did not leave is said at once, not as a missed answer.
+// that did not leave (the broker down) waits out the same 5 s and ends in the
+// same time-out toast: the user is told one way that the meter did not
+// answer.
 namespace AcEnergyZero
 {
 

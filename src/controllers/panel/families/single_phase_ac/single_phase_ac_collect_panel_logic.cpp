@@ -261,6 +261,7 @@ PanelCoreFamily makeCoreFamily()
         .absentCounterSkipsDay = true,
         .wholeAnswerOrNothing = true };
     f.listFitsWidth = true;
+    f.textTintedSaveDialog = true;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
                         const MeasuringPanelBase*) { return listColumns(rows); };
     f.copyLine.fields = copyFields();

@@ -3,6 +3,7 @@
 #include "controllers/panel/template/panel_offsets.h"
 #include "translations/app_translations.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +18,16 @@ QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(
     QString deviceId, DeviceSettings settings, QWidget* parent, PageServices services)
     : DeviceSettingPage(new DcOffsetModel(std::move(deviceId), settings),
-        { .objectName = QStringLiteral("measureOffsetPage"),
-            .titleKey = QStringLiteral("set_measure_offset"),
-            .descriptionKey = QStringLiteral("measure_offset_description") },
-        parent, std::move(services))
+        OffsetPageLook::setup(QStringLiteral("measureOffsetPage")), parent, std::move(services))
     , m_offsets(static_cast<DcOffsetModel*>(model()))
 {
     for (int i = 0; i < 3; ++i) {
         const DcOffsetModel::ChannelSetup& setup = DcOffsetModel::channelSetup(i);
+        // Each shown channel a card across the page holding its one line.
         auto* block = new QFrame(body());
+        OffsetPageLook::styleCard(block, i);
         auto* row = new QHBoxLayout(block);
+        row->setContentsMargins(12, 12, 12, 12);
         row->addWidget(new QLabel(tr_(setup.labelKey), block));
         m_signs[i] = new QPushButton(block);
         m_signs[i]->setObjectName(QStringLiteral("sign%1").arg(i));
@@ -54,5 +55,6 @@ void DCCollectMeasureOffsetPage::updateControls(bool saving)
         if (m_fields[i]->text() != c.text)
             m_fields[i]->setText(c.text);
         m_fields[i]->setEnabled(!saving);
+        m_signs[i]->setEnabled(!saving);
     }
 }

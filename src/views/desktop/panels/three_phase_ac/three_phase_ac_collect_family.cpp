@@ -73,7 +73,6 @@ PanelFamily makeFamily(Model model)
     // still reads between its axes, its toggle and its legend.
     f.chartMinimumHeight = 180;
     f.listCellPixels = 14;
-    f.listColumnGap = 12;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

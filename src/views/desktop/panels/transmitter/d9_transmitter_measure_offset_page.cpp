@@ -2,6 +2,7 @@
 
 #include "translations/app_translations.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,16 +11,15 @@
 D9TransmitterMeasureOffsetPage::D9TransmitterMeasureOffsetPage(
     QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(new D9OffsetModel(std::move(deviceId)),
-        { .objectName = QStringLiteral("d9MeasureOffsetPage"),
-            .titleKey = QStringLiteral("set_measure_offset"),
-            .descriptionKey = QStringLiteral("measure_offset_description") },
-        parent, std::move(services))
+        OffsetPageLook::setup(QStringLiteral("d9MeasureOffsetPage")), parent, std::move(services))
     , m_offsets(static_cast<D9OffsetModel*>(model()))
 {
     for (int i = 0; i < 2; ++i) {
         const Row row = Row(i);
         auto* block = new QFrame(body());
+        OffsetPageLook::styleCard(block, i);
         auto* line = new QHBoxLayout(block);
+        line->setContentsMargins(12, 12, 12, 12);
         auto* label = new QLabel(tr_(D9OffsetModel::labelKey(row)), block);
         label->setMinimumWidth(140);
         line->addWidget(label);

@@ -6,6 +6,7 @@
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
+#include "controllers/panel/families/battery_pack/series_count_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
@@ -297,9 +298,10 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
     const int widths[] = { 70, 85, 85, 85, 85, 55 };
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i)));
+        EXPECT_EQ(header->sectionSize(i), std::max(widths[i] + 12, header->sectionSizeHint(i)));
     }
-    EXPECT_EQ(header->sectionSize(0), 70);
+    // Each width and the 12 before its content.
+    EXPECT_EQ(header->sectionSize(0), 70 + 12);
     EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -460,12 +462,15 @@ TEST_F(BattPanel, OtherSettingsGuardTheSeriesPageWhichShowsFourUntilTheDeviceRep
     series->onSeriesChanged(99);
     EXPECT_EQ(series->seriesCount(), 32);
 
-    // No live link: the command cannot leave, and the page says so at once
-    // rather than report a time-out that never ran.
+    // The broker down: nothing leaves, and the page waits as for a silent
+    // device, ending in the time-out's toast.
     toasts.toasts.clear();
+    series->model()->setTimeoutMs(300);
     series->onConfirm();
-    EXPECT_FALSE(series->isWaiting());
-    EXPECT_EQ(toasts.texts(), QStringList { "Send failed: Not connected" });
+    EXPECT_TRUE(series->isWaiting());
+    EXPECT_TRUE(toasts.texts().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!series->isWaiting(), 5000);
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("set_timeout") });
 
     allowed.topBar()->findChild<QPushButton*>(QStringLiteral("cloudData"))->click();
     ASSERT_NE(allowed.currentSubPage(), nullptr);

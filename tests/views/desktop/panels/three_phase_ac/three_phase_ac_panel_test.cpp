@@ -228,22 +228,6 @@ TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors
     EXPECT_TRUE(chart->trackballText().contains("TempB: 25.3 ℃")) << chart->trackballText().toStdString();
 }
 
-// The first column of a box (logical pixels) whose pixels stand out from the
-// box's left edge colour: where its text's ink starts.
-static int firstInk(const QImage& shot, const QRect& box, int dpr)
-{
-    const QRgb ground = shot.pixel(box.left() * dpr, (box.top() + 2) * dpr);
-    for (int x = box.left(); x < box.right(); ++x)
-        for (int y = box.top(); y < box.bottom(); ++y) {
-            const QRgb p = shot.pixel(x * dpr, y * dpr);
-            if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground))
-                    + std::abs(qBlue(p) - qBlue(ground))
-                > 120)
-                return x;
-        }
-    return -1;
-}
-
 TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSideways)
 {
     for (Model m : { Model::A8, Model::A9 }) {
@@ -305,11 +289,11 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         for (int col : { 0, 1 }) {
             const QRect box = view.listView()->visualRect(view.listModel()->index(0, col));
             // A glyph's side bearing of a pixel at most.
-            const int cellInset = firstInk(cells, box, dpr) - box.left();
+            const int cellInset = paneltest::firstInk(cells, box, dpr) - box.left();
             EXPECT_TRUE(cellInset == 12 || cellInset == 13) << "cell " << col << ": " << cellInset;
             const QRect head(
                 header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
-            const int headInset = firstInk(heads, head, dpr) - head.left();
+            const int headInset = paneltest::firstInk(heads, head, dpr) - head.left();
             EXPECT_TRUE(headInset == 12 || headInset == 13) << "header " << col << ": " << headInset;
         }
         EXPECT_EQ(header->sectionViewportPosition(0), 0);
