@@ -227,7 +227,7 @@ PanelPlatformRules a6Mobile()
 }
 
 // The temperature phones: "1.0S" and the reported interval logged, charts
-// on multiples of 8 with one decimal, a legend, the trackball's time first
+// on multiples of 8 at 8 intervals with one decimal, a legend, the trackball's time first
 // and "no_data" in place of a quantity without points, a list at least 800
 // wide, their own CSV header words and clear toasts; the E6 saves failing
 // without a reason, the E5 with both channels in one lower chart under the
@@ -238,6 +238,7 @@ PanelPlatformRules temperatureMobile()
     r.logsIntervalReport = true;
     r.chartTimeFirst = true;
     r.chartKeepsEmpty = true;
+    r.chartValueIntervals = 8;
     return r;
 }
 

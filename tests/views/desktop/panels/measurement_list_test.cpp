@@ -2,6 +2,7 @@
 // peers: the family's empty text in place of a bare header, and the lists that
 // share their width by the columns' relative sizes, giving up the device's
 // columns before any time or value is cut at the smallest window.
+#include "panel_picture_ink.h"
 #include "panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"

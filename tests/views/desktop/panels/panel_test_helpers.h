@@ -14,11 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QImage>
-#include <QRect>
 #include <QVariant>
-
-#include <cstdlib>
 
 #include <memory>
 #include <optional>
@@ -98,21 +94,5 @@ public:
 };
 
 using OfflinePanelTest = testsupport::OfflineTest;
-
-// The first column of a box (logical pixels) whose pixels stand out from the
-// box's left edge colour: where its text's ink starts.
-inline int firstInk(const QImage& shot, const QRect& box, int dpr)
-{
-    const QRgb ground = shot.pixel(box.left() * dpr, (box.top() + 2) * dpr);
-    for (int x = box.left(); x < box.right(); ++x)
-        for (int y = box.top(); y < box.bottom(); ++y) {
-            const QRgb p = shot.pixel(x * dpr, y * dpr);
-            if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground))
-                    + std::abs(qBlue(p) - qBlue(ground))
-                > 120)
-                return x;
-        }
-    return -1;
-}
 
 }

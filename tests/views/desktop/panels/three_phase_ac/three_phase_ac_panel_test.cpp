@@ -3,6 +3,7 @@
 // neutral and temperature rows with the hint bubble, the chart of one phase
 // group per quantity and the wide list.
 #include "three_phase_panel_fixture.h"
+#include "views/desktop/panels/panel_picture_ink.h"
 
 namespace three_phase_ac_panel_test
 {
