@@ -189,6 +189,41 @@ TEST_F(ColourScreenPageTest, TheStatisticsHeaderTitlesAt16WithTheCountAtItsRight
     EXPECT_EQ(lefts[1] - (lefts[0] + cards.first()->width()), 16);
 }
 
+// The measuring function's box on either multimeter's page, in both themes:
+// inside its one border, over its straight edge above the mark, nothing but
+// the box's own background (no frame of the style's open button drawn there).
+TEST_F(ColourScreenPageTest, TheFunctionBoxDrawsOneBorderRoundItsBackground)
+{
+    for (const bool dark : { false, true })
+        for (const QString& id : { kH5, kH4 }) {
+            SCOPED_TRACE(qPrintable(id + (dark ? " dark" : " light")));
+            testsupport::ThemedLook theme(dark);
+            std::unique_ptr<CloudHistoryDesktopPage> page;
+            if (id == kH5)
+                page = open(id);
+            else {
+                page = std::make_unique<MultimeterNolcdCloudDataDesktopPage>(env.device(id));
+                page->resize(1200, 800);
+                page->show();
+            }
+            QCoreApplication::processEvents();
+            QComboBox* box = page->queryCard()->optionBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->height(), 32);
+            const QImage shot = box->grab().toImage();
+            const QColor inside = AppThemeExtension::current().cardBackgroundColor;
+            // The row 6 px down (under the 6 px corner), from 2 px inside the
+            // right edge to the box's middle.
+            QStringList off;
+            for (int x = shot.width() - 3; x > shot.width() / 2; --x)
+                if (!testsupport::alike(shot.pixelColor(x, 6), inside))
+                    off << QStringLiteral("%1: %2")
+                               .arg(shot.width() - 1 - x)
+                               .arg(shot.pixelColor(x, 6).name());
+            EXPECT_TRUE(off.isEmpty()) << off.join(QStringLiteral(", ")).toStdString();
+        }
+}
+
 TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
 {
     env.setRecords(kD9, 61, 60, kEnd);
