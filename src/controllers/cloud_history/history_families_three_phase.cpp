@@ -520,6 +520,7 @@ HistoryFamily makeFamily(bool a9)
     f.dismissToastsBeforeResults = true;
     f.deletionEmptiesEnergy = true;
     f.energyBoxSelectsTab = true;
+    f.energyChipsSpanCells = !a9;
     f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.toggleFontPx = 12;

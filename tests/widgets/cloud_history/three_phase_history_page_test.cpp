@@ -34,8 +34,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -356,6 +358,39 @@ TEST_F(A8PageTest, TheEnergyTableCutsNothingAt800)
     QApplication::processEvents();
     EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
     EXPECT_LE(table->geometry().right(), page->statisticsCard()->contentsRect().right());
+}
+
+// The desktop energy rows' labels: each chip spans its cell 12 in from
+// either side and at least 8 from its top and bottom, 4 above and below its
+// text (13, bold, centred), at both window widths.
+TEST_F(A8PageTest, TheEnergyChipsSpanTheirCellsTwelveIn)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    page->queryCard()->energyByTime()->click();
+    ASSERT_TRUE(query(*page, kEnd));
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+    ASSERT_TRUE(table->showsEnergy());
+    for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+        page->resize(size);
+        QApplication::processEvents();
+        const QList<QWidget*> cells = table->findChildren<QWidget*>(QStringLiteral("historyPhaseLabelCell"));
+        ASSERT_EQ(cells.size(), 4);
+        for (QWidget* cell : cells) {
+            auto* chip = cell->findChild<QLabel*>();
+            ASSERT_TRUE(chip);
+            const std::string where = std::to_string(size.width()) + " " + chip->text().toStdString();
+            const QRect g = chip->geometry();
+            EXPECT_EQ(g.left(), 12) << where;
+            EXPECT_EQ(cell->width() - 1 - g.right(), 12) << where;
+            EXPECT_GE(g.top(), 8) << where;
+            EXPECT_GE(cell->height() - 1 - g.bottom(), 8) << where;
+            EXPECT_EQ(chip->contentsRect().height(), chip->height() - 8) << where;
+            EXPECT_TRUE(chip->alignment() & Qt::AlignHCenter) << where;
+            EXPECT_EQ(QFontInfo(chip->font()).pixelSize(), 13) << where;
+            EXPECT_TRUE(chip->font().bold()) << where;
+        }
+    }
 }
 
 // The phase table's label column is half a value column wide and the energy
