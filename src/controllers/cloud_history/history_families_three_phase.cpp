@@ -521,6 +521,7 @@ HistoryFamily makeFamily(bool a9)
     f.deletionEmptiesEnergy = true;
     f.energyBoxSelectsTab = true;
     f.energyChipsSpanCells = !a9;
+    f.tableHeadingsLeft = !a9;
     f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.toggleFontPx = 12;

@@ -472,6 +472,9 @@ struct HistoryFamily {
     bool dismissToastsBeforeResults = false;
     // A deletion empties the energy-by-time-range result too.
     bool deletionEmptiesEnergy = false;
+    // The record table's headings start at their columns' left, as the
+    // cells do (else they are centred over them).
+    bool tableHeadingsLeft = false;
     // The desktop statistics' large cards let a time go on in further lines
     // where the card is short of it (else it keeps to one, cut with "…").
     bool largeCardTimesWrap = false;

@@ -6,6 +6,8 @@
 #include "family_history_page_fixture.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/orientation.h"
+#include "platform/screen_util.h"
 #include "support/app_look.h"
 #include "support/cut_buttons.h"
 #include "support/history_env.h"
@@ -13,6 +15,7 @@
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
@@ -36,6 +39,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -391,6 +395,75 @@ TEST_F(A8PageTest, TheEnergyChipsSpanTheirCellsTwelveIn)
             EXPECT_TRUE(chip->font().bold()) << where;
         }
     }
+}
+
+// The leftmost x (in the table's frame) at which a text is drawn within a
+// rectangle of the widget, as the window shows it, taking its colour one
+// pixel in as the ground.
+int leftmostInk(QWidget* w, const QRect& in, QWidget* frame)
+{
+    QWidget* window = w->window();
+    const QPoint at = w->mapTo(window, in.topLeft());
+    const QImage shot = window->grab(QRect(at, in.size())).toImage();
+    const QColor ground = shot.pixelColor(1, 1);
+    for (int x = 1; x < shot.width() - 1; ++x)
+        for (int y = 1; y < shot.height() - 1; ++y) {
+            const QColor p = shot.pixelColor(x, y);
+            if (std::abs(p.red() - ground.red()) + std::abs(p.green() - ground.green())
+                    + std::abs(p.blue() - ground.blue())
+                > 150)
+                return w->mapTo(frame, in.topLeft() + QPoint(x, y)).x();
+        }
+    return -1;
+}
+
+// Every column of the record table is laid out as text: on either page set
+// a heading starts where its cells start, at the column's left.
+TEST_F(A8PageTest, TheTablesHeadingsStartWhereTheirCellsStart)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    const auto check = [](HistoryListSection* list) {
+        QTableView* table = list->table();
+        QHeaderView* head = table->horizontalHeader();
+        int checked = 0;
+        for (int c = 1; c < table->model()->columnCount(); ++c) {
+            // The columns in view.
+            if (head->sectionViewportPosition(c) + head->sectionSize(c) > head->width())
+                break;
+            ++checked;
+            const std::string where = table->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            const QRect section(head->sectionViewportPosition(c), 0, head->sectionSize(c), head->height());
+            const int heading = leftmostInk(head, section, table);
+            const int cell
+                = leftmostInk(table->viewport(), table->visualRect(table->model()->index(0, c)), table);
+            ASSERT_GE(heading, 0) << where;
+            ASSERT_GE(cell, 0) << where;
+            EXPECT_LE(std::abs(heading - cell), 2)
+                << where << ": heading at " << heading << ", cells at " << cell;
+        }
+        EXPECT_GE(checked, 2);
+    };
+    {
+        auto page = open(kA8);
+        ASSERT_TRUE(query(*page, kEnd));
+        QApplication::processEvents();
+        check(page->listSection());
+    }
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    Orientation::resetForTesting();
+    auto phone = std::make_unique<ThreePhaseACCollectCloudDataMobilePage>(env.device(kA8));
+    phone->resize(375, 812);
+    phone->show();
+    phone->controller().setStartTime(kEnd.addSecs(-3600));
+    phone->controller().setEndTime(kEnd);
+    QSignalSpy done(&phone->controller(), &CloudHistoryController::dataVersionChanged);
+    phone->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    phone->setDisplayMode(1);
+    QApplication::processEvents();
+    phone->pageScroll()->ensureWidgetVisible(phone->listSection(), 0, 0);
+    QApplication::processEvents();
+    check(phone->listSection());
 }
 
 // The phase table's label column is half a value column wide and the energy
