@@ -466,6 +466,56 @@ TEST_F(A8PageTest, TheTablesHeadingsStartWhereTheirCellsStart)
     check(phone->listSection());
 }
 
+// The e-mail dialog before an address is chosen: its selector shows the
+// hint in grey (0xFF9E9E9E), in both themes, on either page set's form.
+TEST_F(A8PageTest, TheEmailSelectorsHintIsGrey)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        auto page = open(kA8);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !page->controller().contacts().isEmpty(); }));
+        HistoryEmailDialog* dialog = page->showSendEmailDialog();
+        ASSERT_TRUE(dialog);
+        QApplication::processEvents();
+        auto* selector = dialog->findChild<QComboBox*>(QStringLiteral("emailSelector"));
+        ASSERT_TRUE(selector);
+        ASSERT_EQ(selector->currentIndex(), -1);
+        EXPECT_EQ(selector->placeholderText(), tr_("please_select_email"));
+        // The inkiest pixel of the shown text's first half, against the field.
+        const auto inkiest = [selector] {
+            const QImage shot = selector->grab().toImage();
+            const QColor ground = shot.pixelColor(4, shot.height() / 2);
+            QColor out = ground;
+            int most = 0;
+            for (int x = 6; x < shot.width() / 2; ++x)
+                for (int y = 4; y < shot.height() - 4; ++y) {
+                    const QColor p = shot.pixelColor(x, y);
+                    const int d = std::abs(p.red() - ground.red()) + std::abs(p.green() - ground.green())
+                        + std::abs(p.blue() - ground.blue());
+                    if (d > most) {
+                        most = d;
+                        out = p;
+                    }
+                }
+            return out;
+        };
+        const auto apart = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                + std::abs(a.blue() - b.blue());
+        };
+        EXPECT_LE(apart(inkiest(), QColor(0xFF9E9E9E)), 24) << qPrintable(inkiest().name());
+        // A chosen address in the text colour.
+        ASSERT_GT(selector->count(), 0);
+        selector->setCurrentIndex(0);
+        emit selector->activated(0);
+        QApplication::processEvents();
+        EXPECT_LE(apart(inkiest(), AppThemeExtension::current().textColor), 60)
+            << qPrintable(inkiest().name());
+        dialog->reject();
+    }
+}
+
 // The phase table's label column is half a value column wide and the energy
 // table's 0.8 of one, at the smallest window as at the widest, in every
 // language; only a word longer than its share ("Total", "Accumulated" at the
