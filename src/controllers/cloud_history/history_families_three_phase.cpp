@@ -205,6 +205,8 @@ HistoryEnergyQuery energyQuery(bool a9)
     q.desktopBox = true;
     // The A9's columns alone, their labels telling the values.
     q.valueAxis = !a9;
+    // The A8's axis the chart's standard one: its values without a title.
+    q.axisUnit = false;
     const char* counters[]
         = { "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl", "accwgdl", "acwgzdl" };
     const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC, kTotal };

@@ -672,8 +672,8 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         EXPECT_NE(reactive, active);
         ASSERT_FALSE(reactive->columns().isEmpty());
         EXPECT_DOUBLE_EQ(reactive->columns()[0].values[3], c.energyResult().items[0].value(7));
-        // Each A8 chart's value axis names its unit over values from 0 up;
-        // the A9's columns stand without one.
+        // Each A8 chart's value axis is the standard one, values from 0 up
+        // without a title; the A9's columns stand without one.
         for (const auto& [chart, unit] : { std::pair { active, "kWh" }, std::pair { reactive, "kvarh" } }) {
             const QStringList axis = chart->axisTexts();
             if (a9) {
@@ -681,8 +681,12 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
                 continue;
             }
             ASSERT_GE(axis.size(), 3) << unit;
-            EXPECT_EQ(axis[0], unit);
-            EXPECT_EQ(axis[1], "0") << unit;
+            EXPECT_EQ(axis[0], "0") << unit;
+            for (const QString& text : axis) {
+                bool number = false;
+                text.toDouble(&number);
+                EXPECT_TRUE(number) << unit << ": " << text.toStdString();
+            }
             EXPECT_GT(axis.last().toDouble(), 0) << unit;
         }
         // Unticking only hides the columns; the tab stays.
