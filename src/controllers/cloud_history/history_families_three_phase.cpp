@@ -520,6 +520,8 @@ HistoryFamily makeFamily(bool a9)
     f.tabs = quantityTabs(c);
     f.statisticsByTab = true;
     f.dismissToastsBeforeResults = true;
+    // An e-mail request that failed shows its toast alone, with no log line.
+    f.email.logRequestError = false;
     f.deletionEmptiesEnergy = true;
     f.energyBoxSelectsTab = true;
     f.energyChipsSpanCells = !a9;
