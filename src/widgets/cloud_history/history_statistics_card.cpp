@@ -259,8 +259,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                             .arg(HistoryStyle::alpha(blue, 0.05)));
     auto* column = new QVBoxLayout(card);
-    // A card whose times wrap keeps a date whole on its line at the
-    // smallest window: 4 px at its sides.
+    // A card whose times wrap keeps a date whole on a line: 4 px at its sides.
     const bool wraps = m_controller.family().largeCardTimesWrap;
     column->setContentsMargins(wraps ? 4 : 8, 8, wraps ? 4 : 8, 8);
     // 8 between the name and its figure and between the figure and its slot.
@@ -277,8 +276,8 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    // The time on one line, cut with an ellipsis where the card is narrow,
-    // or, for a family whose cards wrap it, on as many lines as it needs.
+    // The time on one line, cut with an ellipsis where the card is narrow
+    // (or on the lines it needs, for a family whose cards wrap it).
     auto* time = new ElidedLabel(card);
     if (wraps)
         time->setMaximumLines(3);
@@ -289,8 +288,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     // A slot of its own, so that the average card keeps the others' height.
     out.sub->setMinimumHeight(24);
     column->addWidget(out.sub);
-    // Where a time takes two lines the average's card, without one, keeps
-    // its name and figure level with the others' (its room left below).
+    // The average's name and figure level with the others' over two lines.
     if (wraps)
         column->addStretch(1);
     return card;

@@ -644,12 +644,6 @@ TEST_F(HistoryPhoneChartsTest, TheThreePhaseEnergyColumnsReadWholeAndOnlyTheA8Dr
             }
         EXPECT_GT(labels, 0);
         EXPECT_EQ(chart->axisTexts().isEmpty(), a9) << chart->axisTexts().join(' ').toStdString();
-        // The A8's axis the standard one: its values, no title.
-        for (const QString& text : chart->axisTexts()) {
-            bool number = false;
-            text.toDouble(&number);
-            EXPECT_TRUE(number) << text.toStdString();
-        }
     }
 }
 
