@@ -49,6 +49,9 @@ struct HistoryEnergyQuery {
     // values).
     QString unit = QStringLiteral("kWh");
     bool valueAxis = true;
+    // Whether that axis writes the unit over its values (false: the
+    // values alone, the standard numeric axis).
+    bool axisUnit = true;
     // Whether the desktop's chart stands in a box of the accent at 5 %, 16
     // in from its area, its columns 16 inside it.
     bool desktopBox = false;

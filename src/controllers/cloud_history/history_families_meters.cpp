@@ -180,6 +180,8 @@ HistoryFamily makeMultimeter(bool colourScreen)
     f.rowRule = HistoryFamily::RowRule::MinCells;
     f.minCells = 2;
     f.deletionStampsResult = true;
+    // The H4's cards break a time under its date; the H5's cut it.
+    f.largeCardTimesWrap = !colourScreen;
 
     f.chart.header = HistoryChartSetup::Header::Legend;
     f.chart.legendText = [colourScreen](const Ctx& headers) {

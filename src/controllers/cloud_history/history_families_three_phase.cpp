@@ -205,6 +205,8 @@ HistoryEnergyQuery energyQuery(bool a9)
     q.desktopBox = true;
     // The A9's columns alone, their labels telling the values.
     q.valueAxis = !a9;
+    // The A8's axis the chart's standard one: its values without a title.
+    q.axisUnit = false;
     const char* counters[]
         = { "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl", "accwgdl", "acwgzdl" };
     const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC, kTotal };
@@ -518,8 +520,12 @@ HistoryFamily makeFamily(bool a9)
     f.tabs = quantityTabs(c);
     f.statisticsByTab = true;
     f.dismissToastsBeforeResults = true;
+    // An e-mail request that failed shows its toast alone, with no log line.
+    f.email.logRequestError = false;
     f.deletionEmptiesEnergy = true;
     f.energyBoxSelectsTab = true;
+    f.energyChipsSpanCells = !a9;
+    f.tableHeadingsLeft = !a9;
     f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.toggleFontPx = 12;

@@ -472,6 +472,16 @@ struct HistoryFamily {
     bool dismissToastsBeforeResults = false;
     // A deletion empties the energy-by-time-range result too.
     bool deletionEmptiesEnergy = false;
+    // The record table's headings start at their columns' left, as the
+    // cells do (else they are centred over them).
+    bool tableHeadingsLeft = false;
+    // The desktop statistics' large cards let a time go on in further lines
+    // where the card is short of it (else it keeps to one, cut with "…").
+    bool largeCardTimesWrap = false;
+    // The desktop energy table's label chips span their cells, 12 in from
+    // either side and 8 from the top and bottom, 4 above and below their
+    // text (else each chip hugs its label, as in the phase table).
+    bool energyChipsSpanCells = false;
     // Ticking the "energy_by_time" box selects the (first) energy tab at once.
     bool energyBoxSelectsTab = false;
     // Each history query with the box ticked ends on the energy tab; else the

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -122,10 +123,14 @@ QLayout* HistoryEmailDialog::buildAddressRow()
     m_selector->setStyleSheet(
         QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 8px; background: %2;"
                        " color: %3; padding: 0px 10px; font-size: 14px; }"
+                       // The hint, while no address is chosen, in grey: the
+                       // sheet's text colour would draw it as a chosen one.
+                       " QComboBox[hinting=\"true\"] { color: #9E9E9E; }"
                        " QComboBox::drop-down { border: none; width: 28px; }"
                        " QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
             .arg(HistoryStyle::alpha(ext.textColor, 0.3), cssColor(AppTheme::current().scaffoldBackground),
                 cssColor(ext.textColor)));
+    connect(m_selector, &QComboBox::currentIndexChanged, this, &HistoryEmailDialog::markHint);
     // The selector's arrow: a blue glyph over its right end, clicks go through.
     auto* arrowRow = new QHBoxLayout(m_selector);
     arrowRow->setContentsMargins(0, 0, 10, 0);
@@ -227,6 +232,18 @@ void HistoryEmailDialog::refreshContacts()
     const auto selected = m_target.selected();
     m_selector->addItems(HistoryEmailModel::addresses(m_target.contacts(), selected));
     m_selector->setCurrentIndex(selected ? m_selector->findText(selected->value) : -1);
+    markHint();
+}
+
+void HistoryEmailDialog::markHint()
+{
+    const bool hinting = m_selector->currentIndex() < 0;
+    if (m_selector->property("hinting").toBool() == hinting && m_selector->property("hinting").isValid())
+        return;
+    m_selector->setProperty("hinting", hinting);
+    m_selector->style()->unpolish(m_selector);
+    m_selector->style()->polish(m_selector);
+    m_selector->update();
 }
 
 void HistoryEmailDialog::refreshSummary()

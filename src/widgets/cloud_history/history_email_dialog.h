@@ -78,6 +78,8 @@ public:
     void refreshSummary();
 
 private:
+    // The selector's look follows whether it shows the hint or an address.
+    void markHint();
     // The constructor's steps, top to bottom.
     QLayout* buildTitleRow();
     QLayout* buildAddressRow();

@@ -97,8 +97,10 @@ public:
     QList<std::pair<QRectF, QString>> texts() const
     {
         QList<std::pair<QRectF, QString>> out;
-        const QRectF unit(0, 0, width() - 4, 12);
-        out.append({ unit, m_unit });
+        // An axis without a unit has its values alone, up to its top.
+        const QRectF unit = m_unit.isEmpty() ? QRectF() : QRectF(0, 0, width() - 4, 12);
+        if (!m_unit.isEmpty())
+            out.append({ unit, m_unit });
         const double top = m_chart.axisTop();
         const QList<double> values = axisValues(top);
         if (values.size() < 2)
@@ -108,9 +110,12 @@ public:
         const double plotHeight = double(height()) - 4 - 24;
         for (const double v : values) {
             const double y = plotTop + plotHeight * (1 - v / top);
-            const QRectF r(0, y - 6, width() - 6, 12);
+            QRectF r(0, y - 6, width() - 6, 12);
             if (r.intersects(unit))
                 continue;
+            // The topmost value whole inside the axis.
+            if (r.top() < 0)
+                r.moveTop(0);
             out.append({ r, axisValueText(v, values[1]) });
         }
         return out;
@@ -134,8 +139,9 @@ protected:
         p.setPen(text);
         const QList<std::pair<QRectF, QString>> all = texts();
         for (qsizetype i = 0; i < all.size(); ++i)
-            p.drawText(
-                all[i].first, (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, all[i].second);
+            p.drawText(all[i].first,
+                (i == 0 && !m_unit.isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                all[i].second);
     }
 
 private:
@@ -241,7 +247,7 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
         buildLegend();
     }
     // The axis stays put while the columns scroll or pan under it.
-    m_axis = new EnergyAxis(*this, m_query.unit, this);
+    m_axis = new EnergyAxis(*this, m_query.axisUnit ? m_query.unit : QString(), this);
     m_axis->setVisible(m_query.valueAxis);
     setViewportMargins(m_query.valueAxis ? kAxisWidth : 0, 0, 0, m_legendBox ? kLegendHeight : 0);
 }

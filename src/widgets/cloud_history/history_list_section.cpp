@@ -28,6 +28,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTextOption>
@@ -289,16 +290,22 @@ QWidget* HistoryListSection::buildBody()
     m_table->viewport()->installEventFilter(this);
     const AppThemeExtension& ext = AppThemeExtension::current();
     const int font = phone ? ScreenUtil::spPx(14) : 14;
+    // Headings at their columns' left start where the cells' texts start:
+    // the desktop's cells stand the style's text margin inside their padding.
+    int headingLeft = 6;
+    if (!phone && m_controller.family().tableHeadingsLeft)
+        headingLeft += m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1;
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: transparent; border: none; color: %1; font-size: %3px; }"
                        " QTableView::item { padding-left: 6px; border: none; }"
                        // Under the sections' tint the card, not the button colour.
                        " QHeaderView { background: transparent; border: none; }"
                        " QHeaderView::section { background: %2; color: %1; font-size: %3px; font-weight: %4;"
-                       " border: none; padding: 6px; }")
+                       " border: none; padding: 6px; padding-left: %5px; }")
             .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05))
             .arg(font)
-            .arg(phone ? QStringLiteral("normal") : QStringLiteral("bold")));
+            .arg(phone ? QStringLiteral("normal") : QStringLiteral("bold"))
+            .arg(headingLeft));
     m_stack->addWidget(m_rows);
     return body;
 }
@@ -462,8 +469,10 @@ void HistoryListSection::fitHeader()
                 .boundingRect(QRect(0, 0, std::max(room, 1), 10000), Qt::AlignCenter | Qt::TextWordWrap, text)
                 .height());
     }
-    head->setDefaultAlignment(
-        wraps ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap) : Qt::Alignment(Qt::AlignCenter));
+    const Qt::Alignment place = m_controller.family().tableHeadingsLeft
+        ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+        : Qt::Alignment(Qt::AlignCenter);
+    head->setDefaultAlignment(wraps ? Qt::Alignment(place | Qt::TextWordWrap) : place);
     if (wraps) {
         head->setFixedHeight(tallest + padding);
     } else {

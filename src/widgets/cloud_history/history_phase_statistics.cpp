@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_phase_statistics.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_statistics_rows.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -82,16 +83,23 @@ void HistoryPhaseStatistics::addRow(
     holder->setStyleSheet(
         QStringLiteral("#historyPhaseLabelCell { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
     auto* box = new QGridLayout(holder);
-    box->setContentsMargins(2, 4, 2, 4);
+    const bool span = m_energy && m_controller.family().energyChipsSpanCells;
+    if (span)
+        box->setContentsMargins(12, 8, 12, 8);
+    else
+        box->setContentsMargins(2, 4, 2, 4);
     auto* chip = new QLabel(label, holder);
     chip->setAlignment(Qt::AlignCenter);
     // The names are short fixed texts ("零线电流"): kept on one line, never
     // broken between their characters.
-    chip->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 3px; font-weight: bold;"
-                       " font-size: 13px;")
-            .arg(HistoryStyle::alpha(color, 0.2), cssColor(ext.textColor)));
-    box->addWidget(chip, 0, 0, Qt::AlignCenter);
+    chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: %3;"
+                                       " font-weight: bold; font-size: 13px;")
+                            .arg(HistoryStyle::alpha(color, 0.2), cssColor(ext.textColor),
+                                span ? QStringLiteral("4px 0px") : QStringLiteral("2px 3px")));
+    if (span)
+        box->addWidget(chip, 0, 0, Qt::AlignVCenter);
+    else
+        box->addWidget(chip, 0, 0, Qt::AlignCenter);
     m_grid->addWidget(holder, row, 0);
     m_labels.append(chip);
     QList<QLabel*> shown;

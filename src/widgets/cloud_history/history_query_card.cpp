@@ -6,6 +6,7 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/arrow_choice.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/icons.h"
@@ -145,7 +146,10 @@ void HistoryQueryCard::addOptionRow(QVBoxLayout* rows)
     auto* label = HistoryStyle::label(tr_(option.labelKey), 14, upper);
     m_rowLabels.append(label);
     row->addWidget(label);
-    m_option = new QComboBox(upper);
+    // The box's one border round its background: the open mark is drawn by
+    // the box itself, so the style draws no frame of its own button over it.
+    auto* choice = new ArrowChoice(ext.textColor, 16, upper);
+    m_option = choice;
     m_option->setObjectName(QStringLiteral("historyQueryOption"));
     m_option->setFixedHeight(32);
     m_option->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -154,7 +158,8 @@ void HistoryQueryCard::addOptionRow(QVBoxLayout* rows)
                                            " border: 1px solid %3; border-radius: 6px; padding: 0px 8px; }"
                                            " QComboBox QAbstractItemView { color: %1; background: %2; }")
                                 .arg(cssColor(ext.textColor), cssColor(ext.cardBackgroundColor),
-                                    HistoryStyle::alpha(ext.textColor, 0.3)));
+                                    HistoryStyle::alpha(ext.textColor, 0.3))
+        + choice->arrowRoomSheet());
     for (const HistoryQueryOption::Entry& e : option.entries)
         m_option->addItem(e.label, e.code);
     row->addWidget(m_option, 1);

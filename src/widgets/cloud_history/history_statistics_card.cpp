@@ -259,7 +259,9 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                             .arg(HistoryStyle::alpha(blue, 0.05)));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 8, 8, 8);
+    // A card whose times wrap keeps a date whole on a line: 4 px at its sides.
+    const bool wraps = m_controller.family().largeCardTimesWrap;
+    column->setContentsMargins(wraps ? 4 : 8, 8, wraps ? 4 : 8, 8);
     // 8 between the name and its figure and between the figure and its slot.
     column->setSpacing(8);
     auto* label = HistoryStyle::label(tr_(labelKey), 14, card, false, largeLabelColour());
@@ -274,8 +276,11 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
-    // The time on one line, cut with an ellipsis where the card is narrow.
+    // The time on one line, cut with an ellipsis where the card is narrow
+    // (or on the lines it needs, for a family whose cards wrap it).
     auto* time = new ElidedLabel(card);
+    if (wraps)
+        time->setMaximumLines(3);
     time->setStyleSheet(
         QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(cssColor(sub)));
     out.sub = time;
@@ -283,6 +288,9 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     // A slot of its own, so that the average card keeps the others' height.
     out.sub->setMinimumHeight(24);
     column->addWidget(out.sub);
+    // The average's name and figure level with the others' over two lines.
+    if (wraps)
+        column->addStretch(1);
     return card;
 }
 

@@ -8,6 +8,8 @@
 #include "controllers/cloud_history/history_query_model.h"
 #include "history_test_rows.h"
 #include "support/history_env.h"
+#include "support/log_capture.h"
+#include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 
 #include <QFile>
@@ -184,6 +186,28 @@ TEST_F(A9Query, TemperaturesAndAMeterWithoutPhaseB)
     EXPECT_EQ(older->tabStatistics(5).count, "180");
     EXPECT_NE(older->tabStatistics(5).max, "0");
     EXPECT_EQ(older->statCount(), "180");
+}
+
+// An e-mail request whose answer cannot be read: the toasts cleared, then
+// "send_failed" with the failure, and nothing written to the debug console.
+TEST_F(A8Query, AFailedEmailRequestLogsNothing)
+{
+    auto c = controllerOf(kId);
+    for (const auto body : { fake::Fault::Body::Malformed, fake::Fault::Body::NotObject }) {
+        env.fake.service().addFault({ .path = "/v2/history/email", .body = body, .times = 1 });
+        env.toasts.toasts.clear();
+        env.toasts.cancelledAt.clear();
+        LogCapture log;
+        runTask(c->sendToMail(QStringLiteral("ops@example.com")));
+        EXPECT_FALSE(log.containsPart(QString::fromUtf8("请求错误"))) << log.lines().join('\n').toStdString();
+        ASSERT_FALSE(env.toasts.toasts.isEmpty());
+        EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Error);
+        EXPECT_TRUE(env.toasts.toasts.last().second.startsWith(
+            tr_("send_failed").section(QStringLiteral("@error"), 0, 0)))
+            << env.toasts.toasts.last().second.toStdString();
+        ASSERT_FALSE(env.toasts.cancelledAt.isEmpty());
+        EXPECT_EQ(env.toasts.cancelledAt.last(), env.toasts.toasts.size() - 1);
+    }
 }
 
 // Save, e-mail and deletion clear the toasts before their result; the

@@ -24,6 +24,7 @@
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_top_bar.h"
 
@@ -187,6 +188,86 @@ TEST_F(ColourScreenPageTest, TheStatisticsHeaderTitlesAt16WithTheCountAtItsRight
         lefts << f->mapTo(card, QPoint()).x();
     std::sort(lefts.begin(), lefts.end());
     EXPECT_EQ(lefts[1] - (lefts[0] + cards.first()->width()), 16);
+}
+
+// The measuring function's box on either multimeter's page, in both themes:
+// inside its one border, over its straight edge above the mark, nothing but
+// the box's own background (no frame of the style's open button drawn there).
+TEST_F(ColourScreenPageTest, TheFunctionBoxDrawsOneBorderRoundItsBackground)
+{
+    for (const bool dark : { false, true })
+        for (const QString& id : { kH5, kH4 }) {
+            SCOPED_TRACE(qPrintable(id + (dark ? " dark" : " light")));
+            testsupport::ThemedLook theme(dark);
+            std::unique_ptr<CloudHistoryDesktopPage> page;
+            if (id == kH5)
+                page = open(id);
+            else {
+                page = std::make_unique<MultimeterNolcdCloudDataDesktopPage>(env.device(id));
+                page->resize(1200, 800);
+                page->show();
+            }
+            QCoreApplication::processEvents();
+            QComboBox* box = page->queryCard()->optionBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->height(), 32);
+            const QImage shot = box->grab().toImage();
+            const QColor inside = AppThemeExtension::current().cardBackgroundColor;
+            // The row 6 px down (under the 6 px corner), from 2 px inside the
+            // right edge to the box's middle.
+            QStringList off;
+            for (int x = shot.width() - 3; x > shot.width() / 2; --x)
+                if (!testsupport::alike(shot.pixelColor(x, 6), inside))
+                    off << QStringLiteral("%1: %2")
+                               .arg(shot.width() - 1 - x)
+                               .arg(shot.pixelColor(x, 6).name());
+            EXPECT_TRUE(off.isEmpty()) << off.join(QStringLiteral(", ")).toStdString();
+        }
+}
+
+// The mini cards' times at the smallest window: the H4's go on in a second
+// line, whole; the H5's keep to one line, cut with an ellipsis.
+TEST_F(ColourScreenPageTest, TheH4CardsTimesWrapWhereTheH5sAreCut)
+{
+    for (const QString& id : { kH4, kH5 }) {
+        SCOPED_TRACE(qPrintable(id));
+        env.setRecords(id, 61, 60, kEnd);
+        std::unique_ptr<CloudHistoryDesktopPage> page;
+        if (id == kH5)
+            page = open(id);
+        else
+            page = std::make_unique<MultimeterNolcdCloudDataDesktopPage>(env.device(id));
+        page->resize(800, 800);
+        page->show();
+        ASSERT_TRUE(query(*page, kEnd));
+        QCoreApplication::processEvents();
+        QStringList times;
+        for (auto* time : page->statisticsCard()->findChildren<ElidedLabel*>()) {
+            if (time->fullText().isEmpty())
+                continue;
+            times << time->fullText();
+            const QString shown = time->text();
+            if (id == kH4) {
+                // The date on its line, the clock under it.
+                EXPECT_EQ(shown, QString(time->fullText()).replace(QLatin1Char(' '), QLatin1Char('\n')));
+                EXPECT_GE(time->height(), time->sizeHint().height()) << shown.toStdString();
+            } else {
+                EXPECT_FALSE(shown.contains(QLatin1Char('\n'))) << shown.toStdString();
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            }
+        }
+        EXPECT_EQ(times.size(), 2);
+        // The three figures level, the average's too.
+        QList<int> tops;
+        for (auto* card : page->statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyLargeCard")))
+            for (auto* label : card->findChildren<QLabel*>())
+                if (label->text() == page->statisticsCard()->figure(0, 1))
+                    tops << label->mapTo(page.get(), QPoint()).y();
+                else if (label->text() == page->statisticsCard()->figure(0, 0))
+                    tops << label->mapTo(page.get(), QPoint()).y();
+        ASSERT_EQ(tops.size(), 2);
+        EXPECT_EQ(tops[0], tops[1]);
+    }
 }
 
 TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)

@@ -6,6 +6,8 @@
 #include "family_history_page_fixture.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/orientation.h"
+#include "platform/screen_util.h"
 #include "support/app_look.h"
 #include "support/cut_buttons.h"
 #include "support/history_env.h"
@@ -13,6 +15,7 @@
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
@@ -34,8 +37,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -514,8 +520,8 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         EXPECT_NE(reactive, active);
         ASSERT_FALSE(reactive->columns().isEmpty());
         EXPECT_DOUBLE_EQ(reactive->columns()[0].values[3], c.energyResult().items[0].value(7));
-        // Each A8 chart's value axis names its unit over values from 0 up;
-        // the A9's columns stand without one.
+        // Each A8 chart's value axis is the standard one, values from 0 up
+        // without a title; the A9's columns stand without one.
         for (const auto& [chart, unit] : { std::pair { active, "kWh" }, std::pair { reactive, "kvarh" } }) {
             const QStringList axis = chart->axisTexts();
             if (a9) {
@@ -523,8 +529,12 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
                 continue;
             }
             ASSERT_GE(axis.size(), 3) << unit;
-            EXPECT_EQ(axis[0], unit);
-            EXPECT_EQ(axis[1], "0") << unit;
+            EXPECT_EQ(axis[0], "0") << unit;
+            for (const QString& text : axis) {
+                bool number = false;
+                text.toDouble(&number);
+                EXPECT_TRUE(number) << unit << ": " << text.toStdString();
+            }
             EXPECT_GT(axis.last().toDouble(), 0) << unit;
         }
         // Unticking only hides the columns; the tab stays.
