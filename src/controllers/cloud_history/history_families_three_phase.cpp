@@ -478,8 +478,8 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .legend = true,
             .legendClickHides = true,
             .tooltip = HistoryStackChart::Tooltip::Grouped,
-            // The A8's axes untitled and bare: the tooltip names the unit.
-            .namesUnit = a9,
+            // Untitled axes of bare numbers: the tooltip names the unit.
+            .namesUnit = false,
             // The A8's tooltip: its time at 500 over bold phases, 3 inside.
             .timeMedium = !a9,
             .tooltipInset = a9 ? 0 : 3,
@@ -530,8 +530,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
     f.chart.markedDots = false;
-    // The A8's value axis writes bare numbers; the A9's names the unit.
-    f.chart.valueUnitOnAxis = a9;
+    // The value axis writes bare numbers; the tooltip names the unit.
+    f.chart.valueUnitOnAxis = false;
     f.dailyDateAxis = a9;
     f.mobile.stack = phoneStack(a9);
     f.energyQuery = energyQuery(a9);

@@ -467,6 +467,9 @@ struct HistoryFamily {
     // The desktop statistics' channel blocks titled after a line-chart icon
     // in their colour.
     bool statisticsBlockIcon = false;
+    // The desktop statistics: a row per series of its (one) tab, its dot and
+    // name before three compact cards of the controller's bare texts.
+    bool statisticsChannelRows = false;
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;

@@ -233,8 +233,23 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
 
     tabs->button(5)->click();
     ASSERT_EQ(chart->seriesCount(), 3);
-    EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
+    // An untitled axis of bare numbers on every tab: the trackball names the unit.
+    for (const int tab : { 1, 5 }) {
+        tabs->button(tab)->click();
+        EXPECT_TRUE(chart->options().valueTitle.isEmpty()) << tab;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; })) << tab;
+        for (const QString& label : chart->shownValueLabels()) {
+            bool number = false;
+            label.toDouble(&number);
+            EXPECT_TRUE(number) << tab << ": " << label.toStdString();
+        }
+        chart->showTrackballAt(chart->width() / 2.0);
+        const QStringList lines = chart->trackballText().split('\n');
+        ASSERT_GE(lines.size(), 2) << chart->trackballText().toStdString();
+        EXPECT_TRUE(lines[1].endsWith(tab == 1 ? QStringLiteral(" A") : QString::fromUtf8(" ℃")))
+            << lines[1].toStdString();
+    }
     EXPECT_TRUE(table->cellText(0, 3).endsWith(QString::fromUtf8(" ℃")))
         << table->cellText(0, 3).toStdString();
 
