@@ -100,6 +100,10 @@ struct HistoryChartSetup {
     // statistics keep a selected-channel copy); Legend: every series with a legend.
     enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
     int toggleFontPx = 13; // ChannelToggle: the segments' label size
+    // ChannelToggle, desktop: the segments on one row in a strip beside the
+    // title that scrolls sideways under a bar always shown (false: more than
+    // four wrap onto further rows).
+    bool toggleStrip = false;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

@@ -163,7 +163,8 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
 
 // The five or six tabs in each language at both window widths: every label
 // whole and every tab inside the waveform card; the A8's five on one row at
-// 1200.
+// 1200, wrapping where narrower; the A9's six, 32 high and at least 90 wide,
+// on one row in a strip beside the title that scrolls sideways under its bar.
 TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
 {
     const testsupport::AppLook look; // the sheet's button padding among it
@@ -185,11 +186,35 @@ TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
                 HistoryWaveformSection* section = page->waveformSection();
                 const QList<QAbstractButton*> tabs = section->channelToggle()->buttons();
                 ASSERT_EQ(tabs.size(), id == kA9 ? 6 : 5);
-                const QStringList cut = testsupport::cutButtons(tabs);
+                // Each whole where it stands, or once the strip has scrolled it into sight.
+                QStringList cut;
+                for (QAbstractButton* b : tabs) {
+                    if (section->tabStrip())
+                        section->tabStrip()->ensureWidgetVisible(b, 0, 0);
+                    cut << testsupport::cutButtons({ b });
+                }
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-                // Wrapped, not scrolled: the card is not wider than the page gives.
-                EXPECT_FALSE(section->tabStrip());
                 EXPECT_LE(section->mapTo(page.get(), QPoint(section->width(), 0)).x(), size.width());
+                if (id == kA9) {
+                    QScrollArea* strip = section->tabStrip();
+                    ASSERT_TRUE(strip);
+                    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+                    EXPECT_LE(strip->mapTo(section, QPoint(strip->width(), 0)).x(), section->width());
+                    for (QAbstractButton* b : tabs) {
+                        EXPECT_EQ(b->y(), tabs[0]->y()) << b->text().toStdString();
+                        EXPECT_EQ(b->height(), 32);
+                        EXPECT_GE(b->width(), 90);
+                    }
+                    // The last view scrolls into the strip's sight.
+                    strip->ensureWidgetVisible(tabs.last(), 0, 0);
+                    const int right
+                        = tabs.last()->mapTo(strip->viewport(), QPoint(tabs.last()->width(), 0)).x();
+                    EXPECT_LE(right, strip->viewport()->width());
+                    EXPECT_GE(right, tabs.last()->width());
+                } else {
+                    // Wrapped, not scrolled: the card is not wider than the page gives.
+                    EXPECT_FALSE(section->tabStrip());
+                }
                 // The chart keeps a useful height under the rows.
                 EXPECT_GE(section->chart()->height(), 120);
                 if (id == kA8 && size.width() == 1200)
