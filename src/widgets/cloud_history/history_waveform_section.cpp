@@ -203,8 +203,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     // is too narrow for one, so that every label stays whole and inside the
     // card.
     const bool phone = m_form == Form::Phone;
-    const bool strip
-        = phone ? family.tabCount() + (family.energyTab ? 1 : 0) > 2 : family.chart.toggleStrip;
+    const bool strip = phone ? family.tabCount() + (family.energyTab ? 1 : 0) > 2 : family.chart.toggleStrip;
     const bool flows = !phone && !strip && family.tabCount() > 4;
     QLayout* segments = headerRow;
     if (flows) {
