@@ -134,6 +134,8 @@ QWidget* HistoryWaveformSection::buildHeader()
     // A chart of several series under the legend: an entry for each, whether
     // or not the query gave it points.
     if (!family.tabs.isEmpty() && family.tabs[0].series.size() > 1) {
+        // Its gaps exactly: 6 after a dot, 16 between two entries.
+        headerRow->setSpacing(0);
         const HistoryQuantityTab& tab = family.tabs[0];
         for (qsizetype i = 0; i < tab.series.size(); ++i) {
             if (i > 0)

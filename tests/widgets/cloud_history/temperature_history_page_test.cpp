@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace temperature_history_page_test
 {
 
@@ -235,6 +237,29 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
         legend << l->text();
     EXPECT_TRUE(legend.contains(tr_("temperature1")));
     EXPECT_TRUE(legend.contains(tr_("temperature2")));
+    // The header's legend: an 8 px dot, 6, the name at 12, 16, the next dot.
+    const QWidget* header
+        = page->waveformSection()->findChild<QWidget*>(QStringLiteral("historyWaveformHeader"));
+    ASSERT_TRUE(header);
+    QList<const QWidget*> entries;
+    for (const QWidget* w : header->findChildren<QWidget*>())
+        if (w->isVisible())
+            entries << w;
+    std::sort(
+        entries.begin(), entries.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    ASSERT_EQ(entries.size(), 5); // the title, then a dot and a name each
+    const QStringList names { tr_("temperature1"), tr_("temperature2") };
+    for (int k = 0; k < 2; ++k) {
+        const QWidget* dot = entries[1 + 2 * k];
+        const auto* name = qobject_cast<const QLabel*>(entries[2 + 2 * k]);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(dot->size(), QSize(8, 8));
+        EXPECT_EQ(name->text(), names[k]);
+        EXPECT_EQ(QFontInfo(name->font()).pixelSize(), 12);
+        EXPECT_EQ(name->x() - dot->geometry().right() - 1, 6) << k;
+        if (k == 1)
+            EXPECT_EQ(dot->x() - entries[2]->geometry().right() - 1, 16);
+    }
 
     const double nan = std::nan("");
     env.replyOnce("/v2/history/period",
