@@ -470,7 +470,7 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
 // statistics.
 QList<HistoryStackChart> phoneStack(bool a9)
 {
-    const auto chart = [a9](QList<int> series, QStringList names) {
+    const auto chart = [](QList<int> series, QStringList names) {
         return HistoryStackChart { .series = std::move(series),
             .seriesNames = std::move(names),
             .height = 200,
@@ -480,9 +480,9 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .tooltip = HistoryStackChart::Tooltip::Grouped,
             // Untitled axes of bare numbers: the tooltip names the unit.
             .namesUnit = false,
-            // The A8's tooltip: its time at 500 over bold phases, 3 inside.
-            .timeMedium = !a9,
-            .tooltipInset = a9 ? 0 : 3,
+            // The tooltip: its time at 500 over bold phases, 3 inside.
+            .timeMedium = true,
+            .tooltipInset = 3,
             .dotSeries = 3 };
     };
     const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };

@@ -83,7 +83,7 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
 }
 
 // The grouped tooltips: the time line at weight 500 over bold value lines,
-// the D7's 8 inside its box and the A8's 3; the A6's all bold.
+// the D7's 8 inside its box and the A8's and A9's 3; the A6's all bold.
 TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGiveThem)
 {
     const struct {
@@ -94,6 +94,7 @@ TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGive
         { "D7A1000001", { 500, 700, 700 }, 8 },
         { "A6A1000001", { 700, 700 }, 8 },
         { "A8A1000001", { 500, 700, 700, 700 }, 3 },
+        { "A9A1000001", { 500, 700, 700, 700 }, 3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
