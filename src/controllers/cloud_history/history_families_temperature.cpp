@@ -204,6 +204,7 @@ HistoryFamily makeTwoChannelTemperature()
     f.chart.header = HistoryChartSetup::Header::Legend;
     f.statisticsChannelRows = true;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8;
+    f.chart.transparentGround = true;
     f.chart.shortTimeRange = true;
     f.chart.xRangeGuard = false;
     f.tableColumns = tableColumns("temperature1_c", "temperature2_c", "℃");

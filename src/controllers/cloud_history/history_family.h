@@ -104,6 +104,9 @@ struct HistoryChartSetup {
     // title that scrolls sideways under a bar always shown (false: more than
     // four wrap onto further rows).
     bool toggleStrip = false;
+    // The desktop chart has no ground of its own: the section's card shows
+    // through it (false: it stands on the page's colour).
+    bool transparentGround = false;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

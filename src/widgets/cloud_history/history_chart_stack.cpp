@@ -30,6 +30,8 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     ChartOptions options = HistoryWaveformSection::chartOptions(family);
     // The stack settles each chart's bounds itself (axisRange).
     options.timeRange = ChartOptions::TimeRange::Short;
+    // Each chart stands in its box of the page's colour.
+    options.onCard = false;
     options.valueAxis = setup.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;

@@ -78,6 +78,7 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.formatValue = [](double v) { return formatDcValue(v); };
     options.legend = false;
     options.legendClickHides = family.chart.legendClickHides;
+    options.onCard = family.chart.transparentGround;
     return options;
 }
 

@@ -399,6 +399,34 @@ TEST_F(TwoChannelPageTest, TheStatisticsStandARowPerChannelOfThreeCompactCards)
     }
 }
 
+// The chart has no ground of its own: the section's card shows round its
+// plot and through it, in both themes.
+TEST_F(TwoChannelPageTest, TheChartStandsOnItsCard)
+{
+    env.setRecords(kE5, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook theme(dark);
+        auto page = open(kE5);
+        ASSERT_TRUE(query(*page, kEnd));
+        QApplication::processEvents();
+        HistoryWaveformSection* section = page->waveformSection();
+        TimeSeriesChart* chart = section->chart();
+        const QImage shot = section->grab().toImage();
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        const QPoint origin = chart->mapTo(section, QPoint(0, 0));
+        // Inside the chart's margin, and in the plot's upper right corner
+        // above the lines (the readings lie far under the axis's top).
+        const QRectF plot = chart->plotArea();
+        for (const QPoint& p : { QPoint(3, 3), QPoint(chart->width() - 4, 3),
+                 QPoint(int(plot.right()) - 6, int(plot.top()) + 4) }) {
+            const QColor seen = shot.pixelColor(origin + p);
+            EXPECT_EQ(seen.rgb(), card.rgb()) << p.x() << "," << p.y() << " " << seen.name().toStdString()
+                                              << " for " << card.name().toStdString();
+        }
+    }
+}
+
 // The value axis spans the readings rounded out to multiples of 8, labelled
 // with one decimal and the unit.
 TEST_F(TwoChannelPageTest, TheValueAxisOnMultiplesOfEight)
