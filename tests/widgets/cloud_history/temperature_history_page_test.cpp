@@ -322,9 +322,16 @@ TEST_F(TwoChannelPageTest, TheStatisticsStandARowPerChannelOfThreeCompactCards)
         for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
             AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
             auto page = open(kE5);
+            HistoryStatisticsCard* card = page->statisticsCard();
+            // Before any query every figure reads 0 and every time its zeros.
+            for (int k = 0; k < 2; ++k)
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(card->figure(k, i), QStringLiteral("0"));
+                    EXPECT_EQ(
+                        card->subText(k, i), i == 1 ? QString() : QStringLiteral("0000-00-00 00:00:00"));
+                }
             ASSERT_TRUE(query(*page, kEnd));
             const AppThemeExtension& ext = AppThemeExtension::current();
-            HistoryStatisticsCard* card = page->statisticsCard();
             for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
                 SCOPED_TRACE(QStringLiteral("%1 %2 %3")
                                  .arg(dark ? "dark" : "light", locale)
