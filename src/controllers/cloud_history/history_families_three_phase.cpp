@@ -525,6 +525,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.toggleFontPx = 12;
     // The A9's six views on one row that scrolls sideways.
     f.chart.toggleStrip = a9;
+    // The phases' legend under the desktop chart names them at 11.
+    f.chart.legendPx = 11;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
     f.chart.xRangeGuard = false;

@@ -107,6 +107,7 @@ struct HistoryChartSetup {
     // The desktop chart has no ground of its own: the section's card shows
     // through it (false: it stands on the page's colour).
     bool transparentGround = false;
+    int legendPx = 10; // the desktop chart's legend names
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

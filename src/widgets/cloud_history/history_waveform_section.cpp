@@ -79,6 +79,7 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.legend = false;
     options.legendClickHides = family.chart.legendClickHides;
     options.onCard = family.chart.transparentGround;
+    options.legendPx = family.chart.legendPx;
     return options;
 }
 

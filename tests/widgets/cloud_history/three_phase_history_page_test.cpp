@@ -34,6 +34,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QImage>
 #include <QPushButton>
@@ -41,6 +43,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include <gtest/gtest.h>
 
@@ -259,9 +263,17 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     tabs->button(5)->click();
     ASSERT_EQ(chart->seriesCount(), 3);
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
-    // An untitled axis of bare numbers on every tab: the trackball names the unit.
+    // An untitled axis of bare numbers on every tab: the trackball names the
+    // unit; the legend under the plot names the phases at 11.
+    QChart* drawn = nullptr;
+    for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
+        if (auto* c = dynamic_cast<QChart*>(item))
+            drawn = c;
+    ASSERT_TRUE(drawn);
     for (const int tab : { 1, 5 }) {
         tabs->button(tab)->click();
+        EXPECT_TRUE(drawn->legend()->isVisible()) << tab;
+        EXPECT_EQ(QFontInfo(drawn->legend()->font()).pixelSize(), 11) << tab;
         EXPECT_TRUE(chart->options().valueTitle.isEmpty()) << tab;
         ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; })) << tab;
         for (const QString& label : chart->shownValueLabels()) {
