@@ -527,6 +527,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.toggleStrip = a9;
     // The phases' legend under the desktop chart names them at 11.
     f.chart.legendPx = 11;
+    // The A9's desktop plot framed by a line of 0.7.
+    f.chart.plotBorderWidth = a9 ? 0.7 : 0;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
     f.chart.xRangeGuard = false;

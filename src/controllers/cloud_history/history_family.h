@@ -108,6 +108,8 @@ struct HistoryChartSetup {
     // through it (false: it stands on the page's colour).
     bool transparentGround = false;
     int legendPx = 10; // the desktop chart's legend names
+    // The desktop chart's line round its plot area, in the axis grey (0: none).
+    double plotBorderWidth = 0;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

@@ -33,6 +33,7 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     // Each chart stands in its box of the page's colour.
     options.onCard = false;
     options.legendPx = 10;
+    options.plotBorderWidth = 0;
     options.valueAxis = setup.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;

@@ -80,6 +80,7 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.legendClickHides = family.chart.legendClickHides;
     options.onCard = family.chart.transparentGround;
     options.legendPx = family.chart.legendPx;
+    options.plotBorderWidth = family.chart.plotBorderWidth;
     return options;
 }
 

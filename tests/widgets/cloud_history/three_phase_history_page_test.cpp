@@ -264,7 +264,8 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     ASSERT_EQ(chart->seriesCount(), 3);
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
     // An untitled axis of bare numbers on every tab: the trackball names the
-    // unit; the legend under the plot names the phases at 11.
+    // unit; the legend under the plot names the phases at 11; a line of 0.7
+    // frames the plot.
     QChart* drawn = nullptr;
     for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
         if (auto* c = dynamic_cast<QChart*>(item))
@@ -274,6 +275,10 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
         tabs->button(tab)->click();
         EXPECT_TRUE(drawn->legend()->isVisible()) << tab;
         EXPECT_EQ(QFontInfo(drawn->legend()->font()).pixelSize(), 11) << tab;
+        // The plot framed by a line of 0.7 in the axis grey.
+        EXPECT_TRUE(drawn->isPlotAreaBackgroundVisible()) << tab;
+        EXPECT_DOUBLE_EQ(drawn->plotAreaBackgroundPen().widthF(), 0.7) << tab;
+        EXPECT_EQ(drawn->plotAreaBackgroundPen().color().rgb(), QColor(0xFFBDBDBD).rgb()) << tab;
         EXPECT_TRUE(chart->options().valueTitle.isEmpty()) << tab;
         ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; })) << tab;
         for (const QString& label : chart->shownValueLabels()) {
