@@ -529,6 +529,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.legendPx = 11;
     // The A9's desktop plot framed by a line of 0.7.
     f.chart.plotBorderWidth = a9 ? 0.7 : 0;
+    // The A9's line charts keep 10 round their axes on both page sets.
+    f.chart.chartMargin = a9 ? 10 : -1;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
     f.chart.xRangeGuard = false;

@@ -110,6 +110,9 @@ struct HistoryChartSetup {
     int legendPx = 10; // the desktop chart's legend names
     // The desktop chart's line round its plot area, in the axis grey (0: none).
     double plotBorderWidth = 0;
+    // The room between a chart's edges and its axes, desktop and phone (-1:
+    // the chart's own).
+    int chartMargin = -1;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).

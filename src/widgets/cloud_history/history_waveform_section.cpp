@@ -81,6 +81,7 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.onCard = family.chart.transparentGround;
     options.legendPx = family.chart.legendPx;
     options.plotBorderWidth = family.chart.plotBorderWidth;
+    options.chartMargin = family.chart.chartMargin;
     return options;
 }
 

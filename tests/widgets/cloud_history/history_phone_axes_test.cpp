@@ -12,6 +12,9 @@
 #include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"
 
+#include <QGraphicsView>
+#include <QtCharts/QChart>
+
 #include <gtest/gtest.h>
 
 namespace history_phone_axes_test
@@ -83,18 +86,20 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
 }
 
 // The grouped tooltips: the time line at weight 500 over bold value lines,
-// the D7's 8 inside its box and the A8's and A9's 3; the A6's all bold.
+// the D7's 8 inside its box and the A8's and A9's 3; the A6's all bold;
+// the A9's charts 10 inside their edges.
 TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGiveThem)
 {
     const struct {
         const char* id;
         QList<int> weights;
         int inset;
+        QMargins chartMargins = { 4, 5, 4, 5 }; // the chart's own
     } cases[] = {
         { "D7A1000001", { 500, 700, 700 }, 8 },
         { "A6A1000001", { 700, 700 }, 8 },
         { "A8A1000001", { 500, 700, 700, 700 }, 3 },
-        { "A9A1000001", { 500, 700, 700, 700 }, 3 },
+        { "A9A1000001", { 500, 700, 700, 700 }, 3, { 10, 10, 10, 10 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -108,6 +113,12 @@ TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGive
         EXPECT_EQ(chart->trackballLineWeights(), c.weights) << chart->trackballText().toStdString();
         EXPECT_DOUBLE_EQ(chart->trackballTextRect().left(), c.inset);
         EXPECT_DOUBLE_EQ(chart->trackballTextRect().top(), c.inset);
+        QChart* drawn = nullptr;
+        for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
+            if (auto* q = dynamic_cast<QChart*>(item))
+                drawn = q;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->margins(), c.chartMargins);
     }
 }
 

@@ -265,7 +265,7 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
     // An untitled axis of bare numbers on every tab: the trackball names the
     // unit; the legend under the plot names the phases at 11; a line of 0.7
-    // frames the plot.
+    // frames the plot, 10 inside the chart's edges.
     QChart* drawn = nullptr;
     for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
         if (auto* c = dynamic_cast<QChart*>(item))
@@ -278,6 +278,7 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
         // The plot framed by a line of 0.7 in the axis grey.
         EXPECT_TRUE(drawn->isPlotAreaBackgroundVisible()) << tab;
         EXPECT_DOUBLE_EQ(drawn->plotAreaBackgroundPen().widthF(), 0.7) << tab;
+        EXPECT_EQ(drawn->margins(), QMargins(10, 10, 10, 10)) << tab;
         EXPECT_EQ(drawn->plotAreaBackgroundPen().color().rgb(), QColor(0xFFBDBDBD).rgb()) << tab;
         EXPECT_TRUE(chart->options().valueTitle.isEmpty()) << tab;
         ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; })) << tab;
