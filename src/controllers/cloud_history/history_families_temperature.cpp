@@ -193,17 +193,18 @@ HistoryFamily makeTwoChannelTemperature()
         series(e5, "temperature_1", "temp1_value", "temperature1", 0xFFFF6E40, "℃"),
         series(e5, "temperature_2", "temp2_value", "temperature2", 0xFF00BCD4, "℃"),
     };
-    for (HistoryValueColumn& c : f.values) {
+    // The statistics are the controller's one-decimal texts as they stand.
+    for (HistoryValueColumn& c : f.values)
         c.axisLabelFormat = QStringLiteral("%.1f ℃");
-        c.statisticsSuffix = QString::fromUtf8(" ℃");
-    }
     // Both channels in one chart under the section's legend.
     f.tabs = { { QStringLiteral("temperature"), QString(), { 0, 1 },
         { QStringLiteral("temperature1"), QStringLiteral("temperature2") } } };
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.statCount = HistoryFamily::StatCount::PooledPoints;
     f.chart.header = HistoryChartSetup::Header::Legend;
+    f.statisticsChannelRows = true;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8;
+    f.chart.transparentGround = true;
     f.chart.shortTimeRange = true;
     f.chart.xRangeGuard = false;
     f.tableColumns = tableColumns("temperature1_c", "temperature2_c", "℃");

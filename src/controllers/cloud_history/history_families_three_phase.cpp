@@ -472,7 +472,7 @@ HistoryMobileSetup::Statistics phoneStatistics(bool a9)
 // statistics.
 QList<HistoryStackChart> phoneStack(bool a9)
 {
-    const auto chart = [a9](QList<int> series, QStringList names) {
+    const auto chart = [](QList<int> series, QStringList names) {
         return HistoryStackChart { .series = std::move(series),
             .seriesNames = std::move(names),
             .height = 200,
@@ -480,11 +480,11 @@ QList<HistoryStackChart> phoneStack(bool a9)
             .legend = true,
             .legendClickHides = true,
             .tooltip = HistoryStackChart::Tooltip::Grouped,
-            // The A8's axes untitled and bare: the tooltip names the unit.
-            .namesUnit = a9,
-            // The A8's tooltip: its time at 500 over bold phases, 3 inside.
-            .timeMedium = !a9,
-            .tooltipInset = a9 ? 0 : 3,
+            // Untitled axes of bare numbers: the tooltip names the unit.
+            .namesUnit = false,
+            // The tooltip: its time at 500 over bold phases, 3 inside.
+            .timeMedium = true,
+            .tooltipInset = 3,
             .dotSeries = 3 };
     };
     const QStringList phases { QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相") };
@@ -529,6 +529,14 @@ HistoryFamily makeFamily(bool a9)
     f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.toggleFontPx = 12;
+    // The A9's six views on one row that scrolls sideways.
+    f.chart.toggleStrip = a9;
+    // The phases' legend under the desktop chart names them at 11.
+    f.chart.legendPx = 11;
+    // The A9's desktop plot framed by a line of 0.7.
+    f.chart.plotBorderWidth = a9 ? 0.7 : 0;
+    // The A9's line charts keep 10 round their axes on both page sets.
+    f.chart.chartMargin = a9 ? 10 : -1;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
     f.chart.xRangeGuard = false;
@@ -536,8 +544,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
     f.chart.markedDots = false;
-    // The A8's value axis writes bare numbers; the A9's names the unit.
-    f.chart.valueUnitOnAxis = a9;
+    // The value axis writes bare numbers; the tooltip names the unit.
+    f.chart.valueUnitOnAxis = false;
     f.dailyDateAxis = a9;
     f.mobile.stack = phoneStack(a9);
     f.energyQuery = energyQuery(a9);

@@ -100,6 +100,19 @@ struct HistoryChartSetup {
     // statistics keep a selected-channel copy); Legend: every series with a legend.
     enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
     int toggleFontPx = 13; // ChannelToggle: the segments' label size
+    // ChannelToggle, desktop: the segments on one row in a strip beside the
+    // title that scrolls sideways under a bar always shown (false: more than
+    // four wrap onto further rows).
+    bool toggleStrip = false;
+    // The desktop chart has no ground of its own: the section's card shows
+    // through it (false: it stands on the page's colour).
+    bool transparentGround = false;
+    int legendPx = 10; // the desktop chart's legend names
+    // The desktop chart's line round its plot area, in the axis grey (0: none).
+    double plotBorderWidth = 0;
+    // The room between a chart's edges and its axes, desktop and phone (-1:
+    // the chart's own).
+    int chartMargin = -1;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
     // Legend: the text beside the dot for the headers' context (none: the
     // translated legendKey).
@@ -467,6 +480,9 @@ struct HistoryFamily {
     // The desktop statistics' channel blocks titled after a line-chart icon
     // in their colour.
     bool statisticsBlockIcon = false;
+    // The desktop statistics: a row per series of its (one) tab, its dot and
+    // name before three compact cards of the controller's bare texts.
+    bool statisticsChannelRows = false;
     // Every result of a save, an e-mail or a deletion clears the toasts
     // before it shows (the "saving" toast never stays beside a result).
     bool dismissToastsBeforeResults = false;

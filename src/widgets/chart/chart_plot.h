@@ -32,6 +32,7 @@ struct ChartPlotLook {
     QColor axisLine;
     QFont labels;
     QFont title;
+    QFont legend;
     QBrush background;
 };
 

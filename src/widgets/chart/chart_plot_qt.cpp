@@ -114,7 +114,7 @@ public:
             a->setTitleBrush(look.text);
         }
         m_chart->setBackgroundBrush(look.background);
-        m_chart->legend()->setFont(look.labels);
+        m_chart->legend()->setFont(look.legend);
         m_chart->legend()->setLabelColor(look.text);
         m_view->setBackgroundBrush(look.background);
     }

@@ -495,7 +495,9 @@ void TimeSeriesChart::applyTheme()
     look.axisLine = QColor(0xFFBDBDBD);
     look.labels.setPixelSize(10);
     look.title.setPixelSize(12);
-    look.background = AppTheme::current().scaffoldBackground;
+    look.legend.setPixelSize(d->options.legendPx);
+    look.background
+        = d->options.onCard ? QBrush(ext.cardBackgroundColor) : AppTheme::current().scaffoldBackground;
     d->plot->setLook(look);
 }
 

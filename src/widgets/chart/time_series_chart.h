@@ -160,6 +160,10 @@ struct ChartOptions {
     bool legend = true;
     // A line of this width round the plot area, in the axis lines' grey; 0: none.
     double plotBorderWidth = 0;
+    // A chart without a ground of its own on the card that holds it: drawn
+    // on the card's colour (else on the page's).
+    bool onCard = false;
+    int legendPx = 10; // the legend's names
     // The share of the widget's height the plot takes at its top, the rest
     // left empty below it; never less than the widget's least height.
     double heightShare = 1.0;

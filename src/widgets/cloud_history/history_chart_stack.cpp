@@ -30,6 +30,10 @@ ChartOptions stackChartOptions(const HistoryFamily& family, const HistoryStackCh
     ChartOptions options = HistoryWaveformSection::chartOptions(family);
     // The stack settles each chart's bounds itself (axisRange).
     options.timeRange = ChartOptions::TimeRange::Short;
+    // Each chart stands in its box of the page's colour.
+    options.onCard = false;
+    options.legendPx = 10;
+    options.plotBorderWidth = 0;
     options.valueAxis = setup.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;

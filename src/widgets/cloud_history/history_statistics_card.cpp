@@ -147,6 +147,8 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         bodyColumn->setContentsMargins(16, 10, 16, 10);
         m_phaseTable = new HistoryPhaseStatistics(controller, body);
         bodyColumn->addWidget(m_phaseTable);
+    } else if (family.statisticsChannelRows) {
+        buildCompactRows(bodyColumn, body);
     } else if (!family.tabs.isEmpty()) {
         buildTabBlocks(bodyColumn, body);
     } else if (family.hasChannelToggle() && !family.statisticsByTab) {
@@ -543,6 +545,10 @@ void HistoryStatisticsCard::refresh()
     const HistoryFamily& family = m_controller.family();
     if (m_phaseTable)
         return; // it follows the controller itself
+    if (family.statisticsChannelRows) {
+        refreshCompactRows();
+        return;
+    }
     if (!family.tabs.isEmpty()) {
         refreshTabs();
         return;

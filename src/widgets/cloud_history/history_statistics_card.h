@@ -58,6 +58,10 @@ private:
     void buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* body);
     void refreshTabs();
     QWidget* tabCard(const QString& label, Figure& out);
+    // A row per series of the one tab: its dot and name, then three compact
+    // cards (history_statistics_channel_rows.cpp).
+    void buildCompactRows(QVBoxLayout* bodyColumn, QWidget* body);
+    void refreshCompactRows();
     void arrangeEnergyBlocks();
 
     CloudHistoryController& m_controller;

@@ -78,6 +78,10 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.formatValue = [](double v) { return formatDcValue(v); };
     options.legend = false;
     options.legendClickHides = family.chart.legendClickHides;
+    options.onCard = family.chart.transparentGround;
+    options.legendPx = family.chart.legendPx;
+    options.plotBorderWidth = family.chart.plotBorderWidth;
+    options.chartMargin = family.chart.chartMargin;
     return options;
 }
 
@@ -134,6 +138,8 @@ QWidget* HistoryWaveformSection::buildHeader()
     // A chart of several series under the legend: an entry for each, whether
     // or not the query gave it points.
     if (!family.tabs.isEmpty() && family.tabs[0].series.size() > 1) {
+        // Its gaps exactly: 6 after a dot, 16 between two entries.
+        headerRow->setSpacing(0);
         const HistoryQuantityTab& tab = family.tabs[0];
         for (qsizetype i = 0; i < tab.series.size(); ++i) {
             if (i > 0)
@@ -196,14 +202,15 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
     // On a phone more than two tabs (the energy tab among them) scroll
-    // sideways in a strip beside the title. On the desktop up to four sit in
-    // one row beside it; more flow with the title, the title at the left and
-    // the tabs at the right, wrapping onto further rows (under the title too)
-    // where the card is too narrow for one, so that every label stays whole
-    // and inside the card.
+    // sideways in a strip beside the title, as a desktop family's do that
+    // asks for it. Otherwise on the desktop up to four sit in one row beside
+    // it; more flow with the title, the title at the left and the tabs at the
+    // right, wrapping onto further rows (under the title too) where the card
+    // is too narrow for one, so that every label stays whole and inside the
+    // card.
     const bool phone = m_form == Form::Phone;
-    const bool strip = phone && family.tabCount() + (family.energyTab ? 1 : 0) > 2;
-    const bool flows = !phone && family.tabCount() > 4;
+    const bool strip = phone ? family.tabCount() + (family.energyTab ? 1 : 0) > 2 : family.chart.toggleStrip;
+    const bool flows = !phone && !strip && family.tabCount() > 4;
     QLayout* segments = headerRow;
     if (flows) {
         auto* box = new QWidget(header);

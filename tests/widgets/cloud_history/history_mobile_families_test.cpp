@@ -322,8 +322,8 @@ TEST_F(HistoryMobileFamiliesTest, TheA9StacksItsFourChartsAndItsOwnCardsTabsChoo
     EXPECT_EQ(stack->chart(1)->seriesName(0), QString::fromUtf8("A相"));
     EXPECT_EQ(stack->chart(1)->seriesName(3), QString::fromUtf8("零线电流"));
     EXPECT_EQ(stack->chart(3)->seriesName(2), QString::fromUtf8("C相温度"));
-    // An untitled axis of several series writes the unit on its labels.
-    EXPECT_EQ(stack->chart(2)->options().valueUnit, QStringLiteral("W"));
+    // An untitled axis of bare numbers: the tooltip names the unit.
+    EXPECT_EQ(stack->chart(2)->options().valueUnit, QString());
 
     // The family's own statistics card carries the tabs: the stack's tab
     // row stands aside, and a tab chooses the statistics, not the charts.

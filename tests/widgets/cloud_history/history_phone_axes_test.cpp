@@ -5,11 +5,15 @@
 
 #include "views/mobile/cloud_history/multi_channel_dc_collect_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/single_phase_ac_collect_cloud_data_mobile_page.h"
+#include "views/mobile/cloud_history/three_phase_ac_a9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/three_phase_ac_collect_cloud_data_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_mobile_statistics.h"
+
+#include <QGraphicsView>
+#include <QtCharts/QChart>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +32,13 @@ protected:
             return open<MultiChannelDCCollectCloudDataMobilePage>(id);
         if (id.startsWith(QLatin1String("A6")))
             return open<SinglePhaseACCollectCloudDataMobilePage>(id);
+        if (id.startsWith(QLatin1String("A9")))
+            return open<ThreePhaseACA9CloudDataMobilePage>(id);
         return open<ThreePhaseACCollectCloudDataMobilePage>(id);
     }
 };
 
-// The D7 and A8 charts are untitled, the A6's titled by their points' label
+// The D7, A8 and A9 charts are untitled, the A6's titled by their points' label
 // alone ("电压", not "电压 (V)"); every value label is a bare number, the
 // tooltip naming the unit. The D7's and A6's energy columns stand without a
 // value axis.
@@ -41,11 +47,13 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
     const struct {
         const char* id;
         QStringList titles;
-        bool energyAxis;
+        bool bareEnergyColumns; // checked here: shown under the card without a value axis
     } cases[] = {
-        { "D7A1000001", { QString(), QString(), QString() }, false },
-        { "A6A1000001", { QStringLiteral("电压"), QStringLiteral("电流"), QStringLiteral("功率") }, false },
-        { "A8A1000001", { QString(), QString(), QString() }, true },
+        { "D7A1000001", { QString(), QString(), QString() }, true },
+        { "A6A1000001", { QStringLiteral("电压"), QStringLiteral("电流"), QStringLiteral("功率") }, true },
+        { "A8A1000001", { QString(), QString(), QString() }, false },
+        // (the A9's energy columns are measured with its statistics tabs)
+        { "A9A1000001", { QString(), QString(), QString(), QString() }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -56,8 +64,8 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
         ASSERT_TRUE(stack);
         ASSERT_TRUE(waitUntil([&] { return !stack->showsNoData(); }));
         page->pageScroll()->ensureWidgetVisible(page->fourthRow(), 0, 0);
-        ASSERT_EQ(stack->chartCount(), 3);
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(stack->chartCount(), c.titles.size());
+        for (int i = 0; i < stack->chartCount(); ++i) {
             SCOPED_TRACE(i);
             TimeSeriesChart* chart = stack->chart(i);
             EXPECT_EQ(chart->options().valueTitle, c.titles[i]);
@@ -70,7 +78,7 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
         }
         HistoryMobileStatistics* s = page->ownStatistics();
         ASSERT_TRUE(s);
-        if (!c.energyAxis) {
+        if (c.bareEnergyColumns) {
             ASSERT_TRUE(waitUntil([&] { return s->shownEnergyChart() != nullptr; }));
             EXPECT_EQ(s->shownEnergyChart()->axisTexts(), QStringList());
         }
@@ -78,17 +86,20 @@ TEST_F(HistoryPhoneAxesTest, TheStackedChartsAndEnergyColumnsDrawTheirAxesBare)
 }
 
 // The grouped tooltips: the time line at weight 500 over bold value lines,
-// the D7's 8 inside its box and the A8's 3; the A6's all bold.
+// the D7's 8 inside its box and the A8's and A9's 3; the A6's all bold;
+// the A9's charts 10 inside their edges.
 TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGiveThem)
 {
     const struct {
         const char* id;
         QList<int> weights;
         int inset;
+        QMargins chartMargins = { 4, 5, 4, 5 }; // the chart's own
     } cases[] = {
         { "D7A1000001", { 500, 700, 700 }, 8 },
         { "A6A1000001", { 700, 700 }, 8 },
         { "A8A1000001", { 500, 700, 700, 700 }, 3 },
+        { "A9A1000001", { 500, 700, 700, 700 }, 3, { 10, 10, 10, 10 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -102,6 +113,12 @@ TEST_F(HistoryPhoneAxesTest, TheTooltipsSetTheirTimeLineAndInsetAsTheirPagesGive
         EXPECT_EQ(chart->trackballLineWeights(), c.weights) << chart->trackballText().toStdString();
         EXPECT_DOUBLE_EQ(chart->trackballTextRect().left(), c.inset);
         EXPECT_DOUBLE_EQ(chart->trackballTextRect().top(), c.inset);
+        QChart* drawn = nullptr;
+        for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
+            if (auto* q = dynamic_cast<QChart*>(item))
+                drawn = q;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->margins(), c.chartMargins);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "family_history_page_fixture.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/app_look.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
@@ -23,17 +24,21 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace temperature_history_page_test
 {
@@ -232,6 +237,29 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
         legend << l->text();
     EXPECT_TRUE(legend.contains(tr_("temperature1")));
     EXPECT_TRUE(legend.contains(tr_("temperature2")));
+    // The header's legend: an 8 px dot, 6, the name at 12, 16, the next dot.
+    const QWidget* header
+        = page->waveformSection()->findChild<QWidget*>(QStringLiteral("historyWaveformHeader"));
+    ASSERT_TRUE(header);
+    QList<const QWidget*> entries;
+    for (const QWidget* w : header->findChildren<QWidget*>())
+        if (w->isVisible())
+            entries << w;
+    std::sort(
+        entries.begin(), entries.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    ASSERT_EQ(entries.size(), 5); // the title, then a dot and a name each
+    const QStringList names { tr_("temperature1"), tr_("temperature2") };
+    for (int k = 0; k < 2; ++k) {
+        const QWidget* dot = entries[1 + 2 * k];
+        const auto* name = qobject_cast<const QLabel*>(entries[2 + 2 * k]);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(dot->size(), QSize(8, 8));
+        EXPECT_EQ(name->text(), names[k]);
+        EXPECT_EQ(QFontInfo(name->font()).pixelSize(), 12);
+        EXPECT_EQ(name->x() - dot->geometry().right() - 1, 6) << k;
+        if (k == 1)
+            EXPECT_EQ(dot->x() - entries[2]->geometry().right() - 1, 16);
+    }
 
     const double nan = std::nan("");
     env.replyOnce("/v2/history/period",
@@ -248,9 +276,9 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
     EXPECT_TRUE(chart->options().valueTitle.isEmpty());
     EXPECT_EQ(chart->markedPointCount(), 4);
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "7"));
-    // The figures in degrees, as the temperature/humidity page has them.
-    EXPECT_EQ(page->statisticsCard()->figure(0, 2), QString::fromUtf8("27.9 ℃"));
-    EXPECT_EQ(page->statisticsCard()->figure(1, 2), QString::fromUtf8("24.5 ℃"));
+    // The figures are the controller's texts as they stand, without a unit.
+    EXPECT_EQ(page->statisticsCard()->figure(0, 2), QStringLiteral("27.9"));
+    EXPECT_EQ(page->statisticsCard()->figure(1, 2), QStringLiteral("24.5"));
     chart->showTrackballAt(chart->width() / 2.0);
     QStringList lines = chart->trackballText().split('\n');
     ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
@@ -272,12 +300,138 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
     lines = chart->trackballText().split('\n');
     ASSERT_EQ(lines.size(), 2) << chart->trackballText().toStdString();
     EXPECT_TRUE(lines[1].startsWith(tr_("temperature2") + ": "));
-    EXPECT_EQ(page->statisticsCard()->figure(0, 1), QString::fromUtf8("0 ℃"));
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), QStringLiteral("0"));
     EXPECT_EQ(page->statisticsCard()->subText(0, 0), "0000-00-00 00:00:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "3"));
     QTableView* table = page->listSection()->table();
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), tr_("disconnected"));
     EXPECT_EQ(table->model()->index(0, 2).data().toString(), "20.0 ℃");
+}
+
+// The statistics stand a row per channel, channel 1 over channel 2: its 8 px
+// dot and its name at 13, then three compact cards of one width 12 apart,
+// each tinted with the channel's colour at 5 %, its name at 12 in the text
+// colour at 70 %, its figure at 18 bold in the channel's colour 4 under it
+// and the time at 10, 4 under that; at both window widths, in both themes
+// and every language.
+TEST_F(TwoChannelPageTest, TheStatisticsStandARowPerChannelOfThreeCompactCards)
+{
+    env.setRecords(kE5, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        const testsupport::ThemedLook theme(dark);
+        for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            auto page = open(kE5);
+            HistoryStatisticsCard* card = page->statisticsCard();
+            // Before any query every figure reads 0 and every time its zeros.
+            for (int k = 0; k < 2; ++k)
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(card->figure(k, i), QStringLiteral("0"));
+                    EXPECT_EQ(
+                        card->subText(k, i), i == 1 ? QString() : QStringLiteral("0000-00-00 00:00:00"));
+                }
+            ASSERT_TRUE(query(*page, kEnd));
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(dark ? "dark" : "light", locale)
+                                 .arg(size.width())
+                                 .toStdString());
+                page->resize(size);
+                QApplication::processEvents();
+                const QList<QFrame*> dots = card->findChildren<QFrame*>(QStringLiteral("historyChannelDot"));
+                const QList<QFrame*> cards
+                    = card->findChildren<QFrame*>(QStringLiteral("historyCompactCard"));
+                ASSERT_EQ(dots.size(), 2);
+                ASSERT_EQ(cards.size(), 6);
+                const quint32 colours[2] = { 0xFFFF6E40, 0xFF00BCD4 };
+                const QString names[2] = { tr_("temperature1"), tr_("temperature2") };
+                for (int k = 0; k < 2; ++k) {
+                    SCOPED_TRACE(k);
+                    const QFrame* dot = dots[k];
+                    EXPECT_EQ(dot->size(), QSize(8, 8));
+                    const QRect dotAt(dot->mapTo(card, QPoint(0, 0)), dot->size());
+                    const auto* name = dot->parentWidget()->findChild<QLabel*>();
+                    ASSERT_TRUE(name);
+                    EXPECT_EQ(name->text(), names[k]);
+                    EXPECT_EQ(QFontInfo(name->font()).pixelSize(), 13);
+                    EXPECT_GE(name->width(), name->sizeHint().width());
+                    QRect previous;
+                    for (int i = 0; i < 3; ++i) {
+                        const QFrame* c = cards[k * 3 + i];
+                        const QRect at(c->mapTo(card, QPoint(0, 0)), c->size());
+                        // The row's cards beside its name, the second row under the first.
+                        EXPECT_GT(at.left(), dotAt.right());
+                        EXPECT_LE(at.top(), dotAt.center().y());
+                        EXPECT_GE(at.bottom(), dotAt.center().y());
+                        if (k == 1)
+                            EXPECT_GT(at.top(), cards[i]->mapTo(card, QPoint(0, cards[i]->height())).y());
+                        if (i > 0) {
+                            EXPECT_EQ(at.left() - previous.right() - 1, 12);
+                            EXPECT_LE(std::abs(at.width() - previous.width()), 1);
+                        }
+                        previous = at;
+                        const QList<QLabel*> texts = c->findChildren<QLabel*>();
+                        ASSERT_EQ(texts.size(), 3);
+                        EXPECT_EQ(texts[0]->text(),
+                            tr_(i == 0       ? "min_value"
+                                    : i == 1 ? "avg_value"
+                                             : "max_value"));
+                        EXPECT_EQ(QFontInfo(texts[0]->font()).pixelSize(), 12);
+                        EXPECT_EQ(QFontInfo(texts[1]->font()).pixelSize(), 18);
+                        EXPECT_TRUE(texts[1]->font().bold());
+                        EXPECT_FALSE(texts[1]->text().contains(QString::fromUtf8("℃")));
+                        EXPECT_EQ(texts[1]->y() - texts[0]->geometry().bottom() - 1, 4);
+                        EXPECT_EQ(texts[2]->isVisibleTo(c), i != 1);
+                        if (i != 1) {
+                            EXPECT_EQ(QFontInfo(texts[2]->font()).pixelSize(), 10);
+                            EXPECT_EQ(texts[2]->y() - texts[1]->geometry().bottom() - 1, 4);
+                        }
+                        // The tint over the card's own background, the figure in the channel's colour.
+                        const QImage shot = card->grab().toImage();
+                        QColor tint = QColor::fromRgba(colours[k]);
+                        tint.setAlphaF(0.05f);
+                        const QColor under = composite(tint, ext.cardBackgroundColor);
+                        const QColor seen = shot.pixelColor(at.right() - 3, at.center().y());
+                        EXPECT_LE(std::abs(seen.red() - under.red()) + std::abs(seen.green() - under.green())
+                                + std::abs(seen.blue() - under.blue()),
+                            6)
+                            << seen.name().toStdString() << " for " << under.name().toStdString();
+                        EXPECT_EQ(texts[1]->palette().color(QPalette::WindowText).rgb(),
+                            QColor::fromRgba(colours[k]).rgb());
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The chart has no ground of its own: the section's card shows round its
+// plot and through it, in both themes.
+TEST_F(TwoChannelPageTest, TheChartStandsOnItsCard)
+{
+    env.setRecords(kE5, 61, 60, kEnd);
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook theme(dark);
+        auto page = open(kE5);
+        ASSERT_TRUE(query(*page, kEnd));
+        QApplication::processEvents();
+        HistoryWaveformSection* section = page->waveformSection();
+        TimeSeriesChart* chart = section->chart();
+        const QImage shot = section->grab().toImage();
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        const QPoint origin = chart->mapTo(section, QPoint(0, 0));
+        // Inside the chart's margin, and in the plot's upper right corner
+        // above the lines (the readings lie far under the axis's top).
+        const QRectF plot = chart->plotArea();
+        for (const QPoint& p : { QPoint(3, 3), QPoint(chart->width() - 4, 3),
+                 QPoint(int(plot.right()) - 6, int(plot.top()) + 4) }) {
+            const QColor seen = shot.pixelColor(origin + p);
+            EXPECT_EQ(seen.rgb(), card.rgb()) << p.x() << "," << p.y() << " " << seen.name().toStdString()
+                                              << " for " << card.name().toStdString();
+        }
+    }
 }
 
 // The value axis spans the readings rounded out to multiples of 8, labelled
@@ -332,7 +486,7 @@ TEST_F(TwoChannelPageTest, FromThePanelThroughDownloadEmailAndDeletion)
     ASSERT_TRUE(query(*page, kEnd));
     EXPECT_EQ(page->waveformSection()->chart()->seriesCount(), 2);
     downloadEmailAndDelete(*page, env, 61, tr_("sent_to_email_check"), "2026-03-02 11:00:00,E5A1000001,");
-    EXPECT_EQ(page->statisticsCard()->figure(1, 1), QString::fromUtf8("0 ℃"));
+    EXPECT_EQ(page->statisticsCard()->figure(1, 1), QStringLiteral("0"));
 }
 
 }

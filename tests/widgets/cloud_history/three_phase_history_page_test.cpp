@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -47,6 +48,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +172,8 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
 
 // The five or six tabs in each language at both window widths: every label
 // whole and every tab inside the waveform card; the A8's five on one row at
-// 1200.
+// 1200, wrapping where narrower; the A9's six, 32 high and at least 90 wide,
+// on one row in a strip beside the title that scrolls sideways under its bar.
 TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
 {
     const testsupport::AppLook look; // the sheet's button padding among it
@@ -191,11 +195,35 @@ TEST_F(A9PageTest, ChannelTabsFitTheirCardInEveryLanguage)
                 HistoryWaveformSection* section = page->waveformSection();
                 const QList<QAbstractButton*> tabs = section->channelToggle()->buttons();
                 ASSERT_EQ(tabs.size(), id == kA9 ? 6 : 5);
-                const QStringList cut = testsupport::cutButtons(tabs);
+                // Each whole where it stands, or once the strip has scrolled it into sight.
+                QStringList cut;
+                for (QAbstractButton* b : tabs) {
+                    if (section->tabStrip())
+                        section->tabStrip()->ensureWidgetVisible(b, 0, 0);
+                    cut << testsupport::cutButtons({ b });
+                }
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-                // Wrapped, not scrolled: the card is not wider than the page gives.
-                EXPECT_FALSE(section->tabStrip());
                 EXPECT_LE(section->mapTo(page.get(), QPoint(section->width(), 0)).x(), size.width());
+                if (id == kA9) {
+                    QScrollArea* strip = section->tabStrip();
+                    ASSERT_TRUE(strip);
+                    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+                    EXPECT_LE(strip->mapTo(section, QPoint(strip->width(), 0)).x(), section->width());
+                    for (QAbstractButton* b : tabs) {
+                        EXPECT_EQ(b->y(), tabs[0]->y()) << b->text().toStdString();
+                        EXPECT_EQ(b->height(), 32);
+                        EXPECT_GE(b->width(), 90);
+                    }
+                    // The last view scrolls into the strip's sight.
+                    strip->ensureWidgetVisible(tabs.last(), 0, 0);
+                    const int right
+                        = tabs.last()->mapTo(strip->viewport(), QPoint(tabs.last()->width(), 0)).x();
+                    EXPECT_LE(right, strip->viewport()->width());
+                    EXPECT_GE(right, tabs.last()->width());
+                } else {
+                    // Wrapped, not scrolled: the card is not wider than the page gives.
+                    EXPECT_FALSE(section->tabStrip());
+                }
                 // The chart keeps a useful height under the rows.
                 EXPECT_GE(section->chart()->height(), 120);
                 if (id == kA8 && size.width() == 1200)
@@ -239,8 +267,37 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
 
     tabs->button(5)->click();
     ASSERT_EQ(chart->seriesCount(), 3);
-    EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
     EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
+    // An untitled axis of bare numbers on every tab: the trackball names the
+    // unit; the legend under the plot names the phases at 11; a line of 0.7
+    // frames the plot, 10 inside the chart's edges.
+    QChart* drawn = nullptr;
+    for (QGraphicsItem* item : chart->findChild<QGraphicsView*>()->scene()->items())
+        if (auto* c = dynamic_cast<QChart*>(item))
+            drawn = c;
+    ASSERT_TRUE(drawn);
+    for (const int tab : { 1, 5 }) {
+        tabs->button(tab)->click();
+        EXPECT_TRUE(drawn->legend()->isVisible()) << tab;
+        EXPECT_EQ(QFontInfo(drawn->legend()->font()).pixelSize(), 11) << tab;
+        // The plot framed by a line of 0.7 in the axis grey.
+        EXPECT_TRUE(drawn->isPlotAreaBackgroundVisible()) << tab;
+        EXPECT_DOUBLE_EQ(drawn->plotAreaBackgroundPen().widthF(), 0.7) << tab;
+        EXPECT_EQ(drawn->margins(), QMargins(10, 10, 10, 10)) << tab;
+        EXPECT_EQ(drawn->plotAreaBackgroundPen().color().rgb(), QColor(0xFFBDBDBD).rgb()) << tab;
+        EXPECT_TRUE(chart->options().valueTitle.isEmpty()) << tab;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return chart->shownValueLabels().size() >= 2; })) << tab;
+        for (const QString& label : chart->shownValueLabels()) {
+            bool number = false;
+            label.toDouble(&number);
+            EXPECT_TRUE(number) << tab << ": " << label.toStdString();
+        }
+        chart->showTrackballAt(chart->width() / 2.0);
+        const QStringList lines = chart->trackballText().split('\n');
+        ASSERT_GE(lines.size(), 2) << chart->trackballText().toStdString();
+        EXPECT_TRUE(lines[1].endsWith(tab == 1 ? QStringLiteral(" A") : QString::fromUtf8(" ℃")))
+            << lines[1].toStdString();
+    }
     EXPECT_TRUE(table->cellText(0, 3).endsWith(QString::fromUtf8(" ℃")))
         << table->cellText(0, 3).toStdString();
 
