@@ -1,0 +1,215 @@
+// The shared history pages measured on the running page: the gaps between
+// the sections, the query card's rows and its help mark, the cards' shadows
+// and the phone card's action buttons, at both window sizes and in both
+// themes.
+#include "phone_history_page_fixture.h"
+#include "support/app_look.h"
+#include "support/drawn_ink.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace history_template_measures_test
+{
+
+namespace
+{
+
+QRect on(const QWidget* w, const QWidget* page)
+{
+    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+}
+
+class HistoryTemplateMeasuresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    testsupport::HistoryEnv env;
+};
+
+// A drawn question mark: its ink in the middle of the mark's box, and none
+// of the circle's there (a ring leaves its middle empty, an "i" has its dot
+// and stem only on the middle column).
+bool drawsAQuestionMark(const QImage& shot, const QRect& mark, const QColor& ground)
+{
+    const auto inked
+        = [&](int x, int y) { return testsupport::colourDistance(shot.pixelColor(x, y), ground) > 60; };
+    // The ring: ink on the box's left and right edges at mid height.
+    const int midY = mark.center().y();
+    bool left = false, right = false;
+    for (int x = mark.left(); x < mark.left() + mark.width() / 5; ++x)
+        left = left || inked(x, midY);
+    for (int x = mark.right(); x > mark.right() - mark.width() / 5; --x)
+        right = right || inked(x, midY);
+    // The question mark's hook: ink right of the centre in the upper third
+    // (an "i" keeps to the centre column there).
+    bool hook = false;
+    for (int y = mark.top() + mark.height() / 4; y < mark.top() + mark.height() / 2; ++y)
+        for (int x = mark.center().x() + mark.width() / 8; x < mark.right() - mark.width() / 5; ++x)
+            hook = hook || inked(x, y);
+    return left && right && hook;
+}
+
+}
+
+// The desktop page at both window sizes: the query card 450 wide with the
+// statistics 16 to its right, the waveform and the table 16 apart, the rows
+// 16 under the top bar and under each other, 8 over the top bar and under
+// the last row; the card's start, end and options rows 16 apart.
+TEST_F(HistoryTemplateMeasuresTest, TheDesktopSectionsAndTheCardsRowsStandSixteenApart)
+{
+    for (int width : { 1200, 800 }) {
+        SCOPED_TRACE(width);
+        DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+        page.resize(width, 800);
+        page.show();
+        QApplication::processEvents();
+        const QRect top = on(page.findChild<QWidget*>(QStringLiteral("historyTopBar")), &page);
+        const QRect query = on(page.queryCard(), &page);
+        const QRect stats = on(page.statisticsCard(), &page);
+        const QRect wave = on(page.waveformSection(), &page);
+        const QRect list = on(page.listSection(), &page);
+        EXPECT_EQ(top.top(), 8);
+        EXPECT_EQ(query.width(), 450);
+        EXPECT_EQ(stats.left() - query.right() - 1, 16);
+        EXPECT_EQ(stats.right(), top.right());
+        EXPECT_EQ(query.top() - top.bottom() - 1, 16);
+        EXPECT_EQ(query.top(), stats.top());
+        EXPECT_EQ(wave.top() - std::max(query.bottom(), stats.bottom()) - 1, 16);
+        EXPECT_EQ(list.left() - wave.right() - 1, 16);
+        EXPECT_LE(std::abs(list.width() - wave.width()), 1);
+        EXPECT_EQ(page.height() - list.bottom() - 1, 8);
+        const QRect start = on(page.findChild<QWidget*>(QStringLiteral("historyStartField")), &page);
+        const QRect end = on(page.findChild<QWidget*>(QStringLiteral("historyEndField")), &page);
+        EXPECT_EQ(end.top() - start.bottom() - 1, 16);
+    }
+}
+
+// The desktop's query card and statistics and the phone's query card stand
+// on the page with a light shadow: the page just under a card's lower edge
+// is darker than the page further down. Measured in the light theme: in the
+// dark one a shadow of black at 10 % on a near-black page stays within a
+// unit of it.
+TEST_F(HistoryTemplateMeasuresTest, TheQueryAndStatisticsCardsCastALightShadowOnBothSets)
+{
+    for (const bool dark : { false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        const auto shadowUnder = [](QWidget* page, QWidget* card) {
+            const QImage shot = page->grab().toImage();
+            const QRect r = on(card, page);
+            // The middle of the lower edge, 1 px under it, against the page
+            // a good way below the shadow's reach.
+            const QColor under = shot.pixelColor(r.center().x(), r.bottom() + 2);
+            const QColor clear = shot.pixelColor(r.center().x(), r.bottom() + 7);
+            return under.lightness() < clear.lightness();
+        };
+        DCCollectCloudDataDesktopPage desk(env.device(QStringLiteral("D4A1000001")));
+        desk.resize(1200, 800);
+        desk.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shadowUnder(&desk, desk.queryCard())) << "desktop query card";
+        EXPECT_TRUE(shadowUnder(&desk, desk.statisticsCard())) << "desktop statistics";
+
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        DCCollectCloudDataMobilePage phone(env.device(QStringLiteral("D4A1000001")));
+        phone.resize(375, 812);
+        phone.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shadowUnder(&phone, phone.queryCard())) << "phone query card";
+    }
+}
+
+// The help link's mark is a question mark in a circle, on the desktop in the
+// accent colour and on the phone in the accent colour at 80 %.
+TEST_F(HistoryTemplateMeasuresTest, TheIntervalHelpMarkIsAQuestionMarkInACircle)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        {
+            DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+            page.resize(1200, 800);
+            page.show();
+            QApplication::processEvents();
+            QPushButton* help = page.queryCard()->intervalHelp();
+            EXPECT_EQ(help->text(), tr_("time_interval"));
+            ASSERT_FALSE(help->icon().isNull());
+            const QImage shot = page.grab().toImage();
+            const QRect r = on(help, &page);
+            const QSize icon = help->iconSize();
+            // The icon stands at the button's left, centred in its height.
+            QRect mark;
+            for (int x = r.left(); x < r.left() + r.width() / 2 && mark.isNull(); ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), ext.cardBackgroundColor) > 60) {
+                        mark = QRect(QPoint(x, r.center().y() - icon.height() / 2), icon);
+                        break;
+                    }
+            ASSERT_FALSE(mark.isNull());
+            EXPECT_TRUE(drawsAQuestionMark(shot, mark, ext.cardBackgroundColor));
+            EXPECT_LE(testsupport::colourDistance(
+                          testsupport::inkOf(shot, mark, ext.cardBackgroundColor), ext.accentColor),
+                6);
+        }
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        DCCollectCloudDataMobilePage page(env.device(QStringLiteral("D4A1000001")));
+        page.resize(375, 812);
+        page.show();
+        QApplication::processEvents();
+        auto* mark = page.findChild<QLabel*>(QStringLiteral("historyIntervalHelpMark"));
+        ASSERT_NE(mark, nullptr);
+        const QImage shot = page.grab().toImage();
+        EXPECT_TRUE(drawsAQuestionMark(shot, on(mark, &page), ext.cardBackgroundColor));
+    }
+}
+
+// The phone card's three action buttons draw their icons and words in the
+// header foreground colour on the button background; the desktop's are
+// white.
+TEST_F(HistoryTemplateMeasuresTest, ThePhonesActionButtonsWriteInTheHeaderForegroundColour)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        DCCollectCloudDataMobilePage phone(env.device(QStringLiteral("D4A1000001")));
+        phone.resize(375, 812);
+        phone.show();
+        DCCollectCloudDataDesktopPage desk(env.device(QStringLiteral("D4A1000001")));
+        desk.resize(1200, 800);
+        desk.show();
+        QApplication::processEvents();
+        const QImage phoneShot = phone.grab().toImage();
+        const QImage deskShot = desk.grab().toImage();
+        for (const char* key : { "query_data", "download_file", "send_email" }) {
+            SCOPED_TRACE(key);
+            QPushButton* b = phone.queryCard()->button(QString::fromLatin1(key));
+            const QColor ink = testsupport::inkOf(phoneShot, on(b, &phone), ext.buttonBackgroundColor);
+            EXPECT_LE(testsupport::colourDistance(ink, ext.headerForegroundColor), 8)
+                << ink.name().toStdString();
+            QPushButton* d = desk.queryCard()->button(QString::fromLatin1(key));
+            const QColor white = testsupport::inkOf(deskShot, on(d, &desk), ext.buttonBackgroundColor);
+            EXPECT_LE(testsupport::colourDistance(white, QColor(Qt::white)), 8) << white.name().toStdString();
+        }
+    }
+}
+
+}
