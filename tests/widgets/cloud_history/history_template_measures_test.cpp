@@ -100,6 +100,45 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopSectionsAndTheCardsRowsStandSixtee
     }
 }
 
+// The statistics header holds the bold title at the left and the count at
+// the right, on one line wherever both fit (everywhere but the English
+// title beside a 450 px query card at 800), at both window sizes and in the
+// three languages.
+TEST_F(HistoryTemplateMeasuresTest, TheStatisticsCountStandsAtTheRightOfTheTitlesLine)
+{
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(locale) + " " + std::to_string(width));
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+            page.resize(width, 800);
+            page.show();
+            QApplication::processEvents();
+            HistoryStatisticsCard* card = page.statisticsCard();
+            const QRect c = on(card, &page);
+            const QRect title = on(card->findChild<QLabel*>(QStringLiteral("historyStatisticsTitle")), &page);
+            auto* countLabel = card->findChild<QLabel*>(QStringLiteral("historyCount"));
+            const QRect count = on(countLabel, &page);
+            EXPECT_EQ(countLabel->text(), tr_("current_count").replace("@count", "0"));
+            const bool oneLine = std::string(locale) != "en_US" || width == 1200;
+            if (oneLine) {
+                EXPECT_LE(std::abs(count.center().y() - title.center().y()), 1);
+                EXPECT_LT(title.right(), count.left());
+            } else {
+                EXPECT_GT(count.top(), title.bottom());
+            }
+            // The count's drawn words end at the header's right margin of 16.
+            const QImage shot = page.grab().toImage();
+            const QColor ground = shot.pixelColor(count.left(), count.top());
+            int inkRight = -1;
+            for (int x = count.left(); x <= count.right(); ++x)
+                for (int y = count.top(); y <= count.bottom(); ++y)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), ground) > 80)
+                        inkRight = x;
+            EXPECT_LE(std::abs(c.right() - 16 - inkRight), 3) << inkRight;
+        }
+}
+
 // The desktop's query card and statistics and the phone's query card stand
 // on the page with a light shadow: the page just under a card's lower edge
 // is darker than the page further down. Measured in the light theme: in the
