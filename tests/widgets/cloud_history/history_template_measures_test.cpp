@@ -6,6 +6,8 @@
 #include "support/app_look.h"
 #include "support/drawn_ink.h"
 #include "support/history_env.h"
+#include "support/log_capture.h"
+#include "support/loop_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,37 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesActionButtonsWriteInTheHeaderForegr
             EXPECT_LE(testsupport::colourDistance(white, QColor(Qt::white)), 8) << white.name().toStdString();
         }
     }
+}
+
+// A failed load of the stored data's summary goes to the debug console as
+// its fixed line followed by the reason and shows the user nothing: the
+// desktop and the phone keep the summary's texts as they open with them.
+TEST_F(HistoryTemplateMeasuresTest, AFailedSummaryLoadWritesItsLineAndShowsNothing)
+{
+    const QString line = QString::fromUtf8("加载云端数据信息失败: ");
+    {
+        LogCapture log;
+        env.replyOnce("/v2/history/info", nlohmann::json { { "code", 0 }, { "message", "ok" } });
+        DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+        page.resize(1200, 800);
+        page.show();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return log.containsPart(line); }));
+        for (const QString& l : log.lines())
+            if (l.startsWith(line))
+                EXPECT_GT(l.size(), line.size()) << "the reason follows the line";
+        QApplication::processEvents();
+        EXPECT_EQ(page.totalLabel()->text(), tr_("total_count"));
+        EXPECT_EQ(page.storageTermLabel()->text(), tr_("storage_term_months").replace("@count", QString()));
+        EXPECT_TRUE(env.toasts.toasts.isEmpty());
+    }
+    LogCapture log;
+    env.replyOnce("/v2/history/info", nlohmann::json { { "code", 0 }, { "message", "ok" } });
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    DCCollectCloudDataMobilePage phone(env.device(QStringLiteral("D4A1000001")));
+    phone.resize(375, 812);
+    phone.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.containsPart(line); }));
+    EXPECT_TRUE(env.toasts.toasts.isEmpty());
 }
 
 }
