@@ -12,10 +12,12 @@
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/dialog_host.h"
 
 #include <QApplication>
 #include <QImage>
@@ -252,6 +254,25 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesActionButtonsWriteInTheHeaderForegr
             EXPECT_LE(testsupport::colourDistance(white, QColor(Qt::white)), 8) << white.name().toStdString();
         }
     }
+}
+
+// The interval help opened from the desktop card: round corners of 12, its
+// drawn corner the page's dimmed backdrop, its middle the dialog's own.
+TEST_F(HistoryTemplateMeasuresTest, TheDesktopIntervalHelpHasCornersOfTwelve)
+{
+    DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+    page.resize(1200, 800);
+    page.show();
+    page.queryCard()->intervalHelp()->click();
+    auto* dialog = page.window()->findChild<HistoryIntervalHelpDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(DialogHost::cornerRadius(dialog), 12);
+    // The mask cuts the corner: its very corner pixel lies outside it.
+    EXPECT_FALSE(dialog->mask().isEmpty());
+    EXPECT_FALSE(dialog->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(dialog->mask().contains(QPoint(12, 12)));
+    dialog->reject();
 }
 
 // A failed load of the stored data's summary goes to the debug console as
