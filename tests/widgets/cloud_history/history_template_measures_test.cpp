@@ -10,8 +10,10 @@
 #include "support/loop_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
@@ -19,6 +21,7 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/dialog_host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -176,6 +179,43 @@ TEST_F(HistoryTemplateMeasuresTest, TheQueryAndStatisticsCardsCastALightShadowOn
         phone.show();
         QApplication::processEvents();
         EXPECT_TRUE(shadowUnder(&phone, phone.queryCard())) << "phone query card";
+    }
+}
+
+// The phone's stacked charts each sit in a card with a light shadow: the
+// transmitter's two after a query, full screen, light theme (see above for
+// the dark): the page beside and under each card darker than the page.
+TEST_F(HistoryTemplateMeasuresTest, ThePhonesStackedChartCardsCastALightShadow)
+{
+    testsupport::ThemedLook theme(false);
+    const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
+    env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    D9CloudDataMobilePage page(env.device(QStringLiteral("D9A1000001")));
+    page.resize(375, 812);
+    page.show();
+    page.controller().setStartTime(end.addSecs(-3600));
+    page.controller().setEndTime(end);
+    QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+    page.queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    HistoryChartStack* stack = page.chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !stack->showsNoData(); }));
+    // Full screen: both cards on the screen.
+    page.control(QStringLiteral("fullscreen"))->click();
+    QApplication::processEvents();
+    const QImage shot = page.grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QRect box = on(stack->chartBox(i), &page);
+        // Beside the card's right edge at mid height: the shadow over the
+        // page, against the page further out... and under its foot.
+        const QColor under = shot.pixelColor(box.center().x(), box.bottom() + 2);
+        const QColor side = shot.pixelColor(box.right() + 1, box.center().y());
+        const QColor ground = AppTheme::current().scaffoldBackground;
+        EXPECT_LT(under.lightness(), ground.lightness()) << under.name().toStdString();
+        EXPECT_LT(side.lightness(), ground.lightness()) << side.name().toStdString();
     }
 }
 
