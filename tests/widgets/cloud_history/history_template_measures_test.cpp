@@ -147,6 +147,41 @@ TEST_F(HistoryTemplateMeasuresTest, TheStatisticsCountStandsAtTheRightOfTheTitle
         }
 }
 
+// The phone's query card as it stands at 375 x 812: 8 from the screen's
+// sides, the end row 10 under the start row, the picture 100 x 100 20 to
+// the right of the fields, the quick button 20 after the help link, the
+// three action buttons equally wide and 12 apart.
+TEST_F(HistoryTemplateMeasuresTest, ThePhonesQueryCardKeepsItsGaps)
+{
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    DCCollectCloudDataMobilePage page(env.device(QStringLiteral("D4A1000001")));
+    page.resize(375, 812);
+    page.show();
+    QApplication::processEvents();
+    HistoryQueryCard* card = page.queryCard();
+    const QRect c = on(card, &page);
+    EXPECT_EQ(c.left(), 8);
+    EXPECT_EQ(375 - 1 - c.right(), 8);
+    const QRect start = on(card->findChild<QWidget*>(QStringLiteral("historyStartField")), &page);
+    const QRect end = on(card->findChild<QWidget*>(QStringLiteral("historyEndField")), &page);
+    EXPECT_EQ(end.top() - start.bottom() - 1, 10);
+    const QRect picture = on(card->findChild<QWidget*>(QStringLiteral("historyQueryPicture")), &page);
+    EXPECT_EQ(picture.size(), QSize(100, 100));
+    EXPECT_EQ(picture.left() - start.right() - 1, 20);
+    const QRect help = on(card->intervalHelp(), &page);
+    const QRect quick = on(card->button(QStringLiteral("quick_short")), &page);
+    EXPECT_EQ(quick.left() - help.right() - 1, 20);
+    QRect last;
+    for (const char* key : { "query_data", "download_file", "send_email" }) {
+        const QRect b = on(card->button(QString::fromLatin1(key)), &page);
+        if (!last.isNull()) {
+            EXPECT_EQ(b.left() - last.right() - 1, 12) << key;
+            EXPECT_LE(std::abs(b.width() - last.width()), 1) << key;
+        }
+        last = b;
+    }
+}
+
 // The desktop's query card and statistics and the phone's query card stand
 // on the page with a light shadow: the page just under a card's lower edge
 // is darker than the page further down. Measured in the light theme: in the
