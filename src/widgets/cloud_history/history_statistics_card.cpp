@@ -201,7 +201,7 @@ void HistoryStatisticsCard::addChannelRow(QVBoxLayout* bodyColumn, QWidget* body
     QFont bold = font();
     bold.setPixelSize(13);
     bold.setBold(true);
-    m_labelWidth = std::max(m_labelWidth, QFontMetrics(bold).horizontalAdvance(name) + 8 + 6 + 4);
+    m_labelWidth = std::max(m_labelWidth, QFontMetrics(bold).horizontalAdvance(name) + 8 + 6);
     m_labelBlocks.append(labelBlock);
     for (QWidget* block : std::as_const(m_labelBlocks))
         block->setFixedWidth(m_labelWidth);

@@ -23,12 +23,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace history_template_measures_test
 {
@@ -179,6 +182,44 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesQueryCardKeepsItsGaps)
             EXPECT_LE(std::abs(b.width() - last.width()), 1) << key;
         }
         last = b;
+    }
+}
+
+// The DC statistics at 1200: three rows 12 apart, each a name block 100
+// wide and three figure cards of equal width 8 apart; the query card's
+// three actions equally wide.
+TEST_F(HistoryTemplateMeasuresTest, TheDcStatisticsRowsAndCardsKeepTheirWidthsAndGaps)
+{
+    DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+    page.resize(1200, 800);
+    page.show();
+    QApplication::processEvents();
+    QList<QFrame*> cards = page.statisticsCard()->findChildren<QFrame*>(QStringLiteral("historyMiniCard"));
+    ASSERT_EQ(cards.size(), 9);
+    std::sort(cards.begin(), cards.end(), [&](QFrame* a, QFrame* b) {
+        const QRect ra = on(a, &page), rb = on(b, &page);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    const QRect body = on(cards[0]->parentWidget(), &page);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect a = on(cards[row * 3], &page), b = on(cards[row * 3 + 1], &page),
+                    c = on(cards[row * 3 + 2], &page);
+        EXPECT_EQ(b.left() - a.right() - 1, 8);
+        EXPECT_EQ(c.left() - b.right() - 1, 8);
+        EXPECT_LE(std::abs(a.width() - b.width()), 1);
+        EXPECT_LE(std::abs(b.width() - c.width()), 1);
+        // The name block: from the body's margin of 16 to 8 before the first card.
+        EXPECT_EQ(a.left() - 8 - (body.left() + 16), 100);
+        if (row > 0)
+            EXPECT_EQ(a.top() - on(cards[(row - 1) * 3], &page).bottom() - 1, 12);
+    }
+    QRect last;
+    for (const char* key : { "query_data", "download_file", "send_email" }) {
+        const QRect r = on(page.queryCard()->button(QString::fromLatin1(key)), &page);
+        if (!last.isNull())
+            EXPECT_LE(std::abs(r.width() - last.width()), 1) << key;
+        last = r;
     }
 }
 
