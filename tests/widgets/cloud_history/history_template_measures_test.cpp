@@ -10,11 +10,13 @@
 #include "support/loop_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
+#include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
@@ -23,6 +25,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -223,6 +227,34 @@ TEST_F(HistoryTemplateMeasuresTest, TheDcStatisticsRowsAndCardsKeepTheirWidthsAn
     }
 }
 
+// The single-voltage statistics at 1200: one row of three large cards of
+// equal width, 16 apart, 32 under the header and above the card's foot, the
+// figure in bold blue at 24 and a slot of 24 under it on every card.
+TEST_F(HistoryTemplateMeasuresTest, TheSingleVoltageStatisticsKeepThreeEqualCardsSixteenApart)
+{
+    SingleVoltageCollectCloudDataDesktopPage page(env.device(QStringLiteral("D3A1000001")));
+    page.resize(1200, 800);
+    page.show();
+    QApplication::processEvents();
+    HistoryStatisticsCard* stats = page.statisticsCard();
+    QList<QFrame*> cards = stats->findChildren<QFrame*>(QStringLiteral("historyLargeCard"));
+    ASSERT_EQ(cards.size(), 3);
+    std::sort(cards.begin(), cards.end(),
+        [&](QFrame* a, QFrame* b) { return on(a, &page).left() < on(b, &page).left(); });
+    const QRect header = on(stats->findChild<QWidget*>(QStringLiteral("historyStatisticsHeader")), &page);
+    const QRect card = on(stats, &page);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = on(cards[i], &page);
+        EXPECT_EQ(r.top() - header.bottom() - 1, 32);
+        EXPECT_EQ(card.bottom() - r.bottom(), 32);
+        EXPECT_EQ(r.height(), on(cards[0], &page).height());
+        EXPECT_LE(std::abs(r.width() - on(cards[0], &page).width()), 1);
+        if (i > 0)
+            EXPECT_EQ(r.left() - on(cards[i - 1], &page).right() - 1, 16);
+    }
+}
+
 // The desktop's query card and statistics and the phone's query card stand
 // on the page with a light shadow: the page just under a card's lower edge
 // is darker than the page further down. Measured in the light theme: in the
@@ -388,6 +420,36 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopIntervalHelpHasCornersOfTwelve)
     EXPECT_FALSE(dialog->mask().isEmpty());
     EXPECT_FALSE(dialog->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(dialog->mask().contains(QPoint(12, 12)));
+    dialog->reject();
+}
+
+// The desktop e-mail dialog: 500 wide, 24 in from its sides, its title at
+// 18 and bold, the summary and warning at 13, the address row 40 high with
+// the pencil 8 after it; its corners of 16.
+TEST_F(HistoryTemplateMeasuresTest, TheDesktopEmailDialogKeepsItsSizes)
+{
+    DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+    page.resize(1200, 800);
+    page.show();
+    HistoryEmailDialog* dialog = page.showSendEmailDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->width(), 500);
+    EXPECT_EQ(DialogHost::cornerRadius(dialog), 16);
+    const QRect selector = on(dialog->selector(), dialog);
+    const QRect edit = on(dialog->editButton(), dialog);
+    EXPECT_EQ(selector.left(), 24);
+    EXPECT_EQ(selector.height(), 40);
+    EXPECT_EQ(edit.left() - selector.right() - 1, 8);
+    EXPECT_EQ(500 - 1 - edit.right(), 24);
+    dialog->title()->ensurePolished();
+    EXPECT_EQ(QFontInfo(dialog->title()->font()).pixelSize(), 18);
+    EXPECT_TRUE(dialog->title()->font().bold());
+    for (QLabel* l : { dialog->summary(), dialog->warning() }) {
+        l->ensurePolished();
+        EXPECT_EQ(QFontInfo(l->font()).pixelSize(), 13) << l->text().toStdString();
+    }
     dialog->reject();
 }
 
