@@ -374,13 +374,14 @@ HistoryFamily makeTransmitter()
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.mobile.statistics = HistoryMobileSetup::Statistics { .countsSelectedSeries = true };
-    // The phone stacks the measured over the converted value, each titled by
-    // its points' label and the unit of its newest reading, on the stack's
-    // one time axis.
+    // The phone stacks the measured over the converted value on the stack's
+    // one time axis, each titled by its newest point's label alone ("电压",
+    // "电流mA", "转换值"), as its tooltips are.
     for (const int series : { kMeasured, kConverted })
         f.mobile.stack.append({ .series = { series },
             .title = HistoryStackChart::Title::ByPoints,
             .heightShare = 0.94 / 2,
+            .namesUnit = false,
             .dcValueTexts = true });
     f.tableColumns = {
         tableColumn("time", 160, timeCell),

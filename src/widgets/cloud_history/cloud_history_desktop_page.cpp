@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,8 +46,10 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     // No right margin of the page's own: the rows' scroll bar stands in it.
-    column->setContentsMargins(16, 12, 0, 12);
-    column->setSpacing(12);
+    // The rows keep 16 at their sides and between them, 8 over the top bar
+    // and under the last row.
+    column->setContentsMargins(16, 8, 0, 8);
+    column->setSpacing(16);
     auto* topRow = new QHBoxLayout();
     topRow->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
     topRow->addWidget(buildTopBar());
@@ -65,6 +68,10 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     // Only the height scrolls: sideways the rows keep to the window's width
     // and share it as before, never cut at its edge.
     rowsBox->setMinimumWidth(1);
+    // The query card and the statistics stand on the rows with a light
+    // shadow, painted there before them.
+    m_rowsBox = rowsBox;
+    rowsBox->installEventFilter(this);
     m_rows = new QVBoxLayout(rowsBox);
     m_rows->setContentsMargins(0, 0, cloud_history_desktop_page::kSideMargin, 0);
     // A shown scroll bar takes its width out of the rows' right margin, so
@@ -76,10 +83,10 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
             : cloud_history_desktop_page::kSideMargin;
         m_rows->setContentsMargins(0, 0, right, 0);
     });
-    m_rows->setSpacing(12);
+    m_rows->setSpacing(16);
 
     auto* second = new QHBoxLayout();
-    second->setSpacing(12);
+    second->setSpacing(16);
     m_queryCard = new HistoryQueryCard(*m_controller,
         { .quick = [this] { showQuickDateTimeDialog(); },
             .download = [this] { downloadFile(); },
@@ -93,7 +100,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     m_rows->addLayout(second);
 
     auto* third = new QHBoxLayout();
-    third->setSpacing(12);
+    third->setSpacing(16);
     m_waveform = new HistoryWaveformSection(*m_controller, this);
     third->addWidget(m_waveform, 1);
     m_list = new HistoryListSection(
@@ -167,6 +174,17 @@ void CloudHistoryDesktopPage::refreshDaily()
     CloudHistoryPageBase::refreshDaily();
     // No day to draw: neither the chart nor its header line.
     m_period->setVisible(!m_dailyChart->data().points.isEmpty());
+}
+
+bool CloudHistoryDesktopPage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_rowsBox && e->type() == QEvent::Paint) {
+        QPainter p(m_rowsBox);
+        for (QWidget* card : { static_cast<QWidget*>(m_queryCard), static_cast<QWidget*>(m_statistics) })
+            if (card && card->isVisible() && card->parentWidget() == m_rowsBox)
+                HistoryStyle::paintLightShadow(p, QRectF(card->geometry()), 12);
+    }
+    return CloudHistoryPageBase::eventFilter(watched, e);
 }
 
 QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()

@@ -29,9 +29,11 @@ protected:
     QVBoxLayout* rowsLayout() const { return m_rows; }
     void showSavedFile(const QString& path) override;
     void refreshDaily() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* buildTopBar();
 
     QVBoxLayout* m_rows = nullptr;
+    QWidget* m_rowsBox = nullptr;
 };

@@ -463,10 +463,12 @@ void CloudHistoryMobilePage::showChosenView()
 
 bool CloudHistoryMobilePage::eventFilter(QObject* watched, QEvent* e)
 {
-    // The card stands on the rows: its shadow is painted there first.
-    if (watched == m_rows && e->type() == QEvent::Paint && m_thirdRow && m_thirdRow->isVisible()) {
+    // The cards stand on the rows: their soft shadows are painted there first.
+    if (watched == m_rows && e->type() == QEvent::Paint) {
         QPainter p(m_rows);
-        HistoryStyle::paintLightShadow(p, QRectF(m_thirdRow->geometry()), 8);
+        for (QWidget* card : { static_cast<QWidget*>(m_queryCard), m_thirdRow })
+            if (card && card->isVisible())
+                HistoryStyle::paintLightShadow(p, QRectF(card->geometry()), 8);
     }
     return CloudHistoryPageBase::eventFilter(watched, e);
 }

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -114,11 +115,24 @@ HistoryChartStack::HistoryChartStack(CloudHistoryController& controller, QWidget
         m_charts.append(c);
     }
     column->addStretch(1);
+    // Each chart's card stands on the column with a light shadow.
+    m_column->installEventFilter(this);
     m_pages->addWidget(m_column);
     setWidget(m_pages);
 
     connect(m_model, &HistoryChartModel::frameChanged, this, [this] { show(m_model->stack()); });
     refresh(true);
+}
+
+bool HistoryChartStack::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_column && e->type() == QEvent::Paint) {
+        QPainter p(m_column);
+        for (const Chart& c : std::as_const(m_charts))
+            if (c.box->isVisible())
+                HistoryStyle::paintLightShadow(p, QRectF(c.box->geometry()), ScreenUtil::r(2));
+    }
+    return QScrollArea::eventFilter(watched, e);
 }
 
 TimeSeriesChart* HistoryChartStack::chart(int index) const

@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/dialog_host.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -212,6 +213,8 @@ HistoryIntervalHelpDialog::HistoryIntervalHelpDialog(QWidget* parent, HistoryDia
     const bool phone = form == HistoryDialogForm::Phone;
     if (phone)
         setFixedWidth(int(ScreenUtil::screenSize().width() * 0.9));
+    // Round corners: 12 on the desktop, 16 on the phone.
+    DialogHost::setCornerRadius(this, phone ? 16 : 12);
     auto* column = new QVBoxLayout(this);
     if (phone)
         column->setContentsMargins(

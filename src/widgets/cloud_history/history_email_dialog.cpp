@@ -148,8 +148,8 @@ QLayout* HistoryEmailDialog::buildAddressRow()
         m_selector->view()->setTextElideMode(Qt::ElideRight);
     }
     addressRow->addWidget(m_selector, 1);
-    if (m_spaced)
-        addressRow->setSpacing(0);
+    // The pencil 8 after the selector (12 in the spaced form), no more.
+    addressRow->setSpacing(0);
     addressRow->addSpacing(m_spaced ? 12 : 8);
     m_edit = new QPushButton(QString::fromUtf8("✎"), this);
     m_edit->setObjectName(QStringLiteral("emailEditContacts"));

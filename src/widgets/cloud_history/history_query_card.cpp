@@ -11,9 +11,11 @@
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/icons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -80,8 +82,8 @@ QWidget* HistoryQueryCard::buildUpper()
         upper->setLayout(rows);
         rows->setContentsMargins(side, 14, side, 12);
     }
-    // The phone's end row 10 under the start row.
-    rows->setSpacing(m_form == Form::Phone ? 10 : 12);
+    // The phone's end row 10 under the start row; the desktop's rows 16 apart.
+    rows->setSpacing(m_form == Form::Phone ? 10 : 16);
     if (m_model->queryOptionRow())
         addOptionRow(rows);
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
@@ -205,8 +207,10 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     }
     QPushButton* help = m_form == Form::Phone ? phoneHelpLink(upper) : nullptr;
     if (!help) {
-        help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
+        help = new QPushButton(tr_("time_interval"), upper);
         help->setFlat(true);
+        help->setIcon(QIcon(helpMark(ext.accentColor, 16)));
+        help->setIconSize(QSize(16, 16));
         help->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
     }
@@ -250,10 +254,35 @@ QPushButton* HistoryQueryCard::phoneHelpLink(QWidget* parent)
         row->addWidget(l);
         return l;
     };
-    part(QString::fromUtf8("ⓘ"), ext.accentColor)->setObjectName(QStringLiteral("historyIntervalHelpMark"));
+    QLabel* mark = part(QString(), ext.accentColor);
+    mark->setObjectName(QStringLiteral("historyIntervalHelpMark"));
+    const int side = ScreenUtil::spPx(16);
+    mark->setPixmap(helpMark(withAlpha(ext.accentColor, 0.8), side));
+    mark->setFixedSize(side, side);
     part(tr_("time_interval"), ext.textColor)->setObjectName(QStringLiteral("historyIntervalHelpText"));
     help->setMinimumSize(row->sizeHint());
     return help;
+}
+
+// The help mark: a question mark in a circle.
+QPixmap HistoryQueryCard::helpMark(const QColor& colour, int side)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap out(QSize(side, side) * dpr);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = std::max(1.5, side / 10.0);
+    painter.setPen(QPen(colour, pen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(pen / 2, pen / 2, side - pen, side - pen));
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, side * 11 / 16));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("?"));
+    return out;
 }
 
 QPixmap HistoryQueryCard::pictureOf(const QString& path, bool dark, int side)
@@ -300,6 +329,11 @@ QWidget* HistoryQueryCard::buildActionStrip()
     for (const auto& b : buttons) {
         auto* button
             = HistoryStyle::raisedButton(QString::fromUtf8(b.icon), tr_(QString::fromLatin1(b.key)), strip);
+        // The phone's icons and words in the header foreground colour, the
+        // desktop's white.
+        if (m_form == Form::Phone)
+            button->setStyleSheet(button->styleSheet().replace(QStringLiteral("color: white;"),
+                QStringLiteral("color: %1;").arg(cssColor(ext.headerForegroundColor))));
         button->setProperty("historyKey", QString::fromLatin1(b.key));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         actionsRow->addWidget(button, 1);

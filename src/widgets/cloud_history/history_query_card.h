@@ -13,6 +13,7 @@ class QComboBox;
 class QLayout;
 class QVBoxLayout;
 class QLabel;
+class QColor;
 class QPixmap;
 class QPushButton;
 
@@ -67,6 +68,7 @@ private:
     void addOptionRow(QVBoxLayout* rows);
     QLayout* buildOptions(QWidget* upper);
     static QPushButton* phoneHelpLink(QWidget* parent);
+    static QPixmap helpMark(const QColor& colour, int side);
     QWidget* buildActionStrip();
     void refreshFields();
     void refreshBusy();

@@ -130,12 +130,15 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     auto* headerRow = new QBoxLayout(QBoxLayout::LeftToRight, header);
     headerRow->setContentsMargins(16, 10, 16, 10);
     headerRow->setSpacing(4);
-    m_channelRows.append(headerRow);
+    m_headerRow = headerRow;
     QLabel* title = HistoryStyle::label(tr_("channel_statistics_analysis"), 16, header, true);
+    m_title = title;
     title->setObjectName(QStringLiteral("historyStatisticsTitle"));
     headerRow->addWidget(title, 1);
     m_count = HistoryStyle::label(QString(), 13, header);
     m_count->setObjectName(QStringLiteral("historyCount"));
+    // At the right end also on a line of its own.
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headerRow->addWidget(m_count);
     column->addWidget(header);
 
@@ -200,7 +203,7 @@ void HistoryStatisticsCard::addChannelRow(QVBoxLayout* bodyColumn, QWidget* body
     QFont bold = font();
     bold.setPixelSize(13);
     bold.setBold(true);
-    m_labelWidth = std::max(m_labelWidth, QFontMetrics(bold).horizontalAdvance(name) + 8 + 6 + 4);
+    m_labelWidth = std::max(m_labelWidth, QFontMetrics(bold).horizontalAdvance(name) + 8 + 6);
     m_labelBlocks.append(labelBlock);
     for (QWidget* block : std::as_const(m_labelBlocks))
         block->setFixedWidth(m_labelWidth);
@@ -542,6 +545,7 @@ void HistoryStatisticsCard::refreshTabs()
 void HistoryStatisticsCard::refresh()
 {
     m_count->setText(HistoryStatisticsRows::countText(m_controller));
+    arrangeHeader();
     const HistoryFamily& family = m_controller.family();
     if (m_phaseTable)
         return; // it follows the controller itself
@@ -595,8 +599,21 @@ void HistoryStatisticsCard::sizeLargeFigures()
         setFigureLook(f.value, pixels, QColor(0xFF2196F3));
 }
 
+void HistoryStatisticsCard::arrangeHeader()
+{
+    if (!m_headerRow || width() <= 0)
+        return;
+    const QMargins m = m_headerRow->contentsMargins();
+    const int line = m.left() + m_title->sizeHint().width() + m_headerRow->spacing()
+        + m_count->sizeHint().width() + m.right();
+    const auto direction = line <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_headerRow->direction() != direction)
+        m_headerRow->setDirection(direction);
+}
+
 void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
 {
+    arrangeHeader();
     // Beside a 450 px query card in a small window the channel label goes
     // above its three figures, which keep their room that way.
     const bool narrow = width() < kSideBySideWidth;

@@ -66,8 +66,13 @@ private:
 
     CloudHistoryController& m_controller;
     QLabel* m_count;
+    // The title at the left and the count at the right, the count under the
+    // title only where the card cannot hold both on one line.
+    QBoxLayout* m_headerRow = nullptr;
+    QLabel* m_title = nullptr;
+    void arrangeHeader();
     QList<std::array<Figure, 3>> m_figures;
-    // The header and the channel rows, side by side or stacked by the width.
+    // The channel rows, side by side or stacked by the width.
     QList<QBoxLayout*> m_channelRows;
     // Each small card's label and figure: side by side, or the figure under
     // its label in a narrow card, where it then has the card's width.

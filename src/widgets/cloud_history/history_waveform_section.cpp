@@ -203,14 +203,14 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     m_toggle->setExclusive(true);
     // On a phone more than two tabs (the energy tab among them) scroll
     // sideways in a strip beside the title, as a desktop family's do that
-    // asks for it. Otherwise on the desktop up to four sit in one row beside
-    // it; more flow with the title, the title at the left and the tabs at the
-    // right, wrapping onto further rows (under the title too) where the card
-    // is too narrow for one, so that every label stays whole and inside the
-    // card.
+    // asks for it. Otherwise on the desktop the tabs flow with the title, the
+    // title at the left and the tabs at the right, wrapping onto further rows
+    // (under the title too) where the card is too narrow for one, so that
+    // every label stays whole and inside the card and the section keeps its
+    // half of the page's width.
     const bool phone = m_form == Form::Phone;
     const bool strip = phone ? family.tabCount() + (family.energyTab ? 1 : 0) > 2 : family.chart.toggleStrip;
-    const bool flows = !phone && !strip && family.tabCount() > 4;
+    const bool flows = !phone && !strip && family.tabCount() > 1;
     QLayout* segments = headerRow;
     if (flows) {
         auto* box = new QWidget(header);

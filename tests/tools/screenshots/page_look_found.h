@@ -117,6 +117,19 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // darker grey the pages fix, on the dark card (2.74).
         { 0xFF9E9E9Eu, { 0xF1F1F1 }, {}, { "limitSelect" } },
         { 0xFF757575u, { 0x333333 }, {}, { "limitWechatBinding" } },
+        // The e-mail dialogs' selector keeps its hint in the grey the dialog
+        // fixes until an address is chosen, on the page (2.56).
+        { 0xFF9E9E9Eu, { 0xF8FAFD }, {}, { "emailSelector" } },
+        // The two-channel temperature history's compact statistics cards, as the
+        // page fixes them on their channel's tint at 5 %: the label in the text
+        // colour at 70 %, the figure in the channel's deep orange or cyan, the
+        // time in the text colour at 50 % (2.20–4.35).
+        { 0xB33E3E3Eu, { 0xFFF8F5, 0xF2FCFD }, {}, { "historyCompactCard" } },
+        { 0xB3ADADADu, { 0x3D3634, 0x303A3B }, {}, { "historyCompactCard" } },
+        { 0x803E3E3Eu, { 0xFFF8F5, 0xF2FCFD }, {}, { "historyCompactCard" } },
+        { 0x80ADADADu, { 0x3D3634, 0x303A3B }, {}, { "historyCompactCard" } },
+        { 0xFFFF6E40u, { 0xFFF8F5, 0x3D3634 }, {}, { "historyCompactCard" } },
+        { 0xFF00BCD4u, { 0xF2FCFD, 0x303A3B }, {}, { "historyCompactCard" } },
         // The theme's own pairs, kept wherever a page draws them: every page takes
         // these colours by their names (the accent for links, fields' values,
         // tabs and text buttons; white on the buttons' fill; the header's

@@ -220,7 +220,7 @@ TEST_F(PhoneHistoryTest, EveryDialogStandsInTheFrameAndATapBesideItClosesIt)
                 page->queryCard()->intervalHelp()->click();
                 return page->findChild<HistoryIntervalHelpDialog*>();
             },
-            0 },
+            16 },
         { "e-mail", [&] { return page->showSendEmailDialog(); }, 16 },
         { "delete", [&] { return page->showDeleteDialog(); }, 16 },
     };

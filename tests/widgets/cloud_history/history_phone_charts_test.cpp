@@ -168,10 +168,11 @@ TEST_F(HistoryPhoneChartsTest, TheE6ChartsLabelTheirValueAxesAtEvenSteps)
 }
 
 // The D9 page stacks the measured over the converted value, each its half
-// of 0.94 of the row, on one time axis; each axis names its unit by the
-// newest reading, the converted one the device's own unit; the tooltip
-// writes the converted value by the DC rule, not at the record's decimals.
-TEST_F(HistoryPhoneChartsTest, TheD9StacksMeasuredOverConvertedEachNamingItsUnit)
+// of 0.94 of the row, on one time axis; each axis is titled by its newest
+// point's label alone ("电压", "转换值": no unit after it); the tooltip
+// writes that label and the converted value by the DC rule, not at the
+// record's decimals.
+TEST_F(HistoryPhoneChartsTest, TheD9StacksMeasuredOverConvertedEachTitledByItsLabelAlone)
 {
     const auto row = [](int minutes, int channel, qint64 meas, qint64 convert, int decimals, Json unit) {
         return Json::array(
@@ -193,15 +194,15 @@ TEST_F(HistoryPhoneChartsTest, TheD9StacksMeasuredOverConvertedEachNamingItsUnit
     TimeSeriesChart* converted = stack->chart(1);
     EXPECT_EQ(measured->pointCount(0), 3);
     EXPECT_EQ(converted->pointCount(0), 3);
-    EXPECT_EQ(measured->valueAxisTitleText(), QString::fromUtf8("电压 (V)"));
-    EXPECT_EQ(converted->valueAxisTitleText(), QString::fromUtf8("转换值 (MPa)"));
+    EXPECT_EQ(measured->valueAxisTitleText(), QString::fromUtf8("电压"));
+    EXPECT_EQ(converted->valueAxisTitleText(), QString::fromUtf8("转换值"));
     EXPECT_EQ(measured->axisMin(), converted->axisMin());
     EXPECT_EQ(measured->axisMax(), converted->axisMax());
     EXPECT_EQ(stack->chartBox(0)->height(), stack->chartBox(1)->height());
     EXPECT_NEAR(stack->chartBox(0)->height(), 0.47 * stack->viewport()->height(), 1.0);
     converted->showTrackballAt(converted->plotArea().right() - 1);
     ASSERT_TRUE(converted->trackballVisible());
-    EXPECT_TRUE(converted->trackballText().startsWith(QString::fromUtf8("转换值 (MPa): 12.50")))
+    EXPECT_TRUE(converted->trackballText().startsWith(QString::fromUtf8("转换值: 12.50")))
         << converted->trackballText().toStdString();
 }
 

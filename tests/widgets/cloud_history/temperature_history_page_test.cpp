@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace temperature_history_page_test
 {
@@ -195,7 +196,8 @@ TEST_F(TempHumidityPageTest, TheFigureCardsLabelAt14InTheTextColourAt70Over8ToTh
     QColor dim = AppThemeExtension::current().textColor;
     dim.setAlphaF(0.7f);
     for (QFrame* card : cards) {
-        EXPECT_EQ(card->width(), cards.first()->width());
+        // Equal shares of the row, to the pixel its width leaves over three.
+        EXPECT_LE(std::abs(card->width() - cards.first()->width()), 1);
         auto* label = card->findChild<QLabel*>(QStringLiteral("historyLargeCardLabel"));
         ASSERT_TRUE(label);
         label->ensurePolished();

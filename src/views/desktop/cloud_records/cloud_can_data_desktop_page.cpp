@@ -6,15 +6,49 @@
 #include "widgets/cloud_records/can_record_table_model.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 const int kWidths[] = { 80, 160, 100, 100 };
+// The table is never narrower than this: below it, it scrolls sideways.
+constexpr int kLeastTableWidth = 700;
+
+// The data column takes what the fixed columns leave of the table's width,
+// of a table at least kLeastTableWidth wide.
+class DataColumnFit : public QObject
+{
+public:
+    explicit DataColumnFit(QTableView* table)
+        : QObject(table)
+        , m_table(table)
+    {
+        table->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_table->viewport() && e->type() == QEvent::Resize) {
+            int fixed = 0;
+            for (int w : kWidths)
+                fixed += w;
+            const int width = std::max(kLeastTableWidth, m_table->viewport()->width());
+            m_table->horizontalHeader()->resizeSection(4, width - fixed);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QTableView* m_table;
+};
 
 HistoryDeleteTexts canDeleteTexts()
 {
@@ -71,8 +105,9 @@ CloudCanDataDesktopPage::CloudCanDataDesktopPage(
         header->resizeSection(i, kWidths[i]);
     }
     // The data column takes the rest; below 700 px in all the table scrolls sideways.
-    header->setSectionResizeMode(4, QHeaderView::Stretch);
-    header->setMinimumSectionSize(80);
+    header->setSectionResizeMode(4, QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    new DataColumnFit(m_table);
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: %1; alternate-background-color: %2;"
                        " color: %3; gridline-color: transparent; border: none; }"

@@ -119,6 +119,37 @@ TEST_F(CloudRecordPagesTest, TheCanPageListsTheFramesNewestFirstAndCopiesOne)
     }
 }
 
+// The frame table is 700 wide at least: in a narrow window the data column
+// keeps what 700 leaves it beside the fixed columns and the table scrolls
+// sideways; in a wide one the data column takes the rest of the card.
+TEST_F(CloudRecordPagesTest, TheFrameTableKeepsSevenHundredAndScrollsSidewaysInANarrowWindow)
+{
+    recordtest::store(
+        env, kH5, "7", Json::array({ { at(kEnd.addSecs(-60)), "01 02", "00000123", false, false } }));
+    auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
+    QSignalSpy rows(&page->canController(), &CloudCanDataController::rowsChanged);
+    page->controller().setStartTime(kEnd.addSecs(-3600));
+    page->controller().setEndTime(kEnd);
+    page->queryButton()->click();
+    ASSERT_TRUE(rows.wait(10000));
+    for (int width : { 1200, 800 }) {
+        SCOPED_TRACE(width);
+        page->resize(width, 800);
+        QApplication::processEvents();
+        QTableView* table = page->table();
+        QHeaderView* header = table->horizontalHeader();
+        const int fixed[] = { 80, 160, 100, 100 };
+        int sum = 0;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(header->sectionSize(c), fixed[c]) << c;
+            sum += fixed[c];
+        }
+        const int viewport = table->viewport()->width();
+        EXPECT_EQ(sum + header->sectionSize(4), std::max(700, viewport));
+        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, viewport < 700);
+    }
+}
+
 // The control panel's colours as the pages fix them, read from a grab at
 // both window sizes and in both themes: the footer in the highlight
 // background, the help in the text colour, the quick button in the header
