@@ -293,9 +293,9 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     // A slot of its own, so that the average card keeps the others' height.
     out.sub->setMinimumHeight(24);
     column->addWidget(out.sub);
-    // The average's name and figure level with the others' over two lines.
-    if (wraps)
-        column->addStretch(1);
+    // Every card's name and figure level with the others' however the row
+    // shares out its height (and the average's over two lines of times).
+    column->addStretch(1);
     return card;
 }
 
