@@ -237,7 +237,6 @@ TEST_F(HistoryDesktopHeightsTest, TheSaveResultsButtonIsWhiteOnTheAccent)
     }
 }
 
-
 // A click on every desktop history chart, in either theme, pins the chart's
 // own plain trackball line: 1 px in the theme's text colour, as drawn, and
 // it goes once the pointer leaves the plot.
@@ -253,14 +252,16 @@ TEST_F(HistoryDesktopHeightsTest, AClickPinsAPlainOnePixelTrackballLineInTheText
             const QRectF plot = chart->plotArea();
             const QPoint at = view->mapFromScene(plot.center());
             for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-                QMouseEvent click(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QMouseEvent click(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)),
+                    Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
                 QCoreApplication::sendEvent(view->viewport(), &click);
             }
             ASSERT_TRUE(chart->trackballVisible());
             const QGraphicsLineItem* line = nullptr;
             for (QGraphicsItem* item : view->scene()->items())
-                if (auto* l = dynamic_cast<QGraphicsLineItem*>(item); l && l->isVisible() && l->zValue() == 20)
+                if (auto* l = dynamic_cast<QGraphicsLineItem*>(item);
+                    l && l->isVisible() && l->zValue() == 20)
                     line = l;
             ASSERT_TRUE(line);
             const QColor text = AppThemeExtension::current().textColor;

@@ -39,8 +39,8 @@ PanelChartValues colourScreenValues(const MeasuringPanelBase& core)
 // natural spline through readings at uneven times loops and overshoots. The
 // H5 chart: its time axis by the short rule, a trackball from the first
 // point that goes when the pointer leaves on a plain 1 px line, its plot
-// framed 0.7 wide, its values drawn and labelled in
-// the unit of the value beside it (3.5 V, never 3500 mV beside "3.5034 V").
+// framed 0.7 wide, its values drawn and labelled in the unit of the value
+// beside it (3.5 V, never 3500 mV beside "3.5034 V").
 ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
 {
     ChartOptions o;

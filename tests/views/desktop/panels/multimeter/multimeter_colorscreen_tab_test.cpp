@@ -446,7 +446,8 @@ TEST_F(ColourScreenTab, TheDesktopChartsZoomToATenthAndPinTheirTrackballs)
         const bool h5 = model == Multimeter::Model::ColourScreen;
         const QString id = h5 ? kH5 : kDevice;
         SCOPED_TRACE(id.toStdString());
-        MeasuringPanelView view(Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
         view.resize(800, 800);
         view.show();
         const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
