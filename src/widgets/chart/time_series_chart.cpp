@@ -182,6 +182,7 @@ void TimeSeriesChart::setOptions(ChartOptions options)
         options.timeLabels = ChartOptions::TimeLabels::ByUnitWithSeconds;
         options.trackballMinPoints = 2;
         options.trackballSticky = true;
+        options.trackballPlainLine = false;
     }
     d->options = std::move(options);
     applyHeightShare();

@@ -123,6 +123,9 @@ struct ChartOptions {
     QString timeLead;
     // Whether the trackball stays after the pointer has left the plot.
     bool trackballSticky = true;
+    // The trackball's line 1 px in the theme's text colour, the chart's own
+    // plain line (a desktop history chart); else blue at 60 %, 1.5 px.
+    bool trackballPlainLine = false;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.
     double maxZoom = 10;
     // Each new data shows its newest this many ms, anchored at the end,

@@ -3,6 +3,7 @@
 
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart_p.h"
 
 #include <QGraphicsLineItem>
@@ -337,6 +338,8 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     double left = at.x() + 8;
     if (left + box.width() > plot.right())
         left = at.x() - 8 - box.width();
+    d->trackLine->setPen(d->options.trackballPlainLine ? QPen(AppThemeExtension::current().textColor, 1)
+                                                       : QPen(QColor(33, 150, 243, 153), 1.5));
     d->trackBox->setPen(QPen(d->options.tooltipBorder, 1));
     d->trackBox->setRect(box);
     d->trackBox->setPos(left, plot.top() + 4);

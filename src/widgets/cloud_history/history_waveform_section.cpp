@@ -74,6 +74,7 @@ ChartOptions HistoryWaveformSection::chartOptions(const HistoryFamily& family)
     options.ownLines = true;
     options.trackballMinPoints = 1;
     options.trackballSticky = false;
+    options.trackballPlainLine = true;
     options.tooltip = ChartOptions::Tooltip::History;
     options.formatValue = [](double v) { return formatDcValue(v); };
     options.legend = false;

@@ -5,6 +5,7 @@
 #include "controllers/page_services.h"
 #include "support/app_look.h"
 #include "support/history_env.h"
+#include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
@@ -19,9 +20,12 @@
 #include "widgets/elided_label.h"
 #include "widgets/panel/panel_export.h"
 
+#include <QChartView>
 #include <QCoreApplication>
+#include <QGraphicsLineItem>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -32,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -229,6 +234,65 @@ TEST_F(HistoryDesktopHeightsTest, TheSaveResultsButtonIsWhiteOnTheAccent)
             EXPECT_EQ(drawn.pixelColor(8, open->height() / 2).rgb(),
                 AppThemeExtension::current().accentColor.rgb());
             delete dialog;
+        });
+    }
+}
+
+// A click on every desktop history chart, in either theme, pins the chart's
+// own plain trackball line: 1 px in the theme's text colour, as drawn, and
+// it goes once the pointer leaves the plot.
+TEST_F(HistoryDesktopHeightsTest, AClickPinsAPlainOnePixelTrackballLineInTheTextColourThatGoesOnLeaving)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::ThemedLook theme(dark);
+        forEachPageQueried([](CloudHistoryDesktopPage* page) {
+            TimeSeriesChart* chart = page->waveformSection()->chart();
+            QChartView* view = testsupport::chartViewOf(*chart);
+            ASSERT_TRUE(view);
+            const QRectF plot = chart->plotArea();
+            const QPoint at = view->mapFromScene(plot.center());
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent click(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)),
+                    Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+                QCoreApplication::sendEvent(view->viewport(), &click);
+            }
+            ASSERT_TRUE(chart->trackballVisible());
+            const QGraphicsLineItem* line = nullptr;
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* l = dynamic_cast<QGraphicsLineItem*>(item);
+                    l && l->isVisible() && l->zValue() == 20)
+                    line = l;
+            ASSERT_TRUE(line);
+            const QColor text = AppThemeExtension::current().textColor;
+            EXPECT_EQ(line->pen().widthF(), 1.0);
+            EXPECT_EQ(line->pen().color().rgba(), text.rgba());
+
+            // As drawn: across the line, the ink of each colour channel
+            // against the plot's ground adds up to one pixel of the text colour.
+            const QImage drawn = view->grab().toImage();
+            const int x = int(std::lround(view->mapFromScene(line->mapToScene(line->line().p1())).x()));
+            int oneTextPixel = 0, rows = 0;
+            for (int y = int(plot.top()) + 10; y < int(plot.bottom()) - 10; y += 10, ++rows) {
+                const QColor ground = drawn.pixelColor(x - 5, y);
+                const auto ink = [&](int (QColor::*channel)() const) {
+                    const double whole = (text.*channel)() - (ground.*channel)();
+                    double sum = 0;
+                    for (int dx = -3; dx <= 3; ++dx)
+                        sum += ((drawn.pixelColor(x + dx, y).*channel)() - (ground.*channel)()) / whole;
+                    return std::abs(whole) > 64 ? sum : -1.0;
+                };
+                bool one = true;
+                for (const auto channel : { &QColor::red, &QColor::green, &QColor::blue })
+                    one = one && std::abs(ink(channel) - 1.0) < 0.2;
+                oneTextPixel += one;
+            }
+            EXPECT_GE(oneTextPixel * 2, rows) << oneTextPixel << " of " << rows;
+
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(view->viewport(), &leave);
+            EXPECT_FALSE(chart->trackballVisible());
         });
     }
 }

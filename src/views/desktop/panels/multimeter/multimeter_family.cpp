@@ -38,8 +38,9 @@ PanelChartValues colourScreenValues(const MeasuringPanelBase& core)
 // The chart's curve never runs back in time nor beyond its readings: a
 // natural spline through readings at uneven times loops and overshoots. The
 // H5 chart: its time axis by the short rule, a trackball from the first
-// point that goes when the pointer leaves, its values drawn and labelled in
-// the unit of the value beside it (3.5 V, never 3500 mV beside "3.5034 V").
+// point that goes when the pointer leaves on a plain 1 px line, its plot
+// framed 0.7 wide, its values drawn and labelled in the unit of the value
+// beside it (3.5 V, never 3500 mV beside "3.5034 V").
 ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
 {
     ChartOptions o;
@@ -52,6 +53,8 @@ ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
         o.timeRange = ChartOptions::TimeRange::Short;
         o.trackballMinPoints = 1;
         o.trackballSticky = false;
+        o.trackballPlainLine = true;
+        o.plotBorderWidth = 0.7;
         const PanelChartValues v = colourScreenValues(core);
         o.valueUnit = v.unit;
         if (!v.axisUnit.isEmpty()) {

@@ -24,13 +24,16 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QChartView>
+#include <QGraphicsLineItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 
 namespace multimeter_colorscreen_tab_test
 {
@@ -427,6 +430,70 @@ TEST_F(ColourScreenTab, TheChartsLeave10RoundTheirAxes)
         auto* plot = view.chart()->findChild<QChartView*>();
         ASSERT_TRUE(plot);
         EXPECT_EQ(plot->chart()->margins(), QMargins(10, 10, 10, 10));
+    }
+}
+
+// Both multimeters' desktop charts in the dark theme at the smallest window:
+// the wheel zooms down to a tenth of the axis and no further; a click pins
+// the trackball. The no-display meter's blue line at 60 %, 1.5 px, stays
+// when the pointer leaves and its plot has no frame; the colour screen's,
+// from its one reading, is the chart's plain 1 px line and goes, and its
+// plot is framed 0.7 wide.
+TEST_F(ColourScreenTab, TheDesktopChartsZoomToATenthAndPinTheirTrackballs)
+{
+    const testsupport::ThemedLook dark(true);
+    for (auto model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const bool h5 = model == Multimeter::Model::ColourScreen;
+        const QString id = h5 ? kH5 : kDevice;
+        SCOPED_TRACE(id.toStdString());
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
+        view.resize(800, 800);
+        view.show();
+        const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
+        for (int i = 0; i < (h5 ? 1 : 20); ++i)
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+                id, t0.addSecs(i), MultimeterNoLcdFields { 0, 1, 0, 1250000 + i * 100000, 0 }));
+        emit view.core().redraw();
+        QCoreApplication::processEvents();
+        TimeSeriesChart* chart = view.chart();
+        QChartView* plotView = testsupport::chartViewOf(*chart);
+        ASSERT_TRUE(plotView);
+        QWidget* port = plotView->viewport();
+        const QPoint at = plotView->mapFromScene(chart->plotArea().center());
+        const QPointF global(port->mapToGlobal(at));
+        for (int i = 0; i < 30; ++i) {
+            QWheelEvent wheel(QPointF(at), global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(port, &wheel);
+        }
+        EXPECT_NEAR(chart->zoomFactor(), 0.1, 1e-9);
+        EXPECT_NEAR(double(chart->visibleMin().msecsTo(chart->visibleMax())),
+            chart->axisMin().msecsTo(chart->axisMax()) / 10.0, 2.0);
+        chart->resetZoom();
+
+        const QPen frame = plotView->chart()->plotAreaBackgroundPen();
+        EXPECT_EQ(plotView->chart()->isPlotAreaBackgroundVisible() && frame.style() != Qt::NoPen, h5);
+        if (h5)
+            EXPECT_DOUBLE_EQ(frame.widthF(), 0.7);
+
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent click(type, QPointF(at), global, Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &click);
+        }
+        ASSERT_TRUE(chart->trackballVisible());
+        const QGraphicsLineItem* line = nullptr;
+        for (QGraphicsItem* item : plotView->scene()->items())
+            if (auto* l = dynamic_cast<QGraphicsLineItem*>(item); l && l->isVisible() && l->zValue() == 20)
+                line = l;
+        ASSERT_TRUE(line);
+        const QColor colour = h5 ? AppThemeExtension::current().textColor : QColor(33, 150, 243, 153);
+        EXPECT_EQ(line->pen().color().rgba(), colour.rgba());
+        EXPECT_DOUBLE_EQ(line->pen().widthF(), h5 ? 1.0 : 1.5);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(port, &leave);
+        EXPECT_EQ(chart->trackballVisible(), !h5);
     }
 }
 
