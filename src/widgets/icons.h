@@ -28,6 +28,7 @@ enum class Kind {
     LightningBolt, // a voltage
     LetterP, // a power
     Thermometer, // a temperature
+    Sweep, // a broom over its swept strokes: clear what is shown
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);
