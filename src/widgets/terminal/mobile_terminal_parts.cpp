@@ -218,7 +218,8 @@ QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
 QPushButton* clearButton(
     std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent)
 {
-    QPushButton* b = actionButton(QStringLiteral("clear_receive"), QString(), std::move(onClear), buttons, parent);
+    QPushButton* b
+        = actionButton(QStringLiteral("clear_receive"), QString(), std::move(onClear), buttons, parent);
     // The desktop's broom, white on the button's header colour.
     b->setText(tr_("clear_receive"));
     b->setIcon(Icons::icon(Icons::Kind::Sweep, Qt::white));
