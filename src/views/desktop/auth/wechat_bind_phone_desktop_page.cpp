@@ -312,9 +312,9 @@ void WechatBindPhoneDesktopPage::refreshCodeButton()
     m_codeButton->setEnabled(enabled);
     m_codeButton->setText(m_model->codeButtonText());
     m_codeButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; font-size: %2px; color: %1; }")
-            .arg(m_measures.codeButtonSize)
-            .arg(enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
+        QStringLiteral("QPushButton { border: none; background: transparent; font-size: %1px; color: %2; }")
+            .arg(QString::number(m_measures.codeButtonSize),
+                enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
 }
 
 void WechatBindPhoneDesktopPage::showBinding(bool binding)
