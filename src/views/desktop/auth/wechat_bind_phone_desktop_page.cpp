@@ -202,7 +202,7 @@ void WechatBindPhoneDesktopPage::addCodeField(QVBoxLayout* col)
 {
     const Measures& m = m_measures;
     QWidget* column = body();
-    m_code = new TextField(TextField::Icon::Shield, QStringLiteral("sms_code_hint"), column);
+    m_code = new TextField(TextField::Icon::Sms, QStringLiteral("sms_code_hint"), column);
     m_code->setObjectName(QStringLiteral("bindCodeField"));
     m_code->setMaxLength(6);
     m_code->setFixedHeight(m.fieldHeight);

@@ -116,6 +116,33 @@ TEST_F(WechatBindPhoneTest, CodeButtonIsAccentWhileReadyAndGreyWhileCounting)
     EXPECT_TRUE(counting.contains(QColor(QStringLiteral("grey")))) << "counting: the words grey";
 }
 
+// The SMS-code field leads with a text-message icon, not the shield the
+// account forms' verification-code field draws: cut to what differs from
+// the field's fill, a message bubble is wider than high, the shield higher.
+TEST_F(WechatBindPhoneTest, SmsCodeFieldLeadsWithAMessageIconNotTheShield)
+{
+    AccountForm::TextField* code = page->codeField();
+    AccountForm::TextField shield(AccountForm::TextField::Icon::Shield, QStringLiteral("sms_code_hint"));
+    shield.resize(code->size());
+    shield.show();
+    QCoreApplication::processEvents();
+    const auto icon = [](QWidget* field) {
+        const QImage lead = field->grab(QRect(0, 0, 34, field->height())).toImage();
+        const QColor fill = lead.pixelColor(0, 0);
+        QRect inked;
+        for (int y = 0; y < lead.height(); ++y)
+            for (int x = 0; x < lead.width(); ++x)
+                if (lead.pixelColor(x, y) != fill)
+                    inked |= QRect(x, y, 1, 1);
+        return lead.copy(inked);
+    };
+    const QImage drawn = icon(code);
+    ASSERT_FALSE(drawn.isNull()) << "an icon is drawn";
+    EXPECT_GT(drawn.width(), drawn.height()) << "a message bubble";
+    const QImage form = icon(&shield);
+    EXPECT_LT(form.width(), form.height()) << "the account forms' shield";
+}
+
 TEST_F(WechatBindPhoneTest, OtherCountryCodesKeepTheirDigitsInBothRequests)
 {
     page->countrySelector()->setCurrentIndex(1); // +852
