@@ -144,6 +144,22 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         drawKeyboard(p, at, s, -0.44, 0.1);
         p.drawPolyline(QPolygonF({ at(-0.14, 0.26), at(0, 0.4), at(0.14, 0.26) }));
         break;
+    case Kind::Sweep: {
+        // The handle leans from the top right to the head, a filled fan of
+        // bristles at the bottom left with the swept strokes under it.
+        p.drawLine(at(0.4, -0.42), at(0.02, -0.04));
+        QPainterPath head;
+        head.moveTo(at(-0.06, -0.14));
+        head.lineTo(at(0.12, 0.04));
+        head.lineTo(at(-0.12, 0.34));
+        head.lineTo(at(-0.4, 0.08));
+        head.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(head);
+        p.drawLine(at(-0.42, 0.42), at(-0.26, 0.42));
+        p.drawLine(at(-0.04, 0.42), at(0.12, 0.42));
+        break;
+    }
     }
     p.restore();
 }

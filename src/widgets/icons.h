@@ -32,6 +32,7 @@ enum class Kind {
     KeyboardHide, // a keyboard over a down chevron: put that panel away
     Timeline, // a line through points: the readings as a chart
     MonthGrid, // a grid of three by three cells: the readings as a list
+    Sweep, // a broom over its swept strokes: clear what is shown
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

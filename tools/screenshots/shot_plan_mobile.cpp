@@ -47,6 +47,7 @@ bool ShotPlan::runMobileGroup(const QString& only)
 {
     // CORVANE_SHOTS_ONLY=<name>: only that group of phone pages, in each theme.
     const std::vector<std::pair<QString, std::function<void(const QString&)>>> groups {
+        { QStringLiteral("mobile_auth"), [this](const QString& theme) { captureMobileAuthPages(theme); } },
         { QStringLiteral("mobile_home_drawers"),
             [this](const QString& theme) { captureMobileHomeDrawers(theme); } },
         { QStringLiteral("mobile_home"),

@@ -110,6 +110,21 @@ void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QC
         p.drawPath(path);
         break;
     }
+    case TextField::Icon::Sms: {
+        // A text message: a speech bubble with its tail at the lower left and three dots of text.
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(m.x() - 8, m.y() - 6, 16, 10), 2, 2);
+        QPainterPath tail;
+        tail.moveTo(m.x() - 6, m.y() + 3);
+        tail.lineTo(m.x() - 6, m.y() + 7);
+        tail.lineTo(m.x() - 2, m.y() + 4);
+        p.drawPath(bubble.united(tail));
+        p.setBrush(c);
+        p.setPen(Qt::NoPen);
+        for (const double dx : { -3.5, 0.0, 3.5 })
+            p.drawEllipse(QPointF(m.x() + dx, m.y() - 1.5), 1.1, 1.1);
+        break;
+    }
     }
     p.restore();
 }

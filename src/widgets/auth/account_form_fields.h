@@ -53,7 +53,7 @@ class TextField : public QLineEdit
 {
     Q_OBJECT
 public:
-    enum class Icon { Phone, Lock, Shield };
+    enum class Icon { Phone, Lock, Shield, Sms };
     TextField(Icon icon, const QString& hintKey, QWidget* parent = nullptr);
     void retranslate();
 

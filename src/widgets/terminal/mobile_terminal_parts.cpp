@@ -218,8 +218,11 @@ QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
 QPushButton* clearButton(
     std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent)
 {
-    QPushButton* b = actionButton(
-        QStringLiteral("clear_receive"), QStringLiteral("✕"), std::move(onClear), buttons, parent);
+    QPushButton* b
+        = actionButton(QStringLiteral("clear_receive"), QString(), std::move(onClear), buttons, parent);
+    // The desktop's broom, white on the button's header colour.
+    b->setText(tr_("clear_receive"));
+    b->setIcon(Icons::icon(Icons::Kind::Sweep, Qt::white));
     // Its whole label: the receive area's fields give way first.
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return b;

@@ -2,6 +2,7 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/icons.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -136,8 +137,10 @@ QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList,
 QPushButton* clearReceiveButton(
     std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent)
 {
-    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), parent);
+    auto* clear = new QPushButton(tr_("clear_receive"), parent);
     clear->setObjectName(QStringLiteral("clear_receive"));
+    // A broom: the receive side is swept, not closed.
+    clear->setIcon(Icons::icon(Icons::Kind::Sweep, AppThemeExtension::current().textColor));
     QObject::connect(clear, &QPushButton::clicked, clear, [onClear] {
         if (onClear)
             onClear();

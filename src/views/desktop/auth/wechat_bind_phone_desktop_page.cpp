@@ -202,7 +202,7 @@ void WechatBindPhoneDesktopPage::addCodeField(QVBoxLayout* col)
 {
     const Measures& m = m_measures;
     QWidget* column = body();
-    m_code = new TextField(TextField::Icon::Shield, QStringLiteral("sms_code_hint"), column);
+    m_code = new TextField(TextField::Icon::Sms, QStringLiteral("sms_code_hint"), column);
     m_code->setObjectName(QStringLiteral("bindCodeField"));
     m_code->setMaxLength(6);
     m_code->setFixedHeight(m.fieldHeight);
@@ -312,9 +312,9 @@ void WechatBindPhoneDesktopPage::refreshCodeButton()
     m_codeButton->setEnabled(enabled);
     m_codeButton->setText(m_model->codeButtonText());
     m_codeButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; font-size: %2px; color: %1; }")
-            .arg(m_measures.codeButtonSize)
-            .arg(enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
+        QStringLiteral("QPushButton { border: none; background: transparent; font-size: %1px; color: %2; }")
+            .arg(QString::number(m_measures.codeButtonSize),
+                enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
 }
 
 void WechatBindPhoneDesktopPage::showBinding(bool binding)

@@ -7,6 +7,7 @@
 #include "support/coro.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
@@ -85,6 +86,61 @@ TEST_F(WechatBindPhoneTest, CodeThenBindingSignsInAndOpensHome)
     EXPECT_EQ(StorageService::instance().getUserPhone().value_or(""), "13900000009");
     EXPECT_EQ(StorageService::instance().getLastLoggedInPhone().value_or(""), "13900000009");
     EXPECT_TRUE(auth->isLoggedIn());
+}
+
+// The code button's words: 13 px in the accent colour while it can be
+// pressed, grey while the countdown runs. Measured on the drawn button.
+TEST_F(WechatBindPhoneTest, CodeButtonIsAccentWhileReadyAndGreyWhileCounting)
+{
+    const auto inks = [&] {
+        QCoreApplication::processEvents();
+        const QImage shot = page->codeButton()->grab().toImage();
+        QList<QColor> found;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() < 200 && !found.contains(c))
+                    found << c;
+            }
+        return found;
+    };
+    EXPECT_EQ(page->codeButton()->font().pixelSize(), 13);
+    const QColor accent = AppThemeExtension::current().accentColor;
+    EXPECT_TRUE(inks().contains(accent)) << "ready: the words in the accent colour";
+
+    page->phoneField()->setText("13900000009");
+    requestCode();
+    ASSERT_FALSE(page->codeButton()->isEnabled());
+    const QList<QColor> counting = inks();
+    EXPECT_FALSE(counting.contains(accent));
+    EXPECT_TRUE(counting.contains(QColor(QStringLiteral("grey")))) << "counting: the words grey";
+}
+
+// The SMS-code field leads with a text-message icon, not the shield the
+// account forms' verification-code field draws: cut to what differs from
+// the field's fill, a message bubble is wider than high, the shield higher.
+TEST_F(WechatBindPhoneTest, SmsCodeFieldLeadsWithAMessageIconNotTheShield)
+{
+    AccountForm::TextField* code = page->codeField();
+    AccountForm::TextField shield(AccountForm::TextField::Icon::Shield, QStringLiteral("sms_code_hint"));
+    shield.resize(code->size());
+    shield.show();
+    QCoreApplication::processEvents();
+    const auto icon = [](QWidget* field) {
+        const QImage lead = field->grab(QRect(0, 0, 34, field->height())).toImage();
+        const QColor fill = lead.pixelColor(0, 0);
+        QRect inked;
+        for (int y = 0; y < lead.height(); ++y)
+            for (int x = 0; x < lead.width(); ++x)
+                if (lead.pixelColor(x, y) != fill)
+                    inked |= QRect(x, y, 1, 1);
+        return lead.copy(inked);
+    };
+    const QImage drawn = icon(code);
+    ASSERT_FALSE(drawn.isNull()) << "an icon is drawn";
+    EXPECT_GT(drawn.width(), drawn.height()) << "a message bubble";
+    const QImage form = icon(&shield);
+    EXPECT_LT(form.width(), form.height()) << "the account forms' shield";
 }
 
 TEST_F(WechatBindPhoneTest, OtherCountryCodesKeepTheirDigitsInBothRequests)

@@ -21,6 +21,7 @@
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/icons.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_settings_page.h"
@@ -330,6 +331,23 @@ TEST_F(BusTerminalMobile, SerialClearReceiveIsInTheHeaderColourWithWhiteText)
             for (int x = box.left(); x <= box.right(); ++x)
                 brightest = std::max(brightest, QColor(shot.pixel(x, y)).lightness());
         EXPECT_GE(brightest, 250) << "the label is white";
+    }
+}
+
+// Both phone receive areas clear with the desktop's broom, drawn white on the
+// button, beside "Clear Receive": no cross, which reads as "close".
+TEST_F(BusTerminalMobile, ClearReceiveShowsAWhiteSweepBesideItsName)
+{
+    UartRs485PanelMobilePage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    const QImage sweep = Icons::icon(Icons::Kind::Sweep, Qt::white).pixmap(16, 16).toImage();
+    for (QWidget* page : { static_cast<QWidget*>(&uart), static_cast<QWidget*>(&can) }) {
+        showOnPhone(*page);
+        QCoreApplication::processEvents();
+        auto* clear = page->findChild<QPushButton*>(QStringLiteral("clear_receive"));
+        ASSERT_NE(clear, nullptr);
+        EXPECT_EQ(clear->text(), "Clear Receive");
+        EXPECT_EQ(clear->icon().pixmap(16, 16).toImage(), sweep);
     }
 }
 

@@ -158,7 +158,7 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
     QPushButton* clear
         = TerminalWidgets::clearReceiveButton([this] { m_terminal->clearReceive(); }, m_buttons, head);
     // An icon button: its name is its tooltip.
-    clear->setText(QStringLiteral("✕"));
+    clear->setText(QString());
     clear->setToolTip(tr_("clear_receive"));
     clear->setFlat(true);
     head->layout()->addWidget(clear);

@@ -9,7 +9,9 @@
 #include "controllers/terminal/can_terminal.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/icons.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_settings_page.h"
@@ -122,14 +124,33 @@ TEST_F(BusTerminalPage, CanSendPanePutsThePeriodBesideTheCycleSwitch)
     }
 }
 
-TEST_F(BusTerminalPage, SerialClearReceiveIsAnIconWithItsNameAsTooltip)
+// Both receive headers clear with a broom, never a cross (a cross reads as
+// "close"): the serial one an icon alone with its name as tooltip, the CAN
+// one the icon beside its name.
+TEST_F(BusTerminalPage, ClearReceiveShowsASweepIcon)
 {
-    UartRs485PanelDesktopPage page(busDevice(kU4), nullptr, PageServices::fromRegistry());
-    page.resize(1200, 800);
-    page.show();
-    QPushButton* clear = page.button(QStringLiteral("clear_receive"));
-    EXPECT_FALSE(clear->text().contains(QStringLiteral("Clear")));
-    EXPECT_EQ(clear->toolTip(), "Clear Receive");
+    UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    CanPanelDesktopPage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    struct Case {
+        QWidget* page;
+        QPushButton* clear;
+        QString text;
+    };
+    for (const Case& c : { Case { &uart, uart.button(QStringLiteral("clear_receive")), QString() },
+             Case { &can, can.button(QStringLiteral("clear_receive")), QStringLiteral("Clear Receive") } }) {
+        c.page->resize(1200, 800);
+        c.page->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(c.clear, nullptr);
+        EXPECT_EQ(c.clear->text(), c.text);
+        EXPECT_FALSE(c.clear->icon().isNull()) << "the sweep is drawn";
+        const QImage drawn = c.clear->icon().pixmap(16, 16).toImage();
+        const QImage sweep = Icons::icon(Icons::Kind::Sweep, AppThemeExtension::current().textColor)
+                                 .pixmap(16, 16)
+                                 .toImage();
+        EXPECT_EQ(drawn, sweep);
+    }
+    EXPECT_EQ(uart.button(QStringLiteral("clear_receive"))->toolTip(), "Clear Receive");
 }
 
 // The send-list dialogs' headers: the serial one its centred title and a
