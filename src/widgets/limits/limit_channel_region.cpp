@@ -41,10 +41,11 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_bottom->setSpacing(8);
     lines->addLayout(m_top);
     lines->addLayout(m_bottom);
-    // The arrow is an icon of 20 (24 on the roomier rows), 6 before its label.
+    // The arrow is an icon of 20 (24 on the roomier and the larger rows), 6
+    // before its label.
     auto* lead = new QHBoxLayout;
     lead->setSpacing(large ? 12 : 6);
-    const int arrowSize = roomy ? 24 : 20;
+    const int arrowSize = roomy || large ? 24 : 20;
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
     m_arrow->setAlignment(Qt::AlignCenter);
@@ -63,11 +64,12 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("limitField"));
     m_field->setPlaceholderText(QStringLiteral("0.00"));
+    Style::keepHintColour(m_field, QColor::fromRgba(Style::kGrey));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(large ? QSize(160, 38) : roomy ? QSize(120, 40) : QSize(80, 36));
-    // The text at 14 over a hint at 13, on the roomier rows at 15 over 14.
-    if (!large)
-        Style::setFieldType(m_field, roomy ? 15 : 14, roomy ? 14 : 13);
+    // The text at 14 over a hint at 13, on the roomier rows at 15 over 14,
+    // on the larger rows at 16 over 15.
+    Style::setFieldType(m_field, large ? 16 : roomy ? 15 : 14, large ? 15 : roomy ? 14 : 13);
     m_unit = Style::title(unit, this, textSize);
     m_unit->setObjectName(QStringLiteral("limitUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);

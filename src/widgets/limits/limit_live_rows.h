@@ -88,7 +88,7 @@ public:
         bool badge = false;
         int lineGap = 16; // between the header line and the field's line
         int chipGap = -1; // above the chips' line; -1: lineGap
-        QColor hintColour = {}; // the empty field's hint; invalid: the style's
+        QColor hintColour = QColor::fromRgba(0xFF9E9E9E); // the empty field's hint, grey
         QString labelKey = {}; // empty: "upper_limit" / "lower_limit"
         // The header line's own gaps, where they differ from its spacing:
         // arrow to title, title to field (at least: the field stands at the

@@ -206,4 +206,40 @@ void fitFieldType(QLineEdit* field)
         field->setFont(f);
 }
 
+void keepHintColour(QLineEdit* field, const QColor& colour)
+{
+    // A style sheet's polish sets the field's palette anew (its hint at half
+    // the text colour): the hint's colour is put back after each.
+    class HintColour : public QObject
+    {
+    public:
+        HintColour(QLineEdit* field, const QColor& colour)
+            : QObject(field)
+            , m_colour(colour)
+        {
+            field->installEventFilter(this);
+            apply(field);
+        }
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Polish || e->type() == QEvent::PaletteChange)
+                apply(static_cast<QLineEdit*>(watched));
+            return false;
+        }
+
+    private:
+        void apply(QLineEdit* f) const
+        {
+            if (f->palette().color(QPalette::Active, QPalette::PlaceholderText) == m_colour
+                && f->palette().color(QPalette::Disabled, QPalette::PlaceholderText) == m_colour)
+                return;
+            QPalette p = f->palette();
+            p.setColor(QPalette::PlaceholderText, m_colour);
+            f->setPalette(p);
+        }
+        QColor m_colour;
+    };
+    new HintColour(field, colour);
+}
+
 }

@@ -73,4 +73,7 @@ QWidget* divider(QWidget* parent);
 // `hintPx`. A text set under a signal blocker calls fitFieldType after.
 void setFieldType(QLineEdit* field, int textPx, int hintPx);
 void fitFieldType(QLineEdit* field);
+// A field's hint drawn in `colour` whatever the style sheet's text colour,
+// also while the field is disabled.
+void keepHintColour(QLineEdit* field, const QColor& colour);
 }

@@ -320,3 +320,83 @@ TEST_F(LimitPageLookTest, ARowKeepsItsFieldOnItsLabelsLineWhereverItsCardHoldsIt
 }
 
 }
+
+namespace limit_page_look_test
+{
+
+// An empty limit field shows its hint in the page's grey, whether its limit
+// is on or off and whatever the theme's text colour.
+TEST_F(LimitPageLookTest, AnEmptyFieldsHintIsGreyOnAndOffInBothThemes)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    for (bool dark : { false, true }) {
+        const testsupport::ThemedLook themed(dark);
+        for (const char* device : { "D4A1000001", "D7A1000001", "D3A1000001", "A8A1000001", "H5A1000001" }) {
+            auto* page = open(QString::fromLatin1(device));
+            ASSERT_TRUE(page) << device;
+            QCoreApplication::processEvents();
+            const std::string at = std::string(device) + (dark ? " dark" : " light");
+            bool sawOn = false, sawOff = false;
+            for (auto* f : page->channelRegion()->findChildren<QLineEdit*>(QStringLiteral("limitField"))) {
+                if (!f->isVisible() || (f->isEnabled() ? sawOn : sawOff))
+                    continue;
+                (f->isEnabled() ? sawOn : sawOff) = true;
+                f->clear();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(ink(f, dark), QColor::fromRgba(LimitPageStyle::kGrey))
+                    << at << (f->isEnabled() ? " on" : " off");
+            }
+            EXPECT_TRUE(sawOn) << at;
+            Router::back();
+        }
+    }
+}
+
+// The single-voltage section draws its rows larger than the cards' rows:
+// the arrow, the label, the field and the field's type.
+TEST_F(LimitPageLookTest, TheSingleVoltageRowsAreLargerThanTheCardsRows)
+{
+    const testsupport::AppLook look;
+    struct Sizes {
+        int arrow;
+        int label;
+        QSize field;
+        int textPx;
+        int hintPx;
+    };
+    const auto measure = [&](const char* device) {
+        auto* page = open(QString::fromLatin1(device));
+        EXPECT_TRUE(page) << device;
+        Sizes s {};
+        if (!page)
+            return s;
+        QCoreApplication::processEvents();
+        auto* row = page->channelRegion()->findChild<QWidget*>(QStringLiteral("limitRowUpper"));
+        auto* field = row->findChild<QLineEdit*>(QStringLiteral("limitField"));
+        auto* label = row->findChild<QLabel*>(QStringLiteral("limitTitle"));
+        s.arrow = row->findChild<QWidget*>(QStringLiteral("limitArrow"))->height();
+        s.label = QFontInfo(label->font()).pixelSize();
+        s.field = field->size();
+        const QString text = field->text();
+        field->setText(QStringLiteral("1.5"));
+        s.textPx = QFontInfo(field->font()).pixelSize();
+        field->clear();
+        s.hintPx = QFontInfo(field->font()).pixelSize();
+        field->setText(text);
+        Router::back();
+        return s;
+    };
+    const Sizes card = measure("D4A1000001");
+    const Sizes section = measure("D3A1000001");
+    EXPECT_EQ(card.arrow, 20);
+    EXPECT_EQ(section.arrow, 24);
+    EXPECT_EQ(section.label, 16);
+    EXPECT_EQ(section.field, QSize(160, 38));
+    EXPECT_EQ(section.textPx, 16);
+    EXPECT_EQ(section.hintPx, 15);
+    EXPECT_GT(section.label, card.label);
+    EXPECT_GT(section.textPx, card.textPx);
+    EXPECT_GT(section.hintPx, card.hintPx);
+}
+
+}

@@ -381,6 +381,30 @@ TEST_F(BusTerminalMobile, TheCanReceiveCardStacksItsFourRowsLeftOfTheSwitchAndCl
                 << c->itemText(i).toStdString();
 }
 
+// The mask's label is padded to the filter ID's: both inputs start on one
+// line, their labels whole, in every language.
+TEST_F(BusTerminalMobile, TheCanFilterIdAndMaskInputsStartOnOneLine)
+{
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" }) {
+        SCOPED_TRACE(lang);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+        CanPanelMobilePage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+        showOnPhone(can);
+        QCoreApplication::processEvents();
+        auto* id = can.findChild<QLineEdit*>(QStringLiteral("filterId"));
+        auto* mask = can.findChild<QLineEdit*>(QStringLiteral("maskId"));
+        ASSERT_TRUE(id && mask);
+        EXPECT_EQ(id->mapTo(&can, QPoint()).x(), mask->mapTo(&can, QPoint()).x());
+        for (QLineEdit* e : { id, mask }) {
+            QLabel* label = e->parentWidget()->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->text().toStdString();
+        }
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
 // The CAN settings' filter dialog keeps its switch at the switch's own size
 // on the phone's narrow screen; the form does not stretch its track.
 TEST_F(BusTerminalMobile, TheFilterDialogsSwitchKeepsItsOwnSize)

@@ -36,6 +36,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CanPanelMobilePage::CanPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobileBusTerminalPage(
@@ -150,10 +152,18 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
     auto* left = new QVBoxLayout;
     left->setSpacing(ScreenUtil::hPx(2));
     // The filter's fields take an edit as soon as it is hex; nothing is sent.
-    connect(hexField(QStringLiteral("filterId"), "filter_frame_id", 8, area, left), &QLineEdit::textEdited,
-        this, [this](const QString& t) { m_terminal->editFilterId(t); });
-    connect(hexField(QStringLiteral("maskId"), "mask", 8, area, left), &QLineEdit::textEdited, this,
-        [this](const QString& t) { m_terminal->editMaskId(t); });
+    QLineEdit* filterId = hexField(QStringLiteral("filterId"), "filter_frame_id", 8, area, left);
+    QLineEdit* maskId = hexField(QStringLiteral("maskId"), "mask", 8, area, left);
+    connect(
+        filterId, &QLineEdit::textEdited, this, [this](const QString& t) { m_terminal->editFilterId(t); });
+    connect(maskId, &QLineEdit::textEdited, this, [this](const QString& t) { m_terminal->editMaskId(t); });
+    // The shorter label takes the longer one's width: the two inputs start
+    // on one line.
+    QLabel* filterLabel = filterId->parentWidget()->findChild<QLabel*>();
+    QLabel* maskLabel = maskId->parentWidget()->findChild<QLabel*>();
+    const int labelWidth = std::max(filterLabel->sizeHint().width(), maskLabel->sizeHint().width());
+    filterLabel->setFixedWidth(labelWidth);
+    maskLabel->setFixedWidth(labelWidth);
     QComboBox* format = kindSelector(QStringLiteral("rxFormat"), "standard_frame", "extended_frame", area);
     QComboBox* type = kindSelector(QStringLiteral("rxType"), "data_frame", "remote_frame", area);
     connect(format, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameFormat(i); });
