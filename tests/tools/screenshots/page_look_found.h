@@ -112,10 +112,10 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // The phone three-phase limit rows keep their unit near-black in both
         // themes, as the pages fix it: on the dark panel (1.59).
         { 0xDE000000u, { 0x333333 }, {}, { "limitRowUnit" } },
-        // The limit pages' selectors show their hint in the pages' grey on the
-        // fields' fill (2.37), and the WeChat block its "not bound" in the
-        // darker grey the pages fix, on the dark card (2.74).
-        { 0xFF9E9E9Eu, { 0xF1F1F1 }, {}, { "limitSelect" } },
+        // The limit pages' selectors and empty limit fields show their hint in
+        // the pages' grey on the fields' fill (2.37), and the WeChat block its
+        // "not bound" in the darker grey the pages fix, on the dark card (2.74).
+        { 0xFF9E9E9Eu, { 0xF1F1F1 }, {}, { "limitSelect", "limitField" } },
         { 0xFF757575u, { 0x333333 }, {}, { "limitWechatBinding" } },
         // The e-mail dialogs' selector keeps its hint in the grey the dialog
         // fixes until an address is chosen, on the page (2.56).
