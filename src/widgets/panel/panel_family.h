@@ -94,6 +94,8 @@ struct PanelFamily : PanelCoreFamily {
     // The quantity toggle's icon before a segment's name, by quantity key,
     // drawn in the segment's text colour; a quantity without one has none.
     QHash<QString, Icons::Kind> toggleIcons;
+    // The least width of a toggle segment (a longer name widens it).
+    int toggleMinWidth = 80;
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;

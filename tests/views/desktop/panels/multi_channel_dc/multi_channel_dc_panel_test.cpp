@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,48 @@ TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
     emit view.core().redraw();
     view.chart()->showTrackballAt(view.chart()->width() / 2.0);
     EXPECT_FALSE(view.chart()->trackballVisible());
+}
+
+// The chart's header, at both window sizes, in both themes and each
+// language: the three quantities, each segment 32 high and at least 90
+// wide with its icon of 14 (a bolt, a line chart, a P) inked in the
+// segment's text colour.
+TEST_F(MultiChannelPanel, TheChartHeadersQuantitiesCarryTheirIconsAndAreAtLeastNinetyWide)
+{
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(lang) + (dark ? " dark" : " light"));
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+            AppTheme::setCurrentDark(dark);
+            MeasuringPanelView view(
+                MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+            for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+                SCOPED_TRACE(size.width());
+                view.resize(size);
+                view.show();
+                emit view.core().redraw();
+                QCoreApplication::processEvents();
+                for (const char* key : { "voltage", "current", "power" }) {
+                    SCOPED_TRACE(key);
+                    auto* b = view.findChild<QPushButton*>(QStringLiteral("toggle_") + QLatin1String(key));
+                    ASSERT_NE(b, nullptr);
+                    ASSERT_TRUE(b->isVisible());
+                    EXPECT_EQ(b->height(), 32);
+                    EXPECT_GE(b->width(), 90);
+                    EXPECT_EQ(b->text(), tr_(QString::fromLatin1(key)));
+                    ASSERT_FALSE(b->icon().isNull());
+                    EXPECT_EQ(b->iconSize(), QSize(14, 14));
+                    const QImage glyph = b->icon().pixmap(14, 14).toImage();
+                    int inked = 0;
+                    for (int y = 0; y < glyph.height(); ++y)
+                        for (int x = 0; x < glyph.width(); ++x)
+                            inked += qAlpha(glyph.pixel(x, y)) > 128;
+                    EXPECT_GT(inked, 10);
+                }
+            }
+        }
+    AppTheme::setCurrentDark(false);
 }
 
 // On the running page, at both window sizes and in both themes: a channel
