@@ -360,6 +360,10 @@ struct PanelPlatformRules {
     // The error toast of an export that could not be built carries its
     // reason after ": "; false: the family's key alone.
     bool exportFailReason = true;
+    // The key of the export's error toasts on this platform, a file that
+    // could not be written or built; empty: "save_failed" for the one and
+    // the family's key for the other.
+    QString exportFailKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

@@ -405,6 +405,39 @@ TEST_F(PhoneRules, TheMultimeterPhonesKeepTheirOwnTexts)
     }
 }
 
+// The D7's phone in each language: a share that went through is told as
+// "File shared successfully", a failed list, share or deletion in words of
+// their own before the error (never a bare key), a save that failed by
+// "save_fail"; a deletion that went through by "file_deleted".
+TEST_F(PhoneRules, TheTwoChannelPhoneTellsItsFilesOutcomesInItsOwnWords)
+{
+    const struct {
+        const char* locale;
+        const char* shared;
+        const char* load;
+    } cases[] = {
+        { "en_US", "File shared successfully", "Failed to load file list: x" },
+        { "zh_CN", "文件分享成功", "加载文件列表失败: x" },
+        { "zh_TW", "文件分享成功", "加載文件列表失敗: x" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        auto page = open(paneltest::dcDevice(QStringLiteral("D7A1000001")));
+        ASSERT_NE(page, nullptr);
+        const PanelPlatformRules& rules = page->core()->rules();
+        const PanelFileTexts& files = rules.fileTexts;
+        EXPECT_EQ(files.shareSuccessKey, QStringLiteral("file_share_success"));
+        EXPECT_EQ(tr_(files.shareSuccessKey), QString::fromUtf8(c.shared));
+        EXPECT_EQ(files.failure(files.loadFailKey, QStringLiteral("x")), QString::fromUtf8(c.load));
+        EXPECT_EQ(files.loadFailKey, QStringLiteral("load_file_list_fail"));
+        EXPECT_EQ(files.shareFailKey, QStringLiteral("share_file_fail"));
+        EXPECT_EQ(files.deleteFailKey, QStringLiteral("delete_file_fail"));
+        EXPECT_EQ(files.deleteSuccessKey, QStringLiteral("file_deleted"));
+        EXPECT_EQ(rules.exportFailKey, QStringLiteral("save_fail"));
+    }
+}
+
 // A D9 without a reading shows "--", which its limit lines read as 0: a
 // 4 mA lower limit flags its line while the "--" itself stays plain.
 TEST_F(PhoneRules, TheTransmitterLinesReadNoReadingAsZero)

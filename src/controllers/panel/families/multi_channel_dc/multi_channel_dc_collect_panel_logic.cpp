@@ -216,6 +216,11 @@ void addMobileRules(PanelCoreFamily& f)
     m.copyToastKey = QStringLiteral("record_copied");
     m.copyNoteKey = QStringLiteral("remark_info");
     m.markNoteKey = QStringLiteral("remark_info");
+    // The file sheet's and save dialog's failures in words of their own
+    // before the error, "File shared successfully", "File deleted"; a save
+    // that failed says "save_fail".
+    m.fileTexts = PanelFileTexts::colonTexts();
+    m.exportFailKey = QStringLiteral("save_fail");
     m.chartValueWindow = false;
     f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
         return PanelChartValues { {}, -1,
