@@ -149,14 +149,31 @@ void MobileSaveDialog::applyTheme()
         return;
     m_applyingTheme = true;
     // The box in the text colour at 5 %; its labels at 70 %, the folder, the
-    // name and the size in the text colour, all at 12.
+    // name and the size in the text colour, all at 12 (or as the desktop's).
     const QColor text = AppThemeExtension::current().textColor;
     const QColor tint = withAlpha(text, 0.05);
-    m_box->setStyleSheet(
-        QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"
-                       " #fileBox QLabel { color: %2; font-size: 12px; }"
-                       " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
-            .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
+    if (m_desktopBox) {
+        m_box->layout()->setContentsMargins(12, 12, 12, 12);
+        m_box->setStyleSheet(
+            QStringLiteral("#fileBox { background: %1; border-radius: 8px; }").arg(cssColor(tint)));
+        // Each label in a sheet of its own: the labels and the size line
+        // faded at 12, the folder and the name at 13.
+        const QString faded
+            = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
+        const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
+        for (QLabel* label : m_box->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
+                    : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
+                                                             : faded);
+        }
+    } else {
+        m_box->setStyleSheet(
+            QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"
+                           " #fileBox QLabel { color: %2; font-size: 12px; }"
+                           " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
+                .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
+    }
     // White on the share blue (or the accent), rounded 8.
     const QString ground
         = m_shareInAccent ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("#49a1ff");
@@ -164,6 +181,12 @@ void MobileSaveDialog::applyTheme()
                                           " border: 1px solid %1; border-radius: 8px; padding: 4px 10px; }")
                                .arg(ground));
     m_applyingTheme = false;
+}
+
+void MobileSaveDialog::setDesktopBox(bool on)
+{
+    m_desktopBox = on;
+    applyTheme();
 }
 
 void MobileSaveDialog::setShareInAccent(bool on)
@@ -202,6 +225,7 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
     // Read before the write: the page, and its state with it, may be gone
     // once the file is written.
     const PanelFileTexts texts = core.rules().fileTexts;
+    const bool desktopBox = core.rules().saveDialogDesktopBox;
     const PanelExportResult saved = co_await PanelExportFlow::save(core, now, files);
     switch (saved.outcome) {
     case PanelExportResult::Outcome::NoDevice:
@@ -221,6 +245,7 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
         co_return nullptr;
     auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard->window(), files);
     dialog->setTexts(texts);
+    dialog->setDesktopBox(desktopBox);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_return dialog;

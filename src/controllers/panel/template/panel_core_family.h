@@ -341,6 +341,9 @@ struct PanelPlatformRules {
     QString intervalLogKey = {};
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
+    // The save dialog's file box as the desktop's (12 inside, corners of 8,
+    // the folder and the name at 13, the size line faded as the labels).
+    bool saveDialogDesktopBox = false;
     // The note field's label of the mark dialog on this platform; empty: "remarks".
     QString markNoteKey = {};
     // The chart-or-list area's height in design units, its control row included.

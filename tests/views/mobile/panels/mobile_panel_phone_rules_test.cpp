@@ -31,6 +31,7 @@
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
+#include "widgets/panel/mobile_save_dialog.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
@@ -436,6 +437,57 @@ TEST_F(PhoneRules, TheTwoChannelPhoneTellsItsFilesOutcomesInItsOwnWords)
         EXPECT_EQ(files.deleteSuccessKey, QStringLiteral("file_deleted"));
         EXPECT_EQ(rules.exportFailKey, QStringLiteral("save_fail"));
     }
+}
+
+// The D7's phone save dialog in both themes: the file box 12 inside, the
+// folder and the file's name at 13 (the name medium) in the text colour, the
+// labels and the size line at 12 and 70 %.
+TEST_F(PhoneRules, TheTwoChannelPhonesSaveDialogDrawsItsFileBoxAsTheDesktops)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        const QString id = QStringLiteral("D7A1000001");
+        auto page = open(paneltest::dcDevice(id));
+        ASSERT_NE(page, nullptr);
+        page->core()->acceptReading(std::make_shared<MultiChannelDCMeasurement>(
+            id, QDateTime::currentDateTime(), MultiChannelDCFields { .dcv1Value = 12'000 }));
+        page->view()->button(QStringLiteral("save_to_file"))->click();
+        MobileSaveDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = page->findChild<MobileSaveDialog*>()) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("fileBox"));
+        QApplication::processEvents();
+        ASSERT_NE(box, nullptr);
+        const QColor text = AppThemeExtension::current().textColor;
+        const struct {
+            const char* name;
+            int pixels;
+            double alpha;
+            bool medium;
+        } labels[] = {
+            { "directoryKey", 12, 0.7, false },
+            { "directoryLabel", 13, 1.0, false },
+            { "fileNameKey", 12, 0.7, false },
+            { "fileNameLabel", 13, 1.0, true },
+            { "fileSizeLabel", 12, 0.7, false },
+        };
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.name);
+            auto* label = box->findChild<QLabel*>(QString::fromLatin1(l.name));
+            ASSERT_NE(label, nullptr);
+            label->ensurePolished();
+            EXPECT_EQ(label->font().pixelSize(), l.pixels);
+            EXPECT_EQ(label->font().weight() == QFont::Medium, l.medium);
+            const QColor shown = label->palette().color(QPalette::WindowText);
+            EXPECT_EQ(shown.rgb(), text.rgb());
+            EXPECT_NEAR(shown.alphaF(), l.alpha, 0.01);
+        }
+        const QPoint first = box->findChild<QLabel*>(QStringLiteral("directoryKey"))->mapTo(box, QPoint());
+        EXPECT_EQ(first, QPoint(12, 12)) << "12 inside the box";
+        dialog->reject();
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 // A D9 without a reading shows "--", which its limit lines read as 0: a

@@ -221,6 +221,7 @@ void addMobileRules(PanelCoreFamily& f)
     // that failed says "save_fail".
     m.fileTexts = PanelFileTexts::colonTexts();
     m.exportFailKey = QStringLiteral("save_fail");
+    m.saveDialogDesktopBox = true;
     m.chartValueWindow = false;
     f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
         return PanelChartValues { {}, -1,
