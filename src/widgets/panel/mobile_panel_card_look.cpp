@@ -79,6 +79,12 @@ QString phaseGround(quint32 argb)
                 : QString();
 }
 
+QString phaseLetter(quint32 argb)
+{
+    return QStringLiteral("background: transparent; font-weight: bold; color: %1;")
+        .arg(QColor::fromRgba(argb).name(QColor::HexArgb));
+}
+
 QLabel* makeLabel(const char* role, QWidget* parent)
 {
     auto* l = new QLabel(parent);

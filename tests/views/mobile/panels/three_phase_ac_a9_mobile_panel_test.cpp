@@ -387,6 +387,49 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
     AppTheme::setCurrentDark(false);
 }
 
+// The temperature card's phase letters, without a reading and with one, in
+// both themes: each letter bold in its phase's colour (red, amber, blue) on
+// the card's face, no ground of the phase's colour behind it.
+TEST_F(A9MobilePanel, TheTemperatureCardsLettersStandInTheirPhasesColours)
+{
+    startPeers();
+    const quint32 phases[3] = { 0xFFF44336, 0xFFFFA000, 0xFF2196F3 };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device());
+        StepClock* clock = stepRedraws(*page);
+        for (const bool reading : { false, true }) {
+            SCOPED_TRACE(reading ? "a reading" : "no reading");
+            if (reading)
+                take(*page, fields(), clock);
+            QApplication::processEvents();
+            MobilePanelCard* card = cards(*page)->card(4, 0);
+            ASSERT_NE(card, nullptr);
+            const QImage shot = card->grab().toImage();
+            for (int p = 0; p < 3; ++p) {
+                const QString letter = QString(QChar(u'A' + p));
+                SCOPED_TRACE(letter.toStdString());
+                QLabel* found = nullptr;
+                for (QLabel* l : card->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text() == letter)
+                        found = l;
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(
+                    found->palette().color(QPalette::WindowText).rgb(), QColor::fromRgba(phases[p]).rgb());
+                EXPECT_TRUE(found->font().bold());
+                const QColor corner = shot.pixelColor(found->mapTo(card, QPoint(1, 1)));
+                const QColor phase = QColor::fromRgba(phases[p]);
+                EXPECT_GT(std::abs(corner.red() - phase.red()) + std::abs(corner.green() - phase.green())
+                        + std::abs(corner.blue() - phase.blue()),
+                    120)
+                    << "no ground of the phase's colour: " << corner.name().toStdString();
+            }
+        }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 // The sampling sheet the A9 opens, in each language and theme: 250 high,
 // its title naming the interval with one decimal, the typed entry 80 × 35
 // after the check box and its words, "seconds" after it, and the confirm
