@@ -373,6 +373,14 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
                 EXPECT_EQ(box(second).left() - box(first).right() - 1, 12);
             }
         }
+        // The neutral current over its limit: the arrow, its label and its
+        // value all in the alarm yellow.
+        QLabel* neutralLabel = nullptr;
+        for (QLabel* l : c->card(3, 1)->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QStringLiteral("↑ ") + tr_("current"))
+                neutralLabel = l;
+        ASSERT_NE(neutralLabel, nullptr);
+        EXPECT_EQ(neutralLabel->palette().color(QPalette::WindowText).name(), "#ffeb3b");
         tap(c->card(3, 1));
         SpeechBubble* bubble = c->hint();
         ASSERT_NE(bubble, nullptr);
