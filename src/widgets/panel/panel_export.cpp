@@ -22,6 +22,7 @@ namespace PanelExport
 QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
 {
     const bool brief = core.family().briefSaveDialog;
+    const bool sized = core.family().sizedSaveDialog;
     QPointer<QWidget> guard(parent);
     const PanelExportResult saved = co_await PanelExportFlow::save(core, QDateTime::currentDateTime());
     switch (saved.outcome) {
@@ -41,6 +42,8 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
     if (!guard)
         co_return;
     auto* dialog = new SaveSuccessDialog(saved.file, saved.deviceId, guard->window(), brief);
+    if (sized)
+        dialog->setSizedLook();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -88,7 +91,10 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         titleRow->addWidget(close);
     }
     column->addLayout(titleRow);
-    column->addWidget(new QLabel(tr_("storage_location"), this));
+    title->setObjectName(QStringLiteral("saveTitle"));
+    auto* storage = new QLabel(tr_("storage_location"), this);
+    storage->setObjectName(QStringLiteral("storageLabel"));
+    column->addWidget(storage);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("fileBox"));
     box->setStyleSheet(
@@ -139,6 +145,39 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         }(self, m_deviceId);
     });
     column->addWidget(open);
+}
+
+void SaveSuccessDialog::setSizedLook()
+{
+    const QColor text = AppThemeExtension::current().textColor;
+    const auto sized = [this](const char* name, int pixels, QFont::Weight weight) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
+            QFont f = w->font();
+            f.setPixelSize(pixels);
+            f.setWeight(weight);
+            w->setFont(f);
+        }
+    };
+    sized("saveTitle", 18, QFont::Bold);
+    sized("storageLabel", 14, QFont::Medium);
+    if (auto* box = findChild<QWidget*>(QStringLiteral("fileBox"))) {
+        box->layout()->setContentsMargins(12, 12, 12, 12);
+        box->setStyleSheet(QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
+                               .arg(cssColor(withAlpha(text, 0.05))));
+        const QString faded
+            = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
+        const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
+                    : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
+                                                             : faded);
+        }
+    }
+    if (auto* open = findChild<QPushButton*>(QStringLiteral("openFolderButton")))
+        open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 6px; padding: 8px 12px; font-size: 16px; }")
+                                .arg(cssColor(AppThemeExtension::current().accentColor)));
 }
 
 void SaveSuccessDialog::setOpenInAccent()

@@ -33,6 +33,11 @@ public:
     QString directoryText() const { return m_directory; }
     // The open-folder button raised in the theme's accent, white on it.
     void setOpenInAccent();
+    // The sizes and shades a family fixes: the title 18 bold, the storage
+    // line 14 medium, the box 12 inside with corners of 8 in the text colour
+    // at 5 %, its labels and the size line 12 at 70 %, the folder and the
+    // name 13 (the name medium), the open button 16, white on the accent.
+    void setSizedLook();
 
 private:
     QString m_deviceId;

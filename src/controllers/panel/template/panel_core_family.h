@@ -580,6 +580,9 @@ struct PanelCoreFamily {
     // The dialog after a save names the folder and the file only: no close
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
+    // The desktop dialog after a save in the sizes and shades the family
+    // fixes (see SaveSuccessDialog::setSizedLook).
+    bool sizedSaveDialog = false;
 
     // The sampling-interval sheet: its command, ranges, reply and texts.
     SamplingCommand sampling;

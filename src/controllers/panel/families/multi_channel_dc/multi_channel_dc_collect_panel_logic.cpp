@@ -272,6 +272,7 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.marking.lineGroup = 3; // a channel's voltage, current and power
     f.csvColumns = csvColumns();
+    f.sizedSaveDialog = true;
     f.sampling = samplingCommand();
     addMobileRules(f);
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_voltage_current_range") },

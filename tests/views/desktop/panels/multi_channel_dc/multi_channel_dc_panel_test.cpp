@@ -20,6 +20,7 @@
 #include "widgets/panel/panel_family.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -276,6 +277,71 @@ TEST_F(MultiChannelPanel, TheChartHeadersQuantitiesCarryTheirIconsAndAreAtLeastN
                 }
             }
         }
+    AppTheme::setCurrentDark(false);
+}
+
+// The dialog after a save, in both themes: the title 18 bold, the storage
+// line 14 medium, the file box 12 inside with its labels and the size line
+// at 12 and 70 % of the text colour, the folder and the name at 13 (the
+// name medium), the open button's words at 16, white on the accent.
+TEST_F(MultiChannelPanel, TheSaveDialogKeepsItsSizesAndShades)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(
+            MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+        view.actionButton(QStringLiteral("save_to_file"))->click();
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible() && top->objectName() == QLatin1String("saveSuccessDialog"))
+                        dialog = qobject_cast<QDialog*>(top);
+                return dialog != nullptr;
+            },
+            5000));
+        const auto font = [&](const char* name) {
+            auto* w = dialog->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_NE(w, nullptr) << name;
+            if (w)
+                w->ensurePolished();
+            return w ? w->font() : QFont();
+        };
+        EXPECT_EQ(font("saveTitle").pixelSize(), 18);
+        EXPECT_TRUE(font("saveTitle").bold());
+        EXPECT_EQ(font("storageLabel").pixelSize(), 14);
+        EXPECT_EQ(font("storageLabel").weight(), QFont::Medium);
+        const QColor text = AppThemeExtension::current().textColor;
+        const struct {
+            const char* name;
+            int pixels;
+            double alpha;
+        } lines[] = { { "directoryKey", 12, 0.7 }, { "directoryLabel", 13, 1.0 }, { "fileNameKey", 12, 0.7 },
+            { "fileNameLabel", 13, 1.0 }, { "fileSizeLabel", 12, 0.7 } };
+        for (const auto& l : lines) {
+            SCOPED_TRACE(l.name);
+            EXPECT_EQ(font(l.name).pixelSize(), l.pixels);
+            const QColor shown
+                = dialog->findChild<QLabel*>(QLatin1String(l.name))->palette().color(QPalette::WindowText);
+            EXPECT_EQ(shown.rgb(), text.rgb());
+            EXPECT_NEAR(shown.alphaF(), l.alpha, 0.01);
+        }
+        EXPECT_EQ(font("fileNameLabel").weight(), QFont::Medium);
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("fileBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(
+            box->findChild<QLabel*>(QStringLiteral("directoryKey"))->mapTo(box, QPoint()), QPoint(12, 12));
+        auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton"));
+        ASSERT_NE(open, nullptr);
+        open->ensurePolished();
+        EXPECT_EQ(open->font().pixelSize(), 16);
+        EXPECT_EQ(open->palette().color(QPalette::ButtonText), QColor(Qt::white));
+        dialog->close();
+    }
     AppTheme::setCurrentDark(false);
 }
 
