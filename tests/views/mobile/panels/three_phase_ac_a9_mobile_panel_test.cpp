@@ -470,6 +470,8 @@ TEST_F(A9MobilePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
             EXPECT_EQ(sheet->height(), 250);
             EXPECT_EQ(sheet->title()->text(), QString::fromUtf8(k.title));
             EXPECT_EQ(sheet->manualBox()->text(), QString::fromUtf8(k.manual));
+            // The slider's label: the interval with one decimal, no unit.
+            EXPECT_EQ(sheet->slider()->toolTip(), QStringLiteral("1.0"));
             // The rule under the title: 1 high, 5 in from each side, the
             // text colour at 30 % over the sheet's ground.
             auto* rule = sheet->findChild<QWidget*>(QStringLiteral("samplingTitleRule"));
