@@ -5,6 +5,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_export.h"
 
 #include <QEvent>
 
@@ -153,20 +154,7 @@ void MobileSaveDialog::applyTheme()
     const QColor text = AppThemeExtension::current().textColor;
     const QColor tint = withAlpha(text, 0.05);
     if (m_desktopBox) {
-        m_box->layout()->setContentsMargins(12, 12, 12, 12);
-        m_box->setStyleSheet(
-            QStringLiteral("#fileBox { background: %1; border-radius: 8px; }").arg(cssColor(tint)));
-        // Each label in a sheet of its own: the labels and the size line
-        // faded at 12, the folder and the name at 13.
-        const QString faded
-            = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
-        const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
-        for (QLabel* label : m_box->findChildren<QLabel*>()) {
-            const QString name = label->objectName();
-            label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
-                    : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
-                                                             : faded);
-        }
+        styleSizedFileBox(m_box);
     } else {
         m_box->setStyleSheet(
             QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"

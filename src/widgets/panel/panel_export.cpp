@@ -147,9 +147,26 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     column->addWidget(open);
 }
 
-void SaveSuccessDialog::setSizedLook()
+void styleSizedFileBox(QWidget* box)
 {
     const QColor text = AppThemeExtension::current().textColor;
+    box->layout()->setContentsMargins(12, 12, 12, 12);
+    box->setStyleSheet(QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
+                           .arg(cssColor(withAlpha(text, 0.05))));
+    // Each label in a sheet of its own: a sheet set on the box later would
+    // not reach labels already styled by its first one.
+    const QString faded = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
+    const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
+                : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
+                                                         : faded);
+    }
+}
+
+void SaveSuccessDialog::setSizedLook()
+{
     const auto sized = [this](const char* name, int pixels, QFont::Weight weight) {
         if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
             QFont f = w->font();
@@ -160,20 +177,8 @@ void SaveSuccessDialog::setSizedLook()
     };
     sized("saveTitle", 18, QFont::Bold);
     sized("storageLabel", 14, QFont::Medium);
-    if (auto* box = findChild<QWidget*>(QStringLiteral("fileBox"))) {
-        box->layout()->setContentsMargins(12, 12, 12, 12);
-        box->setStyleSheet(QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
-                               .arg(cssColor(withAlpha(text, 0.05))));
-        const QString faded
-            = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
-        const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
-        for (QLabel* label : box->findChildren<QLabel*>()) {
-            const QString name = label->objectName();
-            label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
-                    : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
-                                                             : faded);
-        }
-    }
+    if (auto* box = findChild<QWidget*>(QStringLiteral("fileBox")))
+        styleSizedFileBox(box);
     if (auto* open = findChild<QPushButton*>(QStringLiteral("openFolderButton")))
         open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                            " border-radius: 6px; padding: 8px 12px; font-size: 16px; }")

@@ -25,6 +25,11 @@ QCoro::Task<void> openDeviceFolder(QString deviceId);
 // The dialog after a successful save: folder, name and size of the file and a
 // button that opens the device's folder; brief, without the size and without
 // the close icon beside the title (a tap outside still closes it).
+// A save dialog's file box ("fileBox") in the sizes and shades a family
+// fixes: 12 inside, corners of 8 in the text colour at 5 %, the labels and
+// the size line 12 at 70 %, the folder and the name 13 (the name medium).
+void styleSizedFileBox(QWidget* box);
+
 class SaveSuccessDialog : public QDialog
 {
     Q_OBJECT
