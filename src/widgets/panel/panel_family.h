@@ -96,6 +96,9 @@ struct PanelFamily : PanelCoreFamily {
     QHash<QString, Icons::Kind> toggleIcons;
     // The least width of a toggle segment (a longer name widens it).
     int toggleMinWidth = 80;
+    // The one chart's share of the height under its header (the rest
+    // blank); 1: all of it.
+    double chartShare = 1.0;
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;

@@ -38,6 +38,8 @@ PanelFamily makeFamily()
         { QStringLiteral("current"), Icons::Kind::LineChart },
         { QStringLiteral("power"), Icons::Kind::LetterP } };
     f.toggleMinWidth = 90;
+    // The chart 0.95 of the height under the header.
+    f.chartShare = 0.95;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_voltage_current_range"),

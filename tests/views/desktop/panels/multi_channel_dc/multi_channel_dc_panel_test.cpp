@@ -241,7 +241,7 @@ TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
 // The chart's header, at both window sizes, in both themes and each
 // language: the three quantities, each segment 32 high and at least 90
 // wide with its icon of 14 (a bolt, a line chart, a P) inked in the
-// segment's text colour.
+// segment's text colour; the chart under it 0.95 of the height left.
 TEST_F(MultiChannelPanel, TheChartHeadersQuantitiesCarryTheirIconsAndAreAtLeastNinetyWide)
 {
     for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
@@ -275,6 +275,16 @@ TEST_F(MultiChannelPanel, TheChartHeadersQuantitiesCarryTheirIconsAndAreAtLeastN
                             inked += qAlpha(glyph.pixel(x, y)) > 128;
                     EXPECT_GT(inked, 10);
                 }
+                // The chart 0.95 of the height under the header's line.
+                auto* line = view.findChild<QWidget*>(QStringLiteral("chartHeaderDivider"));
+                auto* card = line ? line->parentWidget() : nullptr;
+                ASSERT_NE(card, nullptr);
+                const int top = line->mapTo(card, QPoint(0, 1)).y();
+                const int bottom = card->height() - card->layout()->contentsMargins().bottom();
+                const int chartTop = view.chart()->mapTo(card, QPoint()).y();
+                const int area = bottom - chartTop;
+                EXPECT_LE(chartTop - top, 8);
+                EXPECT_NEAR(view.chart()->height(), 0.95 * area, 1.0) << area;
             }
         }
     AppTheme::setCurrentDark(false);
