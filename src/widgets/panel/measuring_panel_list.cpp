@@ -166,8 +166,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         QFont cells = m_listView->font();
         cells.setPixelSize(m_family.listCellPixels);
         m_listView->setFont(cells);
-        m_listView->setWordWrap(true);
-        m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // A list that fits its width keeps each cell on its one line.
+        if (!m_family.listFitsWidth) {
+            m_listView->setWordWrap(true);
+            m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        }
     }
     if (const int gap = m_family.listColumnGap; gap > 0) {
         m_listView->setItemDelegate(new ListGapDelegate([gap] { return gap; }, m_listView));

@@ -129,8 +129,8 @@ struct PanelFamily : PanelCoreFamily {
     // reading's time, rather than after the device's name.
     bool networkAmongStatusItems = false;
     // The list's cell texts in this many pixels, each cell wrapped within its
-    // column and each row as high as its lines; 0: the application's type on
-    // one line.
+    // column and each row as high as its lines (a list that fits its width
+    // keeps them on one line); 0: the application's type on one line.
     int listCellPixels = 0;
     // Above 0: the list's cells and headers stand this far in from their
     // column's left edge and each fixed column is its width and this gap

@@ -40,6 +40,8 @@ PanelFamily makeFamily()
     f.toggleMinWidth = 90;
     // The chart 0.95 of the height under the header.
     f.chartShare = 0.95;
+    // The list's cells at 13.
+    f.listCellPixels = 13;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_voltage_current_range"),

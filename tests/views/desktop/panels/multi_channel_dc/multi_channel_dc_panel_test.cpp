@@ -21,8 +21,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -225,6 +227,21 @@ TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)
     view.selectChannel(2);
     chart->showTrackballAt(middle);
     EXPECT_TRUE(chart->trackballText().contains("Power 1: 12.00 kW")) << chart->trackballText().toStdString();
+}
+
+// The list's cells at 13, each on its one line.
+TEST_F(MultiChannelPanel, TheListsCellsStandAtThirteenOnOneLine)
+{
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+    view.resize(800, 800);
+    view.show();
+    view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+    emit view.core().redraw();
+    QCoreApplication::processEvents();
+    QTableView* list = view.listView();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+    EXPECT_FALSE(list->wordWrap());
 }
 
 TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
