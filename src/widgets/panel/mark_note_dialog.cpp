@@ -106,7 +106,10 @@ void MarkNoteDialog::addGroupedLines(
             line->setFont(bold);
         }
         rows->addWidget(line);
-        rows->addSpacing((i + 1) % lineGroup == 0 ? 10 : 6);
+        // 10 after each group, the last one's 10 made up with the column's
+        // own spacing before the note field.
+        const bool last = i + 1 == lines.size();
+        rows->addSpacing(last ? std::max(0, 10 - column->spacing()) : (i + 1) % lineGroup == 0 ? 10 : 6);
     }
     scroll->setWidget(body);
     // As tall as the lines while the screen has room; beyond that it scrolls.

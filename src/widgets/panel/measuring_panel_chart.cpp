@@ -132,6 +132,21 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     m_chart = new TimeSeriesChart(chartPanel);
     m_chart->setMinimumHeight(m_family.chartMinimumHeight);
     m_charts = { m_chart };
+    if (m_family.chartShare < 1.0) {
+        // The chart takes its share of the area under the header, the rest
+        // stays blank below it.
+        auto* area = new QWidget(chartPanel);
+        area->setObjectName(QStringLiteral("chartArea"));
+        auto* areaColumn = new QVBoxLayout(area);
+        areaColumn->setContentsMargins(0, 0, 0, 0);
+        areaColumn->setSpacing(0);
+        m_chart->setParent(area);
+        const int share = int(std::lround(m_family.chartShare * 100));
+        areaColumn->addWidget(m_chart, share);
+        areaColumn->addStretch(100 - share);
+        chartColumn->addWidget(area, 1);
+        return chartPanel;
+    }
     chartColumn->addWidget(m_chart, 1);
     return chartPanel;
 }

@@ -213,8 +213,11 @@ void MeasuringPanelView::buildListView(QWidget* listPanel)
         QFont cells = m_listView->font();
         cells.setPixelSize(m_family.listCellPixels);
         m_listView->setFont(cells);
-        m_listView->setWordWrap(true);
-        m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // A list that fits its width keeps each cell on its one line.
+        if (!m_family.listFitsWidth) {
+            m_listView->setWordWrap(true);
+            m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        }
     } else {
         // The template's cells at 13, under headers of 14.
         QFont cells = m_listView->font();

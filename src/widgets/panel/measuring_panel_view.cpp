@@ -279,9 +279,10 @@ void MeasuringPanelView::rebuildToggle()
             b->setIcon(Icons::icon(*icon, text, 14));
             b->setIconSize(QSize(14, 14));
         }
-        // At least 80, and never narrower than its name in the style just
-        // set (a longer translation would otherwise lose both ends).
-        b->setMinimumWidth(std::max(80, b->sizeHint().width()));
+        // At least the family's least width, and never narrower than its
+        // name in the style just set (a longer translation would otherwise
+        // lose both ends).
+        b->setMinimumWidth(std::max(m_family.toggleMinWidth, b->sizeHint().width()));
     }
 }
 

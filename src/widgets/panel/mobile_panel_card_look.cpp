@@ -41,7 +41,8 @@ QString styleText()
         "QLabel[role=\"title\"] { font-size: %11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"title\"][inline=\"true\"] { font-size: %10px; color: rgba(255,255,255,0.9); }"
         "QLabel[role=\"title\"][strong=\"true\"] { color: rgba(255,255,255,0.9); }"
-        "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
+        // A title past its limit is yellow whatever its own shade.
+        "QLabel[alarm=\"true\"], QLabel[role=\"title\"][alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardEmpty QLabel { color: %12; }"
         "QWidget#mobileCardNotes QLabel { color: rgba(255,255,255,0.7); background: transparent;"
         " font-size: %14px; }"
@@ -77,6 +78,12 @@ QString phaseGround(quint32 argb)
     return argb ? QStringLiteral("background: %1;")
                       .arg(QColor::fromRgba((argb & 0x00FFFFFFu) | 0xE6000000u).name(QColor::HexArgb))
                 : QString();
+}
+
+QString phaseLetter(quint32 argb)
+{
+    return QStringLiteral("background: transparent; font-weight: bold; color: %1;")
+        .arg(QColor::fromRgba(argb).name(QColor::HexArgb));
 }
 
 QLabel* makeLabel(const char* role, QWidget* parent)

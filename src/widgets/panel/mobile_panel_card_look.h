@@ -13,6 +13,8 @@ namespace MobilePanelCardLook
 
 QString styleText();
 QString phaseGround(quint32 argb);
+// A phase's letter in the phase's colour on no ground of its own.
+QString phaseLetter(quint32 argb);
 QLabel* makeLabel(const char* role, QWidget* parent);
 
 }

@@ -396,7 +396,8 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
             badge->style()->unpolish(badge);
             badge->style()->polish(badge);
         }
-        const QString look = MobilePanelCardLook::phaseGround(l.badgeArgb);
+        const QString look = l.letterInColour ? MobilePanelCardLook::phaseLetter(l.badgeArgb)
+                                              : MobilePanelCardLook::phaseGround(l.badgeArgb);
         if (badge->styleSheet() != look)
             badge->setStyleSheet(look);
         QLabel* caption = m_lineRows[i]->findChild<QLabel*>(QStringLiteral("lineCaption"));

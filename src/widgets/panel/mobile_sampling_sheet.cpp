@@ -181,8 +181,8 @@ void MobileSamplingSheet::refresh()
     const bool manual = m_model->isManualInput();
     m_slider->setVisible(!manual);
     m_slider->setValue(m_model->sliderPosition());
-    m_slider->setToolTip(QString::number(m_model->frequency(), 'f', 1) + QLatin1Char(' ')
-        + tr_(m_model->command().mobileUnitKey));
+    // The slider's label: the interval with one decimal.
+    m_slider->setToolTip(QString::number(m_model->frequency(), 'f', 1));
     m_manual->setChecked(manual);
     if (m_text->text() != m_model->typedText())
         m_text->setText(m_model->typedText());

@@ -5,6 +5,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_export.h"
 
 #include <QEvent>
 
@@ -149,14 +150,18 @@ void MobileSaveDialog::applyTheme()
         return;
     m_applyingTheme = true;
     // The box in the text colour at 5 %; its labels at 70 %, the folder, the
-    // name and the size in the text colour, all at 12.
+    // name and the size in the text colour, all at 12 (or as the desktop's).
     const QColor text = AppThemeExtension::current().textColor;
     const QColor tint = withAlpha(text, 0.05);
-    m_box->setStyleSheet(
-        QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"
-                       " #fileBox QLabel { color: %2; font-size: 12px; }"
-                       " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
-            .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
+    if (m_desktopBox) {
+        styleSizedFileBox(m_box);
+    } else {
+        m_box->setStyleSheet(
+            QStringLiteral("#fileBox { background: %1; border-radius: 6px; }"
+                           " #fileBox QLabel { color: %2; font-size: 12px; }"
+                           " #fileBox QLabel#directoryKey, #fileBox QLabel#fileNameKey { color: %3; }")
+                .arg(cssColor(tint), cssColor(text), cssColor(withAlpha(text, 0.7))));
+    }
     // White on the share blue (or the accent), rounded 8.
     const QString ground
         = m_shareInAccent ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("#49a1ff");
@@ -164,6 +169,12 @@ void MobileSaveDialog::applyTheme()
                                           " border: 1px solid %1; border-radius: 8px; padding: 4px 10px; }")
                                .arg(ground));
     m_applyingTheme = false;
+}
+
+void MobileSaveDialog::setDesktopBox(bool on)
+{
+    m_desktopBox = on;
+    applyTheme();
 }
 
 void MobileSaveDialog::setShareInAccent(bool on)
@@ -202,6 +213,7 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
     // Read before the write: the page, and its state with it, may be gone
     // once the file is written.
     const PanelFileTexts texts = core.rules().fileTexts;
+    const bool desktopBox = core.rules().saveDialogDesktopBox;
     const PanelExportResult saved = co_await PanelExportFlow::save(core, now, files);
     switch (saved.outcome) {
     case PanelExportResult::Outcome::NoDevice:
@@ -221,6 +233,7 @@ QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
         co_return nullptr;
     auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard->window(), files);
     dialog->setTexts(texts);
+    dialog->setDesktopBox(desktopBox);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_return dialog;

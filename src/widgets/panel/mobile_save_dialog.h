@@ -49,6 +49,10 @@ public:
     void setShareFailedLead(QString lead) { m_texts.shareFailedLead = std::move(lead); }
     // The share button in the theme's accent rather than the share blue.
     void setShareInAccent(bool on);
+    // The file box as the desktop draws it: 12 inside, corners of 8, the
+    // folder and the name at 13 (the name medium) under their labels, the
+    // labels and the size line at 70 % of the text colour.
+    void setDesktopBox(bool on);
 
     QCoro::Task<void> share();
 
@@ -71,6 +75,7 @@ private:
     QWidget* m_box;
     bool m_applyingTheme = false;
     bool m_shareInAccent = false;
+    bool m_desktopBox = false;
 
     void applyTheme();
     QVBoxLayout* buildScrolledColumn();

@@ -92,16 +92,15 @@ SaveSuccessDialog::SaveSuccessDialog(
         titleRow->addWidget(close);
     }
     column->addLayout(titleRow);
-    auto* location = new QLabel(tr_("storage_location"), this);
-    location->setObjectName(QStringLiteral("storageLocation"));
-    column->addWidget(location);
+    // Named as the phone's save dialog names it.
+    auto* storage = new QLabel(tr_("storage_location"), this);
+    storage->setObjectName(QStringLiteral("storageLabel"));
+    column->addWidget(storage);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("fileBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(textTints
-            ? QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
-                  .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.05))
-            : QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
+    box->setStyleSheet(
+        QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
     auto* boxColumn = new QVBoxLayout(box);
     // Each label on a line of its own over its value; a long folder may
     // break after each separator rather than widen the dialog.
@@ -152,6 +151,24 @@ SaveSuccessDialog::SaveSuccessDialog(
         useTextTints();
 }
 
+void styleSizedFileBox(QWidget* box)
+{
+    const QColor text = AppThemeExtension::current().textColor;
+    box->layout()->setContentsMargins(12, 12, 12, 12);
+    box->setStyleSheet(QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
+                           .arg(cssColor(withAlpha(text, 0.05))));
+    // Each label in a sheet of its own: a sheet set on the box later would
+    // not reach labels already styled by its first one.
+    const QString faded = QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(withAlpha(text, 0.7)));
+    const QString value = QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(text));
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        label->setStyleSheet(name == QLatin1String("directoryLabel") ? value
+                : name == QLatin1String("fileNameLabel") ? value + QStringLiteral(" font-weight: 500;")
+                                                         : faded);
+    }
+}
+
 void SaveSuccessDialog::setOpenInAccent()
 {
     if (auto* open = findChild<QPushButton*>(QStringLiteral("openFolderButton")))
@@ -162,18 +179,14 @@ void SaveSuccessDialog::setOpenInAccent()
 
 void SaveSuccessDialog::useTextTints()
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
     if (auto* title = findChild<QLabel*>(QStringLiteral("saveTitle")))
         title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    if (auto* location = findChild<QLabel*>(QStringLiteral("storageLocation")))
-        location->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
-    const QString label
-        = QStringLiteral("font-size: 12px; color: %1;").arg(cssColorAlpha(ext.textColor, 0.7));
-    for (const char* name : { "directoryKey", "fileNameKey", "fileSizeLabel" })
-        if (auto* l = findChild<QLabel*>(QLatin1String(name)))
-            l->setStyleSheet(label);
-    for (const char* name : { "directoryLabel", "fileNameLabel" })
-        if (auto* l = findChild<QLabel*>(QLatin1String(name)))
-            l->setStyleSheet(QStringLiteral("font-size: 13px;"));
-    setOpenInAccent();
+    if (auto* storage = findChild<QLabel*>(QStringLiteral("storageLabel")))
+        storage->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500;"));
+    if (auto* box = findChild<QWidget*>(QStringLiteral("fileBox")))
+        styleSizedFileBox(box);
+    if (auto* open = findChild<QPushButton*>(QStringLiteral("openFolderButton")))
+        open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                           " border-radius: 6px; padding: 8px 12px; font-size: 16px; }")
+                                .arg(cssColor(AppThemeExtension::current().accentColor)));
 }

@@ -25,12 +25,18 @@ QCoro::Task<void> openDeviceFolder(QString deviceId);
 // The dialog after a successful save: folder, name and size of the file and a
 // button that opens the device's folder; brief, without the size and without
 // the close icon beside the title (a tap outside still closes it).
+// A save dialog's file box ("fileBox") in the sizes and shades a family
+// fixes: 12 inside, corners of 8 in the text colour at 5 %, the labels and
+// the size line 12 at 70 %, the folder and the name 13 (the name medium).
+void styleSizedFileBox(QWidget* box);
+
 class SaveSuccessDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // textTints: the texts and the box in the text colour's tints, the
-    // button in the accent (the family's textTintedSaveDialog).
+    // textTints: the sizes and shades a family fixes (its
+    // textTintedSaveDialog): the title 18 bold, the storage line 14 medium,
+    // the box of styleSizedFileBox, the open button 16, white on the accent.
     SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false,
         bool textTints = false);
     QString directoryText() const { return m_directory; }

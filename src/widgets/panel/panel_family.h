@@ -94,6 +94,11 @@ struct PanelFamily : PanelCoreFamily {
     // The quantity toggle's icon before a segment's name, by quantity key,
     // drawn in the segment's text colour; a quantity without one has none.
     QHash<QString, Icons::Kind> toggleIcons;
+    // The least width of a toggle segment (a longer name widens it).
+    int toggleMinWidth = 80;
+    // The one chart's share of the height under its header (the rest
+    // blank); 1: all of it.
+    double chartShare = 1.0;
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
@@ -124,8 +129,8 @@ struct PanelFamily : PanelCoreFamily {
     // reading's time, rather than after the device's name.
     bool networkAmongStatusItems = false;
     // The list's cell texts in this many pixels, each cell wrapped within its
-    // column and each row as high as its lines; 0: the application's type on
-    // one line.
+    // column and each row as high as its lines (a list that fits its width
+    // keeps them on one line); 0: the application's type on one line.
     int listCellPixels = 0;
     // Above 0: the list's cells and headers stand this far in from their
     // column's left edge and each fixed column is its width and this gap

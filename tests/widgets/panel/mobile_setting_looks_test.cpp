@@ -607,6 +607,11 @@ TEST_F(MobileSettingLooks, TheTwoChannelNoteDialogGroupsItsLinesByChannel)
     for (int i = 0; i + 1 < 6; ++i)
         EXPECT_EQ(lines[i + 1]->geometry().top() - lines[i]->geometry().bottom() - 1, i == 2 ? 10 : 6) << i;
     EXPECT_FALSE(lines[5]->visibleRegion().isEmpty()) << "all six shown on the phone";
+    // And 10 between the second channel's lines and the note field.
+    auto* field = dialog->findChild<QWidget*>(QStringLiteral("remarksField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(
+        field->mapTo(dialog, QPoint()).y() - lines[5]->mapTo(dialog, QPoint(0, lines[5]->height())).y(), 10);
     dialog->reject();
     core.close();
 }

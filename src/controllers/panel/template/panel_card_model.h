@@ -52,6 +52,8 @@ struct PanelCardLine {
     // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
     QString hint = {};
     quint32 badgeArgb = 0; // the badge's ground 0xAARRGGBB; 0: the card's faint one
+    // The badge as its letter alone, bold, in badgeArgb on the card's face.
+    bool letterInColour = false;
     bool operator==(const PanelCardLine&) const = default;
 };
 

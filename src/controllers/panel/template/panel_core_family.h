@@ -343,6 +343,9 @@ struct PanelPlatformRules {
     QString intervalLogKey = {};
     // The phone's file sheet and save dialog texts.
     PanelFileTexts fileTexts = {};
+    // The save dialog's file box as the desktop's (12 inside, corners of 8,
+    // the folder and the name at 13, the size line faded as the labels).
+    bool saveDialogDesktopBox = false;
     // The note field's label of the mark dialog on this platform; empty: "remarks".
     QString markNoteKey = {};
     // The chart-or-list area's height in design units, its control row included.
@@ -362,6 +365,10 @@ struct PanelPlatformRules {
     // The error toast of an export that could not be built carries its
     // reason after ": "; false: the family's key alone.
     bool exportFailReason = true;
+    // The key of the export's error toasts on this platform, a file that
+    // could not be written or built; empty: "save_failed" for the one and
+    // the family's key for the other.
+    QString exportFailKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
@@ -575,11 +582,12 @@ struct PanelCoreFamily {
     // The dialog after a save names the folder and the file only: no close
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
-    // The dialog after a save in the text colour's tints: the title at 18
-    // bold, "storage_location" at 14 medium, the box in the text colour at
-    // 5 % with corners of 8, its labels at 12 in the text colour at 70 % and
-    // the folder and the name at 13, the open-folder button white on the
-    // accent; without, the template's accent-tinted box.
+    // The desktop dialog after a save in the text colour's tints: the title
+    // at 18 bold, "storage_location" at 14 medium, the box 12 inside in the
+    // text colour at 5 % with corners of 8, its labels and size line at 12
+    // in the text colour at 70 %, the folder and the name at 13 (the name
+    // medium), the open-folder button 16, white on the accent; without, the
+    // template's accent-tinted box.
     bool textTintedSaveDialog = false;
 
     // The sampling-interval sheet: its command, ranges, reply and texts.

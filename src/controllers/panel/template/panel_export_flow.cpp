@@ -30,7 +30,7 @@ QCoro::Task<PanelExportResult> write(PanelExportFrame frame, FileService files)
         = co_await files.saveDeviceCsvFile(frame.deviceId, frame.fileName, frame.text);
     if (!file) {
         result.outcome = PanelExportResult::Outcome::SaveFailed;
-        result.error = tr_("save_failed");
+        result.error = tr_(frame.saveFailedKey);
         co_return result;
     }
     result.outcome = PanelExportResult::Outcome::Saved;

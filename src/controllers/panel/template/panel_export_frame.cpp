@@ -15,6 +15,9 @@ PanelExportFrame PanelExportFrame::of(const MeasuringPanelBase& core, const QDat
         return frame;
     const DeviceModel& device = *core.device();
     frame.deviceId = device.deviceId;
+    const QString& platformKey = core.rules().exportFailKey;
+    if (!platformKey.isEmpty())
+        frame.saveFailedKey = platformKey;
     frame.rows = PanelCsv::entriesToSave(core);
     if (frame.rows.empty()) {
         frame.outcome = Outcome::NoData;
@@ -24,7 +27,7 @@ PanelExportFrame PanelExportFrame::of(const MeasuringPanelBase& core, const QDat
         frame.text = PanelCsv::build(core.family(), frame.rows, device, core.platform());
     } catch (const std::exception& e) {
         frame.outcome = Outcome::Failed;
-        frame.error = tr_(core.family().exportFailKey);
+        frame.error = tr_(platformKey.isEmpty() ? core.family().exportFailKey : platformKey);
         if (core.rules().exportFailReason)
             frame.error += QStringLiteral(": ") + QString::fromUtf8(e.what());
         return frame;

@@ -30,6 +30,8 @@ struct PanelExportFrame {
     QString text;
     // The error toast of Failed.
     QString error;
+    // The error toast of a file the service could not write.
+    QString saveFailedKey = QStringLiteral("save_failed");
 
     static PanelExportFrame of(const MeasuringPanelBase& core, const QDateTime& now);
 };

@@ -84,7 +84,7 @@ PanelPlatformRules svMobile()
 
 // The D7 phone list: every column fixed in a list at least 1200 wide, its
 // own empty text, note header and label, voltages with their unit; its
-// charts on the automatic value range.
+// charts on the automatic value range; its file texts and save dialog.
 PanelPlatformRules d7Mobile()
 {
     PanelPlatformRules r = mobileUnspaced(QStringLiteral("share_expire_date"));
@@ -101,6 +101,10 @@ PanelPlatformRules d7Mobile()
     r.logsIntervalReport = true;
     // Its three charts 8 apart.
     r.chartGap = 8;
+    // Its file texts, its failed save's key and its save dialog's box.
+    r.fileTexts = PanelFileTexts::colonTexts();
+    r.exportFailKey = QStringLiteral("save_fail");
+    r.saveDialogDesktopBox = true;
     return r;
 }
 

@@ -495,7 +495,7 @@ TEST_F(PanelDialogs, TheSinglePhaseSaveDialogDrawsItsTextsInTheTextColoursTints)
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 18);
             EXPECT_TRUE(title->font().bold());
-            QLabel* location = label("storageLocation");
+            QLabel* location = label("storageLabel");
             ASSERT_NE(location, nullptr);
             EXPECT_EQ(QFontInfo(location->font()).pixelSize(), 14);
             EXPECT_EQ(location->font().weight(), QFont::Medium);

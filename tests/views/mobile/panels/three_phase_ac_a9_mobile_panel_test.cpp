@@ -373,6 +373,14 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
                 EXPECT_EQ(box(second).left() - box(first).right() - 1, 12);
             }
         }
+        // The neutral current over its limit: the arrow, its label and its
+        // value all in the alarm yellow.
+        QLabel* neutralLabel = nullptr;
+        for (QLabel* l : c->card(3, 1)->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QStringLiteral("↑ ") + tr_("current"))
+                neutralLabel = l;
+        ASSERT_NE(neutralLabel, nullptr);
+        EXPECT_EQ(neutralLabel->palette().color(QPalette::WindowText).name(), "#ffeb3b");
         tap(c->card(3, 1));
         SpeechBubble* bubble = c->hint();
         ASSERT_NE(bubble, nullptr);
@@ -383,6 +391,49 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
         EXPECT_EQ(bubble->font().weight(), QFont::Medium);
         EXPECT_LE(bubble->paintedRect().width(), 130 + 1);
         c->hideHint();
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// The temperature card's phase letters, without a reading and with one, in
+// both themes: each letter bold in its phase's colour (red, amber, blue) on
+// the card's face, no ground of the phase's colour behind it.
+TEST_F(A9MobilePanel, TheTemperatureCardsLettersStandInTheirPhasesColours)
+{
+    startPeers();
+    const quint32 phases[3] = { 0xFFF44336, 0xFFFFA000, 0xFF2196F3 };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device());
+        StepClock* clock = stepRedraws(*page);
+        for (const bool reading : { false, true }) {
+            SCOPED_TRACE(reading ? "a reading" : "no reading");
+            if (reading)
+                take(*page, fields(), clock);
+            QApplication::processEvents();
+            MobilePanelCard* card = cards(*page)->card(4, 0);
+            ASSERT_NE(card, nullptr);
+            const QImage shot = card->grab().toImage();
+            for (int p = 0; p < 3; ++p) {
+                const QString letter = QString(QChar(u'A' + p));
+                SCOPED_TRACE(letter.toStdString());
+                QLabel* found = nullptr;
+                for (QLabel* l : card->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text() == letter)
+                        found = l;
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(
+                    found->palette().color(QPalette::WindowText).rgb(), QColor::fromRgba(phases[p]).rgb());
+                EXPECT_TRUE(found->font().bold());
+                const QColor corner = shot.pixelColor(found->mapTo(card, QPoint(1, 1)));
+                const QColor phase = QColor::fromRgba(phases[p]);
+                EXPECT_GT(std::abs(corner.red() - phase.red()) + std::abs(corner.green() - phase.green())
+                        + std::abs(corner.blue() - phase.blue()),
+                    120)
+                    << "no ground of the phase's colour: " << corner.name().toStdString();
+            }
+        }
     }
     AppTheme::setCurrentDark(false);
 }
@@ -419,6 +470,8 @@ TEST_F(A9MobilePanel, TheSamplingSheetKeepsItsSizesAndTextsInEachLanguage)
             EXPECT_EQ(sheet->height(), 250);
             EXPECT_EQ(sheet->title()->text(), QString::fromUtf8(k.title));
             EXPECT_EQ(sheet->manualBox()->text(), QString::fromUtf8(k.manual));
+            // The slider's label: the interval with one decimal, no unit.
+            EXPECT_EQ(sheet->slider()->toolTip(), QStringLiteral("1.0"));
             // The rule under the title: 1 high, 5 in from each side, the
             // text colour at 30 % over the sheet's ground.
             auto* rule = sheet->findChild<QWidget*>(QStringLiteral("samplingTitleRule"));

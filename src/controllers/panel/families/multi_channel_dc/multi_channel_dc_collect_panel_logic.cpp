@@ -216,6 +216,12 @@ void addMobileRules(PanelCoreFamily& f)
     m.copyToastKey = QStringLiteral("record_copied");
     m.copyNoteKey = QStringLiteral("remark_info");
     m.markNoteKey = QStringLiteral("remark_info");
+    // The file sheet's and save dialog's failures in words of their own
+    // before the error, "File shared successfully", "File deleted"; a save
+    // that failed says "save_fail".
+    m.fileTexts = PanelFileTexts::colonTexts();
+    m.exportFailKey = QStringLiteral("save_fail");
+    m.saveDialogDesktopBox = true;
     m.chartValueWindow = false;
     f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
         return PanelChartValues { {}, -1,
@@ -266,6 +272,7 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.marking.lineGroup = 3; // a channel's voltage, current and power
     f.csvColumns = csvColumns();
+    f.textTintedSaveDialog = true;
     f.sampling = samplingCommand();
     addMobileRules(f);
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_voltage_current_range") },

@@ -51,7 +51,9 @@ PanelCardCell temperatureCell(const ThreePhaseACMeasurement* m, const QList<Pane
     c.height = kSmallCardHeight;
     for (int p = 0; p < 3; ++p) {
         PanelCardLine line { QLatin1String(kLetters[p]), tr_("no_data") };
+        // The phase's letter in its colour, bold, before the value.
         line.badgeArgb = kPhaseArgb[p];
+        line.letterInColour = true;
         if (m) {
             const std::optional<double> t = value(*m, QLatin1String(kTemperatures[p]));
             line.text = temperatureText(t, tr_("not_connected"));

@@ -6,6 +6,7 @@
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_energy_reset_dialog.h"
 #include "views/desktop/panels/multi_channel_dc/set_voltage_current_range_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/icons.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 
@@ -31,6 +32,16 @@ PanelFamily makeFamily()
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.chartOptions = chartOptions;
+    // The quantity toggle: a bolt, a line chart and a P, each segment at
+    // least 90 wide.
+    f.toggleIcons = { { QStringLiteral("voltage"), Icons::Kind::LightningBolt },
+        { QStringLiteral("current"), Icons::Kind::LineChart },
+        { QStringLiteral("power"), Icons::Kind::LetterP } };
+    f.toggleMinWidth = 90;
+    // The chart 0.95 of the height under the header.
+    f.chartShare = 0.95;
+    // The list's cells at 13.
+    f.listCellPixels = 13;
     f.settingsEntries = withEntryActions(f.settingsItems,
         {
             PanelEntryAction { QStringLiteral("set_voltage_current_range"),

@@ -20,7 +20,11 @@
 #include "widgets/panel/panel_family.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -225,6 +229,21 @@ TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)
     EXPECT_TRUE(chart->trackballText().contains("Power 1: 12.00 kW")) << chart->trackballText().toStdString();
 }
 
+// The list's cells at 13, each on its one line.
+TEST_F(MultiChannelPanel, TheListsCellsStandAtThirteenOnOneLine)
+{
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+    view.resize(800, 800);
+    view.show();
+    view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+    emit view.core().redraw();
+    QCoreApplication::processEvents();
+    QTableView* list = view.listView();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+    EXPECT_FALSE(list->wordWrap());
+}
+
 TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
 {
     MeasuringPanelView view(MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
@@ -234,6 +253,123 @@ TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
     emit view.core().redraw();
     view.chart()->showTrackballAt(view.chart()->width() / 2.0);
     EXPECT_FALSE(view.chart()->trackballVisible());
+}
+
+// The chart's header, at both window sizes, in both themes and each
+// language: the three quantities, each segment 32 high and at least 90
+// wide with its icon of 14 (a bolt, a line chart, a P) inked in the
+// segment's text colour; the chart under it 0.95 of the height left.
+TEST_F(MultiChannelPanel, TheChartHeadersQuantitiesCarryTheirIconsAndAreAtLeastNinetyWide)
+{
+    for (const char* lang : { "en_US", "zh_CN", "zh_TW" })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(lang) + (dark ? " dark" : " light"));
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(lang)));
+            AppTheme::setCurrentDark(dark);
+            MeasuringPanelView view(
+                MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+            for (const QSize size : { QSize(1200, 800), QSize(800, 800) }) {
+                SCOPED_TRACE(size.width());
+                view.resize(size);
+                view.show();
+                emit view.core().redraw();
+                QCoreApplication::processEvents();
+                for (const char* key : { "voltage", "current", "power" }) {
+                    SCOPED_TRACE(key);
+                    auto* b = view.findChild<QPushButton*>(QStringLiteral("toggle_") + QLatin1String(key));
+                    ASSERT_NE(b, nullptr);
+                    ASSERT_TRUE(b->isVisible());
+                    EXPECT_EQ(b->height(), 32);
+                    EXPECT_GE(b->width(), 90);
+                    EXPECT_EQ(b->text(), tr_(QString::fromLatin1(key)));
+                    ASSERT_FALSE(b->icon().isNull());
+                    EXPECT_EQ(b->iconSize(), QSize(14, 14));
+                    const QImage glyph = b->icon().pixmap(14, 14).toImage();
+                    int inked = 0;
+                    for (int y = 0; y < glyph.height(); ++y)
+                        for (int x = 0; x < glyph.width(); ++x)
+                            inked += qAlpha(glyph.pixel(x, y)) > 128;
+                    EXPECT_GT(inked, 10);
+                }
+                // The chart 0.95 of the height under the header's line.
+                auto* line = view.findChild<QWidget*>(QStringLiteral("chartHeaderDivider"));
+                auto* card = line ? line->parentWidget() : nullptr;
+                ASSERT_NE(card, nullptr);
+                const int top = line->mapTo(card, QPoint(0, 1)).y();
+                const int bottom = card->height() - card->layout()->contentsMargins().bottom();
+                const int chartTop = view.chart()->mapTo(card, QPoint()).y();
+                const int area = bottom - chartTop;
+                EXPECT_LE(chartTop - top, 8);
+                EXPECT_NEAR(view.chart()->height(), 0.95 * area, 1.0) << area;
+            }
+        }
+    AppTheme::setCurrentDark(false);
+}
+
+// The dialog after a save, in both themes: the title 18 bold, the storage
+// line 14 medium, the file box 12 inside with its labels and the size line
+// at 12 and 70 % of the text colour, the folder and the name at 13 (the
+// name medium), the open button's words at 16, white on the accent.
+TEST_F(MultiChannelPanel, TheSaveDialogKeepsItsSizesAndShades)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        MeasuringPanelView view(
+            MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
+        view.resize(1200, 800);
+        view.show();
+        view.core().acceptReading(d7({ 5500, 250, 1200, 0, 0, 1500, 250, 100, 0, 0 }));
+        view.actionButton(QStringLiteral("save_to_file"))->click();
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible() && top->objectName() == QLatin1String("saveSuccessDialog"))
+                        dialog = qobject_cast<QDialog*>(top);
+                return dialog != nullptr;
+            },
+            5000));
+        const auto font = [&](const char* name) {
+            auto* w = dialog->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_NE(w, nullptr) << name;
+            if (w)
+                w->ensurePolished();
+            return w ? w->font() : QFont();
+        };
+        EXPECT_EQ(font("saveTitle").pixelSize(), 18);
+        EXPECT_TRUE(font("saveTitle").bold());
+        EXPECT_EQ(font("storageLabel").pixelSize(), 14);
+        EXPECT_EQ(font("storageLabel").weight(), QFont::Medium);
+        const QColor text = AppThemeExtension::current().textColor;
+        const struct {
+            const char* name;
+            int pixels;
+            double alpha;
+        } lines[] = { { "directoryKey", 12, 0.7 }, { "directoryLabel", 13, 1.0 }, { "fileNameKey", 12, 0.7 },
+            { "fileNameLabel", 13, 1.0 }, { "fileSizeLabel", 12, 0.7 } };
+        for (const auto& l : lines) {
+            SCOPED_TRACE(l.name);
+            EXPECT_EQ(font(l.name).pixelSize(), l.pixels);
+            const QColor shown
+                = dialog->findChild<QLabel*>(QLatin1String(l.name))->palette().color(QPalette::WindowText);
+            EXPECT_EQ(shown.rgb(), text.rgb());
+            EXPECT_NEAR(shown.alphaF(), l.alpha, 0.01);
+        }
+        EXPECT_EQ(font("fileNameLabel").weight(), QFont::Medium);
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("fileBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(
+            box->findChild<QLabel*>(QStringLiteral("directoryKey"))->mapTo(box, QPoint()), QPoint(12, 12));
+        auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton"));
+        ASSERT_NE(open, nullptr);
+        open->ensurePolished();
+        EXPECT_EQ(open->font().pixelSize(), 16);
+        EXPECT_EQ(open->palette().color(QPalette::ButtonText), QColor(Qt::white));
+        dialog->close();
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 // On the running page, at both window sizes and in both themes: a channel
