@@ -99,8 +99,12 @@ SaveSuccessDialog::SaveSuccessDialog(
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("fileBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
+    // The family's ground is set with the box: set again once its labels
+    // had sheets of their own, it did not show.
+    box->setStyleSheet(textTints
+            ? QStringLiteral("#fileBox { background: %1; border-radius: 8px; }")
+                  .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.05))
+            : QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
     auto* boxColumn = new QVBoxLayout(box);
     // Each label on a line of its own over its value; a long folder may
     // break after each separator rather than widen the dialog.

@@ -117,6 +117,12 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // "not bound" in the darker grey the pages fix, on the dark card (2.74).
         { 0xFF9E9E9Eu, { 0xF1F1F1 }, {}, { "limitSelect", "limitField" } },
         { 0xFF757575u, { 0x333333 }, {}, { "limitWechatBinding" } },
+        // The A9 phone's temperature cards write each phase's letter bold in
+        // the phase's own red, amber or blue on the cards' header, as the page
+        // fixes them (1.07–3.43).
+        { 0xFFF44336u, { 0x368EE2, 0x353F49 }, {}, { "lineBadge" } },
+        { 0xFFFFA000u, { 0x368EE2, 0x353F49 }, {}, { "lineBadge" } },
+        { 0xFF2196F3u, { 0x368EE2, 0x353F49 }, {}, { "lineBadge" } },
         // The e-mail dialogs' selector keeps its hint in the grey the dialog
         // fixes until an address is chosen, on the page (2.56).
         { 0xFF9E9E9Eu, { 0xF8FAFD }, {}, { "emailSelector" } },
