@@ -4,6 +4,7 @@
 #include "controllers/cloud_history/history_statistics_rows.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_figure_fit.h"
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/elided_label.h"
@@ -45,66 +46,6 @@ QColor largeLabelColour()
     return dim;
 }
 
-// A figure keeps its unit on its own line: where its card is too narrow for
-// it at its size, it is written smaller (down to 10 px), never broken.
-void fitFigure(QLabel* figure)
-{
-    const int base = figure->property("figurePx").toInt();
-    const int room = figure->contentsRect().width();
-    if (base <= 0 || room <= 0)
-        return;
-    QFont f = figure->font();
-    f.setBold(true);
-    int px = base;
-    for (; px > 10; --px) {
-        f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(figure->text()) <= room)
-            break;
-    }
-    QString look = figure->styleSheet();
-    static const QRegularExpression size(QStringLiteral("font-size: \\d+px"));
-    const QString wanted = QStringLiteral("font-size: %1px").arg(px);
-    if (look.contains(wanted))
-        return;
-    look.replace(size, wanted);
-    figure->setStyleSheet(look);
-}
-
-// Fits a figure again whenever its room changes.
-class FigureFit : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            fitFigure(static_cast<QLabel*>(watched));
-        return false;
-    }
-};
-
-// A figure label on one line at the given size, as wide as its card lets it.
-void makeFigure(QLabel* figure, int pixels)
-{
-    figure->setWordWrap(false);
-    figure->setSizePolicy(QSizePolicy::Ignored, figure->sizePolicy().verticalPolicy());
-    figure->setProperty("figurePx", pixels);
-    if (!figure->findChild<FigureFit*>(QString(), Qt::FindDirectChildrenOnly))
-        figure->installEventFilter(new FigureFit(figure));
-}
-
-// A figure's look at its full size, then fitted to its room.
-void setFigureLook(QLabel* figure, int pixels, const QColor& color)
-{
-    figure->setProperty("figurePx", pixels);
-    figure->setStyleSheet(
-        QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
-            .arg(pixels)
-            .arg(cssColor(color)));
-    fitFigure(figure);
-}
 }
 
 HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
@@ -245,7 +186,7 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     // A figure is never broken or cut: a narrow card sets it under its
     // label, on a line of its own, with its unit.
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
-    makeFigure(out.value, 13);
+    HistoryFigure::make(out.value, 13);
     first->addWidget(out.value, 1);
     column->addLayout(first);
     QColor sub = ext.textColor;
@@ -277,7 +218,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     column->addWidget(label);
     out.value = HistoryStyle::label(QString(), 24, card, true, blue);
     out.value->setAlignment(Qt::AlignCenter);
-    makeFigure(out.value, 24);
+    HistoryFigure::make(out.value, 24);
     column->addWidget(out.value);
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
@@ -320,7 +261,7 @@ void HistoryStatisticsCard::showTab(int series)
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
         f.label->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: transparent;")
                                    .arg(cssColor(largeLabelColour())));
-        setFigureLook(f.value, pixels, color);
+        HistoryFigure::setLook(f.value, pixels, color);
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                                   .arg(HistoryStyle::alpha(color, 0.05)));
     }
@@ -567,7 +508,7 @@ void HistoryStatisticsCard::refresh()
     for (qsizetype s = 0; s < m_figures.size() && s < rows.size(); ++s) {
         for (int i = 0; i < 3; ++i) {
             m_figures[s][i].value->setText(rows[s].values[size_t(i)]);
-            fitFigure(m_figures[s][i].value);
+            HistoryFigure::fit(m_figures[s][i].value);
             // "--" means no second line.
             const bool none = rows[s].times[size_t(i)] == QLatin1String("--");
             // A narrow card shows a time's date above its clock; a large
@@ -596,7 +537,7 @@ void HistoryStatisticsCard::sizeLargeFigures()
         return;
     m_tabPixels = pixels;
     for (Figure& f : m_figures[0])
-        setFigureLook(f.value, pixels, QColor(0xFF2196F3));
+        HistoryFigure::setLook(f.value, pixels, QColor(0xFF2196F3));
 }
 
 void HistoryStatisticsCard::arrangeHeader()

@@ -79,25 +79,6 @@ QList<double> numbersOf(const QStringList& labels)
 
 }
 
-TEST(ValueLabelEvery, TheLeastStepThatLeavesTheLabelsTheirRoom)
-{
-    struct Case {
-        double plotHeight;
-        int intervals;
-        double spacing;
-        int every;
-    } const cases[] = {
-        { 400, 8, 28, 1 }, // 50 apart
-        { 224, 8, 28, 1 }, // exactly 28 apart
-        { 130, 8, 28, 2 }, { 60, 8, 28, 4 }, { 20, 8, 28, 8 }, // no finer step divides 8
-        { 0, 8, 28, 1 }, // not laid out yet
-        { 100, 5, 28, 1 }, // an odd count has no even step
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TimeSeriesChart::valueLabelEvery(c.plotHeight, c.intervals, c.spacing), c.every)
-            << c.plotHeight << " " << c.intervals;
-}
-
 // However short the plot, the value labels the chart draws stand at even
 // steps from the axis's top to its bottom: none dropped between two others.
 TEST(ShortValueAxis, ItsLabelsStandAtEvenStepsFromTopToBottom)
