@@ -127,7 +127,8 @@ void WechatQrSignIn::openDialog(const QUrl& url)
     auto* mark = new QLabel(dlg);
     mark->setObjectName(QStringLiteral("wechatMark"));
     mark->setFixedSize(20, 20);
-    mark->setPixmap(BusyButton::leadPixmap(BusyButton::Lead::Wechat, QColor::fromRgba(0xFF07C160), 20));
+    mark->setPixmap(AccountForm::BusyButton::leadPixmap(
+        AccountForm::BusyButton::Lead::Wechat, QColor::fromRgba(0xFF07C160), 20));
     titleRow->addWidget(mark);
     titleRow->addSpacing(8);
     auto* title = new QLabel(tr_("wechat_login"), dlg);

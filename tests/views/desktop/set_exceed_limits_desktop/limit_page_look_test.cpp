@@ -8,6 +8,7 @@
 
 #include "widgets/limits/limit_live_rows.h"
 #include "widgets/limits/limit_notify_blocks.h"
+#include "widgets/limits/limit_page_style.h"
 
 namespace limit_page_look_test
 {
