@@ -453,6 +453,51 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopEmailDialogKeepsItsSizes)
     dialog->reject();
 }
 
+// The drawn pencil, not its button, stands 8 after the address box and is
+// an icon of 20 at most, on both sets and in both themes with the
+// application's look; the hint in the box is grey while no address is chosen.
+TEST_F(HistoryTemplateMeasuresTest, TheEmailDialogsPencilIsDrawnEightAfterTheAddressBox)
+{
+    for (const bool phone : { false, true })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(phone ? "phone " : "desktop ") + (dark ? "dark" : "light"));
+            testsupport::ThemedLook theme(dark);
+            ScreenUtil::setScreenSize(QSize(375, 812));
+            std::unique_ptr<CloudHistoryPageBase> page;
+            if (phone)
+                page = std::make_unique<DCCollectCloudDataMobilePage>(
+                    env.device(QStringLiteral("D4A1000001")));
+            else
+                page = std::make_unique<DCCollectCloudDataDesktopPage>(
+                    env.device(QStringLiteral("D4A1000001")));
+            page->resize(phone ? QSize(375, 812) : QSize(1200, 800));
+            page->show();
+            HistoryEmailDialog* dialog = page->showSendEmailDialog();
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->isVisible(); }));
+            QApplication::processEvents();
+            const QImage shot = dialog->grab().toImage();
+            const QRect box = on(dialog->selector(), dialog);
+            const QRect edit = on(dialog->editButton(), dialog);
+            const QColor ground = shot.pixelColor(edit.left(), edit.top() + 1);
+            int first = -1, last = -1;
+            for (int x = box.right() + 1; x < dialog->width() - 4; ++x)
+                for (int y = edit.top(); y <= edit.bottom(); ++y)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), ground) > 80) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0);
+            EXPECT_LE(std::abs(first - box.right() - 1 - 8), 2) << first - box.right() - 1;
+            EXPECT_LE(last - first + 1, 20);
+            const QColor fill = shot.pixelColor(box.left() + 3, box.center().y());
+            const QColor hint
+                = testsupport::inkOf(shot, QRect(box.left() + 2, box.top() + 4, box.width() / 2, 32), fill);
+            EXPECT_LE(testsupport::colourDistance(hint, QColor(0xFF9E9E9E)), 6) << hint.name().toStdString();
+            dialog->reject();
+        }
+}
+
 // A failed load of the stored data's summary goes to the debug console as
 // its fixed line followed by the reason and shows the user nothing: the
 // desktop and the phone keep the summary's texts as they open with them.
