@@ -14,6 +14,7 @@
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_email_dialog.h"
@@ -113,6 +114,35 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopSectionsAndTheCardsRowsStandSixtee
         const QRect end = on(page.findChild<QWidget*>(QStringLiteral("historyEndField")), &page);
         EXPECT_EQ(end.top() - start.bottom() - 1, 16);
     }
+}
+
+// The top bar's two action buttons are both capsules: a corner pixel shows
+// the bar's card behind the rounding, the left end's middle the button's
+// colour; in both themes, at both window sizes and in Chinese.
+TEST_F(HistoryTemplateMeasuresTest, TheTopBarsActionButtonsAreBothCapsules)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    for (const bool dark : { false, true })
+        for (int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(width));
+            testsupport::ThemedLook theme(dark);
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+            page.resize(width, 800);
+            page.show();
+            QApplication::processEvents();
+            const QImage shot = page.grab().toImage();
+            for (const char* name : { "historyBack", "historyDelete" }) {
+                SCOPED_TRACE(name);
+                const QRect r = on(page.findChild<QPushButton*>(QString::fromLatin1(name)), &page);
+                EXPECT_LE(
+                    testsupport::colourDistance(shot.pixelColor(r.topLeft()), ext.cardBackgroundColor), 6)
+                    << shot.pixelColor(r.topLeft()).name().toStdString();
+                EXPECT_LE(testsupport::colourDistance(
+                              shot.pixelColor(r.left() + 2, r.center().y()), ext.buttonBackgroundColor),
+                    6);
+            }
+        }
 }
 
 // The statistics header holds the bold title at the left and the count at
@@ -324,6 +354,47 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesStackedChartCardsCastALightShadow)
         const QColor ground = AppTheme::current().scaffoldBackground;
         EXPECT_LT(under.lightness(), ground.lightness()) << under.name().toStdString();
         EXPECT_LT(side.lightness(), ground.lightness()) << side.name().toStdString();
+    }
+}
+
+// A trackball shown on the transmitter's phone charts stays at its time and
+// spans each plot from top to foot after the charts grow to full screen.
+TEST_F(HistoryTemplateMeasuresTest, TheTrackballSpansEachPhoneChartAfterItGrowsToFullScreen)
+{
+    const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
+    env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    D9CloudDataMobilePage page(env.device(QStringLiteral("D9A1000001")));
+    page.resize(375, 812);
+    page.show();
+    page.controller().setStartTime(end.addSecs(-3600));
+    page.controller().setEndTime(end);
+    QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+    page.queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    HistoryChartStack* stack = page.chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !stack->showsNoData(); }));
+    QApplication::processEvents();
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        TimeSeriesChart* chart = stack->chart(i);
+        chart->showTrackballAt(chart->plotArea().center().x());
+        ASSERT_TRUE(chart->trackballVisible());
+        texts << chart->trackballText();
+    }
+    page.control(QStringLiteral("fullscreen"))->click();
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TimeSeriesChart* chart = stack->chart(i);
+        ASSERT_TRUE(chart->trackballVisible());
+        EXPECT_EQ(chart->trackballText(), texts[i]);
+        const QRectF plot = chart->plotArea();
+        const QLineF line = chart->trackballLine();
+        EXPECT_NEAR(line.y1(), plot.top(), 0.5);
+        EXPECT_NEAR(line.y2(), plot.bottom(), 0.5);
+        EXPECT_NEAR(line.x1(), plot.center().x(), 3.0);
     }
 }
 
