@@ -99,6 +99,9 @@ void TimeSeriesChart::buildPlot()
         const bool curveScale
             = d->options.curve == ChartOptions::Curve::Spline && plot.size() != d->curvePlot;
         placeLineLayer();
+        // A shown trackball keeps to its time across the plot's new bounds.
+        if (d->trackBox && d->trackBox->isVisible())
+            showTrackballAt(d->plot->mapToPosition(QPointF(d->trackMs, 0)).x());
         if (plot.height() != d->tickPlotHeight)
             applyValueTicks();
         if (plot.width() == d->tickPlotWidth && !curveScale)

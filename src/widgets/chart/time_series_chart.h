@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -350,6 +351,8 @@ public:
     QString trackballText() const;
     // The shown trackball's box and its text, in the box's own coordinates.
     QRectF trackballBox() const;
+    // The trackball's vertical line, in the plot area's coordinates.
+    QLineF trackballLine() const;
     QRectF trackballTextRect() const;
     // The weight each line of the shown trackball is set in, top to bottom.
     QList<int> trackballLineWeights() const;

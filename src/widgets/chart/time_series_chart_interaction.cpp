@@ -286,6 +286,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     }
     const QRectF plot = d->plot->plotArea();
     const double ms = d->plot->mapToValue(QPointF(x, plot.center().y())).x();
+    d->trackMs = ms;
     const int decimals = d->options.valueDecimals;
     const std::function<QString(double)> format = d->options.formatValue ? d->options.formatValue
         : d->options.valueLabel
@@ -426,6 +427,11 @@ QList<int> TimeSeriesChart::trackballLineWeights() const
 QRectF TimeSeriesChart::trackballBox() const
 {
     return d->trackBox->rect();
+}
+
+QLineF TimeSeriesChart::trackballLine() const
+{
+    return d->trackLine->line();
 }
 
 QRectF TimeSeriesChart::trackballTextRect() const

@@ -152,6 +152,9 @@ struct TimeSeriesChart::Impl {
     // labels (or the plain one).
     bool labelledY = false;
     QGraphicsLineItem* trackLine = nullptr;
+    // The time (ms since the epoch) the shown trackball points at, so that a
+    // new plot area (a resize, full screen) stands it there again.
+    double trackMs = 0;
     QGraphicsRectItem* trackBox = nullptr;
     QGraphicsSimpleTextItem* trackText = nullptr;
     // The rich text's item, made when the options ask for it (trackText is

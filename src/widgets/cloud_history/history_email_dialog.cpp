@@ -154,8 +154,12 @@ QLayout* HistoryEmailDialog::buildAddressRow()
     m_edit = new QPushButton(QString::fromUtf8("✎"), this);
     m_edit->setObjectName(QStringLiteral("emailEditContacts"));
     m_edit->setFlat(true);
+    // Only as wide as its 20 px icon: a button's own padding would stand the
+    // drawn pencil well beyond the gap the row gives it.
+    m_edit->setFixedWidth(20);
     m_edit->setStyleSheet(
-        QStringLiteral("border: none; font-size: 20px; color: %1;").arg(cssColor(kEditBlue)));
+        QStringLiteral("border: none; padding: 0px; min-width: 0px; font-size: 20px; color: %1;")
+            .arg(cssColor(kEditBlue)));
     addressRow->addWidget(m_edit);
     return addressRow;
 }

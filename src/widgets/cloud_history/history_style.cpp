@@ -46,6 +46,9 @@ QPushButton* actionButton(
     b->setCursor(Qt::ArrowCursor);
     b->setFocusPolicy(Qt::NoFocus);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Twice the rounding high, whatever its glyphs' heights: a button a pixel
+    // lower than that is drawn with square corners.
+    b->setFixedHeight(32);
     const QString look = QStringLiteral("background: %1; color: %2; border: none; border-radius: 16px;"
                                         " padding: 6px 14px; font-size: 13px;")
                              .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor));

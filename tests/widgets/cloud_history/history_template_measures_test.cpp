@@ -14,6 +14,7 @@
 #include "views/mobile/cloud_history/d9_cloud_data_mobile_page.h"
 #include "views/mobile/cloud_history/dc_collect_cloud_data_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_chart_stack.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_email_dialog.h"
@@ -113,6 +114,35 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopSectionsAndTheCardsRowsStandSixtee
         const QRect end = on(page.findChild<QWidget*>(QStringLiteral("historyEndField")), &page);
         EXPECT_EQ(end.top() - start.bottom() - 1, 16);
     }
+}
+
+// The top bar's two action buttons are both capsules: a corner pixel shows
+// the bar's card behind the rounding, the left end's middle the button's
+// colour; in both themes, at both window sizes and in Chinese.
+TEST_F(HistoryTemplateMeasuresTest, TheTopBarsActionButtonsAreBothCapsules)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    for (const bool dark : { false, true })
+        for (int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(width));
+            testsupport::ThemedLook theme(dark);
+            const AppThemeExtension& ext = AppThemeExtension::current();
+            DCCollectCloudDataDesktopPage page(env.device(QStringLiteral("D4A1000001")));
+            page.resize(width, 800);
+            page.show();
+            QApplication::processEvents();
+            const QImage shot = page.grab().toImage();
+            for (const char* name : { "historyBack", "historyDelete" }) {
+                SCOPED_TRACE(name);
+                const QRect r = on(page.findChild<QPushButton*>(QString::fromLatin1(name)), &page);
+                EXPECT_LE(
+                    testsupport::colourDistance(shot.pixelColor(r.topLeft()), ext.cardBackgroundColor), 6)
+                    << shot.pixelColor(r.topLeft()).name().toStdString();
+                EXPECT_LE(testsupport::colourDistance(
+                              shot.pixelColor(r.left() + 2, r.center().y()), ext.buttonBackgroundColor),
+                    6);
+            }
+        }
 }
 
 // The statistics header holds the bold title at the left and the count at
@@ -327,6 +357,47 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesStackedChartCardsCastALightShadow)
     }
 }
 
+// A trackball shown on the transmitter's phone charts stays at its time and
+// spans each plot from top to foot after the charts grow to full screen.
+TEST_F(HistoryTemplateMeasuresTest, TheTrackballSpansEachPhoneChartAfterItGrowsToFullScreen)
+{
+    const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
+    env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    D9CloudDataMobilePage page(env.device(QStringLiteral("D9A1000001")));
+    page.resize(375, 812);
+    page.show();
+    page.controller().setStartTime(end.addSecs(-3600));
+    page.controller().setEndTime(end);
+    QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+    page.queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    HistoryChartStack* stack = page.chartStack();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !stack->showsNoData(); }));
+    QApplication::processEvents();
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        TimeSeriesChart* chart = stack->chart(i);
+        chart->showTrackballAt(chart->plotArea().center().x());
+        ASSERT_TRUE(chart->trackballVisible());
+        texts << chart->trackballText();
+    }
+    page.control(QStringLiteral("fullscreen"))->click();
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TimeSeriesChart* chart = stack->chart(i);
+        ASSERT_TRUE(chart->trackballVisible());
+        EXPECT_EQ(chart->trackballText(), texts[i]);
+        const QRectF plot = chart->plotArea();
+        const QLineF line = chart->trackballLine();
+        EXPECT_NEAR(line.y1(), plot.top(), 0.5);
+        EXPECT_NEAR(line.y2(), plot.bottom(), 0.5);
+        EXPECT_NEAR(line.x1(), plot.center().x(), 3.0);
+    }
+}
+
 // The help link's mark is a question mark in a circle, on the desktop in the
 // accent colour and on the phone in the accent colour at 80 %.
 TEST_F(HistoryTemplateMeasuresTest, TheIntervalHelpMarkIsAQuestionMarkInACircle)
@@ -451,6 +522,51 @@ TEST_F(HistoryTemplateMeasuresTest, TheDesktopEmailDialogKeepsItsSizes)
         EXPECT_EQ(QFontInfo(l->font()).pixelSize(), 13) << l->text().toStdString();
     }
     dialog->reject();
+}
+
+// The drawn pencil, not its button, stands 8 after the address box and is
+// an icon of 20 at most, on both sets and in both themes with the
+// application's look; the hint in the box is grey while no address is chosen.
+TEST_F(HistoryTemplateMeasuresTest, TheEmailDialogsPencilIsDrawnEightAfterTheAddressBox)
+{
+    for (const bool phone : { false, true })
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(std::string(phone ? "phone " : "desktop ") + (dark ? "dark" : "light"));
+            testsupport::ThemedLook theme(dark);
+            ScreenUtil::setScreenSize(QSize(375, 812));
+            std::unique_ptr<CloudHistoryPageBase> page;
+            if (phone)
+                page = std::make_unique<DCCollectCloudDataMobilePage>(
+                    env.device(QStringLiteral("D4A1000001")));
+            else
+                page = std::make_unique<DCCollectCloudDataDesktopPage>(
+                    env.device(QStringLiteral("D4A1000001")));
+            page->resize(phone ? QSize(375, 812) : QSize(1200, 800));
+            page->show();
+            HistoryEmailDialog* dialog = page->showSendEmailDialog();
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->isVisible(); }));
+            QApplication::processEvents();
+            const QImage shot = dialog->grab().toImage();
+            const QRect box = on(dialog->selector(), dialog);
+            const QRect edit = on(dialog->editButton(), dialog);
+            const QColor ground = shot.pixelColor(edit.left(), edit.top() + 1);
+            int first = -1, last = -1;
+            for (int x = box.right() + 1; x < dialog->width() - 4; ++x)
+                for (int y = edit.top(); y <= edit.bottom(); ++y)
+                    if (testsupport::colourDistance(shot.pixelColor(x, y), ground) > 80) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0);
+            EXPECT_LE(std::abs(first - box.right() - 1 - 8), 2) << first - box.right() - 1;
+            EXPECT_LE(last - first + 1, 20);
+            const QColor fill = shot.pixelColor(box.left() + 3, box.center().y());
+            const QColor hint
+                = testsupport::inkOf(shot, QRect(box.left() + 2, box.top() + 4, box.width() / 2, 32), fill);
+            EXPECT_LE(testsupport::colourDistance(hint, QColor(0xFF9E9E9E)), 6) << hint.name().toStdString();
+            dialog->reject();
+        }
 }
 
 // A failed load of the stored data's summary goes to the debug console as

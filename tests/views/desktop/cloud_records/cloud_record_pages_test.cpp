@@ -150,6 +150,32 @@ TEST_F(CloudRecordPagesTest, TheFrameTableKeepsSevenHundredAndScrollsSidewaysInA
     }
 }
 
+// The top bar's back and delete buttons are both capsules in both themes: a
+// corner pixel shows the bar behind the rounding, the left end's middle the
+// button's colour.
+TEST_F(CloudRecordPagesTest, TheTopBarsActionButtonsAreBothCapsules)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testsupport::ThemedLook look(dark);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
+        QApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        for (const char* name : { "recordBack", "recordDelete" }) {
+            SCOPED_TRACE(name);
+            auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(b);
+            const QRect r(b->mapTo(page.get(), QPoint(0, 0)), b->size());
+            EXPECT_LE(testsupport::colourDistance(shot.pixelColor(r.topLeft()), ext.cardBackgroundColor), 6)
+                << shot.pixelColor(r.topLeft()).name().toStdString();
+            EXPECT_LE(testsupport::colourDistance(
+                          shot.pixelColor(r.left() + 2, r.center().y()), ext.buttonBackgroundColor),
+                6);
+        }
+    }
+}
+
 // The control panel's colours as the pages fix them, read from a grab at
 // both window sizes and in both themes: the footer in the highlight
 // background, the help in the text colour, the quick button in the header
