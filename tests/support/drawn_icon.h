@@ -30,7 +30,9 @@ enum class IconShape {
     DoubleCheck,
     Sweep,
     FeedFilled,
-    FeedOutline
+    FeedOutline,
+    BellRinging,
+    BellOutline
 };
 
 inline const char* iconShapeName(IconShape s)
@@ -60,6 +62,10 @@ inline const char* iconShapeName(IconShape s)
         return "filled sheet with lines";
     case IconShape::FeedOutline:
         return "outlined sheet with lines";
+    case IconShape::BellRinging:
+        return "solid bell with a ring at each side";
+    case IconShape::BellOutline:
+        return "outlined bell";
     }
     return "?";
 }
@@ -110,6 +116,13 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
     case IconShape::FeedOutline: // the sheet's edge and its lines drawn, the rest open
         spots = { { { 4, 12 }, { 12, 16 }, { 9.5, 8 }, { 12, 12 } },
             { { 12, 14 }, { 14.5, 8 }, { 20.5, 3.5 } } };
+        break;
+    case IconShape::BellRinging: // a solid bell, its clapper, and a ring arc at each side
+        spots = { { { 12, 12 }, { 12, 21 }, { 4.2, 6.5 }, { 19.8, 6.5 } },
+            { { 2, 20 }, { 22, 20 }, { 12, 0.8 } } };
+        break;
+    case IconShape::BellOutline: // the bell's walls and clapper drawn, open inside, no rings
+        spots = { { { 7, 14 }, { 17, 14 }, { 12, 21 } }, { { 12, 12 }, { 4.2, 6.5 }, { 19.8, 6.5 } } };
         break;
     }
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
