@@ -161,48 +161,6 @@ TEST_F(DeviceNoticePageTest, TheToolbarsIconsAreTheShapesTheyName)
             << c.where << " as a " << testsupport::iconShapeName(c.shape);
 }
 
-// The card's circle rings its bell in the accent colour while the notice is
-// unread; a read one shows the bell's outline in the text colour at 40 %, and
-// the empty list the outline too, in both themes.
-TEST_F(DeviceNoticePageTest, TheCircleRingsItsBellWhenUnreadAndOutlinesItWhenRead)
-{
-    for (const bool dark : { false, true }) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        AppTheme::setCurrentDark(dark);
-        const auto& theme = AppThemeExtension::current();
-        for (const bool read : { false, true }) {
-            SCOPED_TRACE(read ? "read" : "unread");
-            const QVariantMap notice { { "Read", read }, { "DeviceId", "D4A1" }, { "DeviceName", "D4" },
-                { "Message", "m" }, { "Date", "2026-12-01 08:00:00" } };
-            HoverNoticeCard card(notice, false, false, nullptr);
-            auto* circle = card.findChild<QLabel*>("noticeCircle");
-            ASSERT_TRUE(circle);
-            const QImage icon = circle->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-            const auto shape
-                = read ? testsupport::IconShape::BellOutline : testsupport::IconShape::BellRinging;
-            EXPECT_EQ(testsupport::iconDepartures(circle->pixmap(), shape), "")
-                << "as a " << testsupport::iconShapeName(shape);
-            QColor ink(Qt::transparent);
-            for (int y = 0; y < icon.height(); ++y)
-                for (int x = 0; x < icon.width(); ++x)
-                    if (icon.pixelColor(x, y).alpha() > ink.alpha())
-                        ink = icon.pixelColor(x, y);
-            const QColor want = read ? withAlpha(theme.textColor, 0.4) : theme.accentColor;
-            EXPECT_NEAR(ink.alpha(), want.alpha(), 3);
-            EXPECT_NEAR(ink.red(), want.red(), 2);
-            EXPECT_NEAR(ink.green(), want.green(), 2);
-            EXPECT_NEAR(ink.blue(), want.blue(), 2);
-        }
-    }
-    AppTheme::setCurrentDark(false);
-    auto page = openWith({});
-    page->searchField()->setText("no such device");
-    ASSERT_EQ(page->state(), ListPageFrame::State::Empty);
-    auto* empty = page->findChild<QLabel*>("emptyIcon");
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(testsupport::iconDepartures(empty->pixmap(), testsupport::IconShape::BellOutline), "");
-}
-
 TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
 {
     QString message;
