@@ -29,8 +29,6 @@ QString symbol(Kind k)
         return QStringLiteral("☰");
     case Kind::Key:
         return QStringLiteral("⚿");
-    case Kind::Table:
-        return QStringLiteral("▤");
     case Kind::Message:
         return QStringLiteral("✉");
     case Kind::Clock:
@@ -212,6 +210,10 @@ const char* outline(Kind k)
         return "M16 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V8l-5-5zm3 16H5V5h10v4h4v10zM7 "
                "17h10"
                "v-2H7v2zm5-10H7v2h5V7zm-5 6h10v-2H7v2z";
+    case Kind::Table: // a header band over three columns
+        return "M10 10.02h5V21h-5zM17 21h3c1.1 0 2-.9 2-2v-9h-5v11zm3-18H5c-1.1 0-2 .9-2 "
+               "2v3h19V5c0-1.1-.9-2-2-2z"
+               "M3 19c0 1.1.9 2 2 2h3V10H3v9z";
     case Kind::NotificationsActive: // the bell with a ring drawn at each side
         return "M7.58 4.08L6.15 2.65C3.75 4.48 2.17 7.3 2.03 10.5h2c.15-2.65 1.51-4.97 3.55-6.42zm12.39 "
                "6.42h2"
