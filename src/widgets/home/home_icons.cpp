@@ -21,8 +21,6 @@ QString symbol(Kind k)
         return QStringLiteral("▦");
     case Kind::CheckCircle:
         return QStringLiteral("✔");
-    case Kind::Search:
-        return QStringLiteral("⌕");
     case Kind::Refresh:
         return QStringLiteral("⟳");
     case Kind::Indent:
@@ -210,6 +208,12 @@ const char* outline(Kind k)
         return "M16 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V8l-5-5zm3 16H5V5h10v4h4v10zM7 "
                "17h10"
                "v-2H7v2zm5-10H7v2h5V7zm-5 6h10v-2H7v2z";
+    case Kind::Search: // a magnifier, its handle to the bottom right
+        return "M15.5 14h-.79l-.28-.27C15.41 12.59 16 11.11 16 9.5 16 5.91 13.09 3 9.5 3S3 5.91 3 9.5 5.91 "
+               "16 "
+               "9.5 16c1.61 0 3.09-.59 4.23-1.57l.27.28v.79l5 4.99L20.49 19l-4.99-5zm-6 0C7.01 14 5 11.99 5 "
+               "9.5S7.01 "
+               "5 9.5 5 14 7.01 14 9.5 11.99 14 9.5 14z";
     case Kind::Table: // a header band over three columns
         return "M10 10.02h5V21h-5zM17 21h3c1.1 0 2-.9 2-2v-9h-5v11zm3-18H5c-1.1 0-2 .9-2 "
                "2v3h19V5c0-1.1-.9-2-2-2z"

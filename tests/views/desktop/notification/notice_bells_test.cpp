@@ -5,7 +5,9 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "widgets/app_theme.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,8 @@ using NoticeBellsTest = listpages::ListPagesTest;
 
 // The card's circle rings its bell in the accent colour while the notice is
 // unread; a read one shows the bell's outline in the text colour at 40 %, and
-// the empty list the outline too, in both themes.
+// the empty list the outline too, in both themes; the search field leads
+// with a magnifier.
 TEST_F(NoticeBellsTest, TheCircleRingsItsBellWhenUnreadAndOutlinesItWhenRead)
 {
     for (const bool dark : { false, true }) {
@@ -56,6 +59,11 @@ TEST_F(NoticeBellsTest, TheCircleRingsItsBellWhenUnreadAndOutlinesItWhenRead)
     ASSERT_TRUE(waitUntil(
         [&] { return !fake.requestsTo("/devicenotice/query").empty() && !page.controller()->isLoading(); }));
     ASSERT_EQ(page.state(), ListPageFrame::State::Empty);
+    ASSERT_FALSE(page.searchField()->actions().isEmpty());
+    EXPECT_EQ(testsupport::iconDepartures(page.searchField()->actions().first()->icon().pixmap(48, 48),
+                  testsupport::IconShape::Magnifier),
+        "")
+        << "the search field's lead";
     auto* empty = page.findChild<QLabel*>("emptyIcon");
     ASSERT_TRUE(empty);
     EXPECT_EQ(testsupport::iconDepartures(empty->pixmap(), testsupport::IconShape::BellOutline), "");

@@ -197,7 +197,8 @@ TEST_F(PhoneNoticesTest, TheMenuHeaderAndCardsOfTheDevicePage)
 }
 
 // The picture's stand-in rings a blue bell for an unread notice and outlines
-// a grey one for a read notice; the empty list shows the outline.
+// a grey one for a read notice; the empty list shows the outline, and the
+// search field leads with a magnifier.
 TEST_F(PhoneNoticesTest, TheTileRingsItsBellWhenUnreadAndOutlinesItWhenRead)
 {
     for (const bool read : { false, true }) {
@@ -216,6 +217,11 @@ TEST_F(PhoneNoticesTest, TheTileRingsItsBellWhenUnreadAndOutlinesItWhenRead)
     auto* empty = page->findChild<QLabel*>("emptyIcon");
     ASSERT_TRUE(empty);
     EXPECT_EQ(testsupport::iconDepartures(empty->pixmap(), testsupport::IconShape::BellOutline), "");
+    ASSERT_FALSE(page->searchField()->actions().isEmpty());
+    EXPECT_EQ(testsupport::iconDepartures(page->searchField()->actions().first()->icon().pixmap(48, 48),
+                  testsupport::IconShape::Magnifier),
+        "")
+        << "the search field's lead";
 }
 
 TEST_F(PhoneNoticesTest, ALongPressDeletesOnlyOutsideSelectModeAndCancelEndsIt)
