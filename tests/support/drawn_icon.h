@@ -30,7 +30,10 @@ enum class IconShape {
     DoubleCheck,
     Sweep,
     FeedFilled,
-    FeedOutline
+    FeedOutline,
+    BellRinging,
+    BellOutline,
+    Magnifier
 };
 
 inline const char* iconShapeName(IconShape s)
@@ -60,6 +63,12 @@ inline const char* iconShapeName(IconShape s)
         return "filled sheet with lines";
     case IconShape::FeedOutline:
         return "outlined sheet with lines";
+    case IconShape::BellRinging:
+        return "solid bell with a ring at each side";
+    case IconShape::BellOutline:
+        return "outlined bell";
+    case IconShape::Magnifier:
+        return "magnifier";
     }
     return "?";
 }
@@ -110,6 +119,17 @@ inline std::string iconDepartures(const QPixmap& pixmap, IconShape shape)
     case IconShape::FeedOutline: // the sheet's edge and its lines drawn, the rest open
         spots = { { { 4, 12 }, { 12, 16 }, { 9.5, 8 }, { 12, 12 } },
             { { 12, 14 }, { 14.5, 8 }, { 20.5, 3.5 } } };
+        break;
+    case IconShape::BellRinging: // a solid bell, its clapper, and a ring arc at each side
+        spots = { { { 12, 12 }, { 12, 21 }, { 4.2, 6.5 }, { 19.8, 6.5 } },
+            { { 2, 20 }, { 22, 20 }, { 12, 0.8 } } };
+        break;
+    case IconShape::Magnifier: // an open ring at the top left, its handle to the bottom right
+        spots
+            = { { { 9.5, 4 }, { 4, 9.5 }, { 15, 9.5 }, { 18, 18 } }, { { 9.5, 9.5 }, { 4, 20 }, { 20, 4 } } };
+        break;
+    case IconShape::BellOutline: // the bell's walls and clapper drawn, open inside, no rings
+        spots = { { { 7, 14 }, { 17, 14 }, { 12, 21 } }, { { 12, 12 }, { 4.2, 6.5 }, { 19.8, 6.5 } } };
         break;
     }
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);

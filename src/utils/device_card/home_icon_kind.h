@@ -58,5 +58,7 @@ enum class HomeIconKind {
     DeleteOutline,
     DeveloperBoard,
     FeedFilled,
-    FeedOutline
+    FeedOutline,
+    NotificationsActive,
+    NotificationsNone
 };

@@ -21,16 +21,12 @@ QString symbol(Kind k)
         return QStringLiteral("▦");
     case Kind::CheckCircle:
         return QStringLiteral("✔");
-    case Kind::Search:
-        return QStringLiteral("⌕");
     case Kind::Refresh:
         return QStringLiteral("⟳");
     case Kind::Indent:
         return QStringLiteral("☰");
     case Kind::Key:
         return QStringLiteral("⚿");
-    case Kind::Table:
-        return QStringLiteral("▤");
     case Kind::Message:
         return QStringLiteral("✉");
     case Kind::Clock:
@@ -212,6 +208,30 @@ const char* outline(Kind k)
         return "M16 3H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V8l-5-5zm3 16H5V5h10v4h4v10zM7 "
                "17h10"
                "v-2H7v2zm5-10H7v2h5V7zm-5 6h10v-2H7v2z";
+    case Kind::Search: // a magnifier, its handle to the bottom right
+        return "M15.5 14h-.79l-.28-.27C15.41 12.59 16 11.11 16 9.5 16 5.91 13.09 3 9.5 3S3 5.91 3 9.5 5.91 "
+               "16 "
+               "9.5 16c1.61 0 3.09-.59 4.23-1.57l.27.28v.79l5 4.99L20.49 19l-4.99-5zm-6 0C7.01 14 5 11.99 5 "
+               "9.5S7.01 "
+               "5 9.5 5 14 7.01 14 9.5 11.99 14 9.5 14z";
+    case Kind::Table: // a header band over three columns
+        return "M10 10.02h5V21h-5zM17 21h3c1.1 0 2-.9 2-2v-9h-5v11zm3-18H5c-1.1 0-2 .9-2 "
+               "2v3h19V5c0-1.1-.9-2-2-2z"
+               "M3 19c0 1.1.9 2 2 2h3V10H3v9z";
+    case Kind::NotificationsActive: // the bell with a ring drawn at each side
+        return "M7.58 4.08L6.15 2.65C3.75 4.48 2.17 7.3 2.03 10.5h2c.15-2.65 1.51-4.97 3.55-6.42zm12.39 "
+               "6.42h2"
+               "c-.15-3.2-1.73-6.02-4.12-7.85l-1.42 1.43c2.02 1.45 3.39 3.77 3.54 6.42zM18 "
+               "11c0-3.07-1.64-5.64-4.5"
+               "-6.32V4c0-.83-.67-1.5-1.5-1.5s-1.5.67-1.5 1.5v.68C7.63 5.36 6 7.92 6 11v5l-2 "
+               "2v1h16v-1l-2-2v-5zm-6 "
+               "11c.14 0 .27-.01.4-.04.65-.14 1.18-.58 1.44-1.18.1-.24.15-.5.15-.78h-4c.01 1.1.9 2 2.01 2z";
+    case Kind::NotificationsNone: // the bell's outline, open inside
+        return "M12 22c1.1 0 2-.9 2-2h-4c0 1.1.9 2 2 "
+               "2zm6-6v-5c0-3.07-1.63-5.64-4.5-6.32V4c0-.83-.67-1.5-1.5-1.5"
+               "s-1.5.67-1.5 1.5v.68C7.64 5.36 6 7.92 6 11v5l-2 2v1h16v-1l-2-2zm-2 1H8v-6c0-2.48 1.51-4.5 "
+               "4-4.5s4 "
+               "2.02 4 4.5v6z";
     case Kind::Delete:
         return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
     case Kind::Calendar:

@@ -87,9 +87,11 @@ void HoverNoticeCard::addLeading(QHBoxLayout* row, bool selected)
     auto* circle = new QLabel(this);
     circle->setFixedSize(48, 48);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setPixmap(HomeIcons::icon(
-        HomeIcons::Kind::Bell, m_unread ? theme.accentColor : theme.textColor.lighter(150), 24)
-                          .pixmap(24, 24));
+    circle->setObjectName(QStringLiteral("noticeCircle"));
+    circle->setPixmap(
+        HomeIcons::icon(m_unread ? HomeIcons::Kind::NotificationsActive : HomeIcons::Kind::NotificationsNone,
+            m_unread ? theme.accentColor : withAlpha(theme.textColor, 0.4), 24)
+            .pixmap(24, 24));
     circle->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 24px;")
             .arg(cssColor(m_unread ? theme.highlightBackgroundColor : theme.inputBackgroundColor)));
@@ -211,7 +213,7 @@ DeviceNoticeViewDesktop::DeviceNoticeViewDesktop(QWidget* parent)
     m_rows = new WindowedRows(listArea(), 1, rowParent());
     m_rows->setGap(12);
     addRow(m_rows);
-    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFFBDBDBD), 64).pixmap(64, 64));
+    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::NotificationsNone, QColor(0xFFBDBDBD), 64).pixmap(64, 64));
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->queryDeviceNotices(); });
     applyTheme();
     connect(c, &DeviceNoticeController::changed, this, [this] { render(); });

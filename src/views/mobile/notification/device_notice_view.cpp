@@ -57,10 +57,12 @@ MobileNoticeCard::MobileNoticeCard(const QVariantMap& notice, bool selected, QWi
     row->setSpacing(dp(12));
     // The picture's fallback: a rounded square with a bell.
     auto* tile = new QLabel(m_card);
+    tile->setObjectName(QStringLiteral("mobileNoticeTile"));
     tile->setFixedSize(dp(45), dp(45));
     tile->setAlignment(Qt::AlignCenter);
     tile->setPixmap(
-        HomeIcons::icon(HomeIcons::Kind::Bell, m_unread ? QColor(0xFF2196F3) : QColor(0xFF9E9E9E), dp(24))
+        HomeIcons::icon(m_unread ? HomeIcons::Kind::NotificationsActive : HomeIcons::Kind::NotificationsNone,
+            m_unread ? QColor(0xFF2196F3) : QColor(0xFF9E9E9E), dp(24))
             .pixmap(dp(24), dp(24)));
     QColor pale = ext.inputBackgroundColor;
     pale.setAlphaF(0.8);
@@ -158,7 +160,8 @@ DeviceNoticeView::DeviceNoticeView(QWidget* parent)
     appBar()->addAction(m_menuButton);
     addBand(buildBand(), true);
     addFooter(buildSelectionBar());
-    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Bell, QColor(0xFF9E9E9E), dp(60)).pixmap(dp(60), dp(60)));
+    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::NotificationsNone, QColor(0xFF9E9E9E), dp(60))
+                     .pixmap(dp(60), dp(60)));
     m_rows = new WindowedRows(listArea(), 1, rowParent());
     addRow(m_rows);
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->queryDeviceNotices(); });

@@ -140,6 +140,16 @@ TEST_F(MobileDrawers, TheToolEntriesShowAPlusARouterATableAndADisk)
     EXPECT_TRUE(inked(router, 0.5, 0.71)) << "the box";
     EXPECT_TRUE(inked(router, 0.67, 0.45)) << "the antenna";
     EXPECT_FALSE(inked(router, 0.3, 0.45)) << "beside the antenna";
+    // Group: a table, a header band over three solid columns with gaps between.
+    const QIcon table = tool("group_management");
+    EXPECT_TRUE(inked(table, 12.5 / 24, 5.5 / 24)) << "the header band";
+    EXPECT_FALSE(inked(table, 12.5 / 24, 9 / 24.0)) << "under the header";
+    for (double fy : { 12.0, 15.5, 19.5 }) {
+        for (double fx : { 5.5, 12.5, 19.5 })
+            EXPECT_TRUE(inked(table, fx / 24, fy / 24)) << "a column at " << fx << ", " << fy;
+        for (double fx : { 9.0, 16.0 })
+            EXPECT_FALSE(inked(table, fx / 24, fy / 24)) << "between the columns at " << fx << ", " << fy;
+    }
     // Offline Storage: a disk, its label window and its hub left open.
     const QIcon disk = tool("offline_storage");
     EXPECT_TRUE(inked(disk, 0.5, 0.45)) << "the disk's face";

@@ -196,6 +196,34 @@ TEST_F(PhoneNoticesTest, TheMenuHeaderAndCardsOfTheDevicePage)
     EXPECT_EQ(page->cards()[0]->nameText(), "Device Name:直流采集器 D4");
 }
 
+// The picture's stand-in rings a blue bell for an unread notice and outlines
+// a grey one for a read notice; the empty list shows the outline, and the
+// search field leads with a magnifier.
+TEST_F(PhoneNoticesTest, TheTileRingsItsBellWhenUnreadAndOutlinesItWhenRead)
+{
+    for (const bool read : { false, true }) {
+        SCOPED_TRACE(read ? "read" : "unread");
+        MobileNoticeCard card(
+            { { "Read", read }, { "DeviceId", "D4A1" }, { "Message", "m" } }, false, nullptr);
+        auto* tile = card.findChild<QLabel*>("mobileNoticeTile");
+        ASSERT_TRUE(tile);
+        const auto shape = read ? testsupport::IconShape::BellOutline : testsupport::IconShape::BellRinging;
+        EXPECT_EQ(testsupport::iconDepartures(tile->pixmap(), shape), "")
+            << "as a " << testsupport::iconShapeName(shape);
+    }
+    answer("/devicenotice/query", { { "code", 0 }, { "data", Json::array() } });
+    auto page = open();
+    ASSERT_EQ(page->state(), ListPageFrame::State::Empty);
+    auto* empty = page->findChild<QLabel*>("emptyIcon");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(testsupport::iconDepartures(empty->pixmap(), testsupport::IconShape::BellOutline), "");
+    ASSERT_FALSE(page->searchField()->actions().isEmpty());
+    EXPECT_EQ(testsupport::iconDepartures(page->searchField()->actions().first()->icon().pixmap(48, 48),
+                  testsupport::IconShape::Magnifier),
+        "")
+        << "the search field's lead";
+}
+
 TEST_F(PhoneNoticesTest, ALongPressDeletesOnlyOutsideSelectModeAndCancelEndsIt)
 {
     answer("/devicenotice/query",
