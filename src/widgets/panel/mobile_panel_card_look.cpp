@@ -30,7 +30,7 @@ QString styleText()
         "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: %6px; }"
         "QLabel[role=\"value\"][inline=\"true\"], QLabel[role=\"line\"] { font-weight: bold; font-size: "
         "%7px; }"
-        "QLabel[role=\"unit\"][inline=\"true\"] { font-size: %7px; }"
+        "QLabel[role=\"unit\"][inline=\"true\"] { font-weight: bold; font-size: %7px; }"
         "QLabel[role=\"line\"][compact=\"true\"] { font-size: %8px; }"
         "QLabel[role=\"bar\"] { font-weight: bold; font-size: %8px; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.4); border-radius: 3px; font-weight: bold;"

@@ -333,7 +333,8 @@ namespace three_phase_ac_a9_mobile_panel_test
 // The electrical tab as drawn at 375 × 812 (one unit a pixel), in both
 // themes: the switch 30 high, its chosen segment light blue under white, the
 // phase cards 100 high, the frequency, neutral and temperature cards 36, the
-// rows 12 apart and a row's two cards 12 apart; the hint an amber bubble at
+// rows 12 apart and a row's two cards 12 apart; the neutral current past
+// its limit yellow, its value and unit bold; the hint an amber bubble at
 // most 130 wide with its message in white.
 TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
 {
@@ -381,6 +382,17 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
                 neutralLabel = l;
         ASSERT_NE(neutralLabel, nullptr);
         EXPECT_EQ(neutralLabel->palette().color(QPalette::WindowText).name(), "#ffeb3b");
+        // Its value and unit one bold text: "12.35 A" (12.345 A).
+        for (const QString& part : { QStringLiteral("12.35"), QStringLiteral("A") }) {
+            SCOPED_TRACE(part.toStdString());
+            QLabel* found = nullptr;
+            for (QLabel* l : c->card(3, 1)->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == part)
+                    found = l;
+            ASSERT_NE(found, nullptr);
+            EXPECT_TRUE(found->font().bold());
+            EXPECT_EQ(found->palette().color(QPalette::WindowText).name(), "#ffeb3b");
+        }
         tap(c->card(3, 1));
         SpeechBubble* bubble = c->hint();
         ASSERT_NE(bubble, nullptr);
