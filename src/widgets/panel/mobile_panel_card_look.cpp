@@ -44,6 +44,7 @@ QString styleText()
         // A title past its limit is yellow whatever its own shade.
         "QLabel[alarm=\"true\"], QLabel[role=\"title\"][alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardEmpty QLabel { color: %12; }"
+        "QWidget#mobileCardEmpty[white=\"true\"] QLabel { color: white; }"
         "QWidget#mobileCardNotes QLabel { color: rgba(255,255,255,0.7); background: transparent;"
         " font-size: %14px; }"
         "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"

@@ -407,6 +407,38 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
     AppTheme::setCurrentDark(false);
 }
 
+// Before the first reading, in both themes: the phase, frequency and neutral
+// placeholders write their labels and "No data" in white, as the cards' other
+// texts, never in the page's background colour (near black in the dark theme).
+TEST_F(A9MobilePanel, ThePlaceholdersWriteInWhiteInBothThemes)
+{
+    startPeers();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device());
+        QApplication::processEvents();
+        MobilePanelCards* c = cards(*page);
+        ASSERT_EQ(c->rowCount(), 5);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 2; ++col) {
+                SCOPED_TRACE(row * 10 + col);
+                MobilePanelCard* card = c->card(row, col);
+                ASSERT_NE(card, nullptr);
+                int texts = 0;
+                for (QLabel* l : card->findChildren<QLabel*>()) {
+                    if (!l->isVisible() || l->text().isEmpty())
+                        continue;
+                    ++texts;
+                    EXPECT_EQ(l->palette().color(QPalette::WindowText).name(QColor::HexArgb), "#ffffffff")
+                        << l->text().toStdString();
+                }
+                EXPECT_EQ(texts, 2) << "the label and no data";
+            }
+    }
+    AppTheme::setCurrentDark(false);
+}
+
 // The temperature card's phase letters, without a reading and with one, in
 // both themes: each letter bold in its phase's colour (red, amber, blue) on
 // the card's face, no ground of the phase's colour behind it.
