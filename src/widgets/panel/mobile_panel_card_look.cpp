@@ -30,7 +30,7 @@ QString styleText()
         "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: %6px; }"
         "QLabel[role=\"value\"][inline=\"true\"], QLabel[role=\"line\"] { font-weight: bold; font-size: "
         "%7px; }"
-        "QLabel[role=\"unit\"][inline=\"true\"] { font-size: %7px; }"
+        "QLabel[role=\"unit\"][inline=\"true\"] { font-weight: bold; font-size: %7px; }"
         "QLabel[role=\"line\"][compact=\"true\"] { font-size: %8px; }"
         "QLabel[role=\"bar\"] { font-weight: bold; font-size: %8px; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.4); border-radius: 3px; font-weight: bold;"
@@ -44,6 +44,7 @@ QString styleText()
         // A title past its limit is yellow whatever its own shade.
         "QLabel[alarm=\"true\"], QLabel[role=\"title\"][alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardEmpty QLabel { color: %12; }"
+        "QWidget#mobileCardEmpty[white=\"true\"] QLabel { color: white; }"
         "QWidget#mobileCardNotes QLabel { color: rgba(255,255,255,0.7); background: transparent;"
         " font-size: %14px; }"
         "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"

@@ -197,6 +197,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     // A small empty card shows its own text beside its label only when it
     // names one.
     m_noData->setVisible(!cell.compact || !cell.emptyText.isEmpty());
+    if (m_empty->property("white").toBool() != cell.emptyInWhite) {
+        m_empty->setProperty("white", cell.emptyInWhite);
+        for (QLabel* l : { m_emptyLabel, m_noData }) {
+            l->style()->unpolish(l);
+            l->style()->polish(l);
+        }
+    }
     m_bar->setVisible(bar);
     if (bar)
         setBar(cell);

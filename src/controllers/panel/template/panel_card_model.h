@@ -89,6 +89,9 @@ struct PanelCardCell {
     bool compact = false;
     // An empty card's text under its label; empty: "no_data".
     QString emptyText = {};
+    // An empty card's texts white, as every text of its family's cards,
+    // rather than in the page's background colour.
+    bool emptyInWhite = false;
     // What a tap on the card shows in a hint bubble; empty: nothing.
     QString hint = {};
     // The card's height in design height units; 0: the grid's own (120, a

@@ -240,7 +240,8 @@ TEST_P(MobilePanelCardsTest, TheSmallCardsLinesStayOnOneLineInEveryLanguage)
 // cards 36), the value, unit, title and limit texts 25 / 18 / 16 / 12 (the
 // phase cards' value 22), the tab switch 30 high with its selected segment
 // light blue, the faces white at 20 % over what is under them and a
-// placeholder's texts in the page's background colour.
+// placeholder's texts in the page's background colour (the A9's in white,
+// as all its cards' texts).
 TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
 {
     using Make = std::function<QWidget*(MeasuringPanelBase&)>;
@@ -385,9 +386,12 @@ TEST_P(MobilePanelCardsTest, TheGridKeepsEachFamilysSizesFacesAndTexts)
                     continue;
                 QWidget* empty = card->findChild<QWidget*>(QStringLiteral("mobileCardEmpty"));
                 ASSERT_NE(empty, nullptr);
+                const QColor ink = QString::fromLatin1(k.what).startsWith(QLatin1String("A9"))
+                    ? QColor(Qt::white)
+                    : scaffold;
                 for (QLabel* l : empty->findChildren<QLabel*>())
                     if (l->isVisibleTo(card)) {
-                        EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb(), scaffold.rgb())
+                        EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb(), ink.rgb())
                             << r << "," << col << " " << l->text().toStdString();
                     }
             }

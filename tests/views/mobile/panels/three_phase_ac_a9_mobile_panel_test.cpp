@@ -333,7 +333,8 @@ namespace three_phase_ac_a9_mobile_panel_test
 // The electrical tab as drawn at 375 × 812 (one unit a pixel), in both
 // themes: the switch 30 high, its chosen segment light blue under white, the
 // phase cards 100 high, the frequency, neutral and temperature cards 36, the
-// rows 12 apart and a row's two cards 12 apart; the hint an amber bubble at
+// rows 12 apart and a row's two cards 12 apart; the neutral current past
+// its limit yellow, its value and unit bold; the hint an amber bubble at
 // most 130 wide with its message in white.
 TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
 {
@@ -381,6 +382,17 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
                 neutralLabel = l;
         ASSERT_NE(neutralLabel, nullptr);
         EXPECT_EQ(neutralLabel->palette().color(QPalette::WindowText).name(), "#ffeb3b");
+        // Its value and unit one bold text: "12.35 A" (12.345 A).
+        for (const QString& part : { QStringLiteral("12.35"), QStringLiteral("A") }) {
+            SCOPED_TRACE(part.toStdString());
+            QLabel* found = nullptr;
+            for (QLabel* l : c->card(3, 1)->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == part)
+                    found = l;
+            ASSERT_NE(found, nullptr);
+            EXPECT_TRUE(found->font().bold());
+            EXPECT_EQ(found->palette().color(QPalette::WindowText).name(), "#ffeb3b");
+        }
         tap(c->card(3, 1));
         SpeechBubble* bubble = c->hint();
         ASSERT_NE(bubble, nullptr);
@@ -391,6 +403,38 @@ TEST_F(A9MobilePanel, TheElectricalTabKeepsItsSizesAndColoursInBothThemes)
         EXPECT_EQ(bubble->font().weight(), QFont::Medium);
         EXPECT_LE(bubble->paintedRect().width(), 130 + 1);
         c->hideHint();
+    }
+    AppTheme::setCurrentDark(false);
+}
+
+// Before the first reading, in both themes: the phase, frequency and neutral
+// placeholders write their labels and "No data" in white, as the cards' other
+// texts, never in the page's background colour (near black in the dark theme).
+TEST_F(A9MobilePanel, ThePlaceholdersWriteInWhiteInBothThemes)
+{
+    startPeers();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::setCurrentDark(dark);
+        auto page = open(a9Device());
+        QApplication::processEvents();
+        MobilePanelCards* c = cards(*page);
+        ASSERT_EQ(c->rowCount(), 5);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 2; ++col) {
+                SCOPED_TRACE(row * 10 + col);
+                MobilePanelCard* card = c->card(row, col);
+                ASSERT_NE(card, nullptr);
+                int texts = 0;
+                for (QLabel* l : card->findChildren<QLabel*>()) {
+                    if (!l->isVisible() || l->text().isEmpty())
+                        continue;
+                    ++texts;
+                    EXPECT_EQ(l->palette().color(QPalette::WindowText).name(QColor::HexArgb), "#ffffffff")
+                        << l->text().toStdString();
+                }
+                EXPECT_EQ(texts, 2) << "the label and no data";
+            }
     }
     AppTheme::setCurrentDark(false);
 }

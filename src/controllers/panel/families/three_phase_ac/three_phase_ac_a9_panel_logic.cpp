@@ -112,6 +112,10 @@ PanelCardArea a9MobileCards(const MeasuringPanelBase& core, int view, int energy
     area.rows = mobilePhaseRows(core, Model::A9);
     area.rows << QList<PanelCardCell> { mobileFrequencyCell(core), neutralCell(m, limits[kNeutralLimit]) };
     area.rows << QList<PanelCardCell> { temperatureCell(m, limits) };
+    // The A9's placeholders write in white, as its cards' other texts.
+    for (QList<PanelCardCell>& row : area.rows)
+        for (PanelCardCell& cell : row)
+            cell.emptyInWhite = cell.kind == PanelCardCell::Kind::Empty;
     return area;
 }
 
