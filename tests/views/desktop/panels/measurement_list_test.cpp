@@ -89,6 +89,26 @@ MeasurementPtr twoChannel(const QString& id)
     return std::make_shared<MultiChannelDCMeasurement>(id, QDateTime::currentDateTime(), f);
 }
 
+MeasurementPtr batteryPack(const QString& id)
+{
+    BatteryVoltageFields f;
+    f.cellCount = 2;
+    f.totalVoltageRaw = 660;
+    f.currentRaw = 150;
+    f.temp1Raw = 253;
+    f.temp2Raw = BatteryVoltageFields::kNoSensor;
+    f.cellVoltageRaw[0] = 3300;
+    f.cellVoltageRaw[1] = 3301;
+    return std::make_shared<BatteryVoltageMeasurement>(id, QDateTime::currentDateTime(), f);
+}
+
+MeasurementPtr threePhase(const QString& id)
+{
+    ThreePhaseACFields f;
+    f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acpl = 5002;
+    return std::make_shared<ThreePhaseACMeasurement>(id, QDateTime::currentDateTime(), f);
+}
+
 }
 
 TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
@@ -314,11 +334,16 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
         const PanelFamily& family;
         QString id;
         std::function<MeasurementPtr(const QString&)> reading;
+        int cellPixels = 13;
     };
     const Case cases[] = {
         { "DC", DCCollect::family(), "D4A0000001", dc },
         { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
         { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+        { "battery pack", BattCollect::family(), "D8A0000001", batteryPack },
+        // The three-phase list writes its cells at 14.
+        { "three-phase A8", ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), "A8A0000001",
+            threePhase, 14 },
     };
     for (const Case& c : cases) {
         MeasuringPanelView view(
@@ -333,8 +358,8 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
             QCoreApplication::processEvents();
             QTableView* list = view.listView();
             QHeaderView* header = list->horizontalHeader();
-            // Cells at 13 under headers of 14.
-            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            // Cells at 13 (the family's size where it has one) under headers of 14.
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), c.cellPixels);
             const QImage cells = list->viewport()->grab().toImage();
             const QImage heads = header->grab().toImage();
             const int dpr = int(cells.devicePixelRatio());
@@ -366,11 +391,16 @@ TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard
         const PanelFamily& family;
         QString id;
         std::function<MeasurementPtr(const QString&)> reading;
+        int side = 8;
     };
     const Case cases[] = {
         { "DC", DCCollect::family(), "D4A0000001", dc },
         { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
         { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+        // The battery pack's table is its card's width less 32, centred.
+        { "battery pack", BattCollect::family(), "D8A0000001", batteryPack, 16 },
+        { "three-phase A8", ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), "A8A0000001",
+            threePhase },
     };
     for (const Case& c : cases)
         for (const bool dark : { false, true })
@@ -391,8 +421,8 @@ TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard
                 QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
                 ASSERT_NE(card, nullptr);
                 const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
-                EXPECT_EQ(t.left(), 8);
-                EXPECT_EQ(card->width() - 1 - t.right(), 8);
+                EXPECT_EQ(t.left(), c.side);
+                EXPECT_EQ(card->width() - 1 - t.right(), c.side);
                 EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
                 const QImage shot = card->grab().toImage();
                 const int dpr = int(shot.devicePixelRatio());
