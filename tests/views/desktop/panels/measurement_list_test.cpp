@@ -174,7 +174,8 @@ TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkB
 }
 
 // A list too narrow for all its columns keeps every header and cell whole and
-// scrolls sideways, at the wide window as at the smallest; the device's id,
+// scrolls sideways, at the wide window as at the smallest, in the three
+// languages; the device's id,
 // name and the note carry their whole text as the tooltip too.
 TEST_F(MeasurementList, ANarrowListKeepsEveryColumnWholeAndScrollsSideways)
 {
@@ -191,60 +192,63 @@ TEST_F(MeasurementList, ANarrowListKeepsEveryColumnWholeAndScrollsSideways)
     };
     const QString name = QStringLiteral("Workshop bench supply number one");
     const QString note = QStringLiteral("Reading taken after the load was switched on");
-    for (const Case& c : cases) {
-        MeasuringPanelView view(c.family, dcDevice(c.id, name), nullptr, PageServices::fromRegistry());
-        view.core().acceptReading(c.reading(c.id));
-        ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
-        view.core().completeMark(note);
-        emit view.core().redraw();
-        for (const int width : { 1200, 800 }) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
-            view.resize(width, 760); // the window less its title bar
-            view.show();
-            QTRY_VERIFY(showsTable(view));
-            QCoreApplication::processEvents();
-            QTableView* list = view.listView();
-            const QHeaderView* header = list->horizontalHeader();
-            const ReadingTableModel* model = view.listModel();
-            const QList<PanelListColumn>& columns = model->columns();
-            ASSERT_EQ(header->count(), columns.size());
-            const int available = list->viewport()->width();
-            const QAbstractItemView* cells = list;
-            QFont headerFont = header->font();
-            headerFont.setPixelSize(14);
-            const QFontMetrics headerText(headerFont);
-            int sum = 0;
-            int cut = 0;
-            for (int i = 0; i < header->count(); ++i) {
-                const QString key = columns[i].key;
-                const int size = header->sectionSize(i);
-                sum += size;
-                const QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-                const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
-                const bool whole = size >= cells->sizeHintForColumn(i)
-                    && size >= headerText.horizontalAdvance(head) + 2 * 4;
-                EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
-                cut += whole ? 0 : 1;
-                if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
-                    && key != QLatin1String("remarks"))
-                    continue;
-                // The whole text on hover, the cell's and the header's.
-                EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
-                EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (const Case& c : cases) {
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            MeasuringPanelView view(c.family, dcDevice(c.id, name), nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(c.reading(c.id));
+            ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
+            view.core().completeMark(note);
+            emit view.core().redraw();
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(c.name) + " " + locale + " at " + std::to_string(width));
+                view.resize(width, 760); // the window less its title bar
+                view.show();
+                QTRY_VERIFY(showsTable(view));
+                QCoreApplication::processEvents();
+                QTableView* list = view.listView();
+                const QHeaderView* header = list->horizontalHeader();
+                const ReadingTableModel* model = view.listModel();
+                const QList<PanelListColumn>& columns = model->columns();
+                ASSERT_EQ(header->count(), columns.size());
+                const int available = list->viewport()->width();
+                const QAbstractItemView* cells = list;
+                QFont headerFont = header->font();
+                headerFont.setPixelSize(14);
+                const QFontMetrics headerText(headerFont);
+                int sum = 0;
+                int cut = 0;
+                for (int i = 0; i < header->count(); ++i) {
+                    const QString key = columns[i].key;
+                    const int size = header->sectionSize(i);
+                    sum += size;
+                    const QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                    const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
+                    const bool whole = size >= cells->sizeHintForColumn(i)
+                        && size >= headerText.horizontalAdvance(head) + 2 * 4;
+                    EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
+                    cut += whole ? 0 : 1;
+                    if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
+                        && key != QLatin1String("remarks"))
+                        continue;
+                    // The whole text on hover, the cell's and the header's.
+                    EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
+                    EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
+                }
+                const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
+                // Columns wider than the list: the rest is reached by scrolling.
+                if (sum > available) {
+                    EXPECT_TRUE(scrolls);
+                } else {
+                    EXPECT_EQ(sum, available);
+                }
+                EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+                EXPECT_FALSE(list->wordWrap());
+                std::cout << c.name << " at " << width << ": list " << available << " px, " << cut
+                          << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
             }
-            const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
-            // Columns wider than the list: the rest is reached by scrolling.
-            if (sum > available) {
-                EXPECT_TRUE(scrolls);
-            } else {
-                EXPECT_EQ(sum, available);
-            }
-            EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
-            EXPECT_FALSE(list->wordWrap());
-            std::cout << c.name << " at " << width << ": list " << available << " px, " << cut
-                      << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
         }
-    }
 }
 
 // "Quick to Top" eases the list up over 300 ms, ahead of an even pace at
