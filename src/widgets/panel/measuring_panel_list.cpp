@@ -80,7 +80,8 @@ private:
     mutable bool m_painting = false;
 };
 
-// The list's box: the table 8 in from the card's sides on the page's
+// The list's box: the table 8 in from the card's sides (the family's side
+// margin where it has one) on the page's
 // colour with corners of 8, its light shadow painted on the margin round it.
 class ListBox : public QWidget
 {
@@ -131,7 +132,7 @@ QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
     auto* listBox = new ListBox(listPanel);
     listBox->setTable(m_listView);
     auto* boxLayout = new QVBoxLayout(listBox);
-    boxLayout->setContentsMargins(8, 8, 8, 8);
+    boxLayout->setContentsMargins(m_family.listSideMargin, 8, m_family.listSideMargin, 8);
     auto* listBody = new QWidget(listBox);
     boxLayout->addWidget(listBody);
     m_listStack = new QStackedLayout(listBody);

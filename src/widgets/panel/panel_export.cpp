@@ -41,8 +41,8 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
     // The file stays written; the dialog belongs to a page still shown.
     if (!guard)
         co_return;
-    auto* dialog = new SaveSuccessDialog(
-        saved.file, saved.deviceId, guard->window(), brief, core.family().textTintedSaveDialog);
+    auto* dialog = new SaveSuccessDialog(saved.file, saved.deviceId, guard->window(), brief,
+        core.family().textTintedSaveDialog, core.family().saveDialogContentWidth);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -65,7 +65,7 @@ QCoro::Task<void> openDeviceFolder(QString deviceId)
 }
 
 SaveSuccessDialog::SaveSuccessDialog(
-    const QFileInfo& file, QString deviceId, QWidget* parent, bool brief, bool textTints)
+    const QFileInfo& file, QString deviceId, QWidget* parent, bool brief, bool textTints, int contentWidth)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
 {
@@ -153,6 +153,10 @@ SaveSuccessDialog::SaveSuccessDialog(
     column->addWidget(open);
     if (textTints)
         useTextTints();
+    if (contentWidth > 0) {
+        const QMargins m = column->contentsMargins();
+        setFixedWidth(contentWidth + m.left() + m.right());
+    }
 }
 
 void styleSizedFileBox(QWidget* box)

@@ -37,8 +37,10 @@ public:
     // textTints: the sizes and shades a family fixes (its
     // textTintedSaveDialog): the title 18 bold, the storage line 14 medium,
     // the box of styleSizedFileBox, the open button 16, white on the accent.
+    // contentWidth above 0: the content that wide inside the dialog's
+    // margins; else the whole dialog 400 wide.
     SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false,
-        bool textTints = false);
+        bool textTints = false, int contentWidth = 0);
     QString directoryText() const { return m_directory; }
     // The open-folder button raised in the theme's accent, white on it.
     void setOpenInAccent();

@@ -138,4 +138,7 @@ struct PanelFamily : PanelCoreFamily {
     // columns' contents stand the gap apart (12 for every live panel's
     // list); 0: the style's own margins.
     int listColumnGap = 12;
+    // The list's box stands this far in from its card's left and right
+    // sides (8 above and below whatever the family).
+    int listSideMargin = 8;
 };

@@ -589,6 +589,9 @@ struct PanelCoreFamily {
     // medium), the open-folder button 16, white on the accent; without, the
     // template's accent-tinted box.
     bool textTintedSaveDialog = false;
+    // Above 0: that dialog's content (its box and button) this wide, the
+    // dialog its margins wider; 0: the whole dialog 400 wide.
+    int saveDialogContentWidth = 0;
 
     // The sampling-interval sheet: its command, ranges, reply and texts.
     SamplingCommand sampling;

@@ -89,6 +89,26 @@ MeasurementPtr twoChannel(const QString& id)
     return std::make_shared<MultiChannelDCMeasurement>(id, QDateTime::currentDateTime(), f);
 }
 
+MeasurementPtr batteryPack(const QString& id)
+{
+    BatteryVoltageFields f;
+    f.cellCount = 2;
+    f.totalVoltageRaw = 660;
+    f.currentRaw = 150;
+    f.temp1Raw = 253;
+    f.temp2Raw = BatteryVoltageFields::kNoSensor;
+    f.cellVoltageRaw[0] = 3300;
+    f.cellVoltageRaw[1] = 3301;
+    return std::make_shared<BatteryVoltageMeasurement>(id, QDateTime::currentDateTime(), f);
+}
+
+MeasurementPtr threePhase(const QString& id)
+{
+    ThreePhaseACFields f;
+    f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acpl = 5002;
+    return std::make_shared<ThreePhaseACMeasurement>(id, QDateTime::currentDateTime(), f);
+}
+
 }
 
 TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
@@ -154,7 +174,8 @@ TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkB
 }
 
 // A list too narrow for all its columns keeps every header and cell whole and
-// scrolls sideways, at the wide window as at the smallest; the device's id,
+// scrolls sideways, at the wide window as at the smallest, in the three
+// languages; the device's id,
 // name and the note carry their whole text as the tooltip too.
 TEST_F(MeasurementList, ANarrowListKeepsEveryColumnWholeAndScrollsSideways)
 {
@@ -171,60 +192,63 @@ TEST_F(MeasurementList, ANarrowListKeepsEveryColumnWholeAndScrollsSideways)
     };
     const QString name = QStringLiteral("Workshop bench supply number one");
     const QString note = QStringLiteral("Reading taken after the load was switched on");
-    for (const Case& c : cases) {
-        MeasuringPanelView view(c.family, dcDevice(c.id, name), nullptr, PageServices::fromRegistry());
-        view.core().acceptReading(c.reading(c.id));
-        ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
-        view.core().completeMark(note);
-        emit view.core().redraw();
-        for (const int width : { 1200, 800 }) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
-            view.resize(width, 760); // the window less its title bar
-            view.show();
-            QTRY_VERIFY(showsTable(view));
-            QCoreApplication::processEvents();
-            QTableView* list = view.listView();
-            const QHeaderView* header = list->horizontalHeader();
-            const ReadingTableModel* model = view.listModel();
-            const QList<PanelListColumn>& columns = model->columns();
-            ASSERT_EQ(header->count(), columns.size());
-            const int available = list->viewport()->width();
-            const QAbstractItemView* cells = list;
-            QFont headerFont = header->font();
-            headerFont.setPixelSize(14);
-            const QFontMetrics headerText(headerFont);
-            int sum = 0;
-            int cut = 0;
-            for (int i = 0; i < header->count(); ++i) {
-                const QString key = columns[i].key;
-                const int size = header->sectionSize(i);
-                sum += size;
-                const QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-                const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
-                const bool whole = size >= cells->sizeHintForColumn(i)
-                    && size >= headerText.horizontalAdvance(head) + 2 * 4;
-                EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
-                cut += whole ? 0 : 1;
-                if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
-                    && key != QLatin1String("remarks"))
-                    continue;
-                // The whole text on hover, the cell's and the header's.
-                EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
-                EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
+    const auto restore = qScopeGuard([] { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); });
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" })
+        for (const Case& c : cases) {
+            AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+            MeasuringPanelView view(c.family, dcDevice(c.id, name), nullptr, PageServices::fromRegistry());
+            view.core().acceptReading(c.reading(c.id));
+            ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
+            view.core().completeMark(note);
+            emit view.core().redraw();
+            for (const int width : { 1200, 800 }) {
+                SCOPED_TRACE(std::string(c.name) + " " + locale + " at " + std::to_string(width));
+                view.resize(width, 760); // the window less its title bar
+                view.show();
+                QTRY_VERIFY(showsTable(view));
+                QCoreApplication::processEvents();
+                QTableView* list = view.listView();
+                const QHeaderView* header = list->horizontalHeader();
+                const ReadingTableModel* model = view.listModel();
+                const QList<PanelListColumn>& columns = model->columns();
+                ASSERT_EQ(header->count(), columns.size());
+                const int available = list->viewport()->width();
+                const QAbstractItemView* cells = list;
+                QFont headerFont = header->font();
+                headerFont.setPixelSize(14);
+                const QFontMetrics headerText(headerFont);
+                int sum = 0;
+                int cut = 0;
+                for (int i = 0; i < header->count(); ++i) {
+                    const QString key = columns[i].key;
+                    const int size = header->sectionSize(i);
+                    sum += size;
+                    const QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                    const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
+                    const bool whole = size >= cells->sizeHintForColumn(i)
+                        && size >= headerText.horizontalAdvance(head) + 2 * 4;
+                    EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
+                    cut += whole ? 0 : 1;
+                    if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
+                        && key != QLatin1String("remarks"))
+                        continue;
+                    // The whole text on hover, the cell's and the header's.
+                    EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
+                    EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
+                }
+                const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
+                // Columns wider than the list: the rest is reached by scrolling.
+                if (sum > available) {
+                    EXPECT_TRUE(scrolls);
+                } else {
+                    EXPECT_EQ(sum, available);
+                }
+                EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+                EXPECT_FALSE(list->wordWrap());
+                std::cout << c.name << " at " << width << ": list " << available << " px, " << cut
+                          << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
             }
-            const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
-            // Columns wider than the list: the rest is reached by scrolling.
-            if (sum > available) {
-                EXPECT_TRUE(scrolls);
-            } else {
-                EXPECT_EQ(sum, available);
-            }
-            EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
-            EXPECT_FALSE(list->wordWrap());
-            std::cout << c.name << " at " << width << ": list " << available << " px, " << cut
-                      << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
         }
-    }
 }
 
 // "Quick to Top" eases the list up over 300 ms, ahead of an even pace at
@@ -314,11 +338,16 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
         const PanelFamily& family;
         QString id;
         std::function<MeasurementPtr(const QString&)> reading;
+        int cellPixels = 13;
     };
     const Case cases[] = {
         { "DC", DCCollect::family(), "D4A0000001", dc },
         { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
         { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+        { "battery pack", BattCollect::family(), "D8A0000001", batteryPack },
+        // The three-phase list writes its cells at 14.
+        { "three-phase A8", ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), "A8A0000001",
+            threePhase, 14 },
     };
     for (const Case& c : cases) {
         MeasuringPanelView view(
@@ -333,8 +362,8 @@ TEST_F(MeasurementList, EveryFamilysCellsAndHeadersStand12InFromTheirColumns)
             QCoreApplication::processEvents();
             QTableView* list = view.listView();
             QHeaderView* header = list->horizontalHeader();
-            // Cells at 13 under headers of 14.
-            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), 13);
+            // Cells at 13 (the family's size where it has one) under headers of 14.
+            EXPECT_EQ(QFontInfo(list->font()).pixelSize(), c.cellPixels);
             const QImage cells = list->viewport()->grab().toImage();
             const QImage heads = header->grab().toImage();
             const int dpr = int(cells.devicePixelRatio());
@@ -366,11 +395,16 @@ TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard
         const PanelFamily& family;
         QString id;
         std::function<MeasurementPtr(const QString&)> reading;
+        int side = 8;
     };
     const Case cases[] = {
         { "DC", DCCollect::family(), "D4A0000001", dc },
         { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
         { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+        // The battery pack's table is its card's width less 32, centred.
+        { "battery pack", BattCollect::family(), "D8A0000001", batteryPack, 16 },
+        { "three-phase A8", ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), "A8A0000001",
+            threePhase },
     };
     for (const Case& c : cases)
         for (const bool dark : { false, true })
@@ -391,8 +425,8 @@ TEST_F(MeasurementList, TheTableStandsInARoundedBoxOnThePageColour8InFromItsCard
                 QWidget* card = list->parentWidget()->parentWidget()->parentWidget();
                 ASSERT_NE(card, nullptr);
                 const QRect t(list->mapTo(card, QPoint(0, 0)), list->size());
-                EXPECT_EQ(t.left(), 8);
-                EXPECT_EQ(card->width() - 1 - t.right(), 8);
+                EXPECT_EQ(t.left(), c.side);
+                EXPECT_EQ(card->width() - 1 - t.right(), c.side);
                 EXPECT_EQ(card->height() - 1 - t.bottom(), 8);
                 const QImage shot = card->grab().toImage();
                 const int dpr = int(shot.devicePixelRatio());

@@ -454,7 +454,7 @@ TEST_F(PanelDialogs, WithTheBrokerDownEachToolWaitsOutItsTimeOutWithItsControlsD
 }
 
 // The single-phase panels' save dialog, in both themes and the three
-// languages: the title at 18 bold, "storage_location" at 14 medium, the box in
+// languages, its content 400 wide: the title at 18 bold, "storage_location" at 14 medium, the box in
 // the text colour at 5 % with corners of 8, its labels at 12 in the text
 // colour at 70 %, the folder and the name at 13, the button on the accent.
 TEST_F(PanelDialogs, TheSinglePhaseSaveDialogDrawsItsTextsInTheTextColoursTints)
@@ -535,6 +535,11 @@ TEST_F(PanelDialogs, TheSinglePhaseSaveDialogDrawsItsTextsInTheTextColoursTints)
             const QRect o(open->mapTo(dialog.get(), QPoint(0, 0)), open->size());
             EXPECT_EQ(
                 shot.pixelColor((o.left() + 8) * dpr, o.center().y() * dpr).rgb(), ext.accentColor.rgb());
+            // The content 400 wide, the dialog's margins round it: the box and
+            // the button across it.
+            EXPECT_EQ(b.width(), 400);
+            EXPECT_EQ(o.width(), 400);
+            EXPECT_EQ(o.left(), b.left());
             dialog->close();
         }
 }

@@ -262,6 +262,7 @@ PanelCoreFamily makeCoreFamily()
         .wholeAnswerOrNothing = true };
     f.listFitsWidth = true;
     f.textTintedSaveDialog = true;
+    f.saveDialogContentWidth = 400;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
                         const MeasuringPanelBase*) { return listColumns(rows); };
     f.copyLine.fields = copyFields();

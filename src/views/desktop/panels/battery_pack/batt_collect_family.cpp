@@ -41,6 +41,8 @@ PanelFamily makeFamily()
                             } } });
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("battery_pack"));
+    // The table is the list card's width less 32, centred in it.
+    f.listSideMargin = 16;
     return f;
 }
 
