@@ -282,11 +282,7 @@ void LimitLiveRowView::setCompact(bool compact)
 
 int LimitLiveRowView::oneLineWidth() const
 {
-    int w = m_top->minimumSize().width();
-    if (m_compact)
-        w += 2 * m_top->spacing() + m_field->width()
-            + std::max(m_unit->minimumWidth(), m_unit->minimumSizeHint().width());
-    return w;
+    return Style::oneLineWidth(*m_top, m_compact, *m_field, *m_unit);
 }
 
 void LimitLiveRowView::typed(const QString& text)

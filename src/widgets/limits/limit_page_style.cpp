@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -240,6 +241,15 @@ void keepHintColour(QLineEdit* field, const QColor& colour)
         QColor m_colour;
     };
     new HintColour(field, colour);
+}
+
+int oneLineWidth(const QHBoxLayout& line, bool fieldBelow, const QWidget& field, const QWidget& unit)
+{
+    int w = line.minimumSize().width();
+    if (fieldBelow)
+        w += 2 * line.spacing() + field.width()
+            + std::max(unit.minimumWidth(), unit.minimumSizeHint().width());
+    return w;
 }
 
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QStyleOptionComboBox;
@@ -76,4 +77,8 @@ void fitFieldType(QLineEdit* field);
 // A field's hint drawn in `colour` whatever the style sheet's text colour,
 // also while the field is disabled.
 void keepHintColour(QLineEdit* field, const QColor& colour);
+// The width a limit row needs to hold its field and unit on its label's
+// line: the line's least width, and with the field below it (fieldBelow)
+// the field's width and the unit's beside it.
+int oneLineWidth(const QHBoxLayout& line, bool fieldBelow, const QWidget& field, const QWidget& unit);
 }

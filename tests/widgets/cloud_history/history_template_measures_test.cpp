@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace history_template_measures_test
 {
@@ -54,6 +55,26 @@ class HistoryTemplateMeasuresTest : public ::testing::Test
 protected:
     void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
     void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    // The transmitter's phone page at the phone's size, an hour of its
+    // readings queried and its two charts drawn.
+    std::unique_ptr<D9CloudDataMobilePage> queriedTransmitterPhone()
+    {
+        const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
+        env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        auto page = std::make_unique<D9CloudDataMobilePage>(env.device(QStringLiteral("D9A1000001")));
+        page->resize(375, 812);
+        page->show();
+        page->controller().setStartTime(end.addSecs(-3600));
+        page->controller().setEndTime(end);
+        QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        if (!done.wait(10000) || !page->chartStack()
+            || !testsupport::waitUntil([&] { return !page->chartStack()->showsNoData(); }))
+            return nullptr;
+        return page;
+    }
 
     testsupport::HistoryEnv env;
 };
@@ -326,20 +347,10 @@ TEST_F(HistoryTemplateMeasuresTest, TheQueryAndStatisticsCardsCastALightShadowOn
 TEST_F(HistoryTemplateMeasuresTest, ThePhonesStackedChartCardsCastALightShadow)
 {
     testsupport::ThemedLook theme(false);
-    const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
-    env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
-    ScreenUtil::setScreenSize(QSize(375, 812));
-    D9CloudDataMobilePage page(env.device(QStringLiteral("D9A1000001")));
-    page.resize(375, 812);
-    page.show();
-    page.controller().setStartTime(end.addSecs(-3600));
-    page.controller().setEndTime(end);
-    QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-    page.queryCard()->button(QStringLiteral("query_data"))->click();
-    ASSERT_TRUE(done.wait(10000));
+    const std::unique_ptr<D9CloudDataMobilePage> opened = queriedTransmitterPhone();
+    ASSERT_TRUE(opened);
+    D9CloudDataMobilePage& page = *opened;
     HistoryChartStack* stack = page.chartStack();
-    ASSERT_TRUE(stack);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !stack->showsNoData(); }));
     // Full screen: both cards on the screen.
     page.control(QStringLiteral("fullscreen"))->click();
     QApplication::processEvents();
@@ -361,20 +372,10 @@ TEST_F(HistoryTemplateMeasuresTest, ThePhonesStackedChartCardsCastALightShadow)
 // spans each plot from top to foot after the charts grow to full screen.
 TEST_F(HistoryTemplateMeasuresTest, TheTrackballSpansEachPhoneChartAfterItGrowsToFullScreen)
 {
-    const QDateTime end(QDate(2026, 3, 2), QTime(12, 0));
-    env.setRecords(QStringLiteral("D9A1000001"), 61, 60, end);
-    ScreenUtil::setScreenSize(QSize(375, 812));
-    D9CloudDataMobilePage page(env.device(QStringLiteral("D9A1000001")));
-    page.resize(375, 812);
-    page.show();
-    page.controller().setStartTime(end.addSecs(-3600));
-    page.controller().setEndTime(end);
-    QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-    page.queryCard()->button(QStringLiteral("query_data"))->click();
-    ASSERT_TRUE(done.wait(10000));
+    const std::unique_ptr<D9CloudDataMobilePage> opened = queriedTransmitterPhone();
+    ASSERT_TRUE(opened);
+    D9CloudDataMobilePage& page = *opened;
     HistoryChartStack* stack = page.chartStack();
-    ASSERT_TRUE(stack);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !stack->showsNoData(); }));
     QApplication::processEvents();
     QStringList texts;
     for (int i = 0; i < 2; ++i) {
