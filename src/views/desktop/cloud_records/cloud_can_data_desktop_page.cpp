@@ -29,14 +29,17 @@ public:
     explicit DataColumnFit(QTableView* table)
         : QObject(table)
         , m_table(table)
+        , m_viewport(table->viewport())
     {
-        table->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
+    // Only a resize of the viewport reads the table: the viewport also hands
+    // on the events of its own end, while the table is being taken apart.
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == m_table->viewport() && e->type() == QEvent::Resize) {
+        if (e->type() == QEvent::Resize && watched == m_viewport) {
             int fixed = 0;
             for (int w : kWidths)
                 fixed += w;
@@ -48,6 +51,7 @@ protected:
 
 private:
     QTableView* m_table;
+    QObject* m_viewport;
 };
 
 HistoryDeleteTexts canDeleteTexts()
